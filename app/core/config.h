@@ -26,5 +26,7 @@ void setSetting(const std::string& key, const Json& value);
 // Copies the decimal comma, rounding and step-by-step settings (core/settings.h) into
 // appConfig().
 void loadDisplaySettings();
+// Copies one of them; does nothing for a setting the display configuration does not hold.
+void loadDisplaySetting(SettingId id);
 
 }  // namespace app

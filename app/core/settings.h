@@ -28,9 +28,9 @@ const char* roundingModeText(RoundingMode mode);
 RoundingMode roundingModeFromText(const std::string& text);
 
 enum class SettingId {
-    decimalComma,  // "komma"
-    rounding,      // "rund"
     stepMode,      // "trinvis"
+    rounding,      // "rund"
+    decimalComma,  // "komma"
     textScale,     // "tekst"
     theme,         // "theme"
     successSound,  // "ov_lyd"
@@ -50,6 +50,11 @@ struct Setting {
     Json fallback;
     // The values offered; empty for a check box, which offers true and false.
     std::vector<SettingChoice> choices;
+    // Its words in the settings popover, which shows it in table order: the check box's text, or
+    // the label beside the list; nullptr for a setting a page offers with a control of its own.
+    const char* label = nullptr;
+    // The tool tip of its control in the popover; "" for none.
+    const char* toolTip = "";
 };
 
 // Every setting, in the order of SettingId.

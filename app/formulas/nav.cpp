@@ -1,5 +1,7 @@
 #include "formulas/nav.h"
 
+#include <stdexcept>
+
 namespace fl {
 
 const RouteRow* findRouteRow(const std::string& id)
@@ -7,6 +9,22 @@ const RouteRow* findRouteRow(const std::string& id)
     for (const RouteRow& entry : routeRows())
         if (entry.id == id) return &entry;
     return nullptr;
+}
+
+const RouteRow& routeRowOf(const std::string& id)
+{
+    if (const RouteRow* row = findRouteRow(id)) return *row;
+    throw std::out_of_range("no route \"" + id + "\"");
+}
+
+const std::string& pageTitleOf(const RouteRow& row)
+{
+    return row.pageTitle.empty() ? row.title : row.pageTitle;
+}
+
+const std::string& pdfTitleOf(const RouteRow& row)
+{
+    return row.pdfTitle.empty() ? row.title : row.pdfTitle;
 }
 
 std::vector<std::string> routesOfGroup(const std::string& group)

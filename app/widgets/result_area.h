@@ -44,6 +44,8 @@ public:
     SheetBox* box() const { return box_; }
     QWidget* pdfBar() const { return bar_; }
     QPushButton* pdfButton() const { return pdfButton_; }
+    // The PDF's title: its header, its document title and its default file name.
+    const QString& pdfTitle() const { return pdfTitle_; }
 
     // Set right after construction by pages whose sheet is always worth printing.
     bool forcePdf = false;

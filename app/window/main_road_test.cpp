@@ -14,6 +14,7 @@
 #include "window/home_page.h"
 #include "window/recent_results.h"
 #include "window/window_test_support.h"
+#include "window/settings_popover_test_support.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -94,7 +95,7 @@ TEST_F(MainRoadTest, StepModeRevealsTheStepsOneAtATime)
     app::MainWindow& window = openWindow();
     QTest::mouseClick(settingsButton(window), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return window.settingsPopover()->isVisible(); }));
-    QTest::mouseClick(window.settingsPopover()->stepCheck, Qt::LeftButton);
+    QTest::mouseClick(app::test::settingBox(window.settingsPopover(), app::SettingId::stepMode), Qt::LeftButton);
     ASSERT_TRUE(window.stepMode());
     window.settingsPopover()->hide();
 

@@ -13,6 +13,7 @@
 #include "window/routes.h"
 #include "window/settings_popover.h"
 #include "window/window_test_support.h"
+#include "window/settings_popover_test_support.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -448,7 +449,7 @@ TEST_F(ThemeSwitchTest, ThePageInViewAndAHiddenOneShowTheNewColours)
         window.navigate(shown);
         app::test::settle();
         window.settingsPopover()->showBelow(settingsButton(window));
-        window.settingsPopover()->themeCombo->setCurrentIndex(c.mode);
+        app::test::settingList(window.settingsPopover(), app::SettingId::theme)->setCurrentIndex(c.mode);
         EXPECT_EQ(mostPaintedColour(window.settingsPopover()), c.palette.panel);
         window.settingsPopover()->hide();
         for (const QString& route : {shown, hidden}) {
@@ -543,7 +544,7 @@ TEST_F(ThemeSwitchTest, EveryPageMadeBeforeASwitchShowsTheNewThemeWhenShown)
         window.navigate("hjem");
         app::test::settle();
         window.settingsPopover()->showBelow(app::test::settingsButton(window));
-        window.settingsPopover()->themeCombo->setCurrentIndex(c.mode);
+        app::test::settingList(window.settingsPopover(), app::SettingId::theme)->setCurrentIndex(c.mode);
         window.settingsPopover()->hide();
         app::test::settle();
         // The text colours the theme draws labels in: its own.
@@ -623,7 +624,7 @@ TEST_F(ThemeSwitchTest, ASwitchShowsTheSheetsItHasInTheNewColoursWithoutMakingTh
         app::test::settle();
         made = 0;
         window.settingsPopover()->showBelow(app::test::settingsButton(window));
-        window.settingsPopover()->themeCombo->setCurrentIndex(mode);
+        app::test::settingList(window.settingsPopover(), app::SettingId::theme)->setCurrentIndex(mode);
         window.settingsPopover()->hide();
         app::test::settle();
         EXPECT_EQ(made, 0);

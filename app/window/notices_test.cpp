@@ -8,6 +8,7 @@
 #include "core/store.h"
 #include "formulas/catalogue.h"
 #include "window/window_test_support.h"
+#include "window/settings_popover_test_support.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -177,7 +178,7 @@ TEST_F(NoticeWindowTest, TheCloseButtonShowsItsCrossAtEveryTextSize)
     const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
     for (const auto& [name, textSize] : {std::pair{"normal", 0}, std::pair{"130", 2}}) {
         SCOPED_TRACE(name);
-        w.settingsPopover()->textSizeCombo->setCurrentIndex(textSize);
+        app::test::settingList(w.settingsPopover(), app::SettingId::textScale)->setCurrentIndex(textSize);
         app::test::settle();
         QPushButton* close = strip->closeButton;
         ASSERT_TRUE(close->isVisible());

@@ -17,6 +17,7 @@
 #include "window/routes.h"
 #include "window/settings_popover.h"
 #include "window/shown_theme_test_support.h"
+#include "window/settings_popover_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -229,7 +230,7 @@ TEST_P(PageFitTest, EveryPageFitsItsViewDownTo800By600)
 {
     const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
     app::MainWindow& window = openWindow();
-    QComboBox* textSize = window.settingsPopover()->textSizeCombo;
+    QComboBox* textSize = app::test::settingList(window.settingsPopover(), app::SettingId::textScale);
     const Display display = GetParam();
     app::test::chooseTheme(window, display.theme);
     textSize->setCurrentIndex(textSize->findData(display.scale));
@@ -328,7 +329,7 @@ class NetworkPlugsFigure : public app::test::DisplaySettingsTest {};
 TEST_F(NetworkPlugsFigure, KeepsItsTextsApartAndReadable)
 {
     app::MainWindow& window = openWindow();
-    QComboBox* textSize = window.settingsPopover()->textSizeCombo;
+    QComboBox* textSize = app::test::settingList(window.settingsPopover(), app::SettingId::textScale);
     for (const double scale : {1.0, 1.15, 1.3})
         for (const QSize size : {QSize(800, 600), QSize(1024, 700), QSize(1600, 1000)}) {
             SCOPED_TRACE(std::to_string(size.width()) + " × " + std::to_string(size.height()) + ", text " +

@@ -10,6 +10,7 @@
 #include "window/main_window.h"
 #include "window/window_test_support.h"
 #include "window/display_settings_test_support.h"
+#include "window/settings_popover_test_support.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -152,8 +153,8 @@ class RecentResultsInWindowTest : public app::test::DisplaySettingsTest {};
 TEST_F(RecentResultsInWindowTest, AFullBarStaysOneRowAtTheLargestText)
 {
     app::MainWindow& w = openWindow();
-    w.settingsPopover()->textSizeCombo->setCurrentIndex(2);
-    ASSERT_EQ(w.settingsPopover()->textSizeCombo->currentText(), "Størst (130 %)");
+    app::test::settingList(w.settingsPopover(), app::SettingId::textScale)->setCurrentIndex(2);
+    ASSERT_EQ(app::test::settingList(w.settingsPopover(), app::SettingId::textScale)->currentText(), "Størst (130 %)");
     w.resize(1024, 700);
     w.navigate(QStringLiteral("kabel"));
     for (int i = 1; i <= 10; ++i) w.addResult("U_R" + std::to_string(i), 230.125 * i, "V");

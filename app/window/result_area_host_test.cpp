@@ -23,6 +23,7 @@
 #include "widgets/widget_test_support.h"
 #include "window/shown_theme_test_support.h"
 #include "window/window_test_support.h"
+#include "window/settings_popover_test_support.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST_F(ResultAreaTest, FollowsTheWindowsStepModeIncludingTheSheetOnShow)
     EXPECT_FALSE(results.box()->bar()->isVisible());
     EXPECT_TRUE(results.view()->toPlainText().contains("FACIT"));
 
-    window.settingsPopover()->stepCheck->setChecked(true);
+    app::test::settingBox(window.settingsPopover(), app::SettingId::stepMode)->setChecked(true);
     ASSERT_TRUE(results.box()->bar()->isVisible());
     EXPECT_EQ(results.box()->stepLabel()->text(),
               "Trin 2 af 4 vist – prøv selv at regne det næste trin, før du ser det");
@@ -127,12 +128,12 @@ TEST_F(ResultAreaTest, FollowsTheWindowsStepModeIncludingTheSheetOnShow)
     EXPECT_TRUE(results.view()->toPlainText().contains("FACIT"));
 
     // Switching on again starts the same sheet from its leading steps, without running it again.
-    window.settingsPopover()->stepCheck->setChecked(false);
-    window.settingsPopover()->stepCheck->setChecked(true);
+    app::test::settingBox(window.settingsPopover(), app::SettingId::stepMode)->setChecked(false);
+    app::test::settingBox(window.settingsPopover(), app::SettingId::stepMode)->setChecked(true);
     EXPECT_EQ(results.view()->shownSteps(), 2);
     EXPECT_EQ(runs, 1);
 
-    window.settingsPopover()->stepCheck->setChecked(false);
+    app::test::settingBox(window.settingsPopover(), app::SettingId::stepMode)->setChecked(false);
     EXPECT_FALSE(results.box()->bar()->isVisible());
     EXPECT_TRUE(results.view()->toPlainText().contains("Sæt tallene ind"));
 }
@@ -140,7 +141,7 @@ TEST_F(ResultAreaTest, FollowsTheWindowsStepModeIncludingTheSheetOnShow)
 TEST_F(ResultAreaTest, StartsInTheStepModeTheWindowHasOn)
 {
     app::MainWindow& window = openWindow();
-    window.settingsPopover()->stepCheck->setChecked(true);
+    app::test::settingBox(window.settingsPopover(), app::SettingId::stepMode)->setChecked(true);
     app::ResultArea& results = makeArea();
     results.show([] { return solution(); });
     EXPECT_TRUE(results.view()->stepMode());

@@ -25,6 +25,7 @@
 #include "window/main_window.h"
 #include "window/settings_popover.h"
 #include "window/shown_theme_test_support.h"
+#include "window/settings_popover_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -301,7 +302,7 @@ TEST_F(DisplaySettingsTest, EveryRouteFitsASmallWindowWithTheLargestText)
     app::MainWindow& window = openWindow();
     const QSize before = window.size();
     // As a user sets it: the popover's choice, which restyles the whole window.
-    QComboBox* textSize = window.settingsPopover()->textSizeCombo;
+    QComboBox* textSize = app::test::settingList(window.settingsPopover(), app::SettingId::textScale);
     const int largest = textSize->findText(QStringLiteral("Størst (130 %)"));
     ASSERT_GE(largest, 0);
     textSize->setCurrentIndex(largest);
@@ -547,7 +548,7 @@ TEST_F(DisplaySettingsTest, FigureTextKeepsTheTextSizeInASmallWindow)
 {
     const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
     app::MainWindow& window = openWindow();
-    QComboBox* textSize = window.settingsPopover()->textSizeCombo;
+    QComboBox* textSize = app::test::settingList(window.settingsPopover(), app::SettingId::textScale);
     textSize->setCurrentIndex(textSize->findText(QStringLiteral("Størst (130 %)")));
     window.resize(1024, 700);
     ASSERT_TRUE(app::test::waitUntil([&window] { return window.width() == 1024; }));
@@ -610,7 +611,7 @@ using app::test::DisplaySettingsTest;
 TEST_F(DisplaySettingsTest, EveryResultSheetBreaksLinesOnlyAtABreak)
 {
     app::MainWindow& window = openWindow();
-    QComboBox* textSize = window.settingsPopover()->textSizeCombo;
+    QComboBox* textSize = app::test::settingList(window.settingsPopover(), app::SettingId::textScale);
     textSize->setCurrentIndex(textSize->findText(QStringLiteral("Størst (130 %)")));
     window.resize(1024, 700);
     ASSERT_TRUE(app::test::waitUntil([&window] { return window.width() == 1024; }));

@@ -31,27 +31,36 @@ QVariant variantOf(const Json& value)
     return value.boolean;
 }
 
-// A list of the setting's choices in their order, each item's data its value.
-QComboBox* addComboRow(QVBoxLayout* column, QWidget* parent, const QString& label, SettingId id)
+// The value the program runs with now, which the control starts from.
+Json currentValue(SettingId id)
 {
-    auto* row = new QHBoxLayout;
-    auto* combo = new QComboBox(parent);
-    combo->setCursor(Qt::PointingHandCursor);
-    for (const SettingChoice& choice : settingOf(id).choices)
-        combo->addItem(toQ(choice.label), variantOf(choice.value));
-    row->addWidget(new QLabel(label, parent));
-    row->addWidget(combo, 1);
-    column->addLayout(row);
-    return combo;
+    const AppConfig& config = appConfig();
+    switch (id) {
+    case SettingId::stepMode:
+        return Json(config.stepMode);
+    case SettingId::rounding:
+        return Json(roundingModeText(config.rounding));
+    case SettingId::decimalComma:
+        return Json(config.decimalComma);
+    case SettingId::textScale:
+        return Json(textScale());
+    case SettingId::theme:
+        return Json(themeModeText(themeMode()));
+    default:
+        break;
+    }
+    return readSetting(id);
 }
 
-// The value chosen in the list; nullptr while it shows none.
-const Json* chosenValue(const QComboBox* combo, SettingId id)
+// Lets the running program take the setting's stored value.
+void takeStoredValue(SettingId id)
 {
-    const std::vector<SettingChoice>& choices = settingOf(id).choices;
-    const int index = combo->currentIndex();
-    return index >= 0 && index < static_cast<int>(choices.size()) ? &choices[static_cast<std::size_t>(index)].value
-                                                                  : nullptr;
+    loadDisplaySetting(id);
+    if (id == SettingId::textScale) {
+        app::setTextScale(readSettingNumber(id));
+        applyTheme();  // every font follows the scale
+    }
+    if (id == SettingId::theme) setTheme(themeModeFromText(readSettingText(id)));
 }
 
 }  // namespace
@@ -67,48 +76,44 @@ SettingsPopover::SettingsPopover(QWidget* parent) : QFrame(parent, Qt::Popup)
     setLook(title, Look::subhead);
     column->addWidget(title);
 
-    stepCheck = new QCheckBox(QStringLiteral("Vis ét trin ad gangen"), this);
-    stepCheck->setCursor(Qt::PointingHandCursor);
-    stepCheck->setToolTip(QStringLiteral("Skjuler facit og de næste trin, til du selv har prøvet"));
-    column->addWidget(stepCheck);
-
-    roundingCombo = addComboRow(column, this, QStringLiteral("Afrunding"), SettingId::rounding);
-    roundingCombo->setToolTip(
-        QStringLiteral("Præcis = 5 betydende cifre. Som formelsamlingen = 2 decimaler (3 cifre for tal under 1)."));
-
-    commaCheck = new QCheckBox(QStringLiteral("Decimalkomma (0,5)"), this);
-    commaCheck->setCursor(Qt::PointingHandCursor);
-    column->addWidget(commaCheck);
-
-    textSizeCombo = addComboRow(column, this, QStringLiteral("Tekststørrelse"), SettingId::textScale);
-    textSizeCombo->setToolTip(QStringLiteral("Størrelsen på al tekst – til små skærme og projektor"));
-
-    // All three modes stay in view, the current one shown, so choosing lyst on a light system
-    // is seen to be a choice of its own.
-    themeCombo = addComboRow(column, this, QStringLiteral("Tema"), SettingId::theme);
-    themeCombo->setToolTip(QStringLiteral("Automatisk følger det lyse eller mørke tema, du har valgt i systemet"));
-
-    setInitialStates();
+    for (const Setting& setting : allSettings())
+        if (setting.label) addControl(column, setting);
     hide();
-
-    connect(stepCheck, &QCheckBox::toggled, this, &SettingsPopover::setStepMode);
-    connect(roundingCombo, &QComboBox::currentIndexChanged, this, [this] { setRounding(); });
-    connect(commaCheck, &QCheckBox::toggled, this, &SettingsPopover::setDecimalComma);
-    connect(textSizeCombo, &QComboBox::currentIndexChanged, this, [this] { setTextScale(); });
-    connect(themeCombo, &QComboBox::currentIndexChanged, this, [this] { setThemeMode(); });
 }
 
 SettingsPopover::~SettingsPopover() = default;
 
-void SettingsPopover::setInitialStates()
+// A check box, or a list of the setting's choices in their order (each item's data its value)
+// with the label beside it; it starts from the current value and then reports to setSetting.
+void SettingsPopover::addControl(QVBoxLayout* column, const Setting& setting)
 {
-    const AppConfig& config = appConfig();
-    stepCheck->setChecked(config.stepMode);
-    roundingCombo->setCurrentIndex(
-        std::max(choiceIndex(SettingId::rounding, Json(roundingModeText(config.rounding))), 0));
-    commaCheck->setChecked(config.decimalComma);
-    textSizeCombo->setCurrentIndex(std::max(choiceIndex(SettingId::textScale, Json(textScale())), 0));
-    themeCombo->setCurrentIndex(choiceIndex(SettingId::theme, Json(themeModeText(themeMode()))));
+    const SettingId id = setting.id;
+    const Json current = currentValue(id);
+    QWidget* control = nullptr;
+    if (setting.choices.empty()) {
+        auto* check = new QCheckBox(QString::fromUtf8(setting.label), this);
+        check->setChecked(current.boolean);
+        connect(check, &QCheckBox::toggled, this, [this, id](bool on) { setSetting(id, Json(on)); });
+        column->addWidget(check);
+        control = check;
+    } else {
+        auto* row = new QHBoxLayout;
+        auto* combo = new QComboBox(this);
+        for (const SettingChoice& choice : setting.choices) combo->addItem(toQ(choice.label), variantOf(choice.value));
+        combo->setCurrentIndex(std::max(choiceIndex(id, current), 0));
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, id](int index) {
+            const std::vector<SettingChoice>& choices = settingOf(id).choices;
+            if (index >= 0 && index < static_cast<int>(choices.size()))
+                setSetting(id, choices[static_cast<std::size_t>(index)].value);
+        });
+        row->addWidget(new QLabel(QString::fromUtf8(setting.label), this));
+        row->addWidget(combo, 1);
+        column->addLayout(row);
+        control = combo;
+    }
+    control->setObjectName(QString::fromUtf8(setting.key));
+    control->setCursor(Qt::PointingHandCursor);
+    if (*setting.toolTip) control->setToolTip(QString::fromUtf8(setting.toolTip));
 }
 
 void SettingsPopover::resizeEvent(QResizeEvent* event)
@@ -143,52 +148,15 @@ void SettingsPopover::fitToContents()
     if (isVisible()) move(right - width(), y());
 }
 
-void SettingsPopover::setStepMode(bool on)
+void SettingsPopover::setSetting(SettingId id, const Json& value)
 {
-    appConfig().stepMode = on;
-    writeSetting(SettingId::stepMode, Json(on));
-    emit stepModeChanged(on);
-}
-
-void SettingsPopover::setRounding()
-{
-    const Json* rounding = chosenValue(roundingCombo, SettingId::rounding);
-    if (!rounding) return;
-    appConfig().rounding = roundingModeFromText(rounding->text);
-    writeSetting(SettingId::rounding, *rounding);
-    emit numberFormatChanged();
-}
-
-void SettingsPopover::setDecimalComma(bool on)
-{
-    appConfig().decimalComma = on;
-    writeSetting(SettingId::decimalComma, Json(on));
-    emit numberFormatChanged();
-}
-
-void SettingsPopover::setTextScale()
-{
-    const Json* chosen = chosenValue(textSizeCombo, SettingId::textScale);
-    if (!chosen) return;
-    const double scale = chosen->number;
-    app::setTextScale(scale);
-    writeSetting(SettingId::textScale, Json(scale));
-    applyTheme();  // every font follows the scale
-    refit();
-    if (isVisible()) repaint();
-    emit textScaleChanged(scale);
-}
-
-void SettingsPopover::setThemeMode()
-{
-    const Json* mode = chosenValue(themeCombo, SettingId::theme);
-    if (!mode) return;
-    writeSetting(SettingId::theme, *mode);
-    setTheme(themeModeFromText(mode->text));
+    writeSetting(id, value);
+    takeStoredValue(id);
+    // A new text size or theme changes the controls' fonts and paddings.
     refit();
     // Drawn in the new colours before the page in view is rebuilt, never left unpainted.
     if (isVisible()) repaint();
-    emit themeChanged();
+    emit settingChanged(id);
 }
 
 }  // namespace app

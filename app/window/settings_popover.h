@@ -1,13 +1,15 @@
 #pragma once
-// The settings popover under the header's "⚙": step-by-step mode, rounding, decimal comma, text
-// size and theme. Each control acts at once: it writes its store key and the display
-// configuration, then reports the change; the main window turns the reports into its own
-// settingsChanged / themeChanged / stepModeChanged signals.
+// The settings popover under the header's "⚙": one control for each row of the settings table
+// (core/settings.h) that has a label, in table order — a check box, or a list of the row's
+// choices. A control acts at once: it stores the value, the program takes it (the display
+// configuration, the text size, the theme), then the popover reports the change; the main window
+// turns the report into its own settingsChanged / themeChanged / stepModeChanged signals.
+
+#include "core/settings.h"
 
 #include <QFrame>
 
-class QCheckBox;
-class QComboBox;
+class QVBoxLayout;
 
 namespace app {
 
@@ -15,43 +17,26 @@ class SettingsPopover : public QFrame {
     Q_OBJECT
 public:
     // The controls start from the display configuration, the text scale and the theme mode;
-    // nothing is reported while they are set.
+    // nothing is reported while they are set. Each control's object name is its setting's key.
     explicit SettingsPopover(QWidget* parent);
     ~SettingsPopover() override;
 
     // Shows the popover with its top-right corner 6 px below the button's bottom-right corner.
     void showBelow(QWidget* button);
 
-    // The controls' handlers.
-    void setStepMode(bool on);
-    void setRounding();
-    void setDecimalComma(bool on);
-    void setTextScale();
-    void setThemeMode();
-
-    QCheckBox* stepCheck = nullptr;
-    // The lists show the choices of their settings (core/settings.h) in their order, each item's
-    // data its value.
-    QComboBox* roundingCombo = nullptr;
-    QCheckBox* commaCheck = nullptr;
-    QComboBox* textSizeCombo = nullptr;
-    QComboBox* themeCombo = nullptr;
+    // What every control does with the value chosen: stores it, lets the program take the stored
+    // value, fits the popover to its controls again and reports the change.
+    void setSetting(SettingId id, const Json& value);
 
 signals:
-    void stepModeChanged(bool on);
-    // Rounding or decimal sign: every number shown must be formatted anew.
-    void numberFormatChanged();
-    // Every widget has taken its font at the new scale.
-    void textScaleChanged(double scale);
-    // A theme mode was chosen; the theme is applied.
-    void themeChanged();
+    void settingChanged(app::SettingId id);
 
 protected:
     // The window is cut to the rounded line, so no square corner stands outside it.
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void setInitialStates();
+    void addControl(QVBoxLayout* column, const Setting& setting);
     void refit();
     void fitToContents();
 };

@@ -6,16 +6,19 @@
 #include "core/store.h"
 #include "core/theme.h"
 #include "window/display_settings_test_support.h"
+#include "window/settings_popover_test_support.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRegion>
-#include <QSignalSpy>
+#include <QLabel>
+#include <QLayout>
 
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -34,13 +37,99 @@ struct GearHost {
     bool exposed() { return QTest::qWaitForWindowExposed(&host); }
 };
 
+// The settings the popover reports, in order.
+struct Reports {
+    std::vector<app::SettingId> ids;
+    explicit Reports(app::SettingsPopover& popover)
+    {
+        QObject::connect(&popover, &app::SettingsPopover::settingChanged, &popover,
+                         [this](app::SettingId id) { ids.push_back(id); });
+    }
+};
+
+// The object names of the popover's controls from top to bottom.
+QStringList controlsInOrder(app::SettingsPopover& popover)
+{
+    QStringList names;
+    QLayout* column = popover.layout();
+    for (int i = 0; i < column->count(); ++i) {
+        QLayoutItem* item = column->itemAt(i);
+        if (QLayout* row = item->layout()) item = row->itemAt(row->count() - 1);  // the list after its label
+        if (QWidget* widget = item->widget(); widget && !widget->objectName().isEmpty()) names << widget->objectName();
+    }
+    return names;
+}
+
+// Every setting with a label is a control of the popover, in table order, showing its label and
+// tool tip; changing it as a user does stores the new value and reports that setting once. The
+// others are not in the popover.
+TEST_F(PopoverTest, EachLabelledSettingIsAControlThatStoresAndReportsItsValue)
+{
+    using app::SettingId;
+    struct Row {
+        SettingId id;
+        const char* label;
+        const char* toolTip;
+    };
+    const Row rows[] = {
+        {SettingId::stepMode, "Vis ét trin ad gangen", "Skjuler facit og de næste trin, til du selv har prøvet"},
+        {SettingId::rounding, "Afrunding",
+         "Præcis = 5 betydende cifre. Som formelsamlingen = 2 decimaler (3 cifre for tal under 1)."},
+        {SettingId::decimalComma, "Decimalkomma (0,5)", ""},
+        {SettingId::textScale, "Tekststørrelse", "Størrelsen på al tekst – til små skærme og projektor"},
+        {SettingId::theme, "Tema", "Automatisk følger det lyse eller mørke tema, du har valgt i systemet"},
+    };
+    QStringList shown;
+    for (const Row& row : rows) shown << QString::fromUtf8(app::settingOf(row.id).key);
+    QStringList labelled;
+    for (const app::Setting& setting : app::allSettings())
+        if (setting.label) labelled << QString::fromUtf8(setting.key);
+    EXPECT_EQ(labelled, shown);
+
+    for (const Row& row : rows) {
+        const app::Setting& setting = app::settingOf(row.id);
+        SCOPED_TRACE(setting.key);
+        app::SettingsPopover popover(nullptr);
+        EXPECT_EQ(controlsInOrder(popover), shown);
+        Reports reports(popover);
+        app::Json expected;
+        if (QCheckBox* box = app::test::settingBox(&popover, row.id)) {
+            EXPECT_EQ(box->text(), QString::fromUtf8(row.label));
+            EXPECT_EQ(box->toolTip(), QString::fromUtf8(row.toolTip));
+            expected = app::Json(!box->isChecked());
+            QTest::mouseClick(box, Qt::LeftButton);
+        } else {
+            QComboBox* list = app::test::settingList(&popover, row.id);
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->toolTip(), QString::fromUtf8(row.toolTip));
+            bool labelShown = false;
+            for (const QLabel* label : popover.findChildren<QLabel*>())
+                labelShown = labelShown || label->text() == QString::fromUtf8(row.label);
+            EXPECT_TRUE(labelShown);
+            ASSERT_EQ(list->count(), static_cast<int>(setting.choices.size()));
+            const int next = (list->currentIndex() + 1) % list->count();
+            expected = setting.choices[static_cast<std::size_t>(next)].value;
+            list->setFocus();
+            QTest::keyClick(list, next == 0 ? Qt::Key_Home : Qt::Key_Down);
+            EXPECT_EQ(list->currentIndex(), next);
+        }
+        EXPECT_EQ(stored(setting.key).dump(0), expected.dump(0));
+        EXPECT_EQ(reports.ids, std::vector<SettingId>({row.id}));
+    }
+
+    app::SettingsPopover popover(nullptr);
+    for (const SettingId id : {SettingId::successSound, SettingId::telemetry, SettingId::welcomeSeen})
+        EXPECT_EQ(popover.findChild<QWidget*>(QString::fromUtf8(app::settingOf(id).key)), nullptr)
+            << app::settingOf(id).key;
+}
+
 // The three modes are all in the list with the current one shown; choosing one stores it and
 // applies it, also "Lyst" while the system is light, which changes no colour.
 TEST_F(PopoverTest, ThemeChoiceShowsTheThreeModesAndStoresTheChosenOne)
 {
     app::SettingsPopover popover(nullptr);
-    QSignalSpy themed(&popover, &app::SettingsPopover::themeChanged);
-    QComboBox* combo = popover.themeCombo;
+    Reports reports(popover);
+    QComboBox* combo = app::test::settingList(&popover, app::SettingId::theme);
     QStringList items;
     for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
     EXPECT_EQ(items, QStringList({"Automatisk (som systemet)", "Lyst", "Mørkt"}));
@@ -74,12 +163,12 @@ TEST_F(PopoverTest, ThemeChoiceShowsTheThreeModesAndStoresTheChosenOne)
         EXPECT_EQ(stored("theme").text, s.stored);
         EXPECT_EQ(app::themeMode(), s.mode);
         EXPECT_EQ(app::currentPalette().dark, s.dark);
-        EXPECT_EQ(themed.count(), chosen);
+        EXPECT_EQ(reports.ids, std::vector<app::SettingId>(static_cast<std::size_t>(chosen), app::SettingId::theme));
     }
 
     // A new popover shows the stored mode.
     app::SettingsPopover again(nullptr);
-    EXPECT_EQ(again.themeCombo->currentText(), "Mørkt");
+    EXPECT_EQ(app::test::settingList(&again, app::SettingId::theme)->currentText(), "Mørkt");
 }
 
 TEST_F(PopoverTest, ControlsStartFromTheConfigurationWithoutReportingAnything)
@@ -93,7 +182,8 @@ TEST_F(PopoverTest, ControlsStartFromTheConfigurationWithoutReportingAnything)
         SCOPED_TRACE(c.scale);
         app::setTextScale(c.scale);
         app::SettingsPopover popover(nullptr);
-        EXPECT_EQ(popover.textSizeCombo->currentText(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(app::test::settingList(&popover, app::SettingId::textScale)->currentText(),
+                  QString::fromUtf8(c.shown));
     }
 
     app::appConfig().stepMode = true;
@@ -102,11 +192,11 @@ TEST_F(PopoverTest, ControlsStartFromTheConfigurationWithoutReportingAnything)
     app::setTextScale(1.3);
     app::setTheme(app::ThemeMode::dark);
     app::SettingsPopover popover(nullptr);
-    EXPECT_TRUE(popover.stepCheck->isChecked());
-    EXPECT_EQ(popover.roundingCombo->currentIndex(), 1);
-    EXPECT_FALSE(popover.commaCheck->isChecked());
-    EXPECT_EQ(popover.textSizeCombo->currentText(), "Størst (130 %)");
-    EXPECT_EQ(popover.themeCombo->currentText(), "Mørkt");
+    EXPECT_TRUE(app::test::settingBox(&popover, app::SettingId::stepMode)->isChecked());
+    EXPECT_EQ(app::test::settingList(&popover, app::SettingId::rounding)->currentIndex(), 1);
+    EXPECT_FALSE(app::test::settingBox(&popover, app::SettingId::decimalComma)->isChecked());
+    EXPECT_EQ(app::test::settingList(&popover, app::SettingId::textScale)->currentText(), "Størst (130 %)");
+    EXPECT_EQ(app::test::settingList(&popover, app::SettingId::theme)->currentText(), "Mørkt");
     EXPECT_EQ(popover.objectName(), "popover");
     EXPECT_TRUE(popover.windowFlags() & Qt::Popup);
     // Building wrote nothing: no handler ran.
@@ -115,33 +205,25 @@ TEST_F(PopoverTest, ControlsStartFromTheConfigurationWithoutReportingAnything)
 
 TEST_F(PopoverTest, EachControlWritesItsKeyAndTheConfigurationThenReports)
 {
+    using app::SettingId;
     app::SettingsPopover popover(nullptr);
-    QSignalSpy steps(&popover, &app::SettingsPopover::stepModeChanged);
-    QSignalSpy formats(&popover, &app::SettingsPopover::numberFormatChanged);
-    QSignalSpy scales(&popover, &app::SettingsPopover::textScaleChanged);
-    QSignalSpy themes(&popover, &app::SettingsPopover::themeChanged);
+    Reports reports(popover);
 
-    popover.stepCheck->setChecked(true);
+    app::test::settingBox(&popover, SettingId::stepMode)->setChecked(true);
     EXPECT_TRUE(stored("trinvis").boolean);
     EXPECT_TRUE(app::appConfig().stepMode);
-    ASSERT_EQ(steps.count(), 1);
-    EXPECT_TRUE(steps.takeFirst().at(0).toBool());
-    EXPECT_EQ(formats.count(), 0);
+    EXPECT_EQ(reports.ids, std::vector<SettingId>({SettingId::stepMode}));
 
-    popover.roundingCombo->setCurrentIndex(1);
+    app::test::settingList(&popover, SettingId::rounding)->setCurrentIndex(1);
     EXPECT_EQ(stored("rund").text, "d2");
     EXPECT_EQ(app::appConfig().rounding, app::RoundingMode::formulaBook);
-    EXPECT_EQ(formats.count(), 1);
+    EXPECT_EQ(reports.ids, std::vector<SettingId>({SettingId::stepMode, SettingId::rounding}));
 
-    popover.commaCheck->setChecked(false);
+    app::test::settingBox(&popover, SettingId::decimalComma)->setChecked(false);
     EXPECT_TRUE(stored("komma").isBool());
     EXPECT_FALSE(stored("komma").boolean);
     EXPECT_FALSE(app::appConfig().decimalComma);
-    EXPECT_EQ(formats.count(), 2);
-
-    EXPECT_EQ(scales.count(), 0);
-    EXPECT_EQ(themes.count(), 0);
-    EXPECT_EQ(steps.count(), 0);
+    EXPECT_EQ(reports.ids, std::vector<SettingId>({SettingId::stepMode, SettingId::rounding, SettingId::decimalComma}));
 }
 
 TEST_F(PopoverTest, TextSizeChoiceScalesTheFonts)
@@ -149,21 +231,20 @@ TEST_F(PopoverTest, TextSizeChoiceScalesTheFonts)
     app::applyTheme();
     const double normal = QApplication::font().pointSizeF();
     app::SettingsPopover popover(nullptr);
-    QSignalSpy scales(&popover, &app::SettingsPopover::textScaleChanged);
-    QSignalSpy themes(&popover, &app::SettingsPopover::themeChanged);
+    Reports reports(popover);
 
-    popover.textSizeCombo->setCurrentIndex(1);
-    EXPECT_EQ(popover.textSizeCombo->currentText(), "Større (115 %)");
+    app::test::settingList(&popover, app::SettingId::textScale)->setCurrentIndex(1);
+    EXPECT_EQ(app::test::settingList(&popover, app::SettingId::textScale)->currentText(), "Større (115 %)");
     EXPECT_TRUE(stored("tekst").isNumber());
     EXPECT_DOUBLE_EQ(stored("tekst").number, 1.15);
     EXPECT_DOUBLE_EQ(app::textScale(), 1.15);
     EXPECT_DOUBLE_EQ(QApplication::font().pointSizeF(), normal * 1.15);
-    EXPECT_DOUBLE_EQ(popover.textSizeCombo->font().pointSizeF(), QApplication::font().pointSizeF() * 11 / 10.5);
-    ASSERT_EQ(scales.count(), 1);
-    EXPECT_DOUBLE_EQ(scales.takeFirst().at(0).toDouble(), 1.15);
-    EXPECT_EQ(themes.count(), 0);  // the window announces the theme change itself
+    EXPECT_DOUBLE_EQ(app::test::settingList(&popover, app::SettingId::textScale)->font().pointSizeF(),
+                     QApplication::font().pointSizeF() * 11 / 10.5);
+    // Only the text size is reported: the window announces the theme change itself.
+    EXPECT_EQ(reports.ids, std::vector<app::SettingId>({app::SettingId::textScale}));
 
-    popover.textSizeCombo->setCurrentIndex(0);
+    app::test::settingList(&popover, app::SettingId::textScale)->setCurrentIndex(0);
     EXPECT_DOUBLE_EQ(stored("tekst").number, 1.0);
     EXPECT_DOUBLE_EQ(QApplication::font().pointSizeF(), normal);
 }
@@ -178,8 +259,9 @@ TEST_F(PopoverTest, AStoredTextSizeShowsAsTheNearestOffered)
         app::dataStore().put("tekst", app::Json(storedScale));
         app::setTextScale(app::readSettingNumber(app::SettingId::textScale));  // as start-up reads it
         app::SettingsPopover popover(nullptr);
-        EXPECT_EQ(popover.textSizeCombo->currentText().toStdString(), shown);
-        EXPECT_DOUBLE_EQ(app::textScale(), popover.textSizeCombo->currentData().toDouble());
+        EXPECT_EQ(app::test::settingList(&popover, app::SettingId::textScale)->currentText().toStdString(), shown);
+        EXPECT_DOUBLE_EQ(app::textScale(),
+                         app::test::settingList(&popover, app::SettingId::textScale)->currentData().toDouble());
     }
 }
 
@@ -225,7 +307,8 @@ TEST_F(PopoverTest, OpenPopoverFitsItsControlsAfterATextSizeOrThemeChange)
     ASSERT_TRUE(gear.exposed());
     app::applyTheme();
     app::SettingsPopover popover(&gear.host);
-    popover.roundingCombo->setCurrentIndex(1);  // "Som formelsamlingen", the longest text
+    app::test::settingList(&popover, app::SettingId::rounding)
+        ->setCurrentIndex(1);  // "Som formelsamlingen", the longest text
     popover.showBelow(gear.button);
     ASSERT_TRUE(popover.isVisible());
     const int right = popover.x() + popover.width();
@@ -235,10 +318,10 @@ TEST_F(PopoverTest, OpenPopoverFitsItsControlsAfterATextSizeOrThemeChange)
         std::function<void()> act;
     };
     const Change changes[] = {
-        {"Større", [&] { popover.textSizeCombo->setCurrentIndex(1); }},
-        {"Størst", [&] { popover.textSizeCombo->setCurrentIndex(2); }},
-        {"tema", [&] { popover.themeCombo->setCurrentIndex(2); }},
-        {"Normal", [&] { popover.textSizeCombo->setCurrentIndex(0); }},
+        {"Større", [&] { app::test::settingList(&popover, app::SettingId::textScale)->setCurrentIndex(1); }},
+        {"Størst", [&] { app::test::settingList(&popover, app::SettingId::textScale)->setCurrentIndex(2); }},
+        {"tema", [&] { app::test::settingList(&popover, app::SettingId::theme)->setCurrentIndex(2); }},
+        {"Normal", [&] { app::test::settingList(&popover, app::SettingId::textScale)->setCurrentIndex(0); }},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
@@ -246,7 +329,9 @@ TEST_F(PopoverTest, OpenPopoverFitsItsControlsAfterATextSizeOrThemeChange)
         app::test::settle();
         EXPECT_GE(popover.width(), popover.sizeHint().width());
         EXPECT_GE(popover.height(), popover.sizeHint().height());
-        for (QComboBox* combo : {popover.roundingCombo, popover.textSizeCombo, popover.themeCombo})
+        for (QComboBox* combo : {app::test::settingList(&popover, app::SettingId::rounding),
+                                 app::test::settingList(&popover, app::SettingId::textScale),
+                                 app::test::settingList(&popover, app::SettingId::theme)})
             EXPECT_GE(combo->width(), combo->sizeHint().width()) << combo->currentText().toStdString();
         EXPECT_EQ(popover.x() + popover.width(), right);
     }

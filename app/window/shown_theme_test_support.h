@@ -27,6 +27,7 @@
 #include "widgets/widget_test_support.h"
 #include "window/main_window.h"
 #include "window/settings_popover.h"
+#include "window/settings_popover_test_support.h"
 
 namespace app::test {
 
@@ -246,7 +247,7 @@ inline Palette otherPalette(int mode)
 // Chooses the theme in the window's settings as a user does: 1 light, 2 dark.
 inline void chooseTheme(MainWindow& window, int mode)
 {
-    QComboBox* themes = window.settingsPopover()->themeCombo;
+    QComboBox* themes = app::test::settingList(window.settingsPopover(), app::SettingId::theme);
     themes->setCurrentIndex(themes->findData(themeModeText(mode == 2 ? ThemeMode::dark : ThemeMode::light)));
     QCoreApplication::processEvents();  // the views in sight render once the change is over
 }

@@ -26,22 +26,31 @@ SettingsPopover* MainWindow::settingsPopover()
 
 void MainWindow::connectSettings()
 {
-    // Step mode re-renders no page: only the result areas switch their reveal.
-    connect(popover_, &SettingsPopover::stepModeChanged, this, [this](bool on) {
-        statusSummary();
-        emit stepModeChanged(on);
+    connect(popover_, &SettingsPopover::settingChanged, this, [this](SettingId id) {
+        switch (id) {
+        case SettingId::stepMode:
+            // Step mode re-renders no page: only the result areas switch their reveal.
+            statusSummary();
+            emit stepModeChanged(appConfig().stepMode);
+            break;
+        case SettingId::rounding:
+        case SettingId::decimalComma:
+            updateResultsList();
+            emit settingsChanged();
+            break;
+        case SettingId::textScale:
+            fitBodyToTextScale(textScale());
+            buildNavTree();
+            emit settingsChanged();
+            emit themeChanged();
+            break;
+        case SettingId::theme:
+            emit themeChanged();
+            break;
+        default:
+            break;
+        }
     });
-    connect(popover_, &SettingsPopover::numberFormatChanged, this, [this] {
-        updateResultsList();
-        emit settingsChanged();
-    });
-    connect(popover_, &SettingsPopover::textScaleChanged, this, [this](double scale) {
-        fitBodyToTextScale(scale);
-        buildNavTree();
-        emit settingsChanged();
-        emit themeChanged();
-    });
-    connect(popover_, &SettingsPopover::themeChanged, this, &MainWindow::themeChanged);
 }
 
 bool MainWindow::stepMode() const

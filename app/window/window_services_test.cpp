@@ -12,6 +12,7 @@
 #include "window/settings_popover.h"
 #include "window/status_bar.h"
 #include "window/display_settings_test_support.h"
+#include "window/settings_popover_test_support.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,25 +67,25 @@ TEST_F(ServicesTest, EachSettingAnnouncesExactlyItsSignalsInOrder)
     recordSignals(window);
     app::SettingsPopover& popover = *window.settingsPopover();
 
-    popover.textSizeCombo->setCurrentIndex(1);  // "Større (115 %)"
+    app::test::settingList(&popover, app::SettingId::textScale)->setCurrentIndex(1);  // "Større (115 %)"
     EXPECT_EQ(order, QStringList({"settings", "theme"}));
     EXPECT_EQ(sidebar(window)->width(), 322);
     EXPECT_DOUBLE_EQ(stored("tekst").number, 1.15);
-    popover.textSizeCombo->setCurrentIndex(2);
+    app::test::settingList(&popover, app::SettingId::textScale)->setCurrentIndex(2);
     EXPECT_EQ(sidebar(window)->width(), 364);
 
     order.clear();
-    popover.stepCheck->setChecked(true);
+    app::test::settingBox(&popover, app::SettingId::stepMode)->setChecked(true);
     EXPECT_EQ(order, QStringList({"step on"}));  // no page re-renders for the reveal
     EXPECT_TRUE(window.stepMode());
 
     order.clear();
-    popover.roundingCombo->setCurrentIndex(1);
-    popover.commaCheck->setChecked(false);
+    app::test::settingList(&popover, app::SettingId::rounding)->setCurrentIndex(1);
+    app::test::settingBox(&popover, app::SettingId::decimalComma)->setChecked(false);
     EXPECT_EQ(order, QStringList({"settings", "settings"}));
 
     order.clear();
-    popover.themeCombo->setCurrentIndex(1);
+    app::test::settingList(&popover, app::SettingId::theme)->setCurrentIndex(1);
     EXPECT_EQ(order, QStringList({"theme"}));
     EXPECT_EQ(stored("theme").text, "light");
 }
@@ -125,8 +126,8 @@ TEST_F(ServicesTest, SettingsButtonOpensThePopover)
     ASSERT_EQ(window.findChildren<app::SettingsPopover*>().size(), 1);
     app::SettingsPopover* popover = window.settingsPopover();
     EXPECT_TRUE(popover->isVisible());
-    EXPECT_TRUE(popover->stepCheck->isChecked());
-    EXPECT_EQ(popover->themeCombo->currentData().toString(), "dark");
+    EXPECT_TRUE(app::test::settingBox(popover, app::SettingId::stepMode)->isChecked());
+    EXPECT_EQ(app::test::settingList(popover, app::SettingId::theme)->currentData().toString(), "dark");
     EXPECT_EQ(app::toStd(popover->palette().color(QPalette::Window).name()), app::darkPalette().bg);
     popover->hide();
     QTest::mouseClick(settingsButton(window), Qt::LeftButton);
@@ -140,10 +141,10 @@ TEST_F(ServicesTest, StatusSummaryFollowsEveryDisplaySetting)
     app::MainWindow& window = openWindow();
     QLabel* summary = statusBar(window)->summaryLabel;
     EXPECT_EQ(summary->text(), "Afrunding: præcis · decimalkomma");
-    window.settingsPopover()->stepCheck->setChecked(true);
+    app::test::settingBox(window.settingsPopover(), app::SettingId::stepMode)->setChecked(true);
     EXPECT_EQ(summary->text(), "Afrunding: præcis · decimalkomma · ét trin ad gangen");
-    window.settingsPopover()->roundingCombo->setCurrentIndex(1);
-    window.settingsPopover()->commaCheck->setChecked(false);
+    app::test::settingList(window.settingsPopover(), app::SettingId::rounding)->setCurrentIndex(1);
+    app::test::settingBox(window.settingsPopover(), app::SettingId::decimalComma)->setChecked(false);
     EXPECT_EQ(summary->text(), "Afrunding: som formelsamlingen · decimalpunktum · ét trin ad gangen");
 }
 
@@ -157,7 +158,7 @@ TEST_F(ServicesTest, ASettingChangeShowsTheSavedNote)
     // has moved on from the one the watch knows.
     const QDateTime known = statusBar(window)->lastSaveTime;
     const QString path = QString::fromStdString(app::dataStore().path());
-    QCheckBox* comma = window.settingsPopover()->commaCheck;
+    QCheckBox* comma = app::test::settingBox(window.settingsPopover(), app::SettingId::decimalComma);
     ASSERT_TRUE(app::test::waitUntil(
         [&] {
             comma->setChecked(!comma->isChecked());
@@ -198,7 +199,7 @@ TEST_F(ServicesTest, AChipWritesIntoTheLastPageFieldNotTheSearchOrADialog)
 
     // The chips follow the rounding and decimal sign chosen in the popover.
     window.addResult("I", 12.3456789, "A");
-    window.settingsPopover()->commaCheck->setChecked(false);
+    app::test::settingBox(window.settingsPopover(), app::SettingId::decimalComma)->setChecked(false);
     EXPECT_EQ(chipTexts(window), QStringList({"I = 12.346 A", "UR = 0.0123 V"}));
 }
 
@@ -249,7 +250,7 @@ TEST_F(ServicesTest, ResultAreasStartFromTheStepBox)
 {
     app::appConfig().stepMode = true;
     app::MainWindow& window = openWindow();
-    EXPECT_TRUE(window.settingsPopover()->stepCheck->isChecked());
+    EXPECT_TRUE(app::test::settingBox(window.settingsPopover(), app::SettingId::stepMode)->isChecked());
     EXPECT_TRUE(window.stepMode());
 }
 

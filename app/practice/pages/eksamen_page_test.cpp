@@ -16,6 +16,7 @@
 #include "widgets/success_sound.h"
 #include "window/display_settings_test_support.h"
 #include "window/shown_theme_test_support.h"
+#include "window/settings_popover_test_support.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -792,7 +793,7 @@ TEST_F(EksamenWindowTest, TwentyTasksFitASmallWindowWithTheClockInView)
     const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
     for (const auto& [name, textSize] : {std::pair{"normal", 0}, std::pair{"130", 2}}) {
         SCOPED_TRACE(name);
-        w.settingsPopover()->textSizeCombo->setCurrentIndex(textSize);
+        app::test::settingList(w.settingsPopover(), app::SettingId::textScale)->setCurrentIndex(textSize);
         app::test::settle();
         ASSERT_TRUE(p->timeLabel);
         EXPECT_TRUE(p->timeLabel->isVisible());

@@ -23,6 +23,7 @@
 #include "widgets/success_sound.h"
 #include "window/display_settings_test_support.h"
 #include "window/shown_theme_test_support.h"
+#include "window/settings_popover_test_support.h"
 
 namespace {
 
@@ -354,7 +355,7 @@ TEST_F(OvelserTest, SolutionCardFitsTheViewWithItsRightBorder)
     };
     for (const Size& s : {Size{"normal", QSize(1280, 860), 0}, Size{"small130", QSize(1024, 700), 2}}) {
         SCOPED_TRACE(s.name);
-        window_->settingsPopover()->textSizeCombo->setCurrentIndex(s.textSize);
+        app::test::settingList(window_->settingsPopover(), app::SettingId::textScale)->setCurrentIndex(s.textSize);
         window_->resize(s.size);
         app::test::settle();
         int figures = 0;

@@ -23,6 +23,7 @@
 #include "window/main_window.h"
 #include "window/settings_popover.h"
 #include "window/shown_theme_test_support.h"
+#include "window/settings_popover_test_support.h"
 
 namespace {
 
@@ -279,7 +280,7 @@ TEST_F(TekstTest, StoryTextFollowsTheTextSize)
     TekstPage& p = open();
     ASSERT_TRUE(p.problem.ok);
     app::MainWindow& w = *window_;
-    QComboBox* textSize = w.settingsPopover()->textSizeCombo;
+    QComboBox* textSize = app::test::settingList(w.settingsPopover(), app::SettingId::textScale);
     const QString story = app::toQ(app::withoutTags(p.problem.story)).left(12);
     // The story's line height in the view, and the first question's text height.
     const auto measure = [&] {

@@ -15,6 +15,7 @@
 #include "window/formula_page.h"
 #include "window/settings_popover.h"
 #include "window/window_test_support.h"
+#include "window/settings_popover_test_support.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -403,7 +404,7 @@ TEST_P(OrdlisteLook, RowsStackPaintedInTheThemesColours)
     ASSERT_NE(glossary, nullptr);
     if (dark) {  // switched with the glossary made, as a user switches
         window.settingsPopover()->showBelow(settingsButton(window));
-        window.settingsPopover()->themeCombo->setCurrentIndex(2);
+        app::test::settingList(window.settingsPopover(), app::SettingId::theme)->setCurrentIndex(2);
         window.settingsPopover()->hide();
     }
     const app::Palette& theme = app::currentPalette();

@@ -7,6 +7,7 @@
 #include "tools/solvers/ac_demo.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
+#include "widgets/route_heading.h"
 #include "widgets/sheet_view.h"
 
 #include <QComboBox>
@@ -54,8 +55,7 @@ AcDemoPage::AcDemoPage(PageHost* host_) : Page(nullptr), host(host_)
     coupling = k.isString() ? k.text : "S";
 
     Card* card = addCard();
-    card->addCrumb(QStringLiteral("Værktøj"));
-    card->addTitle(QStringLiteral("Vekselstrøm – interaktiv"));
+    addRouteHeading(card, "acdemo");
     card->addHint(
         QStringLiteral("Træk i skyderne og se, hvad der sker med strømmen, faseforskydningen og effekten. "
                        "Sæt en komponent til 0 for at fjerne den. Prøv at finde resonansen, hvor "

@@ -10,11 +10,10 @@
 namespace app {
 
 AcPage::AcPage(PageHost* host)
-    : ToolPage(host, QStringLiteral("Formelsamling s. 10–20"), QStringLiteral("Vekselstrømskreds: R, L og C i serie"),
+    : ToolPage(host, "ac",
                QStringLiteral("Udfyld det, kredsen indeholder. Lad L (eller X<sub>L</sub>) stå tom, hvis der ikke er "
                               "en spole, og C (eller X<sub>C</sub>), hvis der ikke er en kondensator. Skriv 9m for "
-                              "9 mH og 50µ eller 50u for 50 µF."),
-               QStringLiteral("Vekselstrømskreds"))
+                              "9 mH og 50µ eller 50u for 50 µF."))
 {
     // What was typed is kept in the store, like the other calculators keep theirs.
     for (const fl::ToolField& spec : fl::acFields) {

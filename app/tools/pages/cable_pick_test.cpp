@@ -5,6 +5,7 @@
 #include "tools/pages/tool_page_test_support.h"
 #include "window/display_settings_test_support.h"
 #include "window/settings_popover.h"
+#include "window/settings_popover_test_support.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -126,7 +127,7 @@ TEST_F(CablePickWindowTest, TheClosedTypeBoxTellsTheTypesApart)
     const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
     for (const auto& [name, textSize] : {std::pair{"normal", 0}, std::pair{"130", 2}}) {
         SCOPED_TRACE(name);
-        w.settingsPopover()->textSizeCombo->setCurrentIndex(textSize);
+        app::test::settingList(w.settingsPopover(), app::SettingId::textScale)->setCurrentIndex(textSize);
         app::test::settle();
         std::vector<QImage> faces;
         for (const char* type : {"pvik3", "pvik4", "pvik5"}) {

@@ -22,11 +22,7 @@ QString dropHint(bool threePhase)
 }  // namespace
 
 DropPage::DropPage(PageHost* host, bool threePhase_)
-    : ToolPage(host, QStringLiteral("Dimensionering"),
-               threePhase_ ? QStringLiteral("Spændingsfald 3-faset") : QStringLiteral("Spændingsfald 1-faset"),
-               dropHint(threePhase_),
-               threePhase_ ? QStringLiteral("Spaendingsfald 3-faset") : QStringLiteral("Spaendingsfald 1-faset")),
-      threePhase(threePhase_)
+    : ToolPage(host, threePhase_ ? "sf3" : "sf1", dropHint(threePhase_)), threePhase(threePhase_)
 {
     if (threePhase)
         card->addField(QStringLiteral("U_N"), "Netspænding", "V", QStringLiteral("400"));

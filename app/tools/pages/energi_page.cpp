@@ -11,6 +11,7 @@
 #include "widgets/page_host.h"
 #include "widgets/page_utils.h"
 #include "widgets/result_area.h"
+#include "widgets/route_heading.h"
 #include "widgets/sheet.h"
 #include "widgets/sheet_view.h"
 #include "widgets/value_field.h"
@@ -66,8 +67,7 @@ EnergiPage::EnergiPage(PageHost* host_) : Page(nullptr), host(host_)
     const Json stored = dataStore().get("energi", Json());
 
     card = addCard();
-    card->addCrumb(QStringLiteral("Småværktøj · standardformler"));
-    card->addTitle(QStringLiteral("Energi og pris"));
+    addRouteHeading(card, "energi");
     card->addHint(
         QStringLiteral("Skriv apparaterne med effekt og brugstid. Elprisen svinger – skriv den pris, "
                        "opgaven (eller elregningen) giver."));
@@ -108,7 +108,7 @@ EnergiPage::EnergiPage(PageHost* host_) : Page(nullptr), host(host_)
     messageView->hide();
     card->layout->addWidget(messageView);
 
-    resultArea = new ResultArea(host, QStringLiteral("Energi og pris"), this);
+    resultArea = new ResultArea(host, routePdfTitle("energi"), this);
     addWidget(resultArea, 1);
 
     connect(computeButton, &QPushButton::clicked, this, [this] {

@@ -13,6 +13,7 @@
 #include "widgets/controls.h"
 #include "widgets/flow_layout.h"
 #include "widgets/page_utils.h"
+#include "widgets/route_heading.h"
 #include "widgets/sheet_view.h"
 #include "widgets/value_field.h"
 
@@ -94,8 +95,7 @@ EnhederPage::EnhederPage(PageHost* host_) : Page(nullptr), host(host_)
     if (!isCategory(category)) category = "Præfikser";
 
     Card* card = addCard();
-    card->addCrumb(QStringLiteral("Småværktøj"));
-    card->addTitle(QStringLiteral("Enhedsomregner"));
+    addRouteHeading(card, "enheder");
 
     auto* tabRow = new QWidget(card);
     auto* flow = new FlowLayout(tabRow, 6, 6);

@@ -15,6 +15,7 @@
 #include "widgets/flow_layout.h"
 #include "widgets/controls.h"
 #include "widgets/page_utils.h"
+#include "widgets/route_heading.h"
 #include "widgets/sheet_view.h"
 #include "widgets/value_field.h"
 
@@ -63,8 +64,7 @@ FarvePage::FarvePage(PageHost* host_) : Page(nullptr), host(host_)
     readStored(dataStore().get("farve", Json()));
 
     Card* card = addCard();
-    card->addCrumb(QStringLiteral("Småværktøj"));
-    card->addTitle(QStringLiteral("Modstandens farvekode"));
+    addRouteHeading(card, "farve");
     card->addHint(
         QStringLiteral("4 ringe: 2 cifre, multiplikator og tolerance. 5 ringe: 3 cifre, multiplikator og "
                        "tolerance. Læs fra den ende, hvor ringene sidder tættest."));

@@ -29,12 +29,10 @@ double resistivityOf(const QString& data)
 }  // namespace
 
 KabelPage::KabelPage(PageHost* host)
-    : ToolPage(host, QStringLiteral("Værktøj · formelsamling s. 6"),
-               QStringLiteral("Kabeldimensionering (spændingsfald)"),
+    : ToolPage(host, "kabel",
                QStringLiteral("Finder det mindste standardtværsnit, hvor spændingsfaldet holder sig under grænsen. "
                               "Skriv den største tilladte grænse for jeres installationstype. Giv strømmen I – eller "
-                              "effekten P og cos φ."),
-               QStringLiteral("Kabeldimensionering"))
+                              "effekten P og cos φ."))
 {
     systemChoice =
         card->addChoice(QStringLiteral("System"),

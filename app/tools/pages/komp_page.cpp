@@ -13,11 +13,10 @@
 namespace app {
 
 KompPage::KompPage(PageHost* host)
-    : ToolPage(host, QStringLiteral("Værktøj"), QStringLiteral("Kompensering (faseforbedring)"),
+    : ToolPage(host, "komp",
                QStringLiteral("En induktiv belastning (fx en motor eller lysstofrør) har lav cos φ. Kondensatorer "
                               "leverer reaktiv effekt, så nettet slipper for den, og strømmen bliver mindre. Udfyld P "
-                              "(eller strømmen I), den nuværende og den ønskede cos φ."),
-               QStringLiteral("Kompensering"))
+                              "(eller strømmen I), den nuværende og den ønskede cos φ."))
 {
     netChoice = card->addChoice(QStringLiteral("Net"),
                                 makeChoices({{"1", "1-faset"},

@@ -30,12 +30,10 @@ std::string storeKey(const QString& id)
 
 MotorPage::MotorPage(PageHost* host)
     : ToolPage(
-          host, QStringLiteral("Værktøj · standardformler – står ikke i klassens formelsamling"),
-          QStringLiteral("Motor (mærkeplade)"),
+          host, "motor",
           QStringLiteral("Skriv tallene fra motorens mærkeplade, og lad dem, du ikke kender, stå tomme. "
                          "Programmet finder strøm, optaget effekt, virkningsgrad, tab, slip, moment og "
-                         "startstrøm. Husk: P₂ på mærkepladen er den <b>afgivne</b> (mekaniske) effekt på akslen."),
-          QStringLiteral("Motor"))
+                         "startstrøm. Husk: P₂ på mærkepladen er den <b>afgivne</b> (mekaniske) effekt på akslen."))
 {
     phaseBox = card->addChoice(QStringLiteral("Motor"), makeChoices({{"3", "Trefaset"}, {"1", "Enfaset"}}),
                                toQ(stateString("motor_ph", "3")));

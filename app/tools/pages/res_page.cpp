@@ -11,10 +11,9 @@
 namespace app {
 
 ResPage::ResPage(PageHost* host)
-    : ToolPage(host, QStringLiteral("Formelsamling s. 3–4"), QStringLiteral("Modstande i serie / parallel"),
+    : ToolPage(host, "res",
                QStringLiteral("Skriv værdierne adskilt af mellemrum eller semikolon, fx <b>12 24 8</b> eller "
-                              "<b>2,5; 4,7k</b>. Til blandede forbindelser er <b>Tegn et kredsløb</b> lettere."),
-               QStringLiteral("Modstande"))
+                              "<b>2,5; 4,7k</b>. Til blandede forbindelser er <b>Tegn et kredsløb</b> lettere."))
 {
     typeChoice =
         card->addChoice(QStringLiteral("Type"), makeChoices({{"s", "Serieforbindelse"}, {"p", "Parallelforbindelse"}}),

@@ -15,11 +15,10 @@
 namespace app {
 
 IkmaxPage::IkmaxPage(PageHost* host)
-    : ToolPage(host, QStringLiteral("Dimensionering"), QStringLiteral("Ik max (største kortslutningsstrøm)"),
+    : ToolPage(host, "ikmax",
                QStringLiteral("Den største kortslutningsstrøm i gruppetavlen ud fra Ik max ved kabelskabet (oplyst i "
                               "FR) og stikledningen: I<sub>k,max</sub> = U<sub>N</sub> / (√3 · √(ΣR² + ΣX²)). Brug den "
-                              "til at vælge sikringer med en stor nok brydeevne."),
-               QStringLiteral("Ik max"))
+                              "til at vælge sikringer med en stor nok brydeevne."))
 {
     card->addField(QStringLiteral("U_N"), "Netspænding", "V", QStringLiteral("400"));
     card->addField(QStringLiteral("Ik_fr"), "Ik max ved kabelskabet (FR) – 16 kA skrives 16k", "A",
@@ -44,11 +43,10 @@ void IkmaxPage::afterClear()
 }
 
 IkminPage::IkminPage(PageHost* host)
-    : ToolPage(host, QStringLiteral("Dimensionering"), QStringLiteral("Ik min (mindste kortslutningsstrøm)"),
+    : ToolPage(host, "ikmin",
                QStringLiteral("Den mindste kortslutningsstrøm i gruppetavlen og ved brugsgenstanden. Ik min ved "
                               "kabelskabet er 5 · I<sub>N</sub> (FR). Der regnes kun med modstanden – fase og nul "
-                              "(· 2) – og ledningerne er varme efter kortslutningen (· 1,5)."),
-               QStringLiteral("Ik min"))
+                              "(· 2) – og ledningerne er varme efter kortslutningen (· 1,5)."))
 {
     card->addField(QStringLiteral("U_F"), "Fasespænding", "V", QStringLiteral("230"));
     card->addField(QStringLiteral("I_Nks"), "Sikringen i kabelskabet (I<sub>N</sub>)", "A");

@@ -9,6 +9,7 @@
 #include "widgets/page_host.h"
 #include "widgets/page_utils.h"
 #include "widgets/result_area.h"
+#include "widgets/route_heading.h"
 #include "widgets/sheet.h"
 #include "widgets/sheet_view.h"
 #include "widgets/value_field.h"
@@ -31,15 +32,12 @@ std::string failureBox(const std::string& what)
 
 }  // namespace
 
-ToolPage::ToolPage(PageHost* host_, const QString& crumb, const QString& title, const QString& hint,
-                   const QString& pdfTitle)
-    : Page(nullptr), host(host_)
+ToolPage::ToolPage(PageHost* host_, const std::string& route, const QString& hint) : Page(nullptr), host(host_)
 {
     card = addCard();
-    card->addCrumb(crumb);
-    card->addTitle(title);
+    addRouteHeading(card, route);
     if (!hint.isEmpty()) card->addHint(hint);
-    resultArea = new ResultArea(host, pdfTitle, this);
+    resultArea = new ResultArea(host, routePdfTitle(route), this);
     resultArea->hide();
 }
 

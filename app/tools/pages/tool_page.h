@@ -23,7 +23,8 @@ class SheetView;
 class ToolPage : public Page {
     Q_OBJECT
 public:
-    ToolPage(PageHost* host, const QString& crumb, const QString& title, const QString& hint, const QString& pdfTitle);
+    // The crumb, the title and the PDF's title come from the route's row (widgets/route_heading.h).
+    ToolPage(PageHost* host, const std::string& route, const QString& hint);
 
     // Runs compute() and shows its outcome: the sheet (and its values in the recent results), or
     // the message under the buttons with the old sheet gone.

@@ -24,7 +24,7 @@ using app::test::PageTest;
 // A page whose solver the test scripts: it sees the field "x" and answers from the script.
 class ScriptedPage : public app::ToolPage {
 public:
-    explicit ScriptedPage(app::PageHost* pageHost) : ToolPage(pageHost, "Krumme", "Titel", "", "Pdf")
+    explicit ScriptedPage(app::PageHost* pageHost) : ToolPage(pageHost, "trafo", "")
     {
         card->addField("x", "Et tal", "V", "50");
         choice = card->addChoice("Valg", app::makeChoices({{"a", "A"}, {"b", "B"}}), "a");

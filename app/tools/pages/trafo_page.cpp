@@ -32,12 +32,11 @@ QString storedText(const std::string& key)
 }  // namespace
 
 TrafoPage::TrafoPage(PageHost* host)
-    : ToolPage(host, QStringLiteral("Værktøj · formelsamling s. 9 og formelhjulet"), QStringLiteral("Transformer"),
+    : ToolPage(host, "trafo",
                QStringLiteral("Skriv de værdier, du kender, og lad resten stå tomme. Programmet bruger formlerne fra "
                               "formelhjulet til at finde resten. Du skal kende mindst tre uafhængige størrelser – fx "
                               "U<sub>P</sub>, U<sub>S</sub> og S, eller U<sub>P</sub>, n og I<sub>S</sub>. Ideel "
-                              "transformer: S er den samme på begge sider."),
-               QStringLiteral("Transformer"))
+                              "transformer: S er den samme på begge sider."))
 {
     previewView = new SheetView(card);
     previewView->setMaximumHeight(300);

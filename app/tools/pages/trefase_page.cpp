@@ -19,12 +19,10 @@
 namespace app {
 
 TrefasePage::TrefasePage(PageHost* host)
-    : ToolPage(host, QStringLiteral("Værktøj · YΔ-arket (symmetrisk belastning)"),
-               QStringLiteral("Trefaset belastning – stjerne og trekant"),
+    : ToolPage(host, "trefase",
                QStringLiteral("Vælg stjerne eller trekant, og udfyld det, du kender. Programmet finder resten med "
                               "formlerne fra YΔ-arket – og viser også, hvad der sker, hvis de samme modstande kobles "
-                              "om, eller hvis der kommer en fejl."),
-               QStringLiteral("Trefaset"))
+                              "om, eller hvis der kommer en fejl."))
 {
     connBox = card->addChoice(QStringLiteral("Kobling"), makeChoices({{"Y", "Stjerne (Y)"}, {"D", "Trekant (Δ)"}}),
                               toQ(stateString("tf_conn", "Y")));

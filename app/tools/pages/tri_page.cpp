@@ -6,10 +6,9 @@
 namespace app {
 
 TriPage::TriPage(PageHost* host)
-    : ToolPage(host, QStringLiteral("Formelsamling s. 22–25"), QStringLiteral("Retvinklet trekant"),
+    : ToolPage(host, "tri",
                QStringLiteral("C er den rette vinkel (90°). Siden a ligger over for vinkel A, og b over for B. "
-                              "Udfyld præcis <b>2</b> værdier, og mindst én af dem skal være en side."),
-               QStringLiteral("Trekant"))
+                              "Udfyld præcis <b>2</b> værdier, og mindst én af dem skal være en side."))
 {
     card->addField(QStringLiteral("a"), "Side a – modstående katete til A", "");
     card->addField(QStringLiteral("b"), "Side b – hosliggende katete til A", "");

@@ -20,6 +20,7 @@
 #include "widgets/page_host.h"
 #include "widgets/page_utils.h"
 #include "widgets/result_area.h"
+#include "widgets/route_heading.h"
 #include "widgets/sheet.h"
 #include "widgets/sheet_view.h"
 
@@ -28,8 +29,7 @@ namespace app {
 VecPage::VecPage(PageHost* host_) : Page(nullptr), host(host_)
 {
     Card* card = addCard();
-    card->addCrumb(QStringLiteral("Formelsamling s. 26"));
-    card->addTitle(QStringLiteral("Læg vektorer sammen"));
+    addRouteHeading(card, "vec");
     card->addHint(
         QStringLiteral("Giv hver vektor en længde og en vinkel i grader, målt mod uret fra den positive "
                        "x-akse. Vektorerne opløses i komposanter, som lægges sammen."));
@@ -48,7 +48,7 @@ VecPage::VecPage(PageHost* host_) : Page(nullptr), host(host_)
     messageView->hide();
     card->layout->addWidget(messageView);
 
-    resultArea = new ResultArea(host, QStringLiteral("Vektorer"), this);
+    resultArea = new ResultArea(host, routePdfTitle("vec"), this);
     addWidget(resultArea, 1);
 
     connect(addRowButton, &QPushButton::clicked, this, &VecPage::addRow);
