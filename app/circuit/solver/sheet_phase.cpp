@@ -117,6 +117,7 @@ CircuitOut assembleSheet(Circuit& circuit, const Problem& problem, Worked& worke
     // The sheet, its worked checks marked by the judge; it completes the values, which
     // are copied after it.
     const CircuitGivens& givens = problem.givens;
+    plan.sheet.typedCells = givens.typedCells;
     for (SheetStep& step : steps) fillWorkedVerdicts(step, verdicts.judgement, givens.halfUnit);
     CircuitOut out;
     out.sheetHtml = kredsSheet(solved, plan.values, givens.givenNames, givens.givenLines, steps, plan.missing,
