@@ -1,3 +1,5 @@
+#include "circuit/solver/solve_phases.h"
+
 #include <string>
 #include <vector>
 
@@ -5,7 +7,6 @@
 #include "circuit/sheets/branch_terms.h"
 #include "circuit/solver/evaluate.h"
 #include "circuit/solver/problem_fits.h"
-#include "circuit/solver/solve_phases.h"
 #include "circuit/solver/solve_texts.h"
 #include "core/text_pattern.h"
 

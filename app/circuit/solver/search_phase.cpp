@@ -1,3 +1,5 @@
+#include "circuit/solver/solve_phases.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -6,19 +8,18 @@
 
 #include "circuit/model/names.h"
 #include "circuit/model/var_names.h"
+#include "circuit/solver/describe.h"
 #include "circuit/solver/equal_groups.h"
 #include "circuit/solver/evaluate.h"
 #include "circuit/solver/problem_fits.h"
-#include "circuit/solver/solve_phases.h"
 #include "circuit/solver/solve_texts.h"
 #include "circuit/solver/trial_table.h"
+#include "core/agreement.h"
 #include "core/format.h"
 #include "core/html.h"
 #include "core/math_constants.h"
-#include "circuit/solver/describe.h"
 #include "core/symbols.h"
 #include "formulas/examples.h"
-#include "core/agreement.h"
 
 namespace fl {
 

@@ -1,16 +1,17 @@
+#include "circuit/solver/solve_phases.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "circuit/model/meters.h"
 #include "circuit/model/var_names.h"
 #include "circuit/sheets/branch_powers.h"
 #include "circuit/sheets/kreds_sheet.h"
 #include "circuit/sheets/part_powers.h"
 #include "circuit/solver/problem_fits.h"
-#include "circuit/solver/solve_phases.h"
 #include "circuit/solver/solve_texts.h"
 #include "circuit/solver/worked_verdicts.h"
-#include "circuit/model/meters.h"
 
 namespace fl {
 
