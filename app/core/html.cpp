@@ -96,11 +96,12 @@ std::string htmlEquationLine(const std::string& symbol, const QuantityReading& t
     // A prefix alone ("4,7k") restates with the line's unit; one on a unit only in the unit read in.
     if (!typed.prefix.empty() && (typed.unit == unit || endsWith(typed.typed, typed.prefix)))
         return head + formatNumber(typed.number, 5) + " " + writtenPrefix(typed.prefix) + unit + " = " + shown;
-    // A value typed with the unit ("5,5 kW", "25 m") reads as the value typed without it.
+    // A plain number, alone or before the unit it was read in ("25 m"), needs no restating.
+    if (typed.plain || (typed.plainBeforeUnit && typed.unit == unit)) return head + shown;
+    // A value typed with the line's unit ("5,5 kW") reads as the value typed without it.
     std::string bare = typed.typed;
     if (!unit.empty() && bare.size() > unit.size() && bare.compare(bare.size() - unit.size(), unit.size(), unit) == 0)
         bare = trim(bare.substr(0, bare.size() - unit.size()));
-    if (isPlainNumber(bare)) return head + shown;
     // Typed in another unit or spelling ("5500 W" in kW, "5,5 KW"): as typed, then as read.
     if (numberWithUnit(bare)) return head + htmlEscape(bare) + " = " + shown;
     return head + htmlEscape(bare) + unitSuffix(unit) + " = " + shown;

@@ -90,6 +90,15 @@ app::QuantityReading reading(const char* typed, double number = kNaN, const char
     return r;
 }
 
+// A reading the reader found a plain number: alone, or before the unit it was read in.
+app::QuantityReading plainReading(const char* typed, const char* unit = "", bool beforeUnit = false)
+{
+    app::QuantityReading r = reading(typed, kNaN, "", unit);
+    r.plain = !beforeUnit;
+    r.plainBeforeUnit = beforeUnit;
+    return r;
+}
+
 // The restating of every form of typed text, read by the reader itself, is checked with the reader
 // (engine/eval_input_test.cpp); here the line is written from a reading as given.
 TEST(HtmlEquationLine, RestatesTheReadingWhenItSaysMore)
@@ -103,7 +112,13 @@ TEST(HtmlEquationLine, RestatesTheReadingWhenItSaysMore)
     };
     const Case cases[] = {
         {reading(""), 230, "V", "<span class=\"v\">U</span> = 230 V"},
-        {reading("230"), 230, "V", "<span class=\"v\">U</span> = 230 V"},
+        {plainReading("230"), 230, "V", "<span class=\"v\">U</span> = 230 V"},
+        // Whether the text is a plain number is the reader's word, not found again from the text.
+        {reading("230"), 230, "V", "<span class=\"v\">U</span> = 230 V = 230 V"},
+        {plainReading("25 m", "m", true), 25, "m", "<span class=\"v\">U</span> = 25 m"},
+        // A plain number before the unit it was read in, on a line of another unit: restated.
+        {plainReading("41,24 vind./V", "vind./V", true), 41.24, "",
+         "<span class=\"v\">U</span> = 41,24 vind./V = 41,24"},
         // The number and prefix as read, whatever the text: not read again from it.
         {reading("4,7k", 4.7, "k", "Ω"), 4700, "Ω", "<span class=\"v\">U</span> = 4,7 kΩ = 4700 Ω"},
         {reading("47e-1 k", 4.7, "k", "Ω"), 4700, "Ω", "<span class=\"v\">U</span> = 4,7 kΩ = 4700 Ω"},

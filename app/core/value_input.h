@@ -38,6 +38,10 @@ struct QuantityReading {
     // for any other text, "35 M" in a metre field among them (the metre with caps lock on).
     double number = std::numeric_limits<double>::quiet_NaN();
     std::string prefix;
+    // The text is an ordinary decimal number (isPlainNumber): alone ("230", "-4,7"), or with the
+    // unit it was read in after it ("25 m" in a metre field). What restates a reading asks these.
+    bool plain = false;
+    bool plainBeforeUnit = false;
     bool ok() const;
 };
 
@@ -57,7 +61,8 @@ bool removeBlanks(const std::string& text, std::string& out);
 // The text without white space, control characters and the blanks removeBlanks takes (no-break,
 // thin, narrow no-break) at either end: a text of blanks alone is empty.
 std::string trimBlanks(const std::string& text);
-// An ordinary decimal number: sign, digits, at most one "." or ",", no prefix or exponent.
+// An ordinary decimal number: sign, digits, at most one "." or ",", no prefix or exponent. The
+// reader decides it once for what was typed (QuantityReading::plain).
 bool isPlainNumber(const std::string& text);
 // Half a unit in the last digit a number was typed with, prefix applied: "21,35" gives 0.005,
 // "4,7k" 50, "1e-3" 0.0005. 0 for anything parseNumber does not read (a calculation is exact).

@@ -1,5 +1,6 @@
 #include "engine/eval_input.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -589,6 +590,10 @@ QuantityReading readQuantity(const std::string& text, const std::string& unit, P
         r.otherUnit = "\u03C0";
         r.writeIn = unit;
     }
+    r.plain = isPlainNumber(r.typed);
+    const std::size_t numberEnd = r.typed.size() - std::min(r.typed.size(), unit.size());
+    r.plainBeforeUnit = !unit.empty() && numberEnd > 0 && r.typed.compare(numberEnd, unit.size(), unit) == 0 &&
+                        isPlainNumber(r.typed.substr(0, numberEnd));
     nameUnreadPart(r, unit);
     // Quoted, a line end or a tab would show as a blank ("230 400", which reads): shown as itself.
     if (!r.ok() && r.typed.find_first_of("\t\n\r") != std::string::npos)

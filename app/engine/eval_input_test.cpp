@@ -1116,6 +1116,31 @@ TEST(QuantityReaderEcho, SeededPrefixedNumbersAreRestatedAsTyped)
     }
 }
 
+// Whether a text is a plain number, alone or before the unit it is read in, is said by the reader,
+// for the value field and the sheets' lines alike.
+TEST(ReadQuantity, SaysWhetherTheTextIsAPlainNumber)
+{
+    struct Case {
+        const char* typed;
+        const char* unit;
+        bool plain, beforeUnit;
+    };
+    const Case cases[] = {
+        {"230", "V", true, false},     {" -4,7 ", "A", true, false}, {"1.500", "", true, false},
+        {"25 m", "m", false, true},    {"25m", "m", false, true},    {"-0,5 Ω", "Ω", false, true},
+        {"25 m", "", false, false},    {"25 mm", "m", false, false}, {"4,7k", "Ω", false, false},
+        {"4,7 kΩ", "Ω", false, false}, {"1e3", "", false, false},    {"2*3 V", "V", false, false},
+        {"230/√3", "V", false, false}, {"", "V", false, false},      {"m", "m", false, false},
+        {"5 V", "A", false, false},    {"abc", "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " in " + c.unit);
+        const QuantityReading reading = readQuantity(c.typed, c.unit);
+        EXPECT_EQ(reading.plain, c.plain);
+        EXPECT_EQ(reading.plainBeforeUnit, c.beforeUnit);
+    }
+}
+
 // A calculation as the reader works it out: its blanks and the program's powers of ten written
 // plainly, a blank between two numbers or words refused.
 TEST(PlainCalculation, TakesTheBlanksAndPowersOfTenTheReaderTakes)

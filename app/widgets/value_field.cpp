@@ -217,7 +217,7 @@ void ValueField::showReading()
     // "1.500" may be 1,5 or 1 500: both said, as the page asks before it computes with either.
     const std::string choice = twoReadingsChoice(reading);
     setTone(interp, unreadable || !choice.empty() ? Tone::bad : Tone::none);
-    if (empty || (isPlainNumber(typed) && std::isfinite(value) && choice.empty()))
+    if (empty || (reading.plain && std::isfinite(value) && choice.empty()))
         interp->clear();
     else if (!choice.empty())
         interp->setText(toQ("kan betyde " + choice));

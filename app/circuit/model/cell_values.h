@@ -2,7 +2,9 @@
 // Reading what is typed into a circuit: the value cells of the table (a part's value, own
 // resistance, known U, I, P, a group's R) and the source fields, each in the unit of its quantity.
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "circuit/model/circuit.h"
 #include "engine/eval_input.h"
@@ -25,6 +27,9 @@ app::QuantityReading cellReading(const CNode& node, const std::string& key);
 // The value a solve works with from a reading; NaN for a blank text and for one the solve refuses
 // (unreadable, in another unit) or asks about instead (reading two ways, "4.700").
 double solvedValue(const app::QuantityReading& reading);
+// The values a solve took from the nodes' cells, by the node's id and the cell's key ("U", "I"),
+// whatever name it solved them under: what the sheet compares the found values with.
+using CellValues = std::map<std::pair<std::string, std::string>, double>;
 // The value a drawing of the circuit labels the cell with: NaN when empty or not read, and for a
 // text that reads two ways ("4.700"), which the cell asks about instead. It takes the reading of
 // a cell's text in the cell's unit, the one a solve also takes its value from.

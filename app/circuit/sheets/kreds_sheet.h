@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "circuit/model/cell_values.h"
 #include "circuit/model/circuit.h"
 #include "circuit/sheets/node_visitors.h"
 #include "core/step_body.h"
@@ -29,6 +30,7 @@ struct AcLayout {
     bool showGivenChecks = false;
     std::string stopCause;  // why the steps stopped where the numbers have an answer too small to show
     VerdictWriter verdict;  // the judge's text for each check and typed value; none without a judge
+    CellValues typedCells;  // the nodes' U and I as the solve read them, compared with the found ones
 };
 
 // The whole card of circuit, the circuit that was solved (its meters taken out); drawn, when

@@ -275,21 +275,23 @@ TEST_F(KredsSheet, GivenValueMarks)
 {
     typedCircuit("S{R}", "dc", {});
     struct Case {
-        const char* typed;
+        double typed;  // R1's I as the solve read it
         const char* mark;
     };
-    const Case cases[] = {{"2,01", "≈ ✓ (afrunding)"},
-                          {"2,0001", "≈ ✓ (afrunding)"},
-                          {"2,000001", "<span class=\"ok\">✓</span>"},
-                          {"2,1", "✗"}};
+    const Case cases[] = {
+        {2.01, "≈ ✓ (afrunding)"}, {2.0001, "≈ ✓ (afrunding)"}, {2.000001, "<span class=\"ok\">✓</span>"}, {2.1, "✗"}};
+    const std::string r1 = node("R1")->id;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        node("R1")->knownI = c.typed;
-        const auto lines = givenValueLines({{"I_R1", 2}}, node("R1"), fl::test::unjudgedVerdict);
+        const CellValues typed = {{{r1, "I"}, c.typed}};
+        const auto lines = givenValueLines({{"I_R1", 2}}, node("R1"), typed, fl::test::unjudgedVerdict);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_TRUE(has(lines[0], c.mark)) << lines[0];
+        // Only what the solve read is compared: a cell it took nothing from has no line.
+        EXPECT_TRUE(givenValueLines({{"I_R1", 2}}, node("R1"), {}, fl::test::unjudgedVerdict).empty());
     }
-    EXPECT_TRUE(givenValueLines({{"I_R1", 2}}, currentCircuit().root, fl::test::unjudgedVerdict).empty());
+    const CellValues typed = {{{currentCircuit().root->id, "I"}, 2}};
+    EXPECT_TRUE(givenValueLines({{"I_R1", 2}}, currentCircuit().root, typed, fl::test::unjudgedVerdict).empty());
 }
 
 TEST_F(KredsSheet, Cells)

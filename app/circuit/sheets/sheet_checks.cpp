@@ -175,14 +175,16 @@ std::string kirchhoffCheck(const VarMap& values, const CNodePtr& node, const Ver
     }
 }
 
-std::vector<std::string> givenValueLines(const VarMap& values, const CNodePtr& node, const VerdictWriter& verdict)
+std::vector<std::string> givenValueLines(const VarMap& values, const CNodePtr& node, const CellValues& typed,
+                                         const VerdictWriter& verdict)
 {
     std::vector<std::string> lines;
     if (node->id == "root" || isMeter(node)) return lines;
     const std::pair<const char*, std::string> cells[] = {{"U", voltageVarName(node)}, {"I", currentVarName(node)}};
     for (const auto& [key, variable] : cells) {
-        const double g = solvedValue(cellReading(*node, key));
-        if (!std::isfinite(g) || !known(values, variable)) continue;
+        const auto read = typed.find({node->id, key});
+        if (read == typed.end() || !known(values, variable)) continue;
+        const double g = read->second;
         const double c = values.at(variable);
         const std::string unit = unitOf(variable);
         lines.push_back(app::htmlValueSpan(variable) + ": opgivet " + app::figureQuantity(g, unit) + ", udregnet " +
@@ -249,7 +251,8 @@ std::string controlSection(const Circuit& circuit, const VarMap& values, const s
         } else if (!layout.showGivenChecks) {
             std::vector<std::string> lines;
             forEachNode(root, [&](const CNodePtr& node) {
-                for (auto& line : givenValueLines(values, node, layout.verdict)) lines.push_back(std::move(line));
+                for (auto& line : givenValueLines(values, node, layout.typedCells, layout.verdict))
+                    lines.push_back(std::move(line));
             });
             if (!lines.empty()) {
                 text += "<p class=\"hint0\">Sammenligning med de værdier, opgaven gav:</p><div class=\"known\">";

@@ -57,13 +57,20 @@ void readComponent(CircuitGivens& g, const CNodePtr& node, bool ac)
         readGiven(g, "R_" + node->name, node->ownR, "spolens egen (ohmske) modstand");
 }
 
+// Reads a node's U or I cell (key) as the known value name, and keeps the value it took as the cell's.
+void readCell(CircuitGivens& g, const CNodePtr& node, const std::string& key, const std::string& name,
+              const std::string& desc)
+{
+    if (readGiven(g, name, cellText(*node, key), desc)) g.typedCells[{node->id, key}] = g.known.at(name);
+}
+
 void readVoltage(CircuitGivens& g, const CNodePtr& node, const std::string& label)
 {
-    readGiven(g, voltageVarName(node), node->knownU, "spænding over " + label);
+    readCell(g, node, "U", voltageVarName(node), "spænding over " + label);
 }
 void readCurrent(CircuitGivens& g, const CNodePtr& node, const std::string& label)
 {
-    readGiven(g, currentVarName(node), node->knownI, "strøm gennem " + label);
+    readCell(g, node, "I", currentVarName(node), "strøm gennem " + label);
 }
 
 bool isMemberOf(const CNodePtr& node, const CNodePtr& group)
@@ -82,8 +89,8 @@ void readNodeQuantities(CircuitGivens& g, const CNodePtr& node, CircuitTopology 
         if (isMemberOf(node, parallelGroup)) {
             // The first branch voltage stands for U; any other is listed and checked against it.
             if (!isKnown(g, "U"))
-                readGiven(g, "U", node->knownU,
-                          "spænding over " + label + " (= kildespændingen, fordi grenene er parallelle)");
+                readCell(g, node, "U", "U",
+                         "spænding over " + label + " (= kildespændingen, fordi grenene er parallelle)");
             else
                 readVoltage(g, node, label);
         } else {
@@ -93,7 +100,7 @@ void readNodeQuantities(CircuitGivens& g, const CNodePtr& node, CircuitTopology 
     } else if (topology == CircuitTopology::series) {
         // The first typed current stands for I; any other is listed and checked against it.
         if (!app::trim(node->knownI).empty() && !isKnown(g, "I"))
-            readGiven(g, "I", node->knownI, "strøm gennem " + label + " (i serie er strømmen den samme overalt)");
+            readCell(g, node, "I", "I", "strøm gennem " + label + " (i serie er strømmen den samme overalt)");
         else
             readCurrent(g, node, label);
         readVoltage(g, node, label);
@@ -197,37 +204,38 @@ bool possibleCircuitValue(const std::string& name, double value)
     return !quantity || inRange(*quantity, value);
 }
 
-void readGiven(CircuitGivens& g, const std::string& name, const std::string& text, const std::string& desc)
+bool readGiven(CircuitGivens& g, const std::string& name, const std::string& text, const std::string& desc)
 {
-    readGiven(g, name, text, desc, unitOf(name));
+    return readGiven(g, name, text, desc, unitOf(name));
 }
 
-void readGiven(CircuitGivens& g, const std::string& name, const std::string& text, const std::string& desc,
+bool readGiven(CircuitGivens& g, const std::string& name, const std::string& text, const std::string& desc,
                const std::string& unit)
 {
     const app::QuantityReading reading = app::readQuantity(text, unit);
-    if (reading.empty) return;
+    if (reading.empty) return false;
     const double value = reading.value;
     const std::string otherUnit = circuitUnitRefusal(reading, name);
     if (!otherUnit.empty()) {
         g.otherUnit.push_back(otherUnit);
-        return;
+        return false;
     }
     // Unreadable, or reading two ways ("4.700"): refused or asked, never solved with.
     const std::string problem = cellReadingProblem(reading, name);
     if (!problem.empty()) {
         g.unreadable.push_back(problem);
-        return;
+        return false;
     }
     const std::string refusal = impossibleValue(name, value, text);
     if (!refusal.empty()) {
         g.impossible.push_back(refusal);
-        return;
+        return false;
     }
     g.known[name] = value;
     g.halfUnit[name] = reading.halfUnit;
     g.givenNames.insert(name);
     g.givenLines.push_back(app::htmlCrumbBlock(name, reading, value, unit, desc));
+    return true;
 }
 
 void resolveEqualRef(CircuitGivens& g, const std::string& name, const std::string& referenced, bool ownR,

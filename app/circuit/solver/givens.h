@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "circuit/model/cell_values.h"
 #include "circuit/model/circuit.h"
 #include "circuit/model/meters.h"
 #include "circuit/solver/topology.h"
@@ -30,6 +31,7 @@ struct CircuitGivens {
     // A meter's reading of a quantity given already, under the meter's own name (I_A2, U_V1):
     // that name -> the quantity's. Both are typed values, each judged.
     std::map<std::string, std::string> sameAs;
+    CellValues typedCells;  // each node's U and I as read, whatever name they were solved under
 };
 
 // parallelGroup is the parallel group of a parallel topology.
@@ -38,8 +40,9 @@ CircuitGivens readCircuitGivens(const Circuit& circuit, bool ac, CircuitTopology
 // Reads one typed value: blank is no given, a finite value is known (or impossible, when the
 // range rule refuses it for the name's unit), anything else unreadable.
 // It is read in the unit of name (unitOf), or in unit where given; another unit is refused by name.
-void readGiven(CircuitGivens& givens, const std::string& name, const std::string& text, const std::string& desc);
-void readGiven(CircuitGivens& givens, const std::string& name, const std::string& text, const std::string& desc,
+// Whether it became a known value.
+bool readGiven(CircuitGivens& givens, const std::string& name, const std::string& text, const std::string& desc);
+bool readGiven(CircuitGivens& givens, const std::string& name, const std::string& text, const std::string& desc,
                const std::string& unit);
 // Whether a value, given or found, is one a circuit can have (the range rule of its unit).
 bool possibleCircuitValue(const std::string& name, double value);

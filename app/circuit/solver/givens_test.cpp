@@ -44,6 +44,23 @@ TEST_F(Givens, ValuesLinesAndBlanks)
     EXPECT_EQ(checkGivens(g, false), "");
 }
 
+// What each node's U and I cells gave is kept by the node, under whichever name it was solved: in
+// series the first typed current is I, and a cell that gave nothing is not kept.
+TEST_F(Givens, KeepsWhatEachNodesCellsGave)
+{
+    typedCircuit("S{R,L,R}", "ac", {{{"R1", "10"}, {"L1", "0,1"}, {"R2", "5"}}, {}});
+    node("R1")->knownI = "2,5";
+    node("L1")->knownU = "1,5k";
+    node("L1")->knownI = "2,4";
+    node("R2")->knownU = "   ";
+    const CircuitGivens g = read();
+    EXPECT_EQ(g.known.at("I"), 2.5);
+    EXPECT_EQ(g.known.at("I_L1"), 2.4);
+    const CellValues expected = {
+        {{node("R1")->id, "I"}, 2.5}, {{node("L1")->id, "U"}, 1500}, {{node("L1")->id, "I"}, 2.4}};
+    EXPECT_EQ(g.typedCells, expected);
+}
+
 TEST_F(Givens, FirstProblemMessages)
 {
     struct Case {

@@ -1,3 +1,5 @@
+#include "circuit/solver/solve_phases.h"
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -6,7 +8,6 @@
 
 #include "circuit/model/var_names.h"
 #include "circuit/solver/problem_fits.h"
-#include "circuit/solver/solve_phases.h"
 #include "circuit/solver/solve_texts.h"
 #include "circuit/solver/unknowns_hint.h"
 #include "circuit/solver/worked_verdicts.h"

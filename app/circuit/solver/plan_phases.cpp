@@ -1,9 +1,10 @@
+#include "circuit/solver/solve_phases.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "circuit/solver/problem_fits.h"
-#include "circuit/solver/solve_phases.h"
 #include "core/agreement.h"
 
 namespace fl {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "circuit/solver/evaluate.h"
-#include "core/text_pattern.h"
 #include "circuit/solver/search.h"
+#include "core/text_pattern.h"
 
 namespace fl {
 

@@ -1,3 +1,5 @@
+#include "circuit/solver/solve_phases.h"
+
 #include <string>
 #include <vector>
 
@@ -5,7 +7,6 @@
 #include "circuit/sheets/branch_terms.h"
 #include "circuit/solver/evaluate.h"
 #include "circuit/solver/problem_fits.h"
-#include "circuit/solver/solve_phases.h"
 #include "circuit/solver/solve_texts.h"
 #include "core/text_pattern.h"
 
@@ -43,7 +44,7 @@ std::vector<KnownTarget> buildTargets(const Problem& p)
 ProblemRead readProblem(const Circuit& circuit, const std::shared_ptr<MeterInfo>& meters)
 {
     ProblemRead read;
-    Problem& s = read.problem.emplace(circuit, meters);
+    Problem& problem = read.problem.emplace(circuit, meters);
     auto refuse = [](const std::string& message) {
         ProblemRead refused;
         refused.message = message;
@@ -51,42 +52,43 @@ ProblemRead readProblem(const Circuit& circuit, const std::shared_ptr<MeterInfo>
     };
 
     // Shape and topology.
-    if (!s.circuit.root || s.circuit.root->children.empty()) return refuse(noPartsMessage());
+    if (!problem.circuit.root || problem.circuit.root->children.empty()) return refuse(noPartsMessage());
     bool reactive = false, hasSubgroup = false;
-    forEachNode(s.circuit.root, [&](const CNodePtr& node) {
+    forEachNode(problem.circuit.root, [&](const CNodePtr& node) {
         if (!node->isGroup && (node->kind == "L" || node->kind == "C")) reactive = true;
         if (node->isGroup && node->id != "root") hasSubgroup = true;
     });
-    if (!s.ac && reactive) return refuse(reactivePartsInDcMessage());
-    s.parallelGroup = s.ac ? singleParallelRoot(s.circuit) : nullptr;
-    s.topology = topologyOf(s.ac, s.parallelGroup, hasSubgroup);
+    if (!problem.ac && reactive) return refuse(reactivePartsInDcMessage());
+    problem.parallelGroup = problem.ac ? singleParallelRoot(problem.circuit) : nullptr;
+    problem.topology = topologyOf(problem.ac, problem.parallelGroup, hasSubgroup);
 
     // Givens.
-    s.givens = readCircuitGivens(s.circuit, s.ac, s.topology, s.parallelGroup, s.meters.get());
-    const VarMap& known = s.givens.known;
-    if (s.ac && known.count("Z")) s.givenZ = known.at("Z");
-    const std::string problem = checkGivens(s.givens, s.ac);
-    if (!problem.empty()) return refuse(problem);
+    problem.givens =
+        readCircuitGivens(problem.circuit, problem.ac, problem.topology, problem.parallelGroup, problem.meters.get());
+    const VarMap& known = problem.givens.known;
+    if (problem.ac && known.count("Z")) problem.givenZ = known.at("Z");
+    const std::string refusal = checkGivens(problem.givens, problem.ac);
+    if (!refusal.empty()) return refuse(refusal);
 
     // Angles and unknown components.
-    s.angles = {"phi"};
-    forEachNode(s.circuit.root, [&](const CNodePtr& node) { s.angles.insert("phi_" + node->name); });
-    for (const auto& pair : s.givens.equalPairs) s.aliases.push_back(pair.first);
-    auto isOpen = [&](const std::string& name) { return !finiteIn(known, name) && !listHas(s.aliases, name); };
-    forEachNode(s.circuit.root, [&](const CNodePtr& node) {
+    problem.angles = {"phi"};
+    forEachNode(problem.circuit.root, [&](const CNodePtr& node) { problem.angles.insert("phi_" + node->name); });
+    for (const auto& pair : problem.givens.equalPairs) problem.aliases.push_back(pair.first);
+    auto isOpen = [&](const std::string& name) { return !finiteIn(known, name) && !listHas(problem.aliases, name); };
+    forEachNode(problem.circuit.root, [&](const CNodePtr& node) {
         if (node->isGroup) return;
-        if (isOpen(node->name)) s.unknowns.push_back(node->name);
-        if (s.ac && coilHasOwnR(node) && isOpen("R_" + node->name)) s.unknowns.push_back("R_" + node->name);
+        if (isOpen(node->name)) problem.unknowns.push_back(node->name);
+        if (problem.ac && coilHasOwnR(node) && isOpen("R_" + node->name)) problem.unknowns.push_back("R_" + node->name);
     });
 
     // The impedance-only case, the search unknowns and the measured values they must reproduce.
-    s.impedanceOnly =
-        s.ac && !finiteIn(known, "U") && !finiteIn(known, "I") && !finiteIn(known, "P") && finiteIn(known, "Z");
-    s.searchUnknowns = s.unknowns;
-    if (!finiteIn(known, "U") && !s.impedanceOnly) s.searchUnknowns.push_back("U");
-    s.work = known;
-    if (s.impedanceOnly) s.work["U"] = 100;
-    if (!s.searchUnknowns.empty()) s.targets = buildTargets(s);
+    problem.impedanceOnly =
+        problem.ac && !finiteIn(known, "U") && !finiteIn(known, "I") && !finiteIn(known, "P") && finiteIn(known, "Z");
+    problem.searchUnknowns = problem.unknowns;
+    if (!finiteIn(known, "U") && !problem.impedanceOnly) problem.searchUnknowns.push_back("U");
+    problem.work = known;
+    if (problem.impedanceOnly) problem.work["U"] = 100;
+    if (!problem.searchUnknowns.empty()) problem.targets = buildTargets(problem);
     return read;
 }
 

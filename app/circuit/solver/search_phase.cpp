@@ -1,3 +1,5 @@
+#include "circuit/solver/solve_phases.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -6,19 +8,18 @@
 
 #include "circuit/model/names.h"
 #include "circuit/model/var_names.h"
+#include "circuit/solver/describe.h"
 #include "circuit/solver/equal_groups.h"
 #include "circuit/solver/evaluate.h"
 #include "circuit/solver/problem_fits.h"
-#include "circuit/solver/solve_phases.h"
 #include "circuit/solver/solve_texts.h"
 #include "circuit/solver/trial_table.h"
+#include "core/agreement.h"
 #include "core/format.h"
 #include "core/html.h"
 #include "core/math_constants.h"
-#include "circuit/solver/describe.h"
 #include "core/symbols.h"
 #include "formulas/examples.h"
-#include "core/agreement.h"
 
 namespace fl {
 
@@ -298,52 +299,52 @@ void resonanceFoundByTrying(const Problem& problem, const std::vector<std::strin
 }
 
 // Whether as many measured values as there are unknowns can fix them: the message why not, or "".
-std::string fixable(const Problem& s)
+std::string fixable(const Problem& problem)
 {
-    if (s.searchUnknowns.size() > s.targets.size()) {
+    if (problem.searchUnknowns.size() > problem.targets.size()) {
         // A second value of one quantity fixes nothing more, but it may still disagree with the first.
-        const JudgeTask task = judgeTask(s, {}, {});
-        const std::string conflict = sameQuantityConflict(sameQuantityChecks(task), s.givens.sameAs);
-        return conflict.empty() ? countMessage(s.searchUnknowns, s.targets, s.ac) : conflict;
+        const JudgeTask task = judgeTask(problem, {}, {});
+        const std::string conflict = sameQuantityConflict(sameQuantityChecks(task), problem.givens.sameAs);
+        return conflict.empty() ? countMessage(problem.searchUnknowns, problem.targets, problem.ac) : conflict;
     }
-    const std::vector<std::string> unfixed = unfixedUnknowns(s);
+    const std::vector<std::string> unfixed = unfixedUnknowns(problem);
     if (unfixed.empty()) return "";
-    const std::string conflict = unfixedConflict(s, unfixed);
-    return conflict.empty() ? unfixedMessage(unfixed, s.targets, s.ac) : conflict;
+    const std::string conflict = unfixedConflict(problem, unfixed);
+    return conflict.empty() ? unfixedMessage(unfixed, problem.targets, problem.ac) : conflict;
 }
 
 // Where the solutions say nothing (none, or the unknowns fixed only together), whether the typed
 // values fit at all: the best fit over the unknowns' whole ranges, else the message why not.
-std::string fitOverRanges(const Problem& s, JudgedSolutions& judged, std::vector<std::string>& determining)
+std::string fitOverRanges(const Problem& problem, JudgedSolutions& judged, std::vector<std::string>& determining)
 {
     const auto& solutions = judged.solutions;
-    bool onlyTogether = fixedOnlyTogether(s, solutions);
+    bool onlyTogether = fixedOnlyTogether(problem, solutions);
     if (!onlyTogether && !(solutions.empty() && judged.bestFit.empty())) return "";
-    const Judgement best = wideJudgement(s);
+    const Judgement best = wideJudgement(problem);
     const bool fits = best.solved && best.consistent();
     if (fits && onlyTogether && solutions.empty()) {
         // Points spread over the ranges may all lie where one unknown does nothing; the unknowns
         // count only together when they do so where the typed values fit, too.
         std::vector<SearchSolution> near(2);
-        for (const std::string& name : s.searchUnknowns) {
+        for (const std::string& name : problem.searchUnknowns) {
             near[0].values.push_back(valueOrNan(best.exact, name));
             near[1].values.push_back(1.1 * near[0].values.back());
         }
-        onlyTogether = fixedOnlyTogether(s, near);
+        onlyTogether = fixedOnlyTogether(problem, near);
     }
     int fitting = 0;
     if (onlyTogether || !fits) {
         // Fixed only together: said so when the typed values fit, else the one that disagrees with
         // the unknowns fixed from the others; no fit at all: the values no part reaches.
-        const std::string together = s.searchUnknowns.size() >= 2 ? togetherConflict(s, fitting) : "";
-        if (fits || fitting >= 2) return togetherMessage(s.searchUnknowns, s.targets);
-        const std::string bound = best.solved ? boundConflict(best, s.searchUnknowns) : "";
+        const std::string together = problem.searchUnknowns.size() >= 2 ? togetherConflict(problem, fitting) : "";
+        if (fits || fitting >= 2) return togetherMessage(problem.searchUnknowns, problem.targets);
+        const std::string bound = best.solved ? boundConflict(best, problem.searchUnknowns) : "";
         if (onlyTogether && !together.empty()) return together;
         return bound.empty() ? together : bound;
     }
-    if (s.searchUnknowns.size() >= 2) togetherConflict(s, fitting);
-    if (fitting >= 2) return togetherMessage(s.searchUnknowns, s.targets);
-    for (const std::string& name : s.searchUnknowns) judged.bestFit.push_back(valueOrNan(best.exact, name));
+    if (problem.searchUnknowns.size() >= 2) togetherConflict(problem, fitting);
+    if (fitting >= 2) return togetherMessage(problem.searchUnknowns, problem.targets);
+    for (const std::string& name : problem.searchUnknowns) judged.bestFit.push_back(valueOrNan(best.exact, name));
     determining = best.determining;
     return "";
 }
@@ -357,7 +358,7 @@ struct Found {
 
 // The values found: the first solution, else the best fit (also where trying ran out along values
 // that all fit), a part the typed values hardly fix worked well inside them, a resonance where it lies.
-Found foundValues(const Problem& s, const JudgedSolutions& judged, const std::vector<std::string>& determining)
+Found foundValues(const Problem& problem, const JudgedSolutions& judged, const std::vector<std::string>& determining)
 {
     Found found;
     found.bestFit = judged.agreeing == 0 && !judged.bestFit.empty();
@@ -366,55 +367,57 @@ Found foundValues(const Problem& s, const JudgedSolutions& judged, const std::ve
     else
         found.chosen = judged.solutions.front();
     VarMap& solved = found.solved;
-    solved = valuesWithSolution(s.givens.known, s.searchUnknowns, found.chosen, s.givens.equalPairs);
-    found.bestFit = found.bestFit || (!s.impedanceOnly && foundWhereTryingRanOut(s, determining, solved));
-    if (found.bestFit && !s.impedanceOnly) workInsideFittingRanges(s, determining, solved);
-    if (s.ac && !s.impedanceOnly) resonanceFoundByTrying(s, determining, solved);
+    solved = valuesWithSolution(problem.givens.known, problem.searchUnknowns, found.chosen, problem.givens.equalPairs);
+    found.bestFit = found.bestFit || (!problem.impedanceOnly && foundWhereTryingRanOut(problem, determining, solved));
+    if (found.bestFit && !problem.impedanceOnly) workInsideFittingRanges(problem, determining, solved);
+    if (problem.ac && !problem.impedanceOnly) resonanceFoundByTrying(problem, determining, solved);
     return found;
 }
 
 // The steps that say how the unknowns were found: the best fit, the other root, the equal groups
 // or the trial table; another solution is named only when every typed value agrees with it too.
-void foundSteps(const Problem& s, const JudgedSolutions& judged, bool otherRoot, const Found& found, Worked& worked)
+void foundSteps(const Problem& problem, const JudgedSolutions& judged, bool otherRoot, const Found& found,
+                Worked& worked)
 {
     const VarMap& solved = found.solved;
     const bool bestFit = found.bestFit;
     for (std::size_t k = 1; !bestFit && k < judged.agreeing && worked.alternatives.size() < 2; ++k)
         worked.alternatives.push_back(judged.solutions[k]);
     std::vector<KnownTarget> fixedFrom;
-    for (const KnownTarget& t : s.targets)
+    for (const KnownTarget& t : problem.targets)
         if (listHas(worked.determining, t.name)) fixedFrom.push_back(t);
     if (bestFit) {
         worked.byTrying = true;
-        worked.extra.push_back(bestFitStep(s.searchUnknowns, s.targets, solved));
-        worked.searched = s.searchUnknowns;
+        worked.extra.push_back(bestFitStep(problem.searchUnknowns, problem.targets, solved));
+        worked.searched = problem.searchUnknowns;
     } else if (otherRoot) {
-        worked.extra.push_back(otherRootOf(worked.plan.values, s.unknowns, solved));
-    } else if (s.topology != CircuitTopology::mixed ||
-               !equalGroupsSteps(s.circuit, solved, s.searchUnknowns, s.givens.equalPairs, s.givens.givenNames,
-                                 worked.extra)) {
-        worked.extra = trialTable(s.circuit, found.chosen, s.searchUnknowns, fixedFrom, s.ac, worked.alternatives,
-                                  s.work, s.givens.equalPairs);
-        worked.searched = s.searchUnknowns;
+        worked.extra.push_back(otherRootOf(worked.plan.values, problem.unknowns, solved));
+    } else if (problem.topology != CircuitTopology::mixed ||
+               !equalGroupsSteps(problem.circuit, solved, problem.searchUnknowns, problem.givens.equalPairs,
+                                 problem.givens.givenNames, worked.extra)) {
+        worked.extra = trialTable(problem.circuit, found.chosen, problem.searchUnknowns, fixedFrom, problem.ac,
+                                  worked.alternatives, problem.work, problem.givens.equalPairs);
+        worked.searched = problem.searchUnknowns;
     }
 }
 
 // The plan again from the values found: worked from U and the parts, no typed value but the part
 // values and U is used.
-std::string planFromFound(const Problem& s, const VarMap& solved, Worked& worked)
+std::string planFromFound(const Problem& problem, const VarMap& solved, Worked& worked)
 {
-    if (s.impedanceOnly) {
-        worked.plan = impedanceOnlyPlan(s, solved, worked.extra);
+    if (problem.impedanceOnly) {
+        worked.plan = impedanceOnlyPlan(problem, solved, worked.extra);
         return "";
     }
-    VarMap planValues = fromPartsAnd(s.givens, solved, {});
+    VarMap planValues = fromPartsAnd(problem.givens, solved, {});
     planValues["U"] = valueOrNan(solved, "U");
     StepPlan& plan = worked.plan;
-    plan = equalComponentsSteps(s.circuit, s.topology, s.parallelGroup, planValues, s.angles, {});
+    plan =
+        equalComponentsSteps(problem.circuit, problem.topology, problem.parallelGroup, planValues, problem.angles, {});
     if (plan.stuck) return stuckMessage();
     worked.extra.push_back(wholeCircuitStep());
     if (plan.sheet.notSeries && !plan.parallel) {
-        for (const auto& t : s.targets) plan.sheet.givenChecks.emplace_back(t.name, t.value);
+        for (const auto& t : problem.targets) plan.sheet.givenChecks.emplace_back(t.name, t.value);
         plan.sheet.showGivenChecks = true;
     }
     return "";

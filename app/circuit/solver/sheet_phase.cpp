@@ -1,16 +1,17 @@
+#include "circuit/solver/solve_phases.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "circuit/model/meters.h"
 #include "circuit/model/var_names.h"
 #include "circuit/sheets/branch_powers.h"
 #include "circuit/sheets/kreds_sheet.h"
 #include "circuit/sheets/part_powers.h"
 #include "circuit/solver/problem_fits.h"
-#include "circuit/solver/solve_phases.h"
 #include "circuit/solver/solve_texts.h"
 #include "circuit/solver/worked_verdicts.h"
-#include "circuit/model/meters.h"
 
 namespace fl {
 
@@ -28,11 +29,12 @@ std::vector<CNodePtr> idealCoils(const Circuit& circuit)
 }
 
 // A component value or own resistance found below what a circuit can have (a negative
-// resistance): said above the sheet and made a conflict under Kontrol, so no ✓ closes it.
-void impossibleFoundValues(const std::vector<std::string>& unknowns, const VarMap& values, const Judgement& judgement,
-                           std::vector<std::string>& notes, std::vector<CalcStepEx>& conflicts)
+// resistance): said above the sheet and made a failed check under Kontrol, so no ✓ closes it.
+void impossibleFoundValues(const Problem& problem, const VarMap& values, Verdicts& verdicts,
+                           std::vector<std::string>& notes)
 {
-    for (const std::string& name : unknowns) {
+    const Judgement& judgement = verdicts.judgement;
+    for (const std::string& name : problem.unknowns) {
         const double v = valueOrNan(values, name);
         if (!std::isfinite(v) || possibleCircuitValue(name, v)) continue;
         // Worked from a measured value as typed, the part comes out impossible; but a possible
@@ -48,7 +50,7 @@ void impossibleFoundValues(const std::vector<std::string>& unknowns, const VarMa
         conflict.title = negativePartTitle();
         conflict.given = 0;
         conflict.computed = v;
-        conflicts.push_back(conflict);
+        verdicts.failedChecks.push_back(conflict);
     }
 }
 
@@ -87,7 +89,7 @@ std::vector<std::string> writeNotes(const Problem& problem, const Worked& worked
         notes.push_back(
             hardlyFixedNote(loose, verdicts.judgement.determining, values, problem.searchUnknowns.size() > 1));
     if (!worked.alternatives.empty()) notes.push_back(alternativesNote(worked.alternatives, problem.searchUnknowns));
-    impossibleFoundValues(problem.unknowns, values, verdicts.judgement, notes, verdicts.failedChecks);
+    impossibleFoundValues(problem, values, verdicts, notes);
     return notes;
 }
 
@@ -117,6 +119,7 @@ CircuitOut assembleSheet(Circuit& circuit, const Problem& problem, Worked& worke
     // The sheet, its worked checks marked by the judge; it completes the values, which
     // are copied after it.
     const CircuitGivens& givens = problem.givens;
+    plan.sheet.typedCells = givens.typedCells;
     for (SheetStep& step : steps) fillWorkedVerdicts(step, verdicts.judgement, givens.halfUnit);
     CircuitOut out;
     out.sheetHtml = kredsSheet(solved, plan.values, givens.givenNames, givens.givenLines, steps, plan.missing,

@@ -27,7 +27,7 @@ std::string warningFor(const CNodePtr& node)
     const double v = solvedValue(reading);
     if (!std::isfinite(v)) return "";
     const std::string& typed = reading.typed;
-    const bool plain = app::isPlainNumber(typed);
+    const bool plain = reading.plain;
     const std::string f = app::formatNumber(v, 5);
     const std::string head = "<b>" + app::htmlValueSpan(node->name) + " = " + f;
     // The guess "you meant µF/mH" only holds for a plain number: a prefix or a calculation
