@@ -34,6 +34,9 @@ std::vector<QWidget*> controlsToReach(QWidget* inner)
         if (app::lookOf(w) == app::Look::key) continue;
         out.push_back(w);
     }
+    // The circuit drawing, whose parts a click chooses.
+    for (QWidget* w : inner->findChildren<QWidget*>())
+        if (w->inherits("app::CircuitEditor") && w->isVisibleTo(inner) && w->isEnabled()) out.push_back(w);
     return out;
 }
 
