@@ -97,6 +97,12 @@ ButtonLook buttonLook(const QStyleOption& option, const QWidget* widget)
         look.radius = 12;
         look.padding = pressed ? QMargins(10, 4, 10, 2) : QMargins(10, 3, 10, 3);
         if (sel) look.textColour = ink(Ink::accent);
+        // Focused, the ring is drawn thicker into the padding: the chip keeps its size.
+        if (focus) {
+            look.border = 2;
+            look.borderColour = ink(Ink::accent);
+            look.padding -= QMargins(1, 1, 1, 1);
+        }
     }
     if (kind == Look::tab && on(widget, LookState::chosen)) {
         look.fill = ink(Ink::soft);
@@ -140,6 +146,12 @@ ButtonLook buttonLook(const QStyleOption& option, const QWidget* widget)
         look.textColour = ink(Ink::accent);
         look.underline = true;
         look.padding = QMargins();
+        // A focused link is ringed on its edge; the ring takes no room, so the text stays put.
+        if (focus) {
+            look.border = 2;
+            look.radius = 4;
+            look.padding = QMargins(-2, -2, -2, -2);
+        }
     }
     const Tone tone = toneOf(widget);
     if (tone == Tone::bad) {

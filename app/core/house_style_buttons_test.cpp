@@ -133,7 +133,10 @@ const ColourCase kColourCases[] = {
     {"chip", with(Look::chip), State::normal, 1, Paint(Ink::line), Paint(Ink::chip), Paint(Ink::text)},
     {"chip hover", with(Look::chip), State::hover, 1, Paint(Ink::accent), Paint(Ink::chip), Paint(Ink::text)},
     {"chip pressed", with(Look::chip), State::pressed, 1, Paint(Ink::line), Paint(Ink::soft), Paint(Ink::text)},
-    {"chip focus", with(Look::chip), State::focus, 1, Paint(Ink::line), Paint(Ink::chip), Paint(Ink::text)},
+    {"chip focus", with(Look::chip), State::focus, 2, Paint(Ink::accent), Paint(Ink::chip), Paint(Ink::text)},
+    {"chip sel focus", withOn(Look::chip, LookState::chosen), State::focus, 2, Paint(Ink::accent), Paint(Ink::soft),
+     Paint(Ink::accent)},
+    {"link focus", with(Look::link), State::focus, 2, Paint(Ink::accent), std::nullopt, Paint(Ink::accent)},
     {"chip sel", withOn(Look::chip, LookState::chosen), State::normal, 1, Paint(Ink::accent), Paint(Ink::soft),
      Paint(Ink::accent)},
     {"chip sel hover", withOn(Look::chip, LookState::chosen), State::hover, 1, Paint(Ink::accent), Paint(Ink::soft),
@@ -412,6 +415,32 @@ TEST_F(HouseStyleButtons, SizeIsTheTextPlusPaddingAndBorderAsTheSheetHadIt)
             }
             EXPECT_EQ(button->sizeHint(), want);
         }
+    }
+}
+
+// A chip or a link ringed by the focus keeps its size: the row it stands in does not move.
+TEST_F(HouseStyleButtons, TheFocusRingOfAChipOrALinkTakesNoRoom)
+{
+    for (const Look look : {Look::chip, Look::link}) {
+        SCOPED_TRACE(static_cast<int>(look));
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* other = new QPushButton(QStringLiteral("x"), &window);
+        auto* button = new QPushButton(QStringLiteral("Trefaset  14"), &window);
+        app::setLook(button, look);
+        layout->addWidget(other);
+        layout->addWidget(button);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        other->setFocus();
+        QApplication::processEvents();
+        const QSize unfocused = button->sizeHint();
+        const QImage before = button->grab().toImage();
+        button->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(button->sizeHint(), unfocused);
+        EXPECT_NE(button->grab().toImage(), before);  // and the ring shows
     }
 }
 

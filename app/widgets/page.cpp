@@ -2,6 +2,7 @@
 
 #include "core/theme.h"
 #include "widgets/card.h"
+#include "widgets/page_utils.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -128,6 +129,13 @@ void Page::catchUp()
     settingsPending_ = themePending_ = false;
     if (settings) onSettingsChanged();
     if (theme) onThemeChanged();
+}
+
+bool Page::focusNextPrevChild(bool next)
+{
+    // Rows rebuilt since the last step stand where the screen shows them, not at the chain's end.
+    orderTabsAsShown(inner);
+    return QScrollArea::focusNextPrevChild(next);
 }
 
 void Page::wheelEvent(QWheelEvent* event)

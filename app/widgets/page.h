@@ -51,6 +51,8 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    // Tab and Shift+Tab go on in the order the page's controls stand on the screen.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QPropertyAnimation* scrollAnimation();

@@ -10,7 +10,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
+#include <QScrollArea>
 #include <algorithm>
 #include <exception>
 
@@ -166,16 +166,34 @@ void returnFocus(QWidget* keeper, QWidget* target)
     if (keeper->window()->focusWidget() == keeper) target->setFocus(Qt::OtherFocusReason);
 }
 
+QScrollArea* outerScrollAreaHolding(const QWidget* widget, const QWidget* root)
+{
+    QScrollArea* outer = nullptr;
+    for (QWidget* up = widget->parentWidget(); up && up != root; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up);
+            area && area->widget() && (area->widget() == widget || area->widget()->isAncestorOf(widget)))
+            outer = area;
+    return outer;
+}
+
 std::vector<QWidget*> tabStopsAsShown(QWidget* root)
 {
+    // A scroll area inside root stands as one block where it is; what it holds follows in the
+    // order of its own content, wherever that is scrolled to.
     struct Stop {
         QWidget* widget;
         QRect rect;  // in root's coordinates
+        QScrollArea* area;
     };
     std::vector<Stop> stops;
+    const auto isStop = [root](const QWidget* w) {
+        return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(root) && !w->focusProxy();
+    };
     for (QWidget* w : root->findChildren<QWidget*>()) {
-        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(root) || w->focusProxy()) continue;
-        stops.push_back({w, QRect(w->mapTo(root, QPoint(0, 0)), w->size())});
+        if (outerScrollAreaHolding(w, root)) continue;
+        auto* area = qobject_cast<QScrollArea*>(w);
+        if (area && !(area->widget() && area->widget()->isVisibleTo(root))) area = nullptr;
+        if (area || isStop(w)) stops.push_back({w, QRect(w->mapTo(root, QPoint(0, 0)), w->size()), area});
     }
     std::stable_sort(stops.begin(), stops.end(),
                      [](const Stop& a, const Stop& b) { return a.rect.top() < b.rect.top(); });
@@ -186,7 +204,15 @@ std::vector<QWidget*> tabStopsAsShown(QWidget* root)
         std::stable_sort(stops.begin() + static_cast<std::ptrdiff_t>(first),
                          stops.begin() + static_cast<std::ptrdiff_t>(end),
                          [](const Stop& a, const Stop& b) { return a.rect.left() < b.rect.left(); });
-        for (std::size_t i = first; i < end; ++i) out.push_back(stops[i].widget);
+        for (std::size_t i = first; i < end; ++i) {
+            if (isStop(stops[i].widget)) out.push_back(stops[i].widget);
+            if (stops[i].area) {
+                QWidget* content = stops[i].area->widget();
+                if (isStop(content)) out.push_back(content);
+                const std::vector<QWidget*> inside = tabStopsAsShown(content);
+                out.insert(out.end(), inside.begin(), inside.end());
+            }
+        }
         first = end;
     }
     return out;
@@ -194,12 +220,8 @@ std::vector<QWidget*> tabStopsAsShown(QWidget* root)
 
 void orderTabsAsShown(QWidget* root)
 {
-    // The rows come from layouts that place them on the next turn of the event loop.
-    QTimer::singleShot(0, root, [root] {
-        if (QLayout* layout = root->layout()) layout->activate();
-        const std::vector<QWidget*> stops = tabStopsAsShown(root);
-        for (std::size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
-    });
+    const std::vector<QWidget*> stops = tabStopsAsShown(root);
+    for (std::size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include <string>
 
 class QDateTime;
+class QScrollArea;
 class QLayout;
 class QPushButton;
 class QWidget;
@@ -44,11 +45,14 @@ void clearLayout(QLayout* layout, QWidget* keeper = nullptr);
 // the same choice, or the page's first field). A focus elsewhere stays where it is.
 void returnFocus(QWidget* keeper, QWidget* target);
 
+// The outermost scroll area between the widget and root whose content holds the widget, or null.
+QScrollArea* outerScrollAreaHolding(const QWidget* widget, const QWidget* root);
 // The widgets under root that Tab reaches, visible and enabled, in the order they stand on the
 // screen: rows from the top, each from the left; a widget beside another's upper half is of its row.
+// What a scroll area inside root holds comes where the area stands, in the order of its content.
 std::vector<QWidget*> tabStopsAsShown(QWidget* root);
-// Sets the Tab order of root's widgets to the order they stand in (tabStopsAsShown), once the
-// rows just built are laid out; a page calls it after each rebuild.
+// Sets the Tab order of root's widgets to the order they stand in (tabStopsAsShown). A page calls
+// it as Tab leaves a widget, so rows rebuilt since never come last.
 void orderTabsAsShown(QWidget* root);
 
 }  // namespace app

@@ -13,6 +13,17 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <QWidget>
 
 #include <algorithm>
@@ -112,38 +123,121 @@ inline QWidget* keyTarget(QWidget* dialog)
     return focus ? focus : dialog;
 }
 
+// A short name of the widget for a message: its class and its text, if it has one.
+inline std::string widgetName(const QWidget* w)
+{
+    const QString text = w->property("text").toString();
+    return std::string(w->metaObject()->className()) +
+           (text.isEmpty() ? "" : " \"" + text.left(40).toStdString() + "\"") +
+           (w->objectName().isEmpty() ? "" : " (" + w->objectName().toStdString() + ")");
+}
+
 // Presses Tab from first while the focus stays under root, as a keyboard user does; the widgets
-// the focus went to, first included, each once.
+// the focus went to, first included, each once. A view that walks its own links keeps the focus
+// for several presses.
 inline std::vector<QWidget*> tabWalk(QWidget* root, QWidget* first)
 {
     std::vector<QWidget*> walked;
     first->setFocus(Qt::TabFocusReason);
     settle();
-    for (QWidget* at = QApplication::focusWidget(); at && root->isAncestorOf(at);) {
-        if (std::find(walked.begin(), walked.end(), at) != walked.end()) break;
-        walked.push_back(at);
+    int stayed = 0;
+    for (QWidget* at = QApplication::focusWidget(); at && root->isAncestorOf(at) && stayed < 400;) {
+        if (!walked.empty() && walked.back() == at) {
+            ++stayed;
+        } else {
+            if (std::find(walked.begin(), walked.end(), at) != walked.end()) break;
+            walked.push_back(at);
+            stayed = 0;
+        }
         QTest::keyClick(at, Qt::Key_Tab);
         at = QApplication::focusWidget();
     }
     return walked;
 }
 
-// The focus walked by Tab goes as a reader reads the screen: never up to a row above, and to
-// the right within a row (a widget beside the last one's upper half counts as its row).
-inline void expectTabFollowsTheScreen(QWidget* root, const std::vector<QWidget*>& walked)
+// The scroll areas whose content holds the widget, innermost first.
+inline std::vector<QScrollArea*> scrollAreasHolding(const QWidget* w)
 {
-    const auto rectOf = [root](const QWidget* w) { return QRect(w->mapTo(root, QPoint(0, 0)), w->size()); };
+    std::vector<QScrollArea*> out;
+    for (QWidget* up = w->parentWidget(); up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up);
+            area && area->widget() && (area->widget() == w || area->widget()->isAncestorOf(w)))
+            out.push_back(area);
+    return out;
+}
+
+// Where Tab went against the screen: each step up to a row above, or to the left within a row
+// (a widget beside the last one's upper half counts as its row). Two widgets are compared in
+// the content of the innermost scroll area holding both, where a scroll area holding only one of
+// them stands for it; a step into a widget the last one holds (a view inside its frame) goes on
+// as the screen reads.
+inline std::vector<std::string> tabStepsAgainstTheScreen(QWidget* root, const std::vector<QWidget*>& walked)
+{
+    std::vector<std::string> out;
     for (std::size_t i = 1; i < walked.size(); ++i) {
-        const QRect a = rectOf(walked[i - 1]), b = rectOf(walked[i]);
+        QWidget* from = walked[i - 1];
+        QWidget* to = walked[i];
+        const std::vector<QScrollArea*> aroundFrom = scrollAreasHolding(from), aroundTo = scrollAreasHolding(to);
+        QWidget* frame = root;
+        for (QScrollArea* area : aroundFrom)
+            if (std::find(aroundTo.begin(), aroundTo.end(), area) != aroundTo.end() && frame->isAncestorOf(area)) {
+                frame = area->widget();
+                break;
+            }
+        const auto standIn = [frame](QWidget* w, const std::vector<QScrollArea*>& around) {
+            for (QScrollArea* area : around)
+                if (frame->isAncestorOf(area)) w = area;  // the last is the outermost below the frame
+            return QRect(w->mapTo(frame, QPoint(0, 0)), w->size());
+        };
+        const QRect a = standIn(from, aroundFrom), b = standIn(to, aroundTo);
         const bool below = b.top() >= a.center().y();
         const bool besideToTheRight =
             b.top() < a.center().y() && b.top() >= a.top() - a.height() / 2 && b.left() > a.left();
-        EXPECT_TRUE(below || besideToTheRight)
-            << "Tab from " << walked[i - 1]->metaObject()->className() << " \""
-            << walked[i - 1]->property("text").toString().toStdString() << "\" at " << a.x() << "," << a.y() << " to "
-            << walked[i]->metaObject()->className() << " \"" << walked[i]->property("text").toString().toStdString()
-            << "\" at " << b.x() << "," << b.y();
+        if (below || besideToTheRight || a.contains(b)) continue;
+        out.push_back("Tab from " + widgetName(from) + " at " + std::to_string(a.x()) + "," + std::to_string(a.y()) +
+                      " to " + widgetName(to) + " at " + std::to_string(b.x()) + "," + std::to_string(b.y()));
     }
+    return out;
+}
+
+// The focus walked by Tab goes as a reader reads the screen (tabStepsAgainstTheScreen).
+inline void expectTabFollowsTheScreen(QWidget* root, const std::vector<QWidget*>& walked)
+{
+    for (const std::string& step : tabStepsAgainstTheScreen(root, walked)) ADD_FAILURE() << step;
+}
+
+// Whether a mouse user can do something with the widget: a button, a field, a list or table
+// that can be chosen from, a slider, a view or label with links. A combo box's or spin box's own
+// line edit is part of its box.
+inline bool usableByMouse(const QWidget* w)
+{
+    const QWidget* up = w->parentWidget();
+    if (up && (qobject_cast<const QComboBox*>(up) || qobject_cast<const QAbstractSpinBox*>(up))) return false;
+    if (qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+        qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w))
+        return true;
+    if (qobject_cast<const QAbstractSlider*>(w)) return !qobject_cast<const QScrollBar*>(w);
+    if (const auto* browser = qobject_cast<const QTextBrowser*>(w)) {
+        for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().isAnchor()) return true;
+        return false;
+    }
+    if (qobject_cast<const QHeaderView*>(w)) return false;  // its table is the control
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(w))
+        return view->selectionMode() != QAbstractItemView::NoSelection;
+    if (const auto* label = qobject_cast<const QLabel*>(w))
+        return (label->textInteractionFlags() & Qt::LinksAccessibleByMouse) && label->text().contains("href");
+    return false;
+}
+
+// The widgets under root a mouse user can use as it stands: shown and enabled.
+inline std::vector<QWidget*> mouseControls(QWidget* root)
+{
+    std::vector<QWidget*> out;
+    for (QWidget* w : root->findChildren<QWidget*>())
+        if (w->isVisibleTo(root) && w->isEnabled() && usableByMouse(w)) out.push_back(w);
+    return out;
 }
 
 }  // namespace app::test

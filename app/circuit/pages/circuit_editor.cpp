@@ -1,12 +1,16 @@
 #include "circuit/pages/circuit_editor.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/palette.h"
+#include "circuit/model/circuit.h"
 #include "core/qt_convert.h"
 #include "widgets/sheet_images.h"
 
@@ -14,8 +18,11 @@ namespace app {
 
 CircuitEditor::CircuitEditor(QWidget* parent) : QWidget(parent)
 {
+    setObjectName(QStringLiteral("circuitEditor"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setMouseTracking(true);
+    // Tab reaches the drawing, so a keyboard user can choose a part to build beside.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 CircuitEditor::~CircuitEditor() = default;
@@ -28,6 +35,7 @@ void CircuitEditor::refresh()
     svg_ = svgWithInstalledFonts(fl::circuitSvg(fl::currentCircuit(), nullptr, nullptr, &hitRegions, &svgWidth,
                                                 &svgHeight, fl::Selection::marked));
     loadedPalette_.clear();
+    if (regionOf(keyId_) < 0) keyId_.clear();  // the part is gone
     fitMinimumHeight();
     updateGeometry();
     update();
@@ -68,6 +76,91 @@ int CircuitEditor::hitTest(QPointF pos) const
     return -1;
 }
 
+int CircuitEditor::regionOf(const std::string& id) const
+{
+    for (std::size_t i = 0; i < hitRegions.size(); ++i)
+        if (!id.empty() && hitRegions[i].id == id) return static_cast<int>(i);
+    return -1;
+}
+
+QString CircuitEditor::keyPart() const
+{
+    return toQ(keyId_);
+}
+
+void CircuitEditor::moveKeyTo(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= hitRegions.size()) return;
+    keyId_ = hitRegions[static_cast<std::size_t>(index)].id;
+    keyRingShown_ = true;
+    const fl::HitRegion& r = hitRegions[static_cast<std::size_t>(index)];
+    const double s = drawScale();
+    // The page scrolls to the part when the drawing is taller than the view.
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up); area && area->widget() && area->widget()->isAncestorOf(this)) {
+            const QPoint centre = mapTo(area->widget(), QPointF((r.x + r.w / 2) * s, (r.y + r.h / 2) * s).toPoint());
+            area->ensureVisible(centre.x(), centre.y(), static_cast<int>(r.w * s / 2) + 8,
+                                static_cast<int>(r.h * s / 2) + 8);
+            break;
+        }
+    update();
+}
+
+void CircuitEditor::keyPressEvent(QKeyEvent* event)
+{
+    const int count = static_cast<int>(hitRegions.size());
+    const int at = regionOf(keyId_);
+    switch (event->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        moveKeyTo(at < 0 ? 0 : std::min(at + 1, count - 1));
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        moveKeyTo(at < 0 ? 0 : std::max(at - 1, 0));
+        break;
+    case Qt::Key_Home:
+        moveKeyTo(0);
+        break;
+    case Qt::Key_End:
+        moveKeyTo(count - 1);
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (at < 0) {
+            moveKeyTo(0);
+            break;
+        }
+        keyRingShown_ = true;
+        emit selected(toQ(keyId_));
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void CircuitEditor::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (event->reason() == Qt::MouseFocusReason) return;  // a click shows its own choice
+    // The keyboard starts at the chosen part, else at the first one.
+    if (regionOf(keyId_) < 0) {
+        const int chosen = regionOf(fl::currentCircuit().sel);
+        keyId_ = chosen >= 0 ? fl::currentCircuit().sel : hitRegions.empty() ? std::string() : hitRegions.front().id;
+    }
+    keyRingShown_ = !keyId_.empty();
+    update();
+}
+
+void CircuitEditor::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
 // The whole drawing stays visible at the current width.
 void CircuitEditor::fitMinimumHeight()
 {
@@ -77,7 +170,9 @@ void CircuitEditor::fitMinimumHeight()
 void CircuitEditor::mousePressEvent(QMouseEvent* event)
 {
     const int hit = hitTest(event->position());
-    emit selected(hit < 0 ? QString() : toQ(hitRegions[static_cast<std::size_t>(hit)].id));
+    keyId_ = hit < 0 ? std::string() : hitRegions[static_cast<std::size_t>(hit)].id;
+    keyRingShown_ = false;
+    emit selected(toQ(keyId_));
 }
 
 void CircuitEditor::mouseMoveEvent(QMouseEvent* event)
@@ -124,6 +219,14 @@ void CircuitEditor::paintEvent(QPaintEvent*)
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
         painter.drawRoundedRect(QRectF(r.x * s, r.y * s, r.w * s, r.h * s), 6, 6);
+    }
+    // The keyboard's part, ringed as a focused control is.
+    if (const int at = regionOf(keyId_); at >= 0 && hasFocus() && keyRingShown_) {
+        const fl::HitRegion& r = hitRegions[static_cast<std::size_t>(at)];
+        const double s = drawScale();
+        painter.setPen(QPen(qcolor(palette.accent), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(r.x * s, r.y * s, r.w * s, r.h * s).adjusted(1, 1, -1, -1), 6, 6);
     }
 }
 

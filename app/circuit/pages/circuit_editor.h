@@ -1,6 +1,8 @@
 #pragma once
 // The clickable drawing of the current circuit: the SVG of the last refresh scaled down to
-// the widget's width, a highlight under the mouse, and a click reported as a node id.
+// the widget's width, a highlight under the mouse, and a click reported as a node id. From the
+// keyboard the arrows walk the parts under a focus ring and Space or Enter chooses one, as a
+// click does.
 
 #include <QSvgRenderer>
 #include <QWidget>
@@ -22,14 +24,21 @@ public:
 
     QSize sizeHint() const override;
 
+    // The id of the part the keyboard is on, or "" when none.
+    QString keyPart() const;
+
 signals:
-    // On every mouse press: the id of the node hit, or "" when none was.
+    // On every mouse press: the id of the node hit, or "" when none was; on Space or Enter the
+    // id of the part the keyboard is on.
     void selected(QString id);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -39,6 +48,10 @@ private:
     QRectF targetRect() const;
     int hitTest(QPointF pos) const;
     void fitMinimumHeight();
+    // The region with this id, or -1.
+    int regionOf(const std::string& id) const;
+    // Puts the keyboard on region index, shows the ring and keeps the part in the page's view.
+    void moveKeyTo(int index);
 
     QSvgRenderer svgRenderer;
     std::string svg_;            // the drawing in the ink
@@ -47,6 +60,8 @@ private:
     double svgWidth = 400;
     double svgHeight = 200;
     int hoverIndex = -1;
+    std::string keyId_;          // the part the keyboard is on, kept through a refresh
+    bool keyRingShown_ = false;  // the focus came, or moved, by keyboard
 };
 
 }  // namespace app

@@ -105,9 +105,8 @@ private:
     QPushButton* addButton(const QString& label, const std::string& command, const std::string& kind, Look look,
                            const QString& tooltip);
     void renderEditBar(bool ac);
-    // The source fields' line editors, in order, for the tab chain.
-    std::vector<QWidget*> renderSourceFields(bool ac);
-    void renderTable(bool ac, std::vector<QWidget*> tabChain);
+    void renderSourceFields(bool ac);
+    void renderTable(bool ac);
     QPushButton* makeNameButton(const fl::CNodePtr& node, const std::string& selected);
     QLineEdit* makeCellEdit(const fl::CNodePtr& node, const std::string& key, const QString& placeholder);
     // Cuts a text typed or pasted into edit to what a stored circuit may hold, and says so naming the field.

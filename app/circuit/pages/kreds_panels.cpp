@@ -185,11 +185,10 @@ void KredsPage::render()
     circuitEditor->setVisible(hasMembers);
     emptyHint->setVisible(!hasMembers);
     renderEditBar(ac);
-    renderTable(ac, renderSourceFields(ac));
+    renderSourceFields(ac);
+    renderTable(ac);
     if (holder)
         if (QPushButton* again = newButtonNamed(holder, focusedText, oldButtons)) again->setFocus(Qt::OtherFocusReason);
-    // The rebuilt bar, fields and table would otherwise come last in the Tab order.
-    orderTabsAsShown(this);
 }
 
 QPushButton* KredsPage::addButton(const QString& label, const std::string& command, const std::string& kind, Look look,
@@ -254,10 +253,9 @@ void KredsPage::renderEditBar(bool ac)
     label->setMinimumHeight(remove->sizeHint().height());
 }
 
-std::vector<QWidget*> KredsPage::renderSourceFields(bool ac)
+void KredsPage::renderSourceFields(bool ac)
 {
     clearLayout(sourceLayout, sourceBox);
-    std::vector<QWidget*> edits;
     const fl::Circuit& c = fl::currentCircuit();
     for (const SourceRow& row : kSourceRows) {
         if ((row.shown == 1 && !ac) || (row.shown == 2 && ac)) continue;
@@ -268,7 +266,6 @@ std::vector<QWidget*> KredsPage::renderSourceFields(bool ac)
         limitCircuitText(field->edit, row.id);
         field->readsUnit = true;
         sourceLayout->addWidget(field);
-        edits.push_back(field->edit);
         connect(field, &ValueField::changed, this, [field, key] {
             fl::currentCircuit().src[key] = toStd(field->edit->text());
             fl::saveCurrentCircuit();
@@ -278,10 +275,9 @@ std::vector<QWidget*> KredsPage::renderSourceFields(bool ac)
         });
         connect(field, &ValueField::enterPressed, this, [this] { compute(); });
     }
-    return edits;
 }
 
-void KredsPage::renderTable(bool ac, std::vector<QWidget*> tabChain)
+void KredsPage::renderTable(bool ac)
 {
     const fl::Circuit& c = fl::currentCircuit();
     std::vector<fl::CNodePtr> nodes;
@@ -329,7 +325,6 @@ void KredsPage::renderTable(bool ac, std::vector<QWidget*> tabChain)
             }
             QLineEdit* edit = makeCellEdit(node, key, placeholder);
             componentTable->setCellWidget(row, col, edit);
-            tabChain.push_back(edit);
         };
         for (int col = 0; col < static_cast<int>(columns.size()); ++col) {
             switch (columns[static_cast<std::size_t>(col)]) {
@@ -362,9 +357,6 @@ void KredsPage::renderTable(bool ac, std::vector<QWidget*> tabChain)
             }
         }
     }
-    tabChain.push_back(primaryButton);
-    for (std::size_t i = 1; i < tabChain.size(); ++i) QWidget::setTabOrder(tabChain[i - 1], tabChain[i]);
-
     componentTable->resizeRowsToContents();
     componentTable->setMinimumHeight(std::min(38 * static_cast<int>(nodes.size()) + 40, 600));
 

@@ -1,5 +1,6 @@
 #include "circuit/pages/kreds_page_test_support.h"
 
+#include "circuit/model/circuit_text_test_support.h"
 #include "circuit/pages/circuit_editor.h"
 #include "core/format.h"
 #include "core/palette.h"
@@ -347,6 +348,101 @@ TEST_F(KredsPanelsTest, TabFollowsThePageAfterEachRebuild)
     EXPECT_NE(std::find(walked.begin(), walked.end(), cell(p, "C1", u("Værdi"))), walked.end());
     select(p, "R1");
     walkFromTheTop("R1 chosen in the table");
+}
+
+}  // namespace
+
+namespace {
+
+// The box around the pixels where two grabs of one widget differ; empty when none do.
+QRect differenceBox(const QImage& a, const QImage& b)
+{
+    QRect box;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// The parts of the drawing are reached, shown and chosen by keyboard as a click chooses them:
+// Tab reaches the drawing, the arrows move a ring from part to part, Space or Enter chooses the
+// part, and the "+ …" buttons Tab reaches next build beside it, as after a click.
+TEST_F(KredsPanelsTest, TheKeyboardChoosesAPartOfTheDrawingAsAClickDoes)
+{
+    app::KredsPage& p = route("kreds");
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    const auto threeInSeries = [&] {
+        fl::setCurrentCircuit(fl::newCircuit());
+        p.render();
+        QTest::mouseClick(p.wholeButton, Qt::LeftButton);
+        clickBar(p, u("+ Modstand i serie"));
+        clickBar(p, u("+ Modstand i serie"));
+        settle();
+        ASSERT_EQ(fl::test::nameText(fl::currentCircuit().root), "S{R1,R2,R3}");
+    };
+    const auto press = [](int key) {
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+        settle();
+    };
+    const auto idOf = [](const char* name) {
+        std::string id;
+        fl::forEachNode(fl::currentCircuit().root, [&](const fl::CNodePtr& n) {
+            if (n->name == name) id = n->id;
+        });
+        return app::toQ(id);
+    };
+
+    // With the mouse: R2 chosen in the table, a resistor put beside it.
+    threeInSeries();
+    select(p, "R2");
+    clickBar(p, u("+ Modstand parallelt"));
+    const std::string byMouse = fl::test::nameText(fl::currentCircuit().root);
+
+    // With the keyboard, from the button above the drawing.
+    threeInSeries();
+    auto* drawing = p.findChild<app::CircuitEditor*>(QStringLiteral("circuitEditor"));
+    ASSERT_TRUE(drawing);
+    p.wholeButton->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 12 && QApplication::focusWidget() != drawing; ++i) press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), drawing);
+    // The keyboard starts at the chosen part, the one just added, and goes left to R2.
+    EXPECT_EQ(drawing->keyPart(), idOf("R3"));
+    const QImage onR3 = drawing->grab().toImage();
+    press(Qt::Key_Left);
+    EXPECT_EQ(drawing->keyPart(), idOf("R2"));
+    // The ring moved: the two grabs differ around R3 and around R2.
+    const QRect moved = differenceBox(onR3, drawing->grab().toImage());
+    ASSERT_FALSE(moved.isEmpty());
+    press(Qt::Key_Space);
+    EXPECT_EQ(app::toQ(fl::currentCircuit().sel), idOf("R2"));
+    EXPECT_TRUE(barTexts(p).join(' ').contains(QStringLiteral("R<sub>2</sub>"))) << barTexts(p).join(' ').toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), drawing);  // the drawing keeps the focus and its ring
+    // The ring shows only while the drawing holds the focus.
+    const QImage chosen = drawing->grab().toImage();
+    press(Qt::Key_Tab);
+    auto* first = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->text(), u("+ Modstand i serie"));
+    const QRect ring = differenceBox(chosen, drawing->grab().toImage());
+    EXPECT_FALSE(ring.isEmpty());
+    EXPECT_TRUE(moved.contains(ring));
+    EXPECT_LT(ring.width(), moved.width() * 2 / 3) << "one ring, around R2";
+    press(Qt::Key_Tab);
+    ASSERT_EQ(qobject_cast<QPushButton*>(QApplication::focusWidget())->text(), u("+ Modstand parallelt"));
+    press(Qt::Key_Space);
+    EXPECT_EQ(fl::test::nameText(fl::currentCircuit().root), byMouse);
+
+    // Back in the drawing, Enter chooses as Space does; Home and End go to the first and last part.
+    drawing->setFocus(Qt::BacktabFocusReason);
+    press(Qt::Key_Home);
+    press(Qt::Key_Return);
+    EXPECT_EQ(app::toQ(fl::currentCircuit().sel), drawing->keyPart());
+    press(Qt::Key_End);
+    press(Qt::Key_Enter);
+    EXPECT_EQ(app::toQ(fl::currentCircuit().sel), drawing->keyPart());
+    EXPECT_NE(drawing->keyPart(), idOf("R1"));
+    EXPECT_EQ(QApplication::focusWidget(), drawing);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "widgets/controls.h"
 #include "widgets/flow_layout.h"
 #include "widgets/page_host.h"
+#include "widgets/page_utils.h"
 #include "widgets/result_area.h"
 
 namespace app {
@@ -153,6 +154,9 @@ void OpgavearkPage::makeClicked()
 {
     if (making_) return;
     making_ = true;
+    // Disabled, the button would hand the keyboard focus on down the page and scroll there: its
+    // row keeps the focus meanwhile and gives it back.
+    if (makeButton->hasFocus()) makeButton->parentWidget()->setFocus(Qt::OtherFocusReason);
     makeButton->setEnabled(false);
     keyButton->setEnabled(false);
     makeButton->setText(QStringLiteral("Laver opgaver…"));
@@ -192,6 +196,9 @@ void OpgavearkPage::makeFinished()
     makeButton->setEnabled(true);
     keyButton->setEnabled(true);
     makeButton->setText(QStringLiteral("Lav nyt opgaveark"));
+    returnFocus(makeButton->parentWidget(), makeButton);
+    // The new sheet is read from its top, under the button that made it.
+    scrollIntoView(makeButton);
 }
 
 void OpgavearkPage::keyClicked()

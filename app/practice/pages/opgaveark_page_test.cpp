@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -594,6 +595,45 @@ TEST_F(OpgavearkPageTest, PdfNeverEndsAPageWithABareStepNumber)
         }
     }
     EXPECT_GT(pagesRead, 30);
+}
+
+}  // namespace
+
+namespace {
+
+// Enter on "Lav nyt opgaveark" under a sheet read to its end makes the new sheet and shows it
+// from its top, under the button, which keeps the focus; Tab goes on down the page from there,
+// not to the window's header.
+TEST_F(OpgavearkPageTest, EnterMakesANewSheetShownFromItsTopAndTheButtonKeepsTheFocus)
+{
+    auto& page = pageOf<app::OpgavearkPage>("opgaveark");
+    page.makeTask = [this](const std::string&) { return generator(calls++); };
+    window_->resize(800, 600);
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    page.countBox->setCurrentIndex(page.countBox->findData(20));
+    makeSheet(page);
+    app::test::settle();
+    QScrollBar* bar = page.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    page.makeButton->setFocus(Qt::BacktabFocusReason);
+    QTest::keyClick(page.makeButton, Qt::Key_Return);
+    ASSERT_TRUE(app::test::waitUntil([&] { return !page.making(); }, 30000));
+    EXPECT_EQ(calls, 40);
+    EXPECT_EQ(QApplication::focusWidget(), page.makeButton);
+    const auto topIn = [&page](const QWidget* w) { return w->mapTo(page.viewport(), QPoint(0, 0)).y(); };
+    const int room = page.viewport()->height();
+    EXPECT_TRUE(app::test::waitUntil([&] {
+        const int button = topIn(page.makeButton), sheet = topIn(page.result->view());
+        return button >= 0 && button + page.makeButton->height() <= room && sheet >= 0 && sheet + 40 <= room;
+    })) << "button at "
+        << topIn(page.makeButton) << ", sheet at " << topIn(page.result->view()) << " of " << room;
+    QTest::keyClick(page.makeButton, Qt::Key_Tab);
+    QWidget* next = QApplication::focusWidget();
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(page.isAncestorOf(next)) << next->metaObject()->className();
+    EXPECT_GE(next->mapTo(page.widget(), QPoint(0, 0)).y(), page.makeButton->mapTo(page.widget(), QPoint(0, 0)).y());
 }
 
 }  // namespace

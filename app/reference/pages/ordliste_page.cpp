@@ -171,8 +171,6 @@ void OrdlistePage::fillSections()
         if (section == group) chosen = chip;
     }
     returnFocus(chipHolder, chosen);
-    // The rebuilt chips stand between the search field and the list in the Tab order too.
-    orderTabsAsShown(this);
 }
 
 void OrdlistePage::setSection(const std::string& topic)
