@@ -375,7 +375,7 @@ TEST_F(KredsPanelsTest, TheKeyboardChoosesAPartOfTheDrawingAsAClickDoes)
     const auto threeInSeries = [&] {
         fl::setCurrentCircuit(fl::newCircuit());
         p.render();
-        QTest::mouseClick(p.wholeButton, Qt::LeftButton);
+        QTest::mouseClick(wholeButton(p), Qt::LeftButton);
         clickBar(p, u("+ Modstand i serie"));
         clickBar(p, u("+ Modstand i serie"));
         settle();
@@ -403,7 +403,7 @@ TEST_F(KredsPanelsTest, TheKeyboardChoosesAPartOfTheDrawingAsAClickDoes)
     threeInSeries();
     auto* drawing = p.findChild<app::CircuitEditor*>(QStringLiteral("circuitEditor"));
     ASSERT_TRUE(drawing);
-    p.wholeButton->setFocus(Qt::TabFocusReason);
+    wholeButton(p)->setFocus(Qt::TabFocusReason);
     for (int i = 0; i < 12 && QApplication::focusWidget() != drawing; ++i) press(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), drawing);
     // The keyboard starts at the chosen part, the one just added, and goes left to R2.
