@@ -501,27 +501,32 @@ TEST_F(InputPlacesTest, ExamAnswer)
     };
     const auto labels = [&p] {
         std::string out;
-        for (QLabel* label : p.body->findChildren<QLabel*>())
+        for (QLabel* label : app::test::named<QWidget>(p, "body")->findChildren<QLabel*>())
             if (label->text().startsWith(QStringLiteral("Resultat:"))) out += app::toStd(label->text());
         return out;
     };
     check({"Eksamen in A", "A", 22.98, "dit svar", [&](const std::string& typed) {
-               if (p.newExamButton) click(p.newExamButton);
-               p.countBox->setCurrentIndex(p.countBox->findData(QStringLiteral("5")));
-               p.timeBox->setCurrentIndex(0);
-               click(p.startButton);
-               for (std::size_t i = p.navButtons.size(); i-- > 0;) {
-                   click(p.navButtons[i]);
-                   type(p.answerEdit, i == 0 ? typed : "22,98");
+               if (auto* again = p.findChild<QPushButton*>(QStringLiteral("newExamButton"))) click(again);
+               app::test::chooseData(app::test::named<QComboBox>(p, "countBox"), QStringLiteral("5"));
+               app::test::named<QComboBox>(p, "timeBox")->setCurrentIndex(0);
+               click(app::test::named<QPushButton>(p, "startButton"));
+               // Each click draws the task buttons anew.
+               const auto task = [&p](qsizetype i) {
+                   return p.findChildren<QPushButton*>(QStringLiteral("navButton")).at(i);
+               };
+               for (qsizetype i = p.findChildren<QPushButton*>(QStringLiteral("navButton")).size(); i-- > 0;) {
+                   click(task(i));
+                   type(app::test::named<QLineEdit>(p, "answerEdit"), i == 0 ? typed : "22,98");
                }
-               std::string said = p.answerNote && !p.answerNote->isHidden() ? app::toStd(p.answerNote->text()) : "";
+               const QLabel* note = p.findChild<QLabel*>(QStringLiteral("answerNote"));
+               std::string said = note && !note->isHidden() ? app::toStd(note->text()) : "";
                // An answer that cannot be read is pointed at before the hand-in; handed in as it is.
                if (!said.empty())
                    app::test::answerNextModal([](QWidget* box) {
                        for (QPushButton* b : box->findChildren<QPushButton*>())
                            if (b->text() == QStringLiteral("Nej")) b->click();
                    });
-               click(p.handInButton);
+               click(app::test::named<QPushButton>(p, "handInButton"));
                return said + labels();
            }});
 }

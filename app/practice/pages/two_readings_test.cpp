@@ -159,20 +159,20 @@ TEST_F(TwoReadingsTest, EksamenAsksBeforeTheHandInAndDoesNotJudge)
         e.subKey = "effekt";
         return e;
     };
-    p.countBox->setCurrentIndex(p.countBox->findData(QString::number(std::size(kCases))));
-    p.timeBox->setCurrentIndex(p.timeBox->findData(QStringLiteral("0")));
-    QTest::mouseClick(p.startButton, Qt::LeftButton);
+    app::test::chooseData(app::test::named<QComboBox>(p, "countBox"), QString::number(std::size(kCases)));
+    app::test::chooseData(app::test::named<QComboBox>(p, "timeBox"), QStringLiteral("0"));
+    QTest::mouseClick(app::test::named<QPushButton>(p, "startButton"), Qt::LeftButton);
     settle();
     ASSERT_EQ(p.tasks.size(), std::size(kCases));
     for (std::size_t i = 0; i < p.tasks.size(); ++i) {
         const Case& c = kCases[i];
         SCOPED_TRACE(c.typed);
-        QTest::mouseClick(p.navButtons[i], Qt::LeftButton);
+        QTest::mouseClick(p.findChildren<QPushButton*>(QStringLiteral("navButton")).at(qsizetype(i)), Qt::LeftButton);
         settle();
-        p.answerEdit->setText(QString::fromUtf8(c.typed));
-        ASSERT_TRUE(p.answerNote);
-        EXPECT_FALSE(p.answerNote->isHidden());
-        EXPECT_EQ(app::toStd(p.answerNote->text()), question(c));
+        app::test::named<QLineEdit>(p, "answerEdit")->setText(QString::fromUtf8(c.typed));
+        ASSERT_TRUE(app::test::named<QLabel>(p, "answerNote"));
+        EXPECT_FALSE(app::test::named<QLabel>(p, "answerNote")->isHidden());
+        EXPECT_EQ(app::toStd(app::test::named<QLabel>(p, "answerNote")->text()), question(c));
     }
     shoot("two_readings_eksamen_note");
     QString asked;
@@ -192,7 +192,7 @@ TEST_F(TwoReadingsTest, EksamenAsksBeforeTheHandInAndDoesNotJudge)
         for (QAbstractButton* b : box->buttons())
             if (b->text() == QStringLiteral("Nej")) b->click();
     });
-    QTest::mouseClick(p.handInButton, Qt::LeftButton);
+    QTest::mouseClick(app::test::named<QPushButton>(p, "handInButton"), Qt::LeftButton);
     settle();
     // Every answer that reads two ways is named, in one question.
     std::string named;
@@ -202,7 +202,8 @@ TEST_F(TwoReadingsTest, EksamenAsksBeforeTheHandInAndDoesNotJudge)
     ASSERT_TRUE(p.submitted);
     EXPECT_EQ(answersCounted(), 0);
     std::string shown;
-    for (app::SheetView* view : p.body->findChildren<app::SheetView*>()) shown += view->html();
+    for (app::SheetView* view : app::test::named<QWidget>(p, "body")->findChildren<app::SheetView*>())
+        shown += view->html();
     for (const Case& c : kCases) EXPECT_TRUE(has(shown, question(c) + " Svaret er ikke rettet.")) << c.typed;
     expectNoVerdict(shown);
     shoot("two_readings_eksamen_results");
