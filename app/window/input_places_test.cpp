@@ -438,23 +438,25 @@ std::string verdict(const std::string& html)
 TEST_F(InputPlacesTest, OvelserAnswer)
 {
     auto& p = pageOf<app::OvelserPage>("ovelser");
-    p.topicCombo->setCurrentIndex(p.topicCombo->findData(QStringLiteral("dc")));
+    app::test::named<QComboBox>(p, "topicCombo")
+        ->setCurrentIndex(app::test::named<QComboBox>(p, "topicCombo")->findData(QStringLiteral("dc")));
     for (int n = 0; n < 20 && (!p.task.ok || otherPrefix(p.task.unit).unit.empty()); ++n) p.next();
     ASSERT_TRUE(p.task.ok);
     check({"Øvelser in " + p.task.unit, p.task.unit, p.task.answer / p.task.inputScale, "dit svar",
            [&](const std::string& typed) {
-               type(p.answerEdit, typed);
-               click(p.checkButton);
-               return verdict(p.noteView->html());
+               type(app::test::named<QLineEdit>(p, "answerEdit"), typed);
+               click(app::test::named<QPushButton>(p, "checkButton"));
+               return verdict(app::test::named<app::SheetView>(p, "noteView")->html());
            }});
     // A result chip in another unit of the quantity goes in with its unit and is read converted.
     const Prefixed other = otherPrefix(p.task.unit);
-    p.answerEdit->setFocus();
+    app::test::named<QLineEdit>(p, "answerEdit")->setFocus();
     app::test::resultsBar(*window_)->insertResult(
         fl::ToolValue("x", p.task.answer / p.task.inputScale * other.scale, other.unit));
-    EXPECT_TRUE(p.answerEdit->text().endsWith(app::toQ(other.unit))) << app::toStd(p.answerEdit->text());
-    click(p.checkButton);
-    EXPECT_EQ(verdict(p.noteView->html()), "Rigtigt");
+    EXPECT_TRUE(app::test::named<QLineEdit>(p, "answerEdit")->text().endsWith(app::toQ(other.unit)))
+        << app::toStd(app::test::named<QLineEdit>(p, "answerEdit")->text());
+    click(app::test::named<QPushButton>(p, "checkButton"));
+    EXPECT_EQ(verdict(app::test::named<app::SheetView>(p, "noteView")->html()), "Rigtigt");
 }
 
 // Tekstopgaver: the first part of a story.

@@ -237,9 +237,9 @@ protected:
                               practice_->task.answer = 1;
                               practice_->task.inputScale = 1;
                               practice_->task.unit = "W";
-                              practice_->answerEdit->setText(app::toQ(text));
-                              QTest::keyClick(practice_->answerEdit, Qt::Key_Return);
-                              return shownIn(practice_->noteView);
+                              app::test::named<QLineEdit>(*practice_, "answerEdit")->setText(app::toQ(text));
+                              QTest::keyClick(app::test::named<QLineEdit>(*practice_, "answerEdit"), Qt::Key_Return);
+                              return shownIn(app::test::named<app::SheetView>(*practice_, "noteView"));
                           }});
         points.push_back({"an exam answer",
                           [this] {

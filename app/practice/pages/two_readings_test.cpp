@@ -92,11 +92,12 @@ TEST_F(TwoReadingsTest, OvelserAsks)
     p.task.answer = 2240;
     p.task.inputScale = 1;
     p.task.unit = "W";
-    p.answerEdit->setText(QStringLiteral("2*1.120"));
-    QTest::keyClick(p.answerEdit, Qt::Key_Return);
-    EXPECT_TRUE(has(p.noteView->html(), "1.120 kan betyde 1,12 eller 1120 – skriv 1120 eller 1,12."))
-        << p.noteView->html();
-    expectNoVerdict(p.noteView->html());
+    app::test::named<QLineEdit>(p, "answerEdit")->setText(QStringLiteral("2*1.120"));
+    QTest::keyClick(app::test::named<QLineEdit>(p, "answerEdit"), Qt::Key_Return);
+    EXPECT_TRUE(has(app::test::named<app::SheetView>(p, "noteView")->html(),
+                    "1.120 kan betyde 1,12 eller 1120 – skriv 1120 eller 1,12."))
+        << app::test::named<app::SheetView>(p, "noteView")->html();
+    expectNoVerdict(app::test::named<app::SheetView>(p, "noteView")->html());
     EXPECT_EQ(p.totalCount, 0);
     shoot("two_readings_ovelser_calculation");
     for (const Case& c : kCases) {
@@ -105,9 +106,9 @@ TEST_F(TwoReadingsTest, OvelserAsks)
         p.task.answer = c.answer;
         p.task.inputScale = 1;
         p.task.unit = c.unit;
-        p.answerEdit->setText(QString::fromUtf8(c.typed));
-        QTest::keyClick(p.answerEdit, Qt::Key_Return);
-        const std::string note = p.noteView->html();
+        app::test::named<QLineEdit>(p, "answerEdit")->setText(QString::fromUtf8(c.typed));
+        QTest::keyClick(app::test::named<QLineEdit>(p, "answerEdit"), Qt::Key_Return);
+        const std::string note = app::test::named<app::SheetView>(p, "noteView")->html();
         EXPECT_TRUE(has(note, question(c))) << note;
         expectNoVerdict(note);
         EXPECT_EQ(p.totalCount, 0);
@@ -116,9 +117,9 @@ TEST_F(TwoReadingsTest, OvelserAsks)
     EXPECT_EQ(answersCounted(), 0);
     shoot("two_readings_ovelser");
     // Written one way, the same answer is judged.
-    p.answerEdit->setText(QString::fromUtf8(kCases[4].thousands));
-    QTest::keyClick(p.answerEdit, Qt::Key_Return);
-    EXPECT_TRUE(has(p.noteView->html(), "✗ Ikke helt"));
+    app::test::named<QLineEdit>(p, "answerEdit")->setText(QString::fromUtf8(kCases[4].thousands));
+    QTest::keyClick(app::test::named<QLineEdit>(p, "answerEdit"), Qt::Key_Return);
+    EXPECT_TRUE(has(app::test::named<app::SheetView>(p, "noteView")->html(), "✗ Ikke helt"));
     EXPECT_EQ(p.totalCount, 1);
 }
 
