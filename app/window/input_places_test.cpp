@@ -468,19 +468,20 @@ TEST_F(InputPlacesTest, TekstopgaverAnswer)
     const fl::TekstPart& part = p.problem.parts[0];
     check({"Tekstopgaver in " + part.shownUnit, part.shownUnit, part.value / part.scale, "dit svar",
            [&](const std::string& typed) {
-               type(p.answerEdits[0], typed);
-               QTest::keyClick(p.answerEdits[0], Qt::Key_Return);
+               type(app::test::named<QLineEdit>(p, "answerEdit"), typed);
+               QTest::keyClick(app::test::named<QLineEdit>(p, "answerEdit"), Qt::Key_Return);
                settle();
-               return verdict(p.feedbackViews[0]->html());
+               return verdict(app::test::named<app::SheetView>(p, "feedbackView")->html());
            }});
     const Prefixed other = otherPrefix(part.shownUnit);
-    p.answerEdits[0]->setFocus();
+    app::test::named<QLineEdit>(p, "answerEdit")->setFocus();
     app::test::resultsBar(*window_)->insertResult(
         fl::ToolValue("x", part.value / part.scale * other.scale, other.unit));
-    EXPECT_TRUE(p.answerEdits[0]->text().endsWith(app::toQ(other.unit))) << app::toStd(p.answerEdits[0]->text());
-    QTest::keyClick(p.answerEdits[0], Qt::Key_Return);
+    EXPECT_TRUE(app::test::named<QLineEdit>(p, "answerEdit")->text().endsWith(app::toQ(other.unit)))
+        << app::toStd(app::test::named<QLineEdit>(p, "answerEdit")->text());
+    QTest::keyClick(app::test::named<QLineEdit>(p, "answerEdit"), Qt::Key_Return);
     settle();
-    EXPECT_EQ(verdict(p.feedbackViews[0]->html()), "Rigtigt");
+    EXPECT_EQ(verdict(app::test::named<app::SheetView>(p, "feedbackView")->html()), "Rigtigt");
 }
 
 // The exam: the first of five tasks answered in A, the others right; what the page says before

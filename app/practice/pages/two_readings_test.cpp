@@ -133,9 +133,9 @@ TEST_F(TwoReadingsTest, TekstopgaverAsks)
         part.value = c.answer;
         part.scale = 1;
         part.shownUnit = c.unit;
-        p.answerEdits[0]->setText(QString::fromUtf8(c.typed));
-        QTest::keyClick(p.answerEdits[0], Qt::Key_Return);
-        const std::string feedback = p.feedbackViews[0]->html();
+        app::test::named<QLineEdit>(p, "answerEdit")->setText(QString::fromUtf8(c.typed));
+        QTest::keyClick(app::test::named<QLineEdit>(p, "answerEdit"), Qt::Key_Return);
+        const std::string feedback = app::test::named<app::SheetView>(p, "feedbackView")->html();
         EXPECT_TRUE(has(feedback, question(c))) << feedback;
         expectNoVerdict(feedback);
         EXPECT_FALSE(part.counted);
