@@ -103,14 +103,20 @@ void BM_BarePaletteChange(benchmark::State& state)
     bare->setPalette(light);
 }
 
-// A page's "Beregn" button and its result, found by their object names.
+// A page's part of this object name; null when it has none.
+template <class T>
+T* partOf(QObject* page, const char* name)
+{
+    return page->findChild<T*>(QLatin1String(name));
+}
+// A page's "Beregn" button and its result.
 QPushButton* beregnOf(QObject* page)
 {
-    return page->findChild<QPushButton*>(QStringLiteral("primaryButton"));
+    return partOf<QPushButton>(page, "primaryButton");
 }
 app::ResultArea* resultOf(QObject* page)
 {
-    return page->findChild<app::ResultArea*>(QStringLiteral("resultArea"));
+    return partOf<app::ResultArea>(page, "resultArea");
 }
 
 // "Beregn" on a circuit page with the circuit typed in. Pressed again on the same values, or,
@@ -843,16 +849,18 @@ void BM_Click_ExamHandIn(benchmark::State& state)
     auto* page = dynamic_cast<app::EksamenPage*>(open("eksamen"));
     for (auto _ : state) {
         state.PauseTiming();
-        if (page->newExamButton) page->newExamButton->click();
-        page->countBox->setCurrentIndex(page->countBox->findData(QStringLiteral("10")));
-        page->timeBox->setCurrentIndex(page->timeBox->findData(QStringLiteral("0")));
+        if (auto* again = partOf<QPushButton>(page, "newExamButton")) again->click();
+        auto* count = partOf<QComboBox>(page, "countBox");
+        count->setCurrentIndex(count->findData(QStringLiteral("10")));
+        auto* time = partOf<QComboBox>(page, "timeBox");
+        time->setCurrentIndex(time->findData(QStringLiteral("0")));
         fl::reseedRng(56);  // the same tasks in every run
         page->startExam();
         settleAndPaint(window);
         // Answered, so that no question about unanswered tasks comes up.
         for (std::string& answer : page->answers) answer = "1";
-        page->answerEdit->setText(QStringLiteral("1"));
-        QPushButton* handIn = page->handInButton;
+        partOf<QLineEdit>(page, "answerEdit")->setText(QStringLiteral("1"));
+        QPushButton* handIn = partOf<QPushButton>(page, "handInButton");
         state.ResumeTiming();
         handIn->click();
         settleAndPaint(window);

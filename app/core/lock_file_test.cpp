@@ -23,16 +23,10 @@ namespace fs = std::filesystem;
 struct LockFolder : ::testing::Test {
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "lock-file-test-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        folder = pattern;
+        folder = app::test::freshFolder(fs::temp_directory_path(), "lock-file-test-");
+        ASSERT_FALSE(folder.empty());
     }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(folder, ignored);
-    }
+    void TearDown() override { app::test::removeFolder(folder); }
     std::string lockPath() const { return (folder / "tivalo.lock").string(); }
     fs::path folder;
 };

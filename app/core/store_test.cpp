@@ -56,17 +56,12 @@ protected:
     virtual fs::path baseFolder() { return fs::temp_directory_path(); }
     void SetUp() override
     {
-        std::string pattern = (baseFolder() / "store_test_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        folder_ = app::test::freshFolder(baseFolder(), "store_test_");
+        ASSERT_FALSE(folder_.empty());
         file_ = folder_ / "data.json";
         store_.setPath(file_.string());
     }
-    void TearDown() override
-    {
-        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(folder_);
-    }
+    void TearDown() override { app::test::removeFolder(folder_); }
     Json fileDocument() { return Json::parse(readFile(file_)); }
 
     fs::path folder_;

@@ -144,6 +144,8 @@ void takeItems(QLayout* layout, QWidget* keeper)
             if (keeper && focus && (focus == widget || widget->isAncestorOf(focus)))
                 keeper->setFocus(Qt::OtherFocusReason);
             widget->hide();
+            widget->setObjectName(QString());
+            for (QObject* part : widget->findChildren<QObject*>()) part->setObjectName(QString());
             widget->deleteLater();
         } else if (QLayout* inner = item->layout()) {
             takeItems(inner, keeper);
@@ -153,6 +155,12 @@ void takeItems(QLayout* layout, QWidget* keeper)
 }
 
 }  // namespace
+
+void nameParts(std::initializer_list<std::pair<QObject*, const char*>> parts)
+{
+    for (const auto& [part, name] : parts)
+        if (part) part->setObjectName(QLatin1String(name));
+}
 
 void clearLayout(QLayout* layout, QWidget* keeper)
 {

@@ -4,12 +4,15 @@
 
 #include <QString>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 #include <string>
 
 class QDateTime;
 class QScrollArea;
 class QLayout;
+class QObject;
 class QPushButton;
 class QWidget;
 
@@ -35,10 +38,15 @@ QString askText(QWidget* parent, const QString& title, const QString& label, con
 QString pdfFileName(const QString& title);
 QString pdfFileName(const QString& title, const QDateTime& at);
 
+// Gives each part that is there (not null) its object name, by which tests find it as a user
+// would, not through a field of the page.
+void nameParts(std::initializer_list<std::pair<QObject*, const char*>> parts);
+
 // Takes every item out of the layout and the layouts inside it; widgets are hidden and deleted
 // after the current event, so a click on one of them may still be running when the layout is
-// rebuilt. A keyboard focus held by one of them first goes to keeper (the layout's own widget when
-// null), a widget that stays, rather than on to the next widget of the window.
+// rebuilt. They lose their object names at once, so a part found by name is one of the new ones. A keyboard focus held
+// by one of them first goes to keeper (the layout's own widget when null), a widget that stays, rather than on to the
+// next widget of the window.
 void clearLayout(QLayout* layout, QWidget* keeper = nullptr);
 
 // After a rebuild: the focus that clearLayout left at keeper goes to target (the new button of

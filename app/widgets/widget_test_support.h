@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -40,6 +41,12 @@ T* named(const QObject& parent, const char* name)
     T* part = parent.findChild<T*>(QLatin1String(name));
     EXPECT_TRUE(part) << "no " << name;
     return part;
+}
+
+// Chooses the entry of the list whose data is data, as a click on it would.
+inline void chooseData(QComboBox* box, const QVariant& data)
+{
+    box->setCurrentIndex(box->findData(data));
 }
 
 // Runs what is queued so far: posted events, zero-time timers and deferred deletions, and what

@@ -438,23 +438,25 @@ std::string verdict(const std::string& html)
 TEST_F(InputPlacesTest, OvelserAnswer)
 {
     auto& p = pageOf<app::OvelserPage>("ovelser");
-    p.topicCombo->setCurrentIndex(p.topicCombo->findData(QStringLiteral("dc")));
+    app::test::named<QComboBox>(p, "topicCombo")
+        ->setCurrentIndex(app::test::named<QComboBox>(p, "topicCombo")->findData(QStringLiteral("dc")));
     for (int n = 0; n < 20 && (!p.task.ok || otherPrefix(p.task.unit).unit.empty()); ++n) p.next();
     ASSERT_TRUE(p.task.ok);
     check({"Øvelser in " + p.task.unit, p.task.unit, p.task.answer / p.task.inputScale, "dit svar",
            [&](const std::string& typed) {
-               type(p.answerEdit, typed);
-               click(p.checkButton);
-               return verdict(p.noteView->html());
+               type(app::test::named<QLineEdit>(p, "answerEdit"), typed);
+               click(app::test::named<QPushButton>(p, "checkButton"));
+               return verdict(app::test::named<app::SheetView>(p, "noteView")->html());
            }});
     // A result chip in another unit of the quantity goes in with its unit and is read converted.
     const Prefixed other = otherPrefix(p.task.unit);
-    p.answerEdit->setFocus();
+    app::test::named<QLineEdit>(p, "answerEdit")->setFocus();
     app::test::resultsBar(*window_)->insertResult(
         fl::ToolValue("x", p.task.answer / p.task.inputScale * other.scale, other.unit));
-    EXPECT_TRUE(p.answerEdit->text().endsWith(app::toQ(other.unit))) << app::toStd(p.answerEdit->text());
-    click(p.checkButton);
-    EXPECT_EQ(verdict(p.noteView->html()), "Rigtigt");
+    EXPECT_TRUE(app::test::named<QLineEdit>(p, "answerEdit")->text().endsWith(app::toQ(other.unit)))
+        << app::toStd(app::test::named<QLineEdit>(p, "answerEdit")->text());
+    click(app::test::named<QPushButton>(p, "checkButton"));
+    EXPECT_EQ(verdict(app::test::named<app::SheetView>(p, "noteView")->html()), "Rigtigt");
 }
 
 // Tekstopgaver: the first part of a story.
@@ -466,19 +468,20 @@ TEST_F(InputPlacesTest, TekstopgaverAnswer)
     const fl::TekstPart& part = p.problem.parts[0];
     check({"Tekstopgaver in " + part.shownUnit, part.shownUnit, part.value / part.scale, "dit svar",
            [&](const std::string& typed) {
-               type(p.answerEdits[0], typed);
-               QTest::keyClick(p.answerEdits[0], Qt::Key_Return);
+               type(app::test::named<QLineEdit>(p, "answerEdit"), typed);
+               QTest::keyClick(app::test::named<QLineEdit>(p, "answerEdit"), Qt::Key_Return);
                settle();
-               return verdict(p.feedbackViews[0]->html());
+               return verdict(app::test::named<app::SheetView>(p, "feedbackView")->html());
            }});
     const Prefixed other = otherPrefix(part.shownUnit);
-    p.answerEdits[0]->setFocus();
+    app::test::named<QLineEdit>(p, "answerEdit")->setFocus();
     app::test::resultsBar(*window_)->insertResult(
         fl::ToolValue("x", part.value / part.scale * other.scale, other.unit));
-    EXPECT_TRUE(p.answerEdits[0]->text().endsWith(app::toQ(other.unit))) << app::toStd(p.answerEdits[0]->text());
-    QTest::keyClick(p.answerEdits[0], Qt::Key_Return);
+    EXPECT_TRUE(app::test::named<QLineEdit>(p, "answerEdit")->text().endsWith(app::toQ(other.unit)))
+        << app::toStd(app::test::named<QLineEdit>(p, "answerEdit")->text());
+    QTest::keyClick(app::test::named<QLineEdit>(p, "answerEdit"), Qt::Key_Return);
     settle();
-    EXPECT_EQ(verdict(p.feedbackViews[0]->html()), "Rigtigt");
+    EXPECT_EQ(verdict(app::test::named<app::SheetView>(p, "feedbackView")->html()), "Rigtigt");
 }
 
 // The exam: the first of five tasks answered in A, the others right; what the page says before
@@ -501,27 +504,32 @@ TEST_F(InputPlacesTest, ExamAnswer)
     };
     const auto labels = [&p] {
         std::string out;
-        for (QLabel* label : p.body->findChildren<QLabel*>())
+        for (QLabel* label : app::test::named<QWidget>(p, "body")->findChildren<QLabel*>())
             if (label->text().startsWith(QStringLiteral("Resultat:"))) out += app::toStd(label->text());
         return out;
     };
     check({"Eksamen in A", "A", 22.98, "dit svar", [&](const std::string& typed) {
-               if (p.newExamButton) click(p.newExamButton);
-               p.countBox->setCurrentIndex(p.countBox->findData(QStringLiteral("5")));
-               p.timeBox->setCurrentIndex(0);
-               click(p.startButton);
-               for (std::size_t i = p.navButtons.size(); i-- > 0;) {
-                   click(p.navButtons[i]);
-                   type(p.answerEdit, i == 0 ? typed : "22,98");
+               if (auto* again = p.findChild<QPushButton*>(QStringLiteral("newExamButton"))) click(again);
+               app::test::chooseData(app::test::named<QComboBox>(p, "countBox"), QStringLiteral("5"));
+               app::test::named<QComboBox>(p, "timeBox")->setCurrentIndex(0);
+               click(app::test::named<QPushButton>(p, "startButton"));
+               // Each click draws the task buttons anew.
+               const auto task = [&p](qsizetype i) {
+                   return p.findChildren<QPushButton*>(QStringLiteral("navButton")).at(i);
+               };
+               for (qsizetype i = p.findChildren<QPushButton*>(QStringLiteral("navButton")).size(); i-- > 0;) {
+                   click(task(i));
+                   type(app::test::named<QLineEdit>(p, "answerEdit"), i == 0 ? typed : "22,98");
                }
-               std::string said = p.answerNote && !p.answerNote->isHidden() ? app::toStd(p.answerNote->text()) : "";
+               const QLabel* note = p.findChild<QLabel*>(QStringLiteral("answerNote"));
+               std::string said = note && !note->isHidden() ? app::toStd(note->text()) : "";
                // An answer that cannot be read is pointed at before the hand-in; handed in as it is.
                if (!said.empty())
                    app::test::answerNextModal([](QWidget* box) {
                        for (QPushButton* b : box->findChildren<QPushButton*>())
                            if (b->text() == QStringLiteral("Nej")) b->click();
                    });
-               click(p.handInButton);
+               click(app::test::named<QPushButton>(p, "handInButton"));
                return said + labels();
            }});
 }

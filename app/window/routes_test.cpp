@@ -471,17 +471,17 @@ TEST_F(DisplaySettingsTest, SmallWindowPagesSavedWhenAsked)
     ASSERT_TRUE(app::test::waitUntil([sheet] { return !sheet->making(); }, 30000));
     shoot(sheet, QStringLiteral("opgaveark_ac20"));
     auto* exam = static_cast<app::EksamenPage*>(open("eksamen"));
-    exam->topicBox->setCurrentIndex(exam->topicBox->findData(QStringLiteral("ac")));
-    exam->countBox->setCurrentIndex(exam->countBox->findData(QStringLiteral("5")));
-    QTest::mouseClick(exam->startButton, Qt::LeftButton);
+    app::test::chooseData(app::test::named<QComboBox>(*exam, "topicBox"), QStringLiteral("ac"));
+    app::test::chooseData(app::test::named<QComboBox>(*exam, "countBox"), QStringLiteral("5"));
+    QTest::mouseClick(app::test::named<QPushButton>(*exam, "startButton"), Qt::LeftButton);
     app::test::settle();
-    QTest::keyClicks(exam->answerEdit, QStringLiteral("1"));
+    QTest::keyClicks(app::test::named<QLineEdit>(*exam, "answerEdit"), QStringLiteral("1"));
     app::test::answerNextModal([](QWidget* dialog) {
         if (auto* box = qobject_cast<QMessageBox*>(dialog))
             for (QAbstractButton* b : box->buttons())
                 if (b->text() == QStringLiteral("Ja")) b->click();
     });
-    QTest::mouseClick(exam->handInButton, Qt::LeftButton);
+    QTest::mouseClick(app::test::named<QPushButton>(*exam, "handInButton"), Qt::LeftButton);
     app::test::settle();
     ASSERT_TRUE(exam->submitted);
     shoot(exam, QStringLiteral("eksamen_result"));
@@ -590,12 +590,12 @@ TEST_F(DisplaySettingsTest, FigureTextKeepsTheTextSizeInASmallWindow)
     window.navigate(QStringLiteral("eksamen"));
     auto* exam = dynamic_cast<app::EksamenPage*>(cachedPage(window, QStringLiteral("eksamen")));
     ASSERT_TRUE(exam);
-    exam->topicBox->setCurrentIndex(exam->topicBox->findData(QStringLiteral("ac")));
-    QTest::mouseClick(exam->startButton, Qt::LeftButton);
+    app::test::chooseData(app::test::named<QComboBox>(*exam, "topicBox"), QStringLiteral("ac"));
+    QTest::mouseClick(app::test::named<QPushButton>(*exam, "startButton"), Qt::LeftButton);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         check(*exam);
-        QTest::mouseClick(exam->primaryButton, Qt::LeftButton);
+        QTest::mouseClick(app::test::named<QPushButton>(*exam, "primaryButton"), Qt::LeftButton);
     }
     EXPECT_GT(figures, 10);
 }

@@ -182,7 +182,7 @@ TEST_F(SheetLinkClicks, StatisticsLinksOpenTheirTopic)
         EXPECT_EQ(window_->currentRoute(), "ovelser");
         EXPECT_EQ(stored("ov_cat").str(), u8(key));
         ASSERT_NE(ovelser(), nullptr);
-        EXPECT_EQ(ovelser()->topicCombo->currentData().toString(), key);
+        EXPECT_EQ(app::test::named<QComboBox>(*ovelser(), "topicCombo")->currentData().toString(), key);
     }
     EXPECT_GT(topics, 5);
 

@@ -160,9 +160,9 @@ protected:
             e.subKey = "effekt";
             return e;
         };
-        exam_->countBox->setCurrentIndex(0);
-        exam_->timeBox->setCurrentIndex(exam_->timeBox->findData(QStringLiteral("0")));
-        click(exam_->startButton);
+        app::test::named<QComboBox>(*exam_, "countBox")->setCurrentIndex(0);
+        app::test::chooseData(app::test::named<QComboBox>(*exam_, "timeBox"), QStringLiteral("0"));
+        click(app::test::named<QPushButton>(*exam_, "startButton"));
     }
 
     std::vector<EntryPoint> entryPoints()
@@ -237,9 +237,9 @@ protected:
                               practice_->task.answer = 1;
                               practice_->task.inputScale = 1;
                               practice_->task.unit = "W";
-                              practice_->answerEdit->setText(app::toQ(text));
-                              QTest::keyClick(practice_->answerEdit, Qt::Key_Return);
-                              return shownIn(practice_->noteView);
+                              app::test::named<QLineEdit>(*practice_, "answerEdit")->setText(app::toQ(text));
+                              QTest::keyClick(app::test::named<QLineEdit>(*practice_, "answerEdit"), Qt::Key_Return);
+                              return shownIn(app::test::named<app::SheetView>(*practice_, "noteView"));
                           }});
         points.push_back({"an exam answer",
                           [this] {
@@ -247,16 +247,21 @@ protected:
                               return Opened{"W", ""};
                           },
                           [this](const std::string& text) {
-                              exam_->answerEdit->setText(app::toQ(text));
-                              return exam_->answerNote->isHidden() ? "" : app::toStd(exam_->answerNote->text());
+                              app::test::named<QLineEdit>(*exam_, "answerEdit")->setText(app::toQ(text));
+                              return app::test::named<QLabel>(*exam_, "answerNote")->isHidden()
+                                         ? ""
+                                         : app::toStd(app::test::named<QLabel>(*exam_, "answerNote")->text());
                           }});
         points.push_back({"the exam's calculator",
                           [this] {
-                              if (!exam_ || !exam_->calcPanel) startExam();
+                              if (!exam_ || !exam_->findChild<app::CalcPanel*>(QStringLiteral("calcPanel")))
+                                  startExam();
                               return Opened{"", ""};
                           },
-                          [this](const std::string& text) { return calculatorShown(exam_->calcPanel, text); }, false,
-                          false, true});
+                          [this](const std::string& text) {
+                              return calculatorShown(app::test::named<app::CalcPanel>(*exam_, "calcPanel"), text);
+                          },
+                          false, false, true});
         points.push_back({"the pocket calculator",
                           [this] {
                               pocket_ = pageOf<app::CalcPage>("calc").panel;

@@ -12,7 +12,6 @@
 
 #include <exception>
 #include <optional>
-#include <utility>
 
 #include "circuit/model/circuit.h"
 #include "circuit/model/circuit_edit.h"
@@ -93,7 +92,15 @@ KredsPage::KredsPage(PageHost* host_, KredsKind kind)
     resultArea->view()->setGrowsInSlices(true);
     innerLayout->insertWidget(innerLayout->count() - 1, resultArea, 1);
     resultArea->hide();
-    nameParts();
+    // Tests find the parts by these names.
+    nameParts({{circuitEditor, "circuitEditor"},   {emptyHint, "emptyHint"},           {editBar, "editBar"},
+               {editLayout, "editLayout"},         {sourceBox, "sourceBox"},           {sourceLayout, "sourceLayout"},
+               {componentTable, "componentTable"}, {tableHint, "tableHint"},           {noticeView, "noticeView"},
+               {resultArea, "resultArea"},         {savedList, "savedList"},           {savedPreview, "savedPreview"},
+               {primaryButton, "primaryButton"},   {exerciseButton, "exerciseButton"}, {copyButton, "copyButton"},
+               {pasteButton, "pasteButton"},       {wholeButton, "wholeButton"},       {resetButton, "resetButton"},
+               {openButton, "openButton"},         {saveAsButton, "saveAsButton"},     {renameButton, "renameButton"},
+               {deleteButton, "deleteButton"}});
     connectSignals();
     render();
 }
@@ -104,20 +111,6 @@ KredsKind KredsPage::kind() const
 {
     if (acMode) return guideMode ? KredsKind::acGuide : KredsKind::ac;
     return guideMode ? KredsKind::dcGuide : KredsKind::dc;
-}
-
-void KredsPage::nameParts()
-{
-    const std::pair<QObject*, const char*> parts[] = {
-        {circuitEditor, "circuitEditor"},   {emptyHint, "emptyHint"},           {editBar, "editBar"},
-        {editLayout, "editLayout"},         {sourceBox, "sourceBox"},           {sourceLayout, "sourceLayout"},
-        {componentTable, "componentTable"}, {tableHint, "tableHint"},           {noticeView, "noticeView"},
-        {resultArea, "resultArea"},         {savedList, "savedList"},           {savedPreview, "savedPreview"},
-        {primaryButton, "primaryButton"},   {exerciseButton, "exerciseButton"}, {copyButton, "copyButton"},
-        {pasteButton, "pasteButton"},       {wholeButton, "wholeButton"},       {resetButton, "resetButton"},
-        {openButton, "openButton"},         {saveAsButton, "saveAsButton"},     {renameButton, "renameButton"},
-        {deleteButton, "deleteButton"}};
-    for (const auto& [part, name] : parts) part->setObjectName(QLatin1String(name));
 }
 
 void KredsPage::buildCard()

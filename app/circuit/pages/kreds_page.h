@@ -66,9 +66,6 @@ public:
     KredsKind kind() const;
 
 private:
-    // Gives the parts their object names.
-    void nameParts();
-
     PageHost* host = nullptr;
     const bool guideMode;
     const bool acMode;

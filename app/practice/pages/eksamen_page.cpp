@@ -143,6 +143,29 @@ void EksamenPage::placeHeader()
     header->show();
 }
 
+void EksamenPage::nameParts()
+{
+    app::nameParts({{body, "body"},
+                    {bodyLayout, "bodyLayout"},
+                    {header, "header"},
+                    {headerLayout, "headerLayout"},
+                    {timer, "timer"},
+                    {timeLabel, "timeLabel"},
+                    {answerEdit, "answerEdit"},
+                    {answerNote, "answerNote"},
+                    {calcPanel, "calcPanel"},
+                    {topicBox, "topicBox"},
+                    {countBox, "countBox"},
+                    {timeBox, "timeBox"},
+                    {startButton, "startButton"},
+                    {setupMessage, "setupMessage"},
+                    {primaryButton, "primaryButton"},
+                    {previousButton, "previousButton"},
+                    {handInButton, "handInButton"},
+                    {newExamButton, "newExamButton"}});
+    for (QPushButton* button : navButtons) button->setObjectName(QStringLiteral("navButton"));
+}
+
 void EksamenPage::clearView()
 {
     clearLayout(bodyLayout);
@@ -204,6 +227,7 @@ void EksamenPage::drawSetup()
     }
     bodyLayout->addStretch(1);
     connect(startButton, &QPushButton::clicked, this, [this] { guarded([this] { startExam(); }); });
+    nameParts();
     // "Ny eksamen" was pressed with the focus on it: it goes on to the first choice.
     returnFocus(body, topicBox);
 }
@@ -429,6 +453,7 @@ void EksamenPage::drawQuestion()
     calcPanel = besideCalculator(split, card, [this] { return answerEdit; });
     calcPanel->setGivenValues(task.givens, task.inputScale);
     bodyLayout->addWidget(split, 1);
+    nameParts();
 
     answerEdit->setFocus(Qt::OtherFocusReason);
     timer->start();
@@ -691,6 +716,7 @@ void EksamenPage::drawResults()
     });
     for (std::size_t i = 0; i < tasks.size() && i < results.size(); ++i) bodyLayout->addWidget(resultCard(i));
     bodyLayout->addStretch(1);
+    nameParts();
 }
 
 }  // namespace app

@@ -50,13 +50,6 @@ public:
     void startExam();
 
     PageHost* host;
-    QWidget* body = nullptr;
-    QVBoxLayout* bodyLayout = nullptr;
-    // Over the view while a question is shown: the clock and the task buttons stay at the top
-    // while the task and the calculator scroll under them.
-    QWidget* header = nullptr;
-    QVBoxLayout* headerLayout = nullptr;
-    QTimer* timer = nullptr;
     std::vector<fl::Exercise> tasks;
     std::vector<std::string> answers;
     std::vector<fl::CheckResult> results;
@@ -67,13 +60,30 @@ public:
     int askedCount = 0;  // tasks chosen; fewer distinct ones may have been made
     bool submitted = false;
     std::string category;
+    std::vector<Sheet> sheets;
+
+    // What makes one task and what tells the time; tests put their own here.
+    std::function<fl::Exercise(const std::string&)> makeTask;
+    std::function<qint64()> clock;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The page's parts. Each one there has its field's name as its object name (each task button
+    // "navButton"), by which tests find it; those of a view are null while it is not shown.
+    QWidget* body = nullptr;
+    QVBoxLayout* bodyLayout = nullptr;
+    // Over the view while a question is shown: the clock and the task buttons stay at the top
+    // while the task and the calculator scroll under them.
+    QWidget* header = nullptr;
+    QVBoxLayout* headerLayout = nullptr;
+    QTimer* timer = nullptr;
     QLabel* timeLabel = nullptr;
     QLineEdit* answerEdit = nullptr;
     QLabel* answerNote = nullptr;  // why the typed answer cannot be read; hidden when it can
     CalcPanel* calcPanel = nullptr;
-    std::vector<Sheet> sheets;
-
-    // Widgets of the current view that tests drive; null when that view is not shown.
     QComboBox* topicBox = nullptr;
     QComboBox* countBox = nullptr;
     QComboBox* timeBox = nullptr;
@@ -85,15 +95,8 @@ public:
     std::vector<QPushButton*> navButtons;
     QPushButton* newExamButton = nullptr;
 
-    // What makes one task and what tells the time; tests put their own here.
-    std::function<fl::Exercise(const std::string&)> makeTask;
-    std::function<qint64()> clock;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
+    // Names the parts of the view just drawn.
+    void nameParts();
     // The header over the column, and the view below it.
     void placeHeader();
     void drawSetup();

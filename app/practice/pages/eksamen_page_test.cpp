@@ -80,6 +80,84 @@ QString boxText(QWidget* dialog)
     return box ? QTextDocumentFragment::fromHtml(box->text()).toPlainText() : QString();
 }
 
+// The page's parts, found by their object names as a user finds them; null where the view shown
+// has none.
+template <class T>
+T* part(const app::EksamenPage& p, const char* name)
+{
+    return p.findChild<T*>(QLatin1String(name));
+}
+QWidget* body(const app::EksamenPage& p)
+{
+    return part<QWidget>(p, "body");
+}
+QWidget* header(const app::EksamenPage& p)
+{
+    return part<QWidget>(p, "header");
+}
+QTimer* timer(const app::EksamenPage& p)
+{
+    return part<QTimer>(p, "timer");
+}
+QLabel* timeLabel(const app::EksamenPage& p)
+{
+    return part<QLabel>(p, "timeLabel");
+}
+QLineEdit* answerEdit(const app::EksamenPage& p)
+{
+    return part<QLineEdit>(p, "answerEdit");
+}
+QLabel* answerNote(const app::EksamenPage& p)
+{
+    return part<QLabel>(p, "answerNote");
+}
+app::CalcPanel* calcPanel(const app::EksamenPage& p)
+{
+    return part<app::CalcPanel>(p, "calcPanel");
+}
+QComboBox* topicBox(const app::EksamenPage& p)
+{
+    return part<QComboBox>(p, "topicBox");
+}
+QComboBox* countBox(const app::EksamenPage& p)
+{
+    return part<QComboBox>(p, "countBox");
+}
+QComboBox* timeBox(const app::EksamenPage& p)
+{
+    return part<QComboBox>(p, "timeBox");
+}
+QPushButton* startButton(const app::EksamenPage& p)
+{
+    return part<QPushButton>(p, "startButton");
+}
+app::SheetView* setupMessage(const app::EksamenPage& p)
+{
+    return part<app::SheetView>(p, "setupMessage");
+}
+QPushButton* primaryButton(const app::EksamenPage& p)
+{
+    return part<QPushButton>(p, "primaryButton");
+}
+QPushButton* previousButton(const app::EksamenPage& p)
+{
+    return part<QPushButton>(p, "previousButton");
+}
+QPushButton* handInButton(const app::EksamenPage& p)
+{
+    return part<QPushButton>(p, "handInButton");
+}
+QPushButton* newExamButton(const app::EksamenPage& p)
+{
+    return part<QPushButton>(p, "newExamButton");
+}
+// The task buttons, in order.
+std::vector<QPushButton*> navButtons(const app::EksamenPage& p)
+{
+    const QList<QPushButton*> found = p.findChildren<QPushButton*>(QStringLiteral("navButton"));
+    return {found.begin(), found.end()};
+}
+
 class EksamenPageTest : public app::test::PageTest {
 protected:
     void SetUp() override
@@ -109,16 +187,16 @@ protected:
     void start(int n, int minutes)
     {
         auto& p = page();
-        p.countBox->setCurrentIndex(p.countBox->findData(QString::number(n)));
-        p.timeBox->setCurrentIndex(p.timeBox->findData(QString::number(minutes)));
-        QTest::mouseClick(p.startButton, Qt::LeftButton);
+        app::test::chooseData(countBox(p), QString::number(n));
+        app::test::chooseData(timeBox(p), QString::number(minutes));
+        QTest::mouseClick(startButton(p), Qt::LeftButton);
         flush();
     }
     // Old views go once their deferred deletion has run.
     static void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     void answer(const char* text)
     {
-        QLineEdit* edit = page().answerEdit;
+        QLineEdit* edit = answerEdit(page());
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, QString::fromUtf8(text));
@@ -131,7 +209,7 @@ protected:
     QStringList labels()
     {
         QStringList texts;
-        for (QWidget* part : {page().header, page().body})
+        for (QWidget* part : {header(page()), body(page())})
             for (QLabel* label : part->findChildren<QLabel*>()) texts << label->text();
         return texts;
     }
@@ -139,7 +217,7 @@ protected:
     std::string sheets()
     {
         std::string html;
-        for (app::SheetView* view : page().body->findChildren<app::SheetView*>()) html += view->html() + "\n";
+        for (app::SheetView* view : body(page())->findChildren<app::SheetView*>()) html += view->html() + "\n";
         return html;
     }
     static const fl::StatEntry& counted() { return fl::practiceStats().byCategory[kCategory]; }
@@ -180,9 +258,9 @@ TEST(ExamScore, PercentAndVerdict)
 TEST_F(EksamenPageTest, FreshSetupThenAStartWithoutLimitCountsUp)
 {
     auto& p = open();
-    EXPECT_EQ(p.topicBox->currentText(), "Alt blandet");
-    EXPECT_EQ(p.countBox->currentText(), "10 opgaver");
-    EXPECT_EQ(p.timeBox->currentText(), "20 minutter");
+    EXPECT_EQ(topicBox(p)->currentText(), "Alt blandet");
+    EXPECT_EQ(countBox(p)->currentText(), "10 opgaver");
+    EXPECT_EQ(timeBox(p)->currentText(), "20 minutter");
     EXPECT_EQ(sheets().find("Dine seneste eksamener"), std::string::npos);
 
     start(5, 0);
@@ -190,21 +268,21 @@ TEST_F(EksamenPageTest, FreshSetupThenAStartWithoutLimitCountsUp)
     EXPECT_EQ(stored("ex_t").dump(), "\"0\"");
     EXPECT_EQ(stored("ex_cat").dump(), "\"alle\"");
     EXPECT_EQ(keys, std::vector<std::string>(5, "alle"));
-    ASSERT_TRUE(p.timeLabel);
-    EXPECT_EQ(p.timeLabel->text(), "◷ 0:00");
+    ASSERT_TRUE(timeLabel(p));
+    EXPECT_EQ(timeLabel(p)->text(), "◷ 0:00");
     EXPECT_TRUE(hasLabel("Opgave 1 af 5"));
     now += 65'000;
     p.tick();
-    EXPECT_EQ(p.timeLabel->text(), "◷ 1:05");
-    EXPECT_EQ(textColour(p.timeLabel), app::currentPalette().text);
-    EXPECT_TRUE(p.timer->isActive());
+    EXPECT_EQ(timeLabel(p)->text(), "◷ 1:05");
+    EXPECT_EQ(textColour(timeLabel(p)), app::currentPalette().text);
+    EXPECT_TRUE(timer(p)->isActive());
 }
 
 TEST_F(EksamenPageTest, CountdownTurnsBadUnderAMinute)
 {
     auto& p = open();
     start(5, 10);
-    EXPECT_EQ(p.timeLabel->text(), "◷ 10:00 tilbage");
+    EXPECT_EQ(timeLabel(p)->text(), "◷ 10:00 tilbage");
     struct Case {
         double left;
         const char* text;
@@ -219,8 +297,8 @@ TEST_F(EksamenPageTest, CountdownTurnsBadUnderAMinute)
         SCOPED_TRACE(c.left);
         now = started + static_cast<qint64>((600.0 - c.left) * 1000.0);
         p.tick();
-        EXPECT_EQ(p.timeLabel->text(), QString::fromUtf8(c.text));
-        EXPECT_EQ(textColour(p.timeLabel), c.isBad ? app::currentPalette().bad : app::currentPalette().text);
+        EXPECT_EQ(timeLabel(p)->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(textColour(timeLabel(p)), c.isBad ? app::currentPalette().bad : app::currentPalette().text);
     }
 }
 
@@ -228,31 +306,31 @@ TEST_F(EksamenPageTest, NavigationKeepsTrimmedAnswers)
 {
     auto& p = open();
     start(5, 0);
-    ASSERT_EQ(p.navButtons.size(), 5u);
-    EXPECT_FALSE(p.previousButton->isEnabled());
-    EXPECT_EQ(p.primaryButton->text(), "Næste →");
+    ASSERT_EQ(navButtons(p).size(), 5u);
+    EXPECT_FALSE(previousButton(p)->isEnabled());
+    EXPECT_EQ(primaryButton(p)->text(), "Næste →");
     answer("  2,0 ");
     EXPECT_EQ(p.answers[0], "2,0");
-    QTest::keyClick(p.answerEdit, Qt::Key_Return);  // acts as "Næste →"
+    QTest::keyClick(answerEdit(p), Qt::Key_Return);  // acts as "Næste →"
     flush();
     EXPECT_EQ(p.current, 1u);
     EXPECT_TRUE(hasLabel("Opgave 2 af 5"));
-    EXPECT_TRUE(p.previousButton->isEnabled());
-    EXPECT_TRUE(app::hasLookState(p.navButtons[0], app::LookState::filled));
-    EXPECT_FALSE(app::hasLookState(p.navButtons[2], app::LookState::filled));
-    EXPECT_TRUE(app::hasLookState(p.navButtons[1], app::LookState::chosen));
-    EXPECT_FALSE(app::hasLookState(p.navButtons[0], app::LookState::chosen));
+    EXPECT_TRUE(previousButton(p)->isEnabled());
+    EXPECT_TRUE(app::hasLookState(navButtons(p)[0], app::LookState::filled));
+    EXPECT_FALSE(app::hasLookState(navButtons(p)[2], app::LookState::filled));
+    EXPECT_TRUE(app::hasLookState(navButtons(p)[1], app::LookState::chosen));
+    EXPECT_FALSE(app::hasLookState(navButtons(p)[0], app::LookState::chosen));
 
-    click(p.navButtons[4]);
-    EXPECT_EQ(p.primaryButton->text(), "Aflever");
-    click(p.previousButton);
+    click(navButtons(p)[4]);
+    EXPECT_EQ(primaryButton(p)->text(), "Aflever");
+    click(previousButton(p));
     EXPECT_EQ(p.current, 3u);
-    click(p.navButtons[0]);
-    EXPECT_EQ(p.answerEdit->text(), "2,0");
+    click(navButtons(p)[0]);
+    EXPECT_EQ(answerEdit(p)->text(), "2,0");
     // The calculator's "→ svar" writes into the field of the task shown.
-    ASSERT_TRUE(p.calcPanel);
-    ASSERT_TRUE(p.calcPanel->answerField);
-    EXPECT_EQ(p.calcPanel->answerField(), p.answerEdit);
+    ASSERT_TRUE(calcPanel(p));
+    ASSERT_TRUE(calcPanel(p)->answerField);
+    EXPECT_EQ(calcPanel(p)->answerField(), answerEdit(p));
 }
 
 TEST_F(EksamenPageTest, HandInAsksAboutUnansweredTasks)
@@ -265,20 +343,20 @@ TEST_F(EksamenPageTest, HandInAsksAboutUnansweredTasks)
         asked = boxText(box);
         clickBoxButton(box, "Nej");
     });
-    click(p.handInButton);
+    click(handInButton(p));
     EXPECT_EQ(asked, "Du mangler at svare på 4 opgaver. Vil du aflevere alligevel?");
     EXPECT_FALSE(p.submitted);
-    EXPECT_TRUE(p.timeLabel);
+    EXPECT_TRUE(timeLabel(p));
 
     for (int i = 1; i < 4; ++i) {
-        click(p.navButtons[i]);
+        click(navButtons(p)[i]);
         answer(std::to_string(i + 1).c_str());
     }
     app::test::answerNextModal([&](QWidget* box) {
         asked = boxText(box);
         clickBoxButton(box, "Ja");
     });
-    click(p.handInButton);
+    click(handInButton(p));
     EXPECT_EQ(asked, "Du mangler at svare på 1 opgave. Vil du aflevere alligevel?");
     EXPECT_TRUE(p.submitted);
     EXPECT_TRUE(hasLabel("Resultat: 4 af 5 rigtige (80 %)"));
@@ -292,7 +370,7 @@ TEST_F(EksamenPageTest, WholeExamHandedInByTheClock)
     auto& p = open();
     start(5, 10);
     answer("1");
-    click(p.primaryButton);
+    click(primaryButton(p));
     answer("<7");
     const qint64 started = p.startMs;
     now = started + 601'500;  // the tick comes late
@@ -307,8 +385,8 @@ TEST_F(EksamenPageTest, WholeExamHandedInByTheClock)
     EXPECT_EQ(said, "Tiden er gået – eksamen afleveres.");
     ASSERT_TRUE(p.submitted);
     EXPECT_EQ(p.endMs, started + 600'000);
-    EXPECT_FALSE(p.timer->isActive());
-    EXPECT_EQ(p.timeLabel, nullptr);
+    EXPECT_FALSE(timer(p)->isActive());
+    EXPECT_EQ(timeLabel(p), nullptr);
 
     const auto history = fl::examHistory();
     ASSERT_EQ(history.size(), 1u);
@@ -364,7 +442,7 @@ TEST_F(EksamenPageTest, ManualHandInAnsweredAfterTheClockFired)
         handedInMeanwhile = p.submitted;
         clickBoxButton(question, "Ja");
     });
-    click(p.handInButton);
+    click(handInButton(p));
     EXPECT_TRUE(clockBoxSeen);
     EXPECT_TRUE(handedInMeanwhile);
     EXPECT_TRUE(p.submitted);
@@ -382,8 +460,8 @@ TEST_F(EksamenPageTest, RealClockTickDuringTheHandInQuestion)
     auto& p = open();
     start(5, 10);
     answer("1");
-    p.timer->setInterval(20);
-    QPointer<QPushButton> pressed = p.handInButton;
+    timer(p)->setInterval(20);
+    QPointer<QPushButton> pressed = handInButton(p);
     bool timeUpSeen = false;
     bool questionStillOpen = false;
     bool pressedAliveInQuestion = false;
@@ -408,7 +486,7 @@ TEST_F(EksamenPageTest, RealClockTickDuringTheHandInQuestion)
         pressedAliveInQuestion = !pressed.isNull();
         clickBoxButton(question, "Nej");
     });
-    QTest::mouseClick(p.handInButton, Qt::LeftButton);
+    QTest::mouseClick(handInButton(p), Qt::LeftButton);
     flush();
     EXPECT_TRUE(timeUpSeen);
     EXPECT_TRUE(questionStillOpen);
@@ -418,7 +496,7 @@ TEST_F(EksamenPageTest, RealClockTickDuringTheHandInQuestion)
     EXPECT_EQ(fl::examHistory().size(), 1u);
     EXPECT_EQ(p.results.size(), 5u);
     EXPECT_TRUE(hasLabel("Resultat: 1 af 5 rigtige (20 %)"));
-    EXPECT_FALSE(p.timer->isActive());
+    EXPECT_FALSE(timer(p)->isActive());
 }
 
 TEST_F(EksamenPageTest, NinetyPercentCelebratesAndSolutionsToggle)
@@ -427,7 +505,7 @@ TEST_F(EksamenPageTest, NinetyPercentCelebratesAndSolutionsToggle)
     start(10, 20);
     for (int i = 0; i < 10; ++i) {
         answer(i == 9 ? "99" : std::to_string(i + 1).c_str());
-        click(p.primaryButton);  // the last one hands in: every task answered, no question
+        click(primaryButton(p));  // the last one hands in: every task answered, no question
     }
     ASSERT_TRUE(p.submitted);
     EXPECT_TRUE(hasLabel("Resultat: 9 af 10 rigtige (90 %)"));
@@ -435,11 +513,11 @@ TEST_F(EksamenPageTest, NinetyPercentCelebratesAndSolutionsToggle)
     EXPECT_EQ(sounds, 1);
     EXPECT_EQ(p.findChild<app::ConfettiOverlay*>(), nullptr);  // 150 ms later
     EXPECT_TRUE(app::test::waitUntil([&] { return p.findChild<app::ConfettiOverlay*>() != nullptr; }));
-    auto* bar = p.body->findChild<QProgressBar*>();
+    auto* bar = body(p)->findChild<QProgressBar*>();
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->value(), 90);
 
-    QList<app::ResultArea*> areas = p.body->findChildren<app::ResultArea*>();
+    QList<app::ResultArea*> areas = body(p)->findChildren<app::ResultArea*>();
     ASSERT_EQ(areas.size(), 10);
     QPushButton* toggle = nullptr;
     for (QPushButton* b : areas[0]->parentWidget()->findChildren<QPushButton*>())
@@ -463,11 +541,11 @@ TEST_F(EksamenPageTest, NinetyPercentCelebratesAndSolutionsToggle)
     EXPECT_TRUE(hasLabel("Resultat: 9 af 10 rigtige (90 %)"));
     EXPECT_EQ(fl::examHistory().size(), 1u);
 
-    click(p.newExamButton);
+    click(newExamButton(p));
     EXPECT_TRUE(p.tasks.empty());
     EXPECT_FALSE(p.submitted);
-    ASSERT_TRUE(p.startButton);
-    EXPECT_EQ(p.countBox->currentText(), "10 opgaver");
+    ASSERT_TRUE(startButton(p));
+    EXPECT_EQ(countBox(p)->currentText(), "10 opgaver");
     EXPECT_NE(sheets().find("Dine seneste eksamener"), std::string::npos);
 }
 
@@ -481,16 +559,16 @@ TEST_F(EksamenPageTest, NewExamLeavesTheFocusOnTheFirstChoice)
     start(5, 0);
     for (int i = 0; i < 5; ++i) {
         answer("1");
-        click(p.primaryButton);
+        click(primaryButton(p));
     }
     ASSERT_TRUE(p.submitted);
-    ASSERT_TRUE(p.newExamButton);
-    QPointer<QPushButton> pressed = p.newExamButton;
+    ASSERT_TRUE(newExamButton(p));
+    QPointer<QPushButton> pressed = newExamButton(p);
     QTest::mouseClick(pressed, Qt::LeftButton);
     app::test::settle();
     EXPECT_TRUE(pressed.isNull());
-    ASSERT_TRUE(p.topicBox);
-    EXPECT_TRUE(app::test::waitUntil([&p] { return QApplication::focusWidget() == p.topicBox; }));
+    ASSERT_TRUE(topicBox(p));
+    EXPECT_TRUE(app::test::waitUntil([&p] { return QApplication::focusWidget() == topicBox(p); }));
 }
 
 // Tasks made in one theme show in the other once it is chosen, the one in view and the one
@@ -504,24 +582,24 @@ TEST_F(EksamenPageTest, TasksMadeBeforeAThemeChangeShowInTheNewTheme)
     auto& p = *dynamic_cast<app::EksamenPage*>(cachedPage(*window_, QStringLiteral("eksamen")));
     app::test::chooseTheme(*window_, 1);
     p.makeTask = [](const std::string&) { return fl::makeExercise("circ:ac|R, L og C i serie"); };
-    p.countBox->setCurrentIndex(p.countBox->findData(QString::number(10)));
-    QTest::mouseClick(p.startButton, Qt::LeftButton);
+    app::test::chooseData(countBox(p), QString::number(10));
+    QTest::mouseClick(startButton(p), Qt::LeftButton);
     flush();
     ASSERT_FALSE(p.tasks.empty());
     auto shownTask = [&p]() -> app::SheetView* {
-        for (app::SheetView* view : p.body->findChildren<app::SheetView*>())
+        for (app::SheetView* view : body(p)->findChildren<app::SheetView*>())
             if (view->isVisible() && view->html().find("src=\"f:") != std::string::npos) return view;
         return nullptr;
     };
     auto views = [&p] {
         std::string out;
-        for (app::SheetView* view : p.body->findChildren<app::SheetView*>())
+        for (app::SheetView* view : body(p)->findChildren<app::SheetView*>())
             out += (view->isVisible() ? "shown: " : "hidden: ") + view->html().substr(0, 300) + "\n";
         return out;
     };
     auto goTo = [&](std::size_t task) {
-        ASSERT_LT(task, p.navButtons.size());
-        click(p.navButtons[task]);
+        ASSERT_LT(task, navButtons(p).size());
+        click(navButtons(p)[task]);
     };
     for (const int mode : {2, 1}) {
         SCOPED_TRACE(mode);
@@ -543,7 +621,7 @@ TEST_F(EksamenPageTest, SevenDistinctTasksOfTenMakeASmallerExam)
     ASSERT_EQ(p.tasks.size(), 7u);
     EXPECT_TRUE(hasLabel("Opgave 1 af 7"));
     app::test::answerNextModal([](QWidget* box) { clickBoxButton(box, "Ja"); });
-    click(p.handInButton);
+    click(handInButton(p));
     ASSERT_EQ(fl::examHistory().size(), 1u);
     EXPECT_EQ(fl::examHistory()[0].count, 7);
 }
@@ -567,19 +645,19 @@ TEST_F(EksamenPageTest, AStartThatMakesNothingStaysOnTheSetup)
         start(5, 10);
         EXPECT_EQ(calls, 15);
         EXPECT_TRUE(p.tasks.empty());
-        EXPECT_EQ(p.timeLabel, nullptr);
-        EXPECT_FALSE(p.timer->isActive());
-        ASSERT_TRUE(p.startButton);
-        EXPECT_TRUE(p.startButton->isEnabled());
-        EXPECT_EQ(p.startButton->text(), "Start eksamen");
-        ASSERT_TRUE(p.setupMessage);
-        EXPECT_TRUE(p.setupMessage->isVisible());
-        EXPECT_EQ(p.setupMessage->html(),
+        EXPECT_EQ(timeLabel(p), nullptr);
+        EXPECT_FALSE(timer(p)->isActive());
+        ASSERT_TRUE(startButton(p));
+        EXPECT_TRUE(startButton(p)->isEnabled());
+        EXPECT_EQ(startButton(p)->text(), "Start eksamen");
+        ASSERT_TRUE(setupMessage(p));
+        EXPECT_TRUE(setupMessage(p)->isVisible());
+        EXPECT_EQ(setupMessage(p)->html(),
                   "<div class=\"msg bad\">Kunne ikke lave opgaver i det emne – prøv igen eller vælg et andet.</div>");
         p.onShown();
         flush();
-        EXPECT_TRUE(p.startButton);
-        EXPECT_EQ(p.timeLabel, nullptr);
+        EXPECT_TRUE(startButton(p));
+        EXPECT_EQ(timeLabel(p), nullptr);
         // A later start that works draws the exam.
         generator = fakeTask;
         start(5, 10);
@@ -601,30 +679,30 @@ TEST_F(EksamenPageTest, AnswersWithTheirUnitAndAnUnreadableOnePointedAt)
     start(5, 0);
     const char* const typed[] = {"22,98", "22,98 A", "23", "22.98A", "22,98 V"};
     for (std::size_t i = 0; i < 5; ++i) {
-        click(p.navButtons[i]);
+        click(navButtons(p)[i]);
         answer(typed[i]);
-        ASSERT_TRUE(p.answerNote);
-        EXPECT_EQ(p.answerNote->isHidden(), i != 4) << typed[i];
+        ASSERT_TRUE(answerNote(p));
+        EXPECT_EQ(answerNote(p)->isHidden(), i != 4) << typed[i];
     }
-    EXPECT_EQ(p.answerNote->text(), "Jeg kan ikke læse dit svar: det skal skrives i A (du skrev 22,98 V).");
-    click(p.navButtons[0]);
+    EXPECT_EQ(answerNote(p)->text(), "Jeg kan ikke læse dit svar: det skal skrives i A (du skrev 22,98 V).");
+    click(navButtons(p)[0]);
     QString asked;
     app::test::answerNextModal([&](QWidget* box) {
         asked = boxText(box);
         clickBoxButton(box, "Ja");
     });
-    click(p.handInButton);
+    click(handInButton(p));
     EXPECT_EQ(asked,
               "Opgave 5: Jeg kan ikke læse dit svar: det skal skrives i A (du skrev 22,98 V). Vil du rette "
               "det, før du afleverer?");
     EXPECT_FALSE(p.submitted);
     EXPECT_EQ(p.current, 4u);  // the answer to fix is shown
-    ASSERT_TRUE(p.answerNote);
-    EXPECT_FALSE(p.answerNote->isHidden());
+    ASSERT_TRUE(answerNote(p));
+    EXPECT_FALSE(answerNote(p)->isHidden());
 
     answer("22980 mA");
-    EXPECT_TRUE(p.answerNote->isHidden());
-    click(p.handInButton);  // every answer readable and given: no question
+    EXPECT_TRUE(answerNote(p)->isHidden());
+    click(handInButton(p));  // every answer readable and given: no question
     ASSERT_TRUE(p.submitted);
     EXPECT_TRUE(hasLabel("Resultat: 5 af 5 rigtige (100 %)"));
     const std::string html = sheets();
@@ -649,16 +727,16 @@ TEST_F(EksamenPageTest, EveryUnclearAnswerIsNamedAtTheHandIn)
     start(5, 0);
     const char* const typed[] = {"1835", "1.835", "1835 W", "6.717", "1835 V"};
     for (std::size_t i = 0; i < 5; ++i) {
-        click(p.navButtons[i]);
+        click(navButtons(p)[i]);
         answer(typed[i]);
     }
-    click(p.navButtons[0]);
+    click(navButtons(p)[0]);
     QString asked;
     app::test::answerNextModal([&](QWidget* box) {
         asked = boxText(box);
         clickBoxButton(box, "Ja");
     });
-    click(p.handInButton);
+    click(handInButton(p));
     EXPECT_EQ(asked.toStdString(),
               "Opgave 2: 1.835 kan betyde 1,835 eller 1835 – skriv 1835 eller 1,835.\n"
               "Opgave 4: 6.717 kan betyde 6,717 eller 6717 – skriv 6717 eller 6,717.\n"
@@ -671,7 +749,7 @@ TEST_F(EksamenPageTest, EveryUnclearAnswerIsNamedAtTheHandIn)
         asked = boxText(box);
         clickBoxButton(box, "Nej");
     });
-    click(p.handInButton);
+    click(handInButton(p));
     EXPECT_TRUE(asked.startsWith("Opgave 2: ")) << asked.toStdString();
     ASSERT_TRUE(p.submitted);
     EXPECT_TRUE(hasLabel("Resultat: 2 af 5 rigtige (40 %)"));
@@ -688,20 +766,20 @@ TEST_F(EksamenPageTest, AnUnreadableAnswerIsQuotedAsTyped)
     auto& p = open();
     start(5, 0);
     for (std::size_t i = 0; i < 5; ++i) {
-        click(p.navButtons[i]);
+        click(navButtons(p)[i]);
         answer(i == 2 ? "<b>7</b>" : std::to_string(i + 1).c_str());
     }
-    click(p.navButtons[2]);
-    ASSERT_TRUE(p.answerNote);
-    EXPECT_EQ(p.answerNote->textFormat(), Qt::PlainText);
-    EXPECT_TRUE(p.answerNote->text().contains("(du skrev <b>7</b>)")) << p.answerNote->text().toStdString();
-    click(p.navButtons[0]);
+    click(navButtons(p)[2]);
+    ASSERT_TRUE(answerNote(p));
+    EXPECT_EQ(answerNote(p)->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(answerNote(p)->text().contains("(du skrev <b>7</b>)")) << answerNote(p)->text().toStdString();
+    click(navButtons(p)[0]);
     QString asked;
     app::test::answerNextModal([&](QWidget* box) {
         asked = boxText(box);
         clickBoxButton(box, "Nej");
     });
-    click(p.handInButton);
+    click(handInButton(p));
     EXPECT_TRUE(asked.startsWith("Opgave 3: ")) << asked.toStdString();
     EXPECT_TRUE(asked.contains("(du skrev <b>7</b>)")) << asked.toStdString();
 }
@@ -712,18 +790,18 @@ TEST_F(EksamenPageTest, AnUnreadableAnswerHandedInIsNotJudged)
     auto& p = open();
     start(5, 0);
     for (std::size_t i = 0; i < 5; ++i) {
-        click(p.navButtons[i]);
+        click(navButtons(p)[i]);
         answer(i == 1 ? "2 A" : std::to_string(i + 1).c_str());
     }
     app::test::answerNextModal([&](QWidget* box) { clickBoxButton(box, "Nej"); });
-    click(p.handInButton);
+    click(handInButton(p));
     ASSERT_TRUE(p.submitted);
     EXPECT_TRUE(hasLabel("Resultat: 4 af 5 rigtige (80 %)"));
     EXPECT_EQ(counted().total, 4);  // not counted in the statistics
     const std::string html = sheets();
     EXPECT_NE(html.find("? Opgave 2: Titel 1"), std::string::npos);
     EXPECT_NE(html.find("det skal skrives i V (du skrev 2 A). Svaret er ikke rettet."), std::string::npos);
-    QList<app::ResultArea*> areas = p.body->findChildren<app::ResultArea*>();
+    QList<app::ResultArea*> areas = body(p)->findChildren<app::ResultArea*>();
     ASSERT_EQ(areas.size(), 5);
     EXPECT_EQ(app::toneOf(areas[1]->parentWidget()), app::Tone::none);
     EXPECT_EQ(app::toneOf(areas[0]->parentWidget()), app::Tone::ok);
@@ -734,7 +812,7 @@ TEST_F(EksamenPageTest, TwentyAlternatingCurrentTasksAreTwenty)
 {
     auto& p = open();
     p.makeTask = [](const std::string& key) { return fl::makeExercise(key); };
-    p.topicBox->setCurrentIndex(p.topicBox->findData(QStringLiteral("ac")));
+    app::test::chooseData(topicBox(p), QStringLiteral("ac"));
     start(20, 0);
     EXPECT_EQ(p.tasks.size(), 20u);
     EXPECT_TRUE(hasLabel("Opgave 1 af 20"));
@@ -748,7 +826,7 @@ TEST_F(EksamenPageTest, FewerDistinctTasksThanAskedAreSaid)
     start(10, 0);
     EXPECT_TRUE(hasLabel("Emnet gav kun 7 forskellige opgaver – du bad om 10."));
     app::test::answerNextModal([](QWidget* box) { clickBoxButton(box, "Ja"); });
-    click(p.handInButton);
+    click(handInButton(p));
     EXPECT_TRUE(hasLabel("Emnet gav kun 7 forskellige opgaver – du bad om 10."));
 }
 
@@ -784,24 +862,24 @@ TEST_F(EksamenWindowTest, TwentyTasksFitASmallWindowWithTheClockInView)
     w.navigate(QStringLiteral("eksamen"));
     auto* p = dynamic_cast<app::EksamenPage*>(cachedPage(w, QStringLiteral("eksamen")));
     ASSERT_TRUE(p);
-    p->topicBox->setCurrentIndex(p->topicBox->findData(QStringLiteral("ac")));
-    p->countBox->setCurrentIndex(p->countBox->findData(QStringLiteral("20")));
-    p->timeBox->setCurrentIndex(p->timeBox->findData(QStringLiteral("10")));
-    QTest::mouseClick(p->startButton, Qt::LeftButton);
+    topicBox(*p)->setCurrentIndex(topicBox(*p)->findData(QStringLiteral("ac")));
+    countBox(*p)->setCurrentIndex(countBox(*p)->findData(QStringLiteral("20")));
+    timeBox(*p)->setCurrentIndex(timeBox(*p)->findData(QStringLiteral("10")));
+    QTest::mouseClick(startButton(*p), Qt::LeftButton);
     app::test::settle();
-    ASSERT_EQ(p->navButtons.size(), 20u);
+    ASSERT_EQ(navButtons(*p).size(), 20u);
     const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
     for (const auto& [name, textSize] : {std::pair{"normal", 0}, std::pair{"130", 2}}) {
         SCOPED_TRACE(name);
         app::test::settingList(w.settingsPopover(), app::SettingId::textScale)->setCurrentIndex(textSize);
         app::test::settle();
-        ASSERT_TRUE(p->timeLabel);
-        EXPECT_TRUE(p->timeLabel->isVisible());
-        EXPECT_TRUE(p->timeLabel->text().startsWith(QStringLiteral("◷"))) << p->timeLabel->text().toStdString();
+        ASSERT_TRUE(timeLabel(*p));
+        EXPECT_TRUE(timeLabel(*p)->isVisible());
+        EXPECT_TRUE(timeLabel(*p)->text().startsWith(QStringLiteral("◷"))) << timeLabel(*p)->text().toStdString();
         EXPECT_EQ(beyondTheView(*p), std::vector<std::string>());
         // The calculator in use is in view with the clock: its line and its first row of keys.
-        ASSERT_TRUE(p->calcPanel);
-        const QList<QPushButton*> keys = p->calcPanel->keypad->findChildren<QPushButton*>();
+        ASSERT_TRUE(calcPanel(*p));
+        const QList<QPushButton*> keys = calcPanel(*p)->keypad->findChildren<QPushButton*>();
         ASSERT_FALSE(keys.isEmpty());
         p->ensureWidgetVisible(keys.front());
         app::test::settle();
@@ -809,15 +887,15 @@ TEST_F(EksamenWindowTest, TwentyTasksFitASmallWindowWithTheClockInView)
             return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
         };
         const QRect view = onScreen(p->viewport());
-        const QRect clock = onScreen(p->timeLabel);
+        const QRect clock = onScreen(timeLabel(*p));
         EXPECT_TRUE(onScreen(p).contains(clock) && clock.bottom() < view.bottom())
             << "clock at " << clock.y() - view.y() << " of " << view.height();
-        for (const QWidget* part : {static_cast<QWidget*>(p->calcPanel->edit), static_cast<QWidget*>(keys.front())}) {
+        for (const QWidget* part : {static_cast<QWidget*>(calcPanel(*p)->edit), static_cast<QWidget*>(keys.front())}) {
             const QRect box = onScreen(part);
             EXPECT_TRUE(view.contains(box) && !box.intersects(clock))
                 << part->metaObject()->className() << " at " << box.y() - view.y() << " of " << view.height();
         }
-        EXPECT_GT(p->navButtons.back()->y(), p->navButtons.front()->y());  // the buttons wrapped
+        EXPECT_GT(navButtons(*p).back()->y(), navButtons(*p).front()->y());  // the buttons wrapped
         for (int theme : {1, 2}) {
             if (shots.isEmpty()) break;
             app::test::chooseTheme(w, theme);
@@ -877,11 +955,11 @@ TEST_F(EksamenWindowTest, NoRecentResultsDuringARunningExam)
     w.navigate(QStringLiteral("eksamen"));
     auto* p = dynamic_cast<app::EksamenPage*>(cachedPage(w, QStringLiteral("eksamen")));
     ASSERT_TRUE(p);
-    p->countBox->setCurrentIndex(p->countBox->findData(QStringLiteral("5")));
-    QTest::mouseClick(p->startButton, Qt::LeftButton);
+    countBox(*p)->setCurrentIndex(countBox(*p)->findData(QStringLiteral("5")));
+    QTest::mouseClick(startButton(*p), Qt::LeftButton);
     app::test::settle();
-    ASSERT_TRUE(p->answerEdit);
-    QTest::mouseClick(p->answerEdit, Qt::LeftButton);
+    ASSERT_TRUE(answerEdit(*p));
+    QTest::mouseClick(answerEdit(*p), Qt::LeftButton);
     for (QLineEdit* edit : p->findChildren<QLineEdit*>()) edit->setFocus(Qt::MouseFocusReason);
     app::test::settle();
     EXPECT_FALSE(bar->isVisible());

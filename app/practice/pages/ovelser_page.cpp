@@ -30,6 +30,7 @@
 #include "widgets/fade_in.h"
 #include "widgets/flow_layout.h"
 #include "widgets/page_host.h"
+#include "widgets/page_utils.h"
 #include "widgets/result_area.h"
 #include "widgets/sheet_view.h"
 #include "widgets/side_split.h"
@@ -130,6 +131,23 @@ OvelserPage::OvelserPage(PageHost* pageHost)
 
     calcPanel = besideCalculator(split, mainPane, [this] { return answerEdit; });
     addWidget(split, 1);
+    // Tests find the parts by these names.
+    nameParts({{topicCombo, "topicCombo"},
+               {scoreLabel, "scoreLabel"},
+               {questionView, "questionView"},
+               {answerEdit, "answerEdit"},
+               {unitLabel, "unitLabel"},
+               {noteView, "noteView"},
+               {formulaButton, "formulaButton"},
+               {resultArea, "resultArea"},
+               {calcPanel, "calcPanel"},
+               {soundBox, "soundBox"},
+               {newButton, "newButton"},
+               {newTaskButton, "newTaskButton"},
+               {resetButton, "resetButton"},
+               {statsButton, "statsButton"},
+               {checkButton, "checkButton"},
+               {solutionButton, "solutionButton"}});
 
     topicList(topicCombo, topicKey);
     // A stored topic no longer offered is not used behind the box's back: the shown one is.

@@ -46,6 +46,12 @@ public:
     int totalCount = 0;
     int streak = 0;
     std::string topicKey;
+    fl::Exercise task;
+    Sheet taskSheet;
+
+private:
+    // The parts a user works with; tests find each by its object name, the field's name (the
+    // task's card keeps the name of every card).
     QComboBox* topicCombo = nullptr;
     QLabel* scoreLabel = nullptr;
     Card* taskCard = nullptr;
@@ -56,9 +62,6 @@ public:
     QPushButton* formulaButton = nullptr;
     ResultArea* resultArea = nullptr;
     CalcPanel* calcPanel = nullptr;
-    fl::Exercise task;
-    Sheet taskSheet;
-
     QCheckBox* soundBox = nullptr;
     QPushButton* newButton = nullptr;      // in the page card
     QPushButton* newTaskButton = nullptr;  // in the task card
@@ -67,7 +70,6 @@ public:
     QPushButton* checkButton = nullptr;
     QPushButton* solutionButton = nullptr;
 
-private:
     // check() without its boundary.
     void judge();
     // Shows the note view with what producer makes; kept so a settings change draws it again.

@@ -30,6 +30,72 @@ namespace {
 using app::OvelserPage;
 using app::test::cachedPage;
 
+// The page's parts, found by their object names.
+QComboBox* topicCombo(const app::OvelserPage& p)
+{
+    return app::test::named<QComboBox>(p, "topicCombo");
+}
+QLabel* scoreLabel(const app::OvelserPage& p)
+{
+    return app::test::named<QLabel>(p, "scoreLabel");
+}
+app::SheetView* questionView(const app::OvelserPage& p)
+{
+    return app::test::named<app::SheetView>(p, "questionView");
+}
+QLineEdit* answerEdit(const app::OvelserPage& p)
+{
+    return app::test::named<QLineEdit>(p, "answerEdit");
+}
+QLabel* unitLabel(const app::OvelserPage& p)
+{
+    return app::test::named<QLabel>(p, "unitLabel");
+}
+app::SheetView* noteView(const app::OvelserPage& p)
+{
+    return app::test::named<app::SheetView>(p, "noteView");
+}
+QPushButton* formulaButton(const app::OvelserPage& p)
+{
+    return app::test::named<QPushButton>(p, "formulaButton");
+}
+app::ResultArea* resultArea(const app::OvelserPage& p)
+{
+    return app::test::named<app::ResultArea>(p, "resultArea");
+}
+app::CalcPanel* calcPanel(const app::OvelserPage& p)
+{
+    return app::test::named<app::CalcPanel>(p, "calcPanel");
+}
+QCheckBox* soundBox(const app::OvelserPage& p)
+{
+    return app::test::named<QCheckBox>(p, "soundBox");
+}
+QPushButton* newButton(const app::OvelserPage& p)
+{
+    return app::test::named<QPushButton>(p, "newButton");
+}
+QPushButton* newTaskButton(const app::OvelserPage& p)
+{
+    return app::test::named<QPushButton>(p, "newTaskButton");
+}
+QPushButton* resetButton(const app::OvelserPage& p)
+{
+    return app::test::named<QPushButton>(p, "resetButton");
+}
+QPushButton* statsButton(const app::OvelserPage& p)
+{
+    return app::test::named<QPushButton>(p, "statsButton");
+}
+QPushButton* checkButton(const app::OvelserPage& p)
+{
+    return app::test::named<QPushButton>(p, "checkButton");
+}
+QPushButton* solutionButton(const app::OvelserPage& p)
+{
+    return app::test::named<QPushButton>(p, "solutionButton");
+}
+
 class OvelserTest : public app::test::DisplaySettingsTest {
 protected:
     void SetUp() override
@@ -55,9 +121,9 @@ protected:
     }
     static void answer(OvelserPage& p, const QString& text)
     {
-        p.answerEdit->clear();
-        QTest::keyClicks(p.answerEdit, text);
-        QTest::keyClick(p.answerEdit, Qt::Key_Return);
+        answerEdit(p)->clear();
+        QTest::keyClicks(answerEdit(p), text);
+        QTest::keyClick(answerEdit(p), Qt::Key_Return);
     }
     static QString rightAnswer(const OvelserPage& p)
     {
@@ -67,7 +133,7 @@ protected:
     {
         return app::toQ(app::shortestNumber(p.task.answer / p.task.inputScale * 3.7));
     }
-    static std::string note(const OvelserPage& p) { return p.noteView->html(); }
+    static std::string note(const OvelserPage& p) { return noteView(p)->html(); }
     static int confetti(const OvelserPage& p)
     {
         return static_cast<int>(p.findChildren<app::ConfettiOverlay*>().size());
@@ -112,36 +178,36 @@ TEST_F(OvelserTest, TopicListOrderAndSelection)
 TEST_F(OvelserTest, FirstVisitWrongThenRightThenScoreAndStatistics)
 {
     OvelserPage& p = open();
-    EXPECT_EQ(p.topicCombo->currentData().toString(), "alle");
+    EXPECT_EQ(topicCombo(p)->currentData().toString(), "alle");
     ASSERT_TRUE(p.task.ok);
-    EXPECT_EQ(p.scoreLabel->text(), "Rigtige: <b>0</b> af 0");
-    EXPECT_NE(p.questionView->html().find("<h2>" + p.task.title + "</h2>"), std::string::npos);
-    EXPECT_EQ(p.unitLabel->text(), app::toQ(p.task.unit));
-    EXPECT_FALSE(p.noteView->isVisibleTo(&p));
+    EXPECT_EQ(scoreLabel(p)->text(), "Rigtige: <b>0</b> af 0");
+    EXPECT_NE(questionView(p)->html().find("<h2>" + p.task.title + "</h2>"), std::string::npos);
+    EXPECT_EQ(unitLabel(p)->text(), app::toQ(p.task.unit));
+    EXPECT_FALSE(noteView(p)->isVisibleTo(&p));
 
     answer(p, "   ");  // blank: nothing
-    EXPECT_FALSE(p.noteView->isVisibleTo(&p));
+    EXPECT_FALSE(noteView(p)->isVisibleTo(&p));
     answer(p, "abc");  // unreadable: a message, nothing counted
     EXPECT_NE(note(p).find("Jeg kan ikke læse dit svar (du skrev abc). Skriv et tal, fx 2,38"), std::string::npos);
     EXPECT_EQ(p.totalCount, 0);
 
     answer(p, wrongAnswer(p));
     EXPECT_NE(note(p).find("✗ Ikke helt. Prøv igen – eller tryk \"Vis løsning\"."), std::string::npos);
-    EXPECT_EQ(p.scoreLabel->text(), "Rigtige: <b>0</b> af 1 (0 %)");
+    EXPECT_EQ(scoreLabel(p)->text(), "Rigtige: <b>0</b> af 1 (0 %)");
     EXPECT_EQ(fl::practiceStats().byCategory.at(p.task.category).total, 1);
     EXPECT_EQ(fl::practiceStats().byCategory.at(p.task.category).right, 0);
     answer(p, rightAnswer(p));  // right, but only the first readable answer counts
     EXPECT_NE(note(p).find("✓ <b>Rigtigt!</b>"), std::string::npos);
-    EXPECT_EQ(p.scoreLabel->text(), "Rigtige: <b>0</b> af 1 (0 %)");
+    EXPECT_EQ(scoreLabel(p)->text(), "Rigtige: <b>0</b> af 1 (0 %)");
     EXPECT_EQ(sounds, 0);
     EXPECT_EQ(p.streak, 0);
 
-    QTest::mouseClick(p.newTaskButton, Qt::LeftButton);
-    EXPECT_TRUE(p.answerEdit->text().isEmpty());
-    EXPECT_FALSE(p.noteView->isVisibleTo(&p));
+    QTest::mouseClick(newTaskButton(p), Qt::LeftButton);
+    EXPECT_TRUE(answerEdit(p)->text().isEmpty());
+    EXPECT_FALSE(noteView(p)->isVisibleTo(&p));
     answer(p, "xyz");
     answer(p, rightAnswer(p));  // an unreadable attempt first does not spoil the count
-    EXPECT_EQ(p.scoreLabel->text(), "Rigtige: <b>1</b> af 2 (50 %)");
+    EXPECT_EQ(scoreLabel(p)->text(), "Rigtige: <b>1</b> af 2 (50 %)");
     EXPECT_EQ(sounds, 1);
     EXPECT_EQ(p.streak, 1);
     EXPECT_EQ(app::dataStore().get("ov_right").numberOr(-1), 1.0);
@@ -150,8 +216,8 @@ TEST_F(OvelserTest, FirstVisitWrongThenRightThenScoreAndStatistics)
     for (const auto& [key, e] : fl::practiceStats().byCategory) answered += e.total;
     EXPECT_EQ(answered, 2);
 
-    QTest::mouseClick(p.resetButton, Qt::LeftButton);
-    EXPECT_EQ(p.scoreLabel->text(), "Rigtige: <b>0</b> af 0");
+    QTest::mouseClick(resetButton(p), Qt::LeftButton);
+    EXPECT_EQ(scoreLabel(p)->text(), "Rigtige: <b>0</b> af 0");
     EXPECT_EQ(p.streak, 1);  // the streak is not reset
 }
 
@@ -161,10 +227,10 @@ TEST_F(OvelserTest, AnswerTypedWithItsUnit)
     OvelserPage& p = open();
     // Typed whole: key clicks carry no "Ω".
     const auto enter = [&p](const QString& text) {
-        p.answerEdit->setText(text);
-        QTest::keyClick(p.answerEdit, Qt::Key_Return);
+        answerEdit(p)->setText(text);
+        QTest::keyClick(answerEdit(p), Qt::Key_Return);
     };
-    p.topicCombo->setCurrentIndex(p.topicCombo->findData(QStringLiteral("dc")));
+    topicCombo(p)->setCurrentIndex(topicCombo(p)->findData(QStringLiteral("dc")));
     for (int n = 0; n < 6; ++n, p.next()) {
         ASSERT_TRUE(p.task.ok);
         const QString unit = app::toQ(p.task.unit);
@@ -188,7 +254,7 @@ TEST_F(OvelserTest, AnswerTypedWithItsUnit)
 TEST_F(OvelserTest, WrongAnswerShowsATip)
 {
     OvelserPage& p = open();
-    p.topicCombo->setCurrentIndex(p.topicCombo->findData("circ:dc|Serieforbindelse"));
+    topicCombo(p)->setCurrentIndex(topicCombo(p)->findData("circ:dc|Serieforbindelse"));
     // A value a thousand times too big is a prefix slip, which the tip names.
     for (int n = 0; n < 10 && p.task.unit.empty(); ++n) p.next();
     ASSERT_TRUE(p.task.ok);
@@ -215,18 +281,18 @@ TEST_F(OvelserTest, FiveRightInARowBringConfetti)
 TEST_F(OvelserTest, SolutionKeepsItsFiguresOverRebuilds)
 {
     OvelserPage& p = open();
-    p.topicCombo->setCurrentIndex(p.topicCombo->findData("circ:ac|R, L og C i serie"));
+    topicCombo(p)->setCurrentIndex(topicCombo(p)->findData("circ:ac|R, L og C i serie"));
     ASSERT_TRUE(p.task.ok);
     EXPECT_EQ(app::stateString("ov_cat", ""), "circ:ac|R, L og C i serie");
-    EXPECT_FALSE(p.formulaButton->isVisibleTo(&p));  // circuit tasks have no formula
-    app::test::expectImagesDrawn(*p.questionView);
-    QTest::mouseClick(p.solutionButton, Qt::LeftButton);
-    const std::string solution = p.resultArea->view()->html();
+    EXPECT_FALSE(formulaButton(p)->isVisibleTo(&p));  // circuit tasks have no formula
+    app::test::expectImagesDrawn(*questionView(p));
+    QTest::mouseClick(solutionButton(p), Qt::LeftButton);
+    const std::string solution = resultArea(p)->view()->html();
     EXPECT_NE(solution.find("<h3 class=\"sh\">Løsning</h3>"), std::string::npos);
     for (int i = 0; i < 2; ++i) {
-        p.resultArea->view()->rebuild();
-        EXPECT_EQ(p.resultArea->view()->html(), solution);
-        app::test::expectImagesDrawn(*p.resultArea->view());
+        resultArea(p)->view()->rebuild();
+        EXPECT_EQ(resultArea(p)->view()->html(), solution);
+        app::test::expectImagesDrawn(*resultArea(p)->view());
     }
     EXPECT_NE(solution.find("src=\"f:"), std::string::npos);
 }
@@ -234,16 +300,16 @@ TEST_F(OvelserTest, SolutionKeepsItsFiguresOverRebuilds)
 TEST_F(OvelserTest, ThemeChangeKeepsAnswerFeedbackAndSolution)
 {
     OvelserPage& p = open();
-    p.topicCombo->setCurrentIndex(p.topicCombo->findData("el"));
+    topicCombo(p)->setCurrentIndex(topicCombo(p)->findData("el"));
     ASSERT_TRUE(p.task.ok);
-    QTest::mouseClick(p.formulaButton, Qt::LeftButton);
+    QTest::mouseClick(formulaButton(p), Qt::LeftButton);
     EXPECT_NE(note(p).find("Formlen: " + p.task.equationHtml), std::string::npos);
     answer(p, wrongAnswer(p));
     const std::string feedback = note(p);
-    QTest::mouseClick(p.solutionButton, Qt::LeftButton);
-    const QString typed = p.answerEdit->text();
+    QTest::mouseClick(solutionButton(p), Qt::LeftButton);
+    const QString typed = answerEdit(p)->text();
     const std::string question = p.task.questionHtml;
-    const std::string solution = p.resultArea->view()->html();
+    const std::string solution = resultArea(p)->view()->html();
 
     app::setTheme(app::ThemeMode::dark);
     emit window_->themeChanged();
@@ -251,13 +317,13 @@ TEST_F(OvelserTest, ThemeChangeKeepsAnswerFeedbackAndSolution)
     emit window_->settingsChanged();
 
     EXPECT_EQ(p.task.questionHtml, question);  // no new task
-    EXPECT_EQ(p.answerEdit->text(), typed);
-    EXPECT_TRUE(p.noteView->isVisibleTo(&p));
+    EXPECT_EQ(answerEdit(p)->text(), typed);
+    EXPECT_TRUE(noteView(p)->isVisibleTo(&p));
     EXPECT_NE(note(p).find("✗ Ikke helt."), std::string::npos);
-    EXPECT_TRUE(p.resultArea->view()->hasProducer());
-    EXPECT_NE(p.resultArea->view()->html().find("Løsning"), std::string::npos);
-    app::test::expectImagesDrawn(*p.questionView);
-    app::test::expectImagesDrawn(*p.resultArea->view());
+    EXPECT_TRUE(resultArea(p)->view()->hasProducer());
+    EXPECT_NE(resultArea(p)->view()->html().find("Løsning"), std::string::npos);
+    app::test::expectImagesDrawn(*questionView(p));
+    app::test::expectImagesDrawn(*resultArea(p)->view());
     (void)feedback;
     (void)solution;
 }
@@ -268,17 +334,17 @@ TEST_F(OvelserTest, QuestionAndSolutionShowInTheThemeChosenAfterThem)
 {
     OvelserPage& p = open();
     app::test::chooseTheme(*window_, 1);
-    p.topicCombo->setCurrentIndex(p.topicCombo->findData("circ:ac|R, L og C i serie"));
+    topicCombo(p)->setCurrentIndex(topicCombo(p)->findData("circ:ac|R, L og C i serie"));
     ASSERT_TRUE(p.task.ok);
-    QTest::mouseClick(p.solutionButton, Qt::LeftButton);
+    QTest::mouseClick(solutionButton(p), Qt::LeftButton);
     const std::string question = p.task.questionHtml;
     for (const int mode : {2, 1}) {
         SCOPED_TRACE(mode);
         app::test::chooseTheme(*window_, mode);
         const app::Palette theme = mode == 2 ? app::darkPalette() : app::lightPalette();
         const app::Palette other = mode == 2 ? app::lightPalette() : app::darkPalette();
-        app::test::expectShownIn(*p.questionView, theme, other, true);
-        app::test::expectShownIn(*p.resultArea->view(), theme, other, true);
+        app::test::expectShownIn(*questionView(p), theme, other, true);
+        app::test::expectShownIn(*resultArea(p)->view(), theme, other, true);
     }
     EXPECT_EQ(p.task.questionHtml, question);
 }
@@ -295,7 +361,7 @@ TEST_F(OvelserTest, StatisticsPageChoiceIsTakenUpOnShow)
     app::dataStore().put("ov_cat", app::Json(math));
     open();
     EXPECT_EQ(p.topicKey, math);
-    EXPECT_EQ(p.topicCombo->currentData().toString(), app::toQ(math));
+    EXPECT_EQ(topicCombo(p)->currentData().toString(), app::toQ(math));
     ASSERT_TRUE(p.task.ok);
     EXPECT_EQ(p.task.category, math);
     // A key no longer in the list: the topic shown stays in charge, and so does its task.
@@ -303,7 +369,7 @@ TEST_F(OvelserTest, StatisticsPageChoiceIsTakenUpOnShow)
     app::dataStore().put("ov_cat", app::Json("circ:ac|Findes ikke"));
     open();
     EXPECT_EQ(p.topicKey, math);
-    EXPECT_EQ(p.topicCombo->currentData().toString(), app::toQ(math));
+    EXPECT_EQ(topicCombo(p)->currentData().toString(), app::toQ(math));
     EXPECT_EQ(p.task.questionHtml, shown.questionHtml);
     open();
     EXPECT_EQ(p.task.questionHtml, shown.questionHtml);
@@ -317,11 +383,11 @@ TEST_F(OvelserTest, StoredTopicNotOfferedFallsBackToTheShownOne)
         window_.reset();
         app::dataStore().put("ov_cat", app::Json(stale));
         OvelserPage& p = open();
-        EXPECT_EQ(p.topicCombo->currentData().toString(), "alle");
+        EXPECT_EQ(topicCombo(p)->currentData().toString(), "alle");
         EXPECT_EQ(p.topicKey, "alle");
         for (int n = 0; n < 5; ++n) {
-            ASSERT_TRUE(p.task.ok) << p.questionView->html();
-            QTest::mouseClick(p.newTaskButton, Qt::LeftButton);
+            ASSERT_TRUE(p.task.ok) << questionView(p)->html();
+            QTest::mouseClick(newTaskButton(p), Qt::LeftButton);
         }
     }
 }
@@ -329,11 +395,11 @@ TEST_F(OvelserTest, StoredTopicNotOfferedFallsBackToTheShownOne)
 TEST_F(OvelserTest, CalculatorChipWritesIntoTheAnswerField)
 {
     OvelserPage& p = open();
-    p.calcPanel->edit->setText("2+3");
-    p.calcPanel->evaluate();
-    p.calcPanel->useHistory("use:0");
-    EXPECT_EQ(p.answerEdit->text(), "5");
-    QTest::mouseClick(p.statsButton, Qt::LeftButton);
+    calcPanel(p)->edit->setText("2+3");
+    calcPanel(p)->evaluate();
+    calcPanel(p)->useHistory("use:0");
+    EXPECT_EQ(answerEdit(p)->text(), "5");
+    QTest::mouseClick(statsButton(p), Qt::LeftButton);
     EXPECT_EQ(window_->currentRoute(), "statistik");
 }
 
@@ -362,28 +428,28 @@ TEST_F(OvelserTest, SolutionCardFitsTheViewWithItsRightBorder)
         for (const char* topic : {"alle", "ac", "ma", "sub:Matematik|Polygoner", "sub:El-lære|Parallel vekselstrøm",
                                   "circ:ac|R, L og C i serie", "circ:ac|Kompensering"}) {
             SCOPED_TRACE(topic);
-            ASSERT_GE(p.topicCombo->findData(topic), 0);
-            p.topicCombo->setCurrentIndex(p.topicCombo->findData(topic));
+            ASSERT_GE(topicCombo(p)->findData(topic), 0);
+            topicCombo(p)->setCurrentIndex(topicCombo(p)->findData(topic));
             for (int k = 0; k < 3; ++k) {
                 if (k > 0) p.next();
                 ASSERT_TRUE(p.task.ok);
-                QTest::mouseClick(p.solutionButton, Qt::LeftButton);
+                QTest::mouseClick(solutionButton(p), Qt::LeftButton);
                 app::test::settle();
-                const app::SheetView& view = *p.resultArea->view();
+                const app::SheetView& view = *resultArea(p)->view();
                 figures += view.html().find("src=\"f:") != std::string::npos;
                 EXPECT_LE(view.document()->size().width(), view.viewport()->width()) << view.html().substr(0, 300);
             }
         }
         EXPECT_GT(figures, 5);
-        p.topicCombo->setCurrentIndex(p.topicCombo->findData("circ:ac|R, L og C i serie"));
-        QTest::mouseClick(p.solutionButton, Qt::LeftButton);
+        topicCombo(p)->setCurrentIndex(topicCombo(p)->findData("circ:ac|R, L og C i serie"));
+        QTest::mouseClick(solutionButton(p), Qt::LeftButton);
         for (int theme : {1, 2}) {
             app::test::chooseTheme(*window_, theme);
             app::test::settle();
-            const app::SheetView& view = *p.resultArea->view();
+            const app::SheetView& view = *resultArea(p)->view();
             EXPECT_LE(view.document()->size().width(), view.viewport()->width());
             if (!shots.isEmpty()) {
-                p.resultArea->view()->ensurePolished();
+                resultArea(p)->view()->ensurePolished();
                 window_->grab().save(shots + "/ovelser_solution_" + s.name + (theme == 1 ? "_light.png" : "_dark.png"));
             }
         }

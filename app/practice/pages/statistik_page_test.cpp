@@ -79,9 +79,9 @@ TEST_F(StatistikTest, AnswersOnTheExercisePageShowUp)
     auto* ov = dynamic_cast<app::OvelserPage*>(cachedPage(*window_, "ovelser"));
     ASSERT_TRUE(ov && ov->task.ok);
     const std::string category = ov->task.category;
-    QTest::keyClicks(ov->answerEdit, "0,000001");
-    QTest::keyClick(ov->answerEdit, Qt::Key_Return);
-    QTest::mouseClick(ov->statsButton, Qt::LeftButton);
+    QTest::keyClicks(app::test::named<QLineEdit>(*ov, "answerEdit"), "0,000001");
+    QTest::keyClick(app::test::named<QLineEdit>(*ov, "answerEdit"), Qt::Key_Return);
+    QTest::mouseClick(app::test::named<QPushButton>(*ov, "statsButton"), Qt::LeftButton);
     EXPECT_EQ(window_->currentRoute(), "statistik");
 
     StatistikPage& p = open();
@@ -121,7 +121,7 @@ TEST_F(StatistikTest, LinksOpenPagesAndPickTheirTopic)
     EXPECT_EQ(window_->currentRoute(), "ovelser");
     auto* ov = dynamic_cast<app::OvelserPage*>(cachedPage(*window_, "ovelser"));
     ASSERT_TRUE(ov);
-    EXPECT_EQ(ov->topicCombo->currentData().toString(), "svag");
+    EXPECT_EQ(app::test::named<QComboBox>(*ov, "topicCombo")->currentData().toString(), "svag");
 
     p.handleLink("go:ohm");
     EXPECT_EQ(window_->currentRoute(), "ohm");

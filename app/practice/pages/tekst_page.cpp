@@ -99,6 +99,17 @@ TekstPage::TekstPage(PageHost* pageHost)
         return currentPart < answerEdits.size() ? answerEdits[currentPart] : nullptr;
     });
     addWidget(split, 1);
+    // Tests find the parts by these names.
+    nameParts({{kindCombo, "kindCombo"},
+               {scoreLabel, "scoreLabel"},
+               {storyView, "storyView"},
+               {partsBox, "partsBox"},
+               {partsLayout, "partsLayout"},
+               {resultArea, "resultArea"},
+               {calcPanel, "calcPanel"},
+               {newButton, "newButton"},
+               {newTaskButton, "newTaskButton"},
+               {solutionButton, "solutionButton"}});
 
     connect(kindCombo, &QComboBox::currentIndexChanged, this, [this] {
         dataStore().put("tx_tpl", Json(toStd(kindCombo->currentData().toString())));
@@ -163,6 +174,8 @@ void TekstPage::addPartRow(std::size_t i)
     feedback->hide();
     rowLayout->addWidget(feedback);
     partsLayout->addWidget(rowWidget);
+    nameParts(
+        {{edit, "answerEdit"}, {feedback, "feedbackView"}, {checkButton, "checkButton"}, {hintButton, "hintButton"}});
     answerEdits.push_back(edit);
     feedbackViews.push_back(feedback);
     checkButtons.push_back(checkButton);

@@ -42,29 +42,32 @@ public:
     PageHost* host;
     // Whether a practice key is open; tests switch kinds off here.
     std::function<bool(const std::string&)> keyOpen;
-    QComboBox* kindCombo = nullptr;
-    QLabel* scoreLabel = nullptr;
-    Card* taskCard = nullptr;
-    SheetView* storyView = nullptr;
-    QWidget* partsBox = nullptr;
-    QVBoxLayout* partsLayout = nullptr;
-    ResultArea* resultArea = nullptr;
-    CalcPanel* calcPanel = nullptr;
     fl::TekstTask problem;
-    std::vector<QLineEdit*> answerEdits;
-    std::vector<SheetView*> feedbackViews;
     std::size_t currentPart = 0;
     // The story's sheet with the figures and formula images registered while the problem was
     // made; the parts' worked solutions refer to them.
     Sheet storySheet;
 
+private:
+    // The parts a user works with; tests find each by its object name, the field's name. Each
+    // part's row has an "answerEdit", "feedbackView", "checkButton" and "hintButton"; the task's
+    // card keeps the name of every card.
+    Card* taskCard = nullptr;
+    std::vector<QLineEdit*> answerEdits;
+    std::vector<SheetView*> feedbackViews;
+    std::vector<QPushButton*> checkButtons;
+    std::vector<QPushButton*> hintButtons;
+    QComboBox* kindCombo = nullptr;
+    QLabel* scoreLabel = nullptr;
+    SheetView* storyView = nullptr;
+    QWidget* partsBox = nullptr;
+    QVBoxLayout* partsLayout = nullptr;
+    ResultArea* resultArea = nullptr;
+    CalcPanel* calcPanel = nullptr;
     QPushButton* newButton = nullptr;      // in the page card
     QPushButton* newTaskButton = nullptr;  // in the task card
     QPushButton* solutionButton = nullptr;
-    std::vector<QPushButton*> checkButtons;
-    std::vector<QPushButton*> hintButtons;
 
-private:
     // check() without its boundary.
     void judge(std::size_t part);
     void showHint(std::size_t part);

@@ -30,6 +30,68 @@ namespace {
 using app::TekstPage;
 using app::test::cachedPage;
 
+// The page's parts, found by their object names.
+QComboBox* kindCombo(const app::TekstPage& p)
+{
+    return app::test::named<QComboBox>(p, "kindCombo");
+}
+QLabel* scoreLabel(const app::TekstPage& p)
+{
+    return app::test::named<QLabel>(p, "scoreLabel");
+}
+app::SheetView* storyView(const app::TekstPage& p)
+{
+    return app::test::named<app::SheetView>(p, "storyView");
+}
+QWidget* partsBox(const app::TekstPage& p)
+{
+    return app::test::named<QWidget>(p, "partsBox");
+}
+QVBoxLayout* partsLayout(const app::TekstPage& p)
+{
+    return app::test::named<QVBoxLayout>(p, "partsLayout");
+}
+app::ResultArea* resultArea(const app::TekstPage& p)
+{
+    return app::test::named<app::ResultArea>(p, "resultArea");
+}
+app::CalcPanel* calcPanel(const app::TekstPage& p)
+{
+    return app::test::named<app::CalcPanel>(p, "calcPanel");
+}
+QPushButton* newButton(const app::TekstPage& p)
+{
+    return app::test::named<QPushButton>(p, "newButton");
+}
+QPushButton* newTaskButton(const app::TekstPage& p)
+{
+    return app::test::named<QPushButton>(p, "newTaskButton");
+}
+QPushButton* solutionButton(const app::TekstPage& p)
+{
+    return app::test::named<QPushButton>(p, "solutionButton");
+}
+
+// The parts of each part's row, in order.
+template <class T>
+std::vector<T*> rowParts(const app::TekstPage& p, const char* name)
+{
+    const QList<T*> found = p.findChildren<T*>(QLatin1String(name));
+    return {found.begin(), found.end()};
+}
+std::vector<QLineEdit*> answerEdits(const app::TekstPage& p)
+{
+    return rowParts<QLineEdit>(p, "answerEdit");
+}
+std::vector<app::SheetView*> feedbackViews(const app::TekstPage& p)
+{
+    return rowParts<app::SheetView>(p, "feedbackView");
+}
+std::vector<QPushButton*> hintButtons(const app::TekstPage& p)
+{
+    return rowParts<QPushButton>(p, "hintButton");
+}
+
 class TekstTest : public app::test::DisplaySettingsTest {
 protected:
     void SetUp() override
@@ -48,9 +110,9 @@ protected:
     }
     static void type(TekstPage& p, std::size_t i, const QString& text)
     {
-        p.answerEdits[i]->clear();
-        QTest::keyClicks(p.answerEdits[i], text);
-        QTest::keyClick(p.answerEdits[i], Qt::Key_Return);
+        answerEdits(p)[i]->clear();
+        QTest::keyClicks(answerEdits(p)[i], text);
+        QTest::keyClick(answerEdits(p)[i], Qt::Key_Return);
     }
     static QString right(const TekstPage& p, std::size_t i)
     {
@@ -62,7 +124,7 @@ protected:
         const fl::TekstPart& part = p.problem.parts[i];
         return app::toQ(app::shortestNumber(part.value / part.scale * 2.9));
     }
-    static std::string feedback(const TekstPage& p, std::size_t i) { return p.feedbackViews[i]->html(); }
+    static std::string feedback(const TekstPage& p, std::size_t i) { return feedbackViews(p)[i]->html(); }
     static fl::StatEntry recorded(const TekstPage& p)
     {
         const auto& map = fl::practiceStats().byCategory;
@@ -80,23 +142,23 @@ protected:
 TEST_F(TekstTest, PartsAreJudgedAndCountedOnce)
 {
     TekstPage& p = open();
-    EXPECT_EQ(p.kindCombo->itemText(0), "Alle slags");
+    EXPECT_EQ(kindCombo(p)->itemText(0), "Alle slags");
     ASSERT_TRUE(p.problem.ok);
     atLeastThreeParts(p);
     const int n = static_cast<int>(p.problem.parts.size());
-    EXPECT_EQ(p.answerEdits.size(), p.problem.parts.size());
-    EXPECT_EQ(p.scoreLabel->text(), QStringLiteral("Rigtige: <b>0</b> af %1 dele").arg(n));
-    EXPECT_NE(p.storyView->html().find("<h2>" + p.problem.title + "</h2><div class=\"txstory\">"), std::string::npos);
+    EXPECT_EQ(answerEdits(p).size(), p.problem.parts.size());
+    EXPECT_EQ(scoreLabel(p)->text(), QStringLiteral("Rigtige: <b>0</b> af %1 dele").arg(n));
+    EXPECT_NE(storyView(p)->html().find("<h2>" + p.problem.title + "</h2><div class=\"txstory\">"), std::string::npos);
 
     type(p, 0, right(p, 0));
     EXPECT_NE(feedback(p, 0).find("✓ <b>Rigtigt!</b>"), std::string::npos);
     type(p, 1, wrong(p, 1));  // Enter in b checks b only
     EXPECT_NE(feedback(p, 1).find("✗ Ikke helt. Prøv igen – eller tryk \"Hint\"."), std::string::npos);
-    EXPECT_FALSE(p.feedbackViews[2]->isVisibleTo(&p));
-    EXPECT_EQ(p.scoreLabel->text(), QStringLiteral("Rigtige: <b>1</b> af %1 dele").arg(n));
+    EXPECT_FALSE(feedbackViews(p)[2]->isVisibleTo(&p));
+    EXPECT_EQ(scoreLabel(p)->text(), QStringLiteral("Rigtige: <b>1</b> af %1 dele").arg(n));
     type(p, 1, right(p, 1));
     type(p, 1, right(p, 1));
-    EXPECT_EQ(p.scoreLabel->text(), QStringLiteral("Rigtige: <b>2</b> af %1 dele").arg(n));
+    EXPECT_EQ(scoreLabel(p)->text(), QStringLiteral("Rigtige: <b>2</b> af %1 dele").arg(n));
     // Three answers to b and one to a: two recorded, b as wrong, no sub-key.
     EXPECT_EQ(recorded(p).total, 2);
     EXPECT_EQ(recorded(p).right, 1);
@@ -121,8 +183,8 @@ TEST_F(TekstTest, PartsAnsweredWithTheirUnit)
     TekstPage& p = open();
     // Typed whole: key clicks carry no "Ω".
     const auto enter = [&p](std::size_t i, const QString& text) {
-        p.answerEdits[i]->setText(text);
-        QTest::keyClick(p.answerEdits[i], Qt::Key_Return);
+        answerEdits(p)[i]->setText(text);
+        QTest::keyClick(answerEdits(p)[i], Qt::Key_Return);
     };
     for (int n = 0; n < 8; ++n, p.next()) {
         ASSERT_TRUE(p.problem.ok);
@@ -145,7 +207,7 @@ TEST_F(TekstTest, HintAboveTheLastFeedbackUntilTheNextCheck)
     TekstPage& p = open();
     ASSERT_TRUE(p.problem.ok);
     type(p, 0, wrong(p, 0));
-    QTest::mouseClick(p.hintButtons[0], Qt::LeftButton);
+    QTest::mouseClick(hintButtons(p)[0], Qt::LeftButton);
     const std::string shown = feedback(p, 0);
     const auto hint = shown.find("<b>Hint:</b> " + p.problem.parts[0].hint);
     ASSERT_NE(hint, std::string::npos) << shown;
@@ -157,7 +219,7 @@ TEST_F(TekstTest, HintAboveTheLastFeedbackUntilTheNextCheck)
 TEST_F(TekstTest, MicrofaradPartsMentionThePrefix)
 {
     TekstPage& p = open();
-    p.kindCombo->setCurrentIndex(p.kindCombo->findData("komp"));
+    kindCombo(p)->setCurrentIndex(kindCombo(p)->findData("komp"));
     EXPECT_EQ(app::stateString("tx_tpl", ""), "komp");
     std::size_t micro = 99;
     for (int n = 0; n < 30 && micro == 99; ++n) {
@@ -180,17 +242,17 @@ TEST_F(TekstTest, CalculatorWritesIntoTheLastFocusedPart)
 {
     TekstPage& p = open();
     atLeastThreeParts(p);
-    p.answerEdits[2]->setFocus();
+    answerEdits(p)[2]->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(p.currentPart, 2u);
-    p.calcPanel->edit->setText("6*7");
-    p.calcPanel->evaluate();
-    p.calcPanel->useHistory("use:0");
-    EXPECT_EQ(p.answerEdits[2]->text(), "42");
+    calcPanel(p)->edit->setText("6*7");
+    calcPanel(p)->evaluate();
+    calcPanel(p)->useHistory("use:0");
+    EXPECT_EQ(answerEdits(p)[2]->text(), "42");
     p.currentPart = 40;  // beyond the parts of this problem: the chip does nothing
-    p.calcPanel->useHistory("use:0");
-    for (auto* edit : p.answerEdits) {
-        if (edit != p.answerEdits[2]) {
+    calcPanel(p)->useHistory("use:0");
+    for (auto* edit : answerEdits(p)) {
+        if (edit != answerEdits(p)[2]) {
             EXPECT_TRUE(edit->text().isEmpty());
         }
     }
@@ -200,18 +262,18 @@ TEST_F(TekstTest, StoredKindIsTakenUpAndTheProblemKeptOnReturn)
 {
     app::dataStore().put("tx_tpl", app::Json("kedel"));
     TekstPage& p = open();
-    EXPECT_EQ(p.kindCombo->currentData().toString(), "kedel");
+    EXPECT_EQ(kindCombo(p)->currentData().toString(), "kedel");
     ASSERT_TRUE(p.problem.ok);
     EXPECT_EQ(p.problem.id, "kedel");
-    QTest::keyClicks(p.answerEdits[0], "12");
+    QTest::keyClicks(answerEdits(p)[0], "12");
     const std::string story = p.problem.story;
     window_->navigate("hjem");
     open();
     EXPECT_EQ(p.problem.story, story);
-    EXPECT_EQ(p.answerEdits[0]->text(), "12");
+    EXPECT_EQ(answerEdits(p)[0]->text(), "12");
     app::dataStore().put("tx_tpl", app::Json(7.0));  // not a string: "alle"
     open();
-    EXPECT_EQ(p.kindCombo->currentIndex(), 0);
+    EXPECT_EQ(kindCombo(p)->currentIndex(), 0);
     EXPECT_TRUE(p.problem.ok);
 }
 
@@ -220,19 +282,19 @@ TEST_F(TekstTest, ThemeChangeRedrawsTheSolutionAndKeepsTheAnswers)
     TekstPage& p = open();
     ASSERT_TRUE(p.problem.ok);
     type(p, 0, wrong(p, 0));
-    QTest::mouseClick(p.solutionButton, Qt::LeftButton);
-    ASSERT_TRUE(p.resultArea->view()->hasProducer());
-    const std::string solution = p.resultArea->view()->html();
-    app::test::expectImagesDrawn(*p.resultArea->view());
+    QTest::mouseClick(solutionButton(p), Qt::LeftButton);
+    ASSERT_TRUE(resultArea(p)->view()->hasProducer());
+    const std::string solution = resultArea(p)->view()->html();
+    app::test::expectImagesDrawn(*resultArea(p)->view());
     app::setTheme(app::ThemeMode::dark);
     emit window_->themeChanged();
-    EXPECT_EQ(p.resultArea->view()->html(), solution);
+    EXPECT_EQ(resultArea(p)->view()->html(), solution);
     EXPECT_NE(solution.find("src=\"m:"), std::string::npos);
-    app::test::expectImagesDrawn(*p.resultArea->view());
-    EXPECT_EQ(p.answerEdits[0]->text(), wrong(p, 0));
+    app::test::expectImagesDrawn(*resultArea(p)->view());
+    EXPECT_EQ(answerEdits(p)[0]->text(), wrong(p, 0));
     EXPECT_NE(feedback(p, 0).find("Ikke helt"), std::string::npos);
-    QTest::mouseClick(p.newTaskButton, Qt::LeftButton);
-    EXPECT_FALSE(p.resultArea->view()->hasProducer());
+    QTest::mouseClick(newTaskButton(p), Qt::LeftButton);
+    EXPECT_FALSE(resultArea(p)->view()->hasProducer());
 }
 
 // The story and the solution made in one theme show in the other once it is
@@ -243,15 +305,15 @@ TEST_F(TekstTest, StoryFeedbackAndSolutionShowInTheThemeChosenAfterThem)
     app::test::chooseTheme(*window_, 1);
     ASSERT_TRUE(p.problem.ok);
     type(p, 0, wrong(p, 0));
-    QTest::mouseClick(p.solutionButton, Qt::LeftButton);
+    QTest::mouseClick(solutionButton(p), Qt::LeftButton);
     for (const int mode : {2, 1}) {
         SCOPED_TRACE(mode);
         app::test::chooseTheme(*window_, mode);
         const app::Palette theme = mode == 2 ? app::darkPalette() : app::lightPalette();
         const app::Palette other = mode == 2 ? app::lightPalette() : app::darkPalette();
-        app::test::expectShownIn(*p.storyView, theme, other, false);
-        EXPECT_EQ(app::test::sheetColours(*p.storyView).count(app::test::rgbOf(theme.chip)), 1u) << "the story's box";
-        app::test::expectShownIn(*p.resultArea->view(), theme, other, false);
+        app::test::expectShownIn(*storyView(p), theme, other, false);
+        EXPECT_EQ(app::test::sheetColours(*storyView(p)).count(app::test::rgbOf(theme.chip)), 1u) << "the story's box";
+        app::test::expectShownIn(*resultArea(p)->view(), theme, other, false);
     }
 }
 
@@ -261,15 +323,15 @@ TEST_F(TekstTest, EveryKindSwitchedOffIsSaidSo)
     TekstPage& p = open();
     ASSERT_TRUE(p.problem.ok);
     p.keyOpen = [](const std::string& key) { return key.rfind("tekst:", 0) != 0; };
-    QTest::mouseClick(p.newButton, Qt::LeftButton);
+    QTest::mouseClick(newButton(p), Qt::LeftButton);
     EXPECT_FALSE(p.problem.ok);
-    const std::string html = p.storyView->html();
+    const std::string html = storyView(p)->html();
     EXPECT_NE(html.find("Tekstopgaverne er slået fra af din lærer"), std::string::npos) << html;
     EXPECT_EQ(html.find("Ny opgave"), std::string::npos) << html;
-    EXPECT_TRUE(p.answerEdits.empty());
+    EXPECT_TRUE(answerEdits(p).empty());
     // One kind open again: a problem of that kind.
     p.keyOpen = [](const std::string& key) { return key.rfind("tekst:", 0) != 0 || key == "tekst:kedel"; };
-    QTest::mouseClick(p.newButton, Qt::LeftButton);
+    QTest::mouseClick(newButton(p), Qt::LeftButton);
     ASSERT_TRUE(p.problem.ok);
     EXPECT_EQ(p.problem.id, "kedel");
 }
@@ -285,12 +347,12 @@ TEST_F(TekstTest, StoryTextFollowsTheTextSize)
     // The story's line height in the view, and the first question's text height.
     const auto measure = [&] {
         app::test::settle();
-        QTextDocument* doc = p.storyView->document();
+        QTextDocument* doc = storyView(p)->document();
         const QTextCursor at = doc->find(story);
         EXPECT_FALSE(at.isNull());
         const QTextBlock block = at.block();
         const QTextLine line = block.layout()->lineForTextPosition(at.selectionStart() - block.position());
-        auto* question = p.partsBox->findChild<QLabel*>();
+        auto* question = partsBox(p)->findChild<QLabel*>();
         return std::pair<double, double>{line.height(), question ? question->fontMetrics().height() : 0.0};
     };
     textSize->setCurrentIndex(textSize->findData(1.0));

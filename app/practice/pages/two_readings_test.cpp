@@ -92,11 +92,12 @@ TEST_F(TwoReadingsTest, OvelserAsks)
     p.task.answer = 2240;
     p.task.inputScale = 1;
     p.task.unit = "W";
-    p.answerEdit->setText(QStringLiteral("2*1.120"));
-    QTest::keyClick(p.answerEdit, Qt::Key_Return);
-    EXPECT_TRUE(has(p.noteView->html(), "1.120 kan betyde 1,12 eller 1120 – skriv 1120 eller 1,12."))
-        << p.noteView->html();
-    expectNoVerdict(p.noteView->html());
+    app::test::named<QLineEdit>(p, "answerEdit")->setText(QStringLiteral("2*1.120"));
+    QTest::keyClick(app::test::named<QLineEdit>(p, "answerEdit"), Qt::Key_Return);
+    EXPECT_TRUE(has(app::test::named<app::SheetView>(p, "noteView")->html(),
+                    "1.120 kan betyde 1,12 eller 1120 – skriv 1120 eller 1,12."))
+        << app::test::named<app::SheetView>(p, "noteView")->html();
+    expectNoVerdict(app::test::named<app::SheetView>(p, "noteView")->html());
     EXPECT_EQ(p.totalCount, 0);
     shoot("two_readings_ovelser_calculation");
     for (const Case& c : kCases) {
@@ -105,9 +106,9 @@ TEST_F(TwoReadingsTest, OvelserAsks)
         p.task.answer = c.answer;
         p.task.inputScale = 1;
         p.task.unit = c.unit;
-        p.answerEdit->setText(QString::fromUtf8(c.typed));
-        QTest::keyClick(p.answerEdit, Qt::Key_Return);
-        const std::string note = p.noteView->html();
+        app::test::named<QLineEdit>(p, "answerEdit")->setText(QString::fromUtf8(c.typed));
+        QTest::keyClick(app::test::named<QLineEdit>(p, "answerEdit"), Qt::Key_Return);
+        const std::string note = app::test::named<app::SheetView>(p, "noteView")->html();
         EXPECT_TRUE(has(note, question(c))) << note;
         expectNoVerdict(note);
         EXPECT_EQ(p.totalCount, 0);
@@ -116,9 +117,9 @@ TEST_F(TwoReadingsTest, OvelserAsks)
     EXPECT_EQ(answersCounted(), 0);
     shoot("two_readings_ovelser");
     // Written one way, the same answer is judged.
-    p.answerEdit->setText(QString::fromUtf8(kCases[4].thousands));
-    QTest::keyClick(p.answerEdit, Qt::Key_Return);
-    EXPECT_TRUE(has(p.noteView->html(), "✗ Ikke helt"));
+    app::test::named<QLineEdit>(p, "answerEdit")->setText(QString::fromUtf8(kCases[4].thousands));
+    QTest::keyClick(app::test::named<QLineEdit>(p, "answerEdit"), Qt::Key_Return);
+    EXPECT_TRUE(has(app::test::named<app::SheetView>(p, "noteView")->html(), "✗ Ikke helt"));
     EXPECT_EQ(p.totalCount, 1);
 }
 
@@ -132,9 +133,9 @@ TEST_F(TwoReadingsTest, TekstopgaverAsks)
         part.value = c.answer;
         part.scale = 1;
         part.shownUnit = c.unit;
-        p.answerEdits[0]->setText(QString::fromUtf8(c.typed));
-        QTest::keyClick(p.answerEdits[0], Qt::Key_Return);
-        const std::string feedback = p.feedbackViews[0]->html();
+        app::test::named<QLineEdit>(p, "answerEdit")->setText(QString::fromUtf8(c.typed));
+        QTest::keyClick(app::test::named<QLineEdit>(p, "answerEdit"), Qt::Key_Return);
+        const std::string feedback = app::test::named<app::SheetView>(p, "feedbackView")->html();
         EXPECT_TRUE(has(feedback, question(c))) << feedback;
         expectNoVerdict(feedback);
         EXPECT_FALSE(part.counted);
@@ -159,20 +160,20 @@ TEST_F(TwoReadingsTest, EksamenAsksBeforeTheHandInAndDoesNotJudge)
         e.subKey = "effekt";
         return e;
     };
-    p.countBox->setCurrentIndex(p.countBox->findData(QString::number(std::size(kCases))));
-    p.timeBox->setCurrentIndex(p.timeBox->findData(QStringLiteral("0")));
-    QTest::mouseClick(p.startButton, Qt::LeftButton);
+    app::test::chooseData(app::test::named<QComboBox>(p, "countBox"), QString::number(std::size(kCases)));
+    app::test::chooseData(app::test::named<QComboBox>(p, "timeBox"), QStringLiteral("0"));
+    QTest::mouseClick(app::test::named<QPushButton>(p, "startButton"), Qt::LeftButton);
     settle();
     ASSERT_EQ(p.tasks.size(), std::size(kCases));
     for (std::size_t i = 0; i < p.tasks.size(); ++i) {
         const Case& c = kCases[i];
         SCOPED_TRACE(c.typed);
-        QTest::mouseClick(p.navButtons[i], Qt::LeftButton);
+        QTest::mouseClick(p.findChildren<QPushButton*>(QStringLiteral("navButton")).at(qsizetype(i)), Qt::LeftButton);
         settle();
-        p.answerEdit->setText(QString::fromUtf8(c.typed));
-        ASSERT_TRUE(p.answerNote);
-        EXPECT_FALSE(p.answerNote->isHidden());
-        EXPECT_EQ(app::toStd(p.answerNote->text()), question(c));
+        app::test::named<QLineEdit>(p, "answerEdit")->setText(QString::fromUtf8(c.typed));
+        ASSERT_TRUE(app::test::named<QLabel>(p, "answerNote"));
+        EXPECT_FALSE(app::test::named<QLabel>(p, "answerNote")->isHidden());
+        EXPECT_EQ(app::toStd(app::test::named<QLabel>(p, "answerNote")->text()), question(c));
     }
     shoot("two_readings_eksamen_note");
     QString asked;
@@ -192,7 +193,7 @@ TEST_F(TwoReadingsTest, EksamenAsksBeforeTheHandInAndDoesNotJudge)
         for (QAbstractButton* b : box->buttons())
             if (b->text() == QStringLiteral("Nej")) b->click();
     });
-    QTest::mouseClick(p.handInButton, Qt::LeftButton);
+    QTest::mouseClick(app::test::named<QPushButton>(p, "handInButton"), Qt::LeftButton);
     settle();
     // Every answer that reads two ways is named, in one question.
     std::string named;
@@ -202,7 +203,8 @@ TEST_F(TwoReadingsTest, EksamenAsksBeforeTheHandInAndDoesNotJudge)
     ASSERT_TRUE(p.submitted);
     EXPECT_EQ(answersCounted(), 0);
     std::string shown;
-    for (app::SheetView* view : p.body->findChildren<app::SheetView*>()) shown += view->html();
+    for (app::SheetView* view : app::test::named<QWidget>(p, "body")->findChildren<app::SheetView*>())
+        shown += view->html();
     for (const Case& c : kCases) EXPECT_TRUE(has(shown, question(c) + " Svaret er ikke rettet.")) << c.typed;
     expectNoVerdict(shown);
     shoot("two_readings_eksamen_results");
