@@ -171,22 +171,6 @@ QStringList wordsSplit(app::Page& page)
     return split;
 }
 
-// Figures still drawn with texts that meet, each named by a text only it holds, with the label
-// that meets.
-struct Known {
-    const char* figure;
-    const char* label;
-};
-const Known knownMeetings[] = {
-    {"akslen", ""},          // the motor's labels stand in a column of fixed steps
-    {"belastning", "U"},     // the transformer's secondary voltage beside its load
-    {">y</text>", "200 V"},  // a phasor diagram's arrow down its last tick label
-    {"φ = ", "φ"},           // a phasor diagram's angle beside a short vector's label
-    {"φ₁", "φ"},             // the compensation triangle's two angles at one corner
-    {"S<tspan", "S"},        // the compensation triangle's S₂ on its own side
-    {" kr</text>", ""},      // a bar's shares name themselves on two lines only 17 apart
-};
-
 // Where a text of a shown figure, as drawn at the page's width and text size, meets another text or
 // a stroke of the drawing, or reaches out of it. With shots set to a folder, each such figure is
 // saved there as drawn, named by the given name and its place on the page.
@@ -200,12 +184,7 @@ QStringList figureTextsMeeting(const app::Page& page, const QString& shots = QSt
         const std::string drawn = app::svgAsDrawn(figure.svg, labelScale);
         const QString start = app::toQ(figure.svg.substr(0, 120));
         const std::vector<std::string> meetings = app::labelsMeeting(drawn);
-        for (const std::string& meeting : meetings) {
-            const auto known = std::find_if(std::begin(knownMeetings), std::end(knownMeetings), [&](const Known& k) {
-                return figure.svg.find(k.figure) != std::string::npos && meeting.find(k.label) != std::string::npos;
-            });
-            if (known == std::end(knownMeetings)) out << app::toQ(meeting) + QStringLiteral(" in ") + start;
-        }
+        for (const std::string& meeting : meetings) out << app::toQ(meeting) + QStringLiteral(" in ") + start;
         if (!meetings.empty() && !shots.isEmpty())
             app::figureImage(figure.svg, 2.0, Qt::white, labelScale, static_cast<int>(figure.image.width()))
                 .save(shots + QStringLiteral("_figure%1.png").arg(place));

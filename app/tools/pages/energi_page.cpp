@@ -77,10 +77,12 @@ EnergiPage::EnergiPage(PageHost* host_) : Page(nullptr), host(host_)
 
     card->addSection(QStringLiteral("Apparater"));
     table = new QTableWidget(0, 5, card);
+    table->setObjectName(QStringLiteral("energiAppliances"));
     table->setHorizontalHeaderLabels({QStringLiteral("Apparat"), QStringLiteral("Effekt [W]"),
-                                      QStringLiteral("Timer pr. dag"), QStringLiteral("Dage"), QString()});
+                                      QStringLiteral("Timer\npr. dag"), QStringLiteral("Dage"), QString()});
     table->verticalHeader()->hide();
-    // The names take the room the numbers leave: each number column as wide as its heading.
+    // The names take the room the numbers leave: each number column as wide as its heading, the
+    // widest heading on two lines.
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     table->installEventFilter(this);
