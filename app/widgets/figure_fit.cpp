@@ -600,11 +600,12 @@ std::vector<std::pair<QPointF, double>> filledCircles(const std::string& svg)
     return out;
 }
 
+// A label written on the circle's face: its middle near the circle's and no wider than the
+// circle (grown on a narrow sheet, a letter may reach past the face above and below).
 bool insideCircle(const QRectF& box, const QPointF& centre, double r)
 {
-    const QPointF corners[] = {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()};
-    return std::all_of(std::begin(corners), std::end(corners),
-                       [&](const QPointF& p) { return std::hypot(p.x() - centre.x(), p.y() - centre.y()) <= r; });
+    const QPointF middle = box.center();
+    return std::hypot(middle.x() - centre.x(), middle.y() - centre.y()) <= r / 2 && box.width() <= 2 * r;
 }
 
 }  // namespace

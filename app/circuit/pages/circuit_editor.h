@@ -2,9 +2,10 @@
 // The clickable drawing of the current circuit: the SVG of the last refresh scaled down to
 // the widget's width, a highlight under the mouse, and a click reported as a node id.
 
-#include <QSvgRenderer>
+#include <QImage>
 #include <QWidget>
 
+#include <string>
 #include <vector>
 
 #include "circuit/model/circuit_draw.h"
@@ -21,6 +22,8 @@ public:
     void refresh();
 
     QSize sizeHint() const override;
+    // The drawing as shown, before the theme's colours.
+    const std::string& svg() const { return svg_; }
 
 signals:
     // On every mouse press: the id of the node hit, or "" when none was.
@@ -40,9 +43,9 @@ private:
     int hitTest(QPointF pos) const;
     void fitMinimumHeight();
 
-    QSvgRenderer svgRenderer;
-    std::string svg_;            // the drawing in the ink
-    std::string loadedPalette_;  // key of the palette svgRenderer holds it in
+    std::string svg_;       // the drawing in the ink
+    QImage drawn_;          // as painted last
+    std::string drawnKey_;  // the palette, width and pixel ratio drawn_ was drawn for
     std::vector<fl::HitRegion> hitRegions;
     double svgWidth = 400;
     double svgHeight = 200;
