@@ -286,12 +286,8 @@ TEST_P(PageFitTest, EveryPageFitsItsViewDownTo800By600)
             EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("\n")).toStdString();
             const QStringList parted = valuesParted(*page);
             EXPECT_TRUE(parted.isEmpty()) << parted.join(QStringLiteral("\n")).toStdString();
-            // A worked equation wider than the sheet leaves its note column a few letters wide
-            // on these pages of 800 px.
-            const bool notesSqueezed =
-                size.width() == 800 && (id == QLatin1String("sf3") || id == QLatin1String("ikmax"));
             const QStringList splitWords = wordsSplit(*page);
-            EXPECT_TRUE(splitWords.isEmpty() || notesSqueezed) << splitWords.join(QStringLiteral("\n")).toStdString();
+            EXPECT_TRUE(splitWords.isEmpty()) << splitWords.join(QStringLiteral("\n")).toStdString();
             const QStringList meeting = figureTextsMeeting(
                 *page,
                 shots.isEmpty()
