@@ -452,30 +452,22 @@ QRectF clearBox(const QRectF& box)
     return box.adjusted(-box.height() * 0.1, box.height() * 0.2, box.height() * 0.1, -box.height() * 0.2);
 }
 
-// What of a label another label keeps off: the box without the font's leading (8 % of the height)
-// above and below, and a twentieth of its height wider to either side.
-QRectF inkBox(const QRectF& box)
-{
-    return box.adjusted(-box.height() * 0.05, box.height() * 0.08, box.height() * 0.05, -box.height() * 0.08);
-}
-
-// How many times the labels meet at the factor: pairs of labels whose ink boxes overlap, and
-// labels whose clear box a stroke crosses, as labelsMeeting finds them. Labels are swept left to
-// right, so that only boxes that meet across are compared; strokes are looked up in columns of 64 units.
+// How many times the labels meet at the factor, as labelsMeeting finds them: pairs of labels whose
+// clear boxes overlap, and labels whose clear box a stroke crosses. Labels are swept left to right,
+// so that only boxes that meet across are compared; strokes are looked up in columns of 64 units.
 int overlapsAt(const std::vector<MeasuredLabel>& labels, const std::vector<Stroke>& strokes, double factor)
 {
-    std::vector<QRectF> inks, boxes;
+    std::vector<QRectF> boxes;
     for (const MeasuredLabel& label : labels) {
         const QRectF box = boxAt(label, factor);
-        if (label.halo || box.isEmpty()) continue;
-        inks.push_back(inkBox(box));
-        boxes.push_back(clearBox(box));
+        if (!label.halo && !box.isEmpty()) boxes.push_back(clearBox(box));
     }
-    std::sort(inks.begin(), inks.end(), [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
+    std::vector<QRectF> sorted = boxes;
+    std::sort(sorted.begin(), sorted.end(), [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
     int overlaps = 0;
-    for (std::size_t i = 0; i < inks.size(); ++i)
-        for (std::size_t j = i + 1; j < inks.size() && inks[j].left() < inks[i].right(); ++j)
-            overlaps += inks[i].intersects(inks[j]);
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+        for (std::size_t j = i + 1; j < sorted.size() && sorted[j].left() < sorted[i].right(); ++j)
+            overlaps += sorted[i].intersects(sorted[j]);
     if (strokes.empty() || boxes.empty()) return overlaps;
     constexpr double column = 64;
     const auto columnOf = [](double x) { return static_cast<long>(std::floor(x / column)); };
@@ -622,7 +614,7 @@ std::vector<std::string> labelsMeeting(const std::string& svg)
     for (const MeasuredLabel& label : measuredLabels(svg)) {
         const QRectF box = boxAt(label, 1.0);
         if (label.halo || box.isEmpty()) continue;
-        Box b{inkBox(box), clearBox(box), label.content};
+        Box b{clearBox(box), clearBox(box), label.content};
         for (std::size_t k = 0; k < faces.size() && b.face < 0; ++k)
             if (insideCircle(box, faces[k].first, faces[k].second)) b.face = static_cast<int>(k);
         boxes.push_back(std::move(b));

@@ -36,14 +36,13 @@ std::string svgWithLabelsInside(const std::string& svg);
 // label's baseline 0.35 of its size below its middle), and a tspan's shift grown alike: a
 // figure shown smaller than its own size keeps its text as large as the text size asks.
 std::string svgWithLabelsScaled(const std::string& svg, double factor);
-// How many times labels meet (the outline copy under a label left out): pairs of labels whose boxes,
-// the font's leading (8 % of the height) off above and below and a twentieth of the height wider to
-// either side, overlap, and labels whose clear box (from 20 % below the top to 20 % above the bottom,
-// a tenth of the height wider to either side) is crossed by a straight stroke (a line, a side of an
-// outlined rectangle, a straight piece of a polyline or a path, a circle's outline) that no label meets at its own
-// size, in ownSize (the same figure before its labels were scaled) when given, else in svg. A figure that writes on a
-// line (a grid line under its tick labels) may go on doing so; one that keeps its labels off a line (a group's frame, a
-// wire) keeps them off.
+// How many times labels meet (the outline copy under a label left out), each taken from 20 % below
+// its top to 20 % above its bottom and a tenth of its height wider to either side: pairs of labels
+// that overlap so, and labels crossed by a straight stroke (a line, a side of an outlined
+// rectangle, a straight piece of a polyline or a path, a circle's outline) that no label meets at its own size, in
+// ownSize (the same figure before its labels were scaled) when given, else in svg. A figure that writes on a line (a
+// grid line under its tick labels) may go on doing so; one that keeps its labels off a line (a group's frame, a wire)
+// keeps them off.
 int labelOverlaps(const std::string& svg, const std::string& ownSize = std::string());
 // Every place where labels meet, described for a person: two labels whose boxes overlap and a
 // label whose clear box a stroke crosses, both as labelOverlaps takes them. Only a scale's grid, drawn in
