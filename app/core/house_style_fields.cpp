@@ -310,12 +310,17 @@ bool wheelChangesField(const QWidget* widget)
 
 // Every line edit of the program is polished here once, dialogs' included: one left at the
 // toolkit's 32 767 characters gets the length the readers take, so no field holds a text that
-// cannot be read back or stored whole. A field given its own limit keeps it.
+// cannot be read back or stored whole. A field given its own limit keeps it, and every field keeps
+// its cursor: setting the length puts it at the end, and a name placed at its start would then show
+// its end.
 void boundTypedLength(QWidget* widget)
 {
     constexpr int toolkitDefault = 32767;
     auto* edit = qobject_cast<QLineEdit*>(widget);
-    if (edit && edit->maxLength() == toolkitDefault) edit->setMaxLength(static_cast<int>(kMaxTypedLength));
+    if (!edit || edit->maxLength() != toolkitDefault) return;
+    const int cursor = edit->cursorPosition();
+    edit->setMaxLength(static_cast<int>(kMaxTypedLength));
+    edit->setCursorPosition(cursor);
 }
 
 void polishField(QWidget* widget)

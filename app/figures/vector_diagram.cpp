@@ -10,6 +10,7 @@
 #include "figures/phasor_labels.h"
 #include "figures/primitives.h"
 #include "figures/shape_drawing.h"
+#include "figures/text_room.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,7 +60,97 @@ std::string tickText(double t, const std::vector<double>& ticks, const std::stri
     return text;
 }
 
-void drawGrid(Fig& fig, const VectorLayout& l, const VectorFig& options)
+// Whether the segment from a to b passes through the box (Liang-Barsky clipping).
+bool segmentMeetsBox(Pt a, Pt b, const TextBox& box)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {a.x - box.left, box.right - a.x, a.y - box.top, box.bottom - a.y};
+    double t0 = 0, t1 = 1;
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0) return false;
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// A tick number an arrow runs through where it stands: written last, at the first of its other
+// spots clear of the labels by then.
+struct MovedTick {
+    std::string text;
+    std::vector<LabelSpot> spots;  // in pixels, clear of every arrow
+};
+
+// A tick number beside its axis, or, where an arrow of the diagram runs through it there, kept for
+// the spots no arrow runs through (across the axis, to either side of its grid line); dropped
+// where arrows cross them all.
+void addTickText(Fig& fig, Pt at, const std::string& text, const std::vector<LabelSpot>& spots,
+                 const std::vector<std::pair<Pt, Pt>>& arrows, std::vector<MovedTick>& moved)
+{
+    const Pt q = figMap(fig, at);
+    MovedTick tick{text, {}};
+    for (const LabelSpot& spot : spots) {
+        const LabelSpot placed{{q.x + spot.pos.x, q.y + spot.pos.y}, spot.anchor};
+        TextBox box;
+        if (!measuredTextBox(figText(placed.pos.x, placed.pos.y, text, placed.anchor, "tick tbig"), box)) continue;
+        // What the label keeps clear of once the sheet shows it larger.
+        const double room = 0.25 * (box.bottom - box.top);
+        box = {box.left - room, box.top - room, box.right + room, box.bottom + room};
+        const bool crossed = std::any_of(arrows.begin(), arrows.end(), [&](const std::pair<Pt, Pt>& arrow) {
+            return segmentMeetsBox(figMap(fig, arrow.first), figMap(fig, arrow.second), box);
+        });
+        if (crossed) continue;
+        if (&spot == &spots.front()) {
+            figAddText(fig, placed.pos.x, placed.pos.y, text, placed.anchor, "tick tbig");
+            return;
+        }
+        tick.spots.push_back(placed);
+    }
+    if (!tick.spots.empty()) moved.push_back(std::move(tick));
+}
+
+// The moved tick number at the first of its spots clear of every label written; left out where
+// none is.
+void addMovedTick(Fig& fig, const MovedTick& tick)
+{
+    const std::vector<TextBox> written = writtenTextBoxes(fig);
+    for (const LabelSpot& spot : tick.spots) {
+        const std::string element = figText(spot.pos.x, spot.pos.y, tick.text, spot.anchor, "tick tbig");
+        TextBox box;
+        if (!measuredTextBox(element, box)) continue;
+        const bool meets = std::any_of(written.begin(), written.end(), [&](const TextBox& other) {
+            return box.left < other.right && other.left < box.right && box.top < other.bottom && other.top < box.bottom;
+        });
+        if (meets) continue;
+        fig.elements.push_back(element);
+        return;
+    }
+}
+
+// Every arrow and leg the diagram may draw, in data units.
+std::vector<std::pair<Pt, Pt>> drawnArrows(const std::vector<Pt>& vectors, const VectorLayout& l)
+{
+    std::vector<std::pair<Pt, Pt>> out;
+    for (std::size_t k = 0; k + 1 < l.chain.size(); ++k) out.emplace_back(l.chain[k], l.chain[k + 1]);
+    for (const Pt& v : vectors) {
+        out.emplace_back(origin, v);
+        out.emplace_back(Pt{v.x, 0}, v);  // a right triangle's upright leg
+    }
+    out.emplace_back(origin, l.sum);
+    if (l.hasReference) out.emplace_back(origin, l.reference);
+    return out;
+}
+
+std::vector<MovedTick> drawGrid(Fig& fig, const VectorLayout& l, const VectorFig& options,
+                                const std::vector<Pt>& vectors)
 {
     const double step = vectorGridStep(std::max(l.maxY - l.minY, l.maxX - l.minX));
     const std::vector<double> xs = tickValues(l.minX, l.maxX, step);
@@ -71,10 +162,18 @@ void drawGrid(Fig& fig, const VectorLayout& l, const VectorFig& options)
         if (offAxis(t)) figLine(fig, {t, l.minY}, {t, l.maxY}, "grid");
     for (double t : ys)
         if (offAxis(t)) figLine(fig, {l.minX, t}, {l.maxX, t}, "grid");
+    const std::vector<std::pair<Pt, Pt>> arrows = drawnArrows(vectors, l);
+    std::vector<MovedTick> moved;
     for (double t : xs)
-        if (offAxis(t)) figTextAt(fig, {t, 0}, tickText(t, xs, options.unit), 0, 13, "middle", "tick tbig");
+        if (offAxis(t))
+            addTickText(fig, {t, 0}, tickText(t, xs, options.unit),
+                        {{{0, 13}, "middle"}, {{0, -13}, "middle"}, {{3, 13}, "start"}, {{-3, 13}, "end"}}, arrows,
+                        moved);
     for (double t : ys)
-        if (offAxis(t)) figTextAt(fig, {0, t}, tickText(t, ys, options.unit), -6, 0, "end", "tick tbig");
+        if (offAxis(t))
+            addTickText(fig, {0, t}, tickText(t, ys, options.unit), {{{-6, 0}, "end"}, {{6, 0}, "start"}}, arrows,
+                        moved);
+    return moved;
 }
 
 void drawAxes(Fig& fig, const VectorLayout& l, const VectorFig& options)
@@ -82,8 +181,10 @@ void drawAxes(Fig& fig, const VectorLayout& l, const VectorFig& options)
     figLine(fig, {l.minX, 0}, {l.maxX, 0}, "axis");
     figLine(fig, {0, l.minY}, {0, l.maxY}, "axis");
     if (!l.hasReference) {
-        figTextAt(fig, {l.maxX, 0}, "x", 8, 0, "start", "mut");
-        figTextAt(fig, {0, l.maxY}, "y", 0, -10, "middle", "mut");
+        // Beside the axes' ends, or just above them where a tick number took the place.
+        const Pt xEnd = figMap(fig, {l.maxX, 0}), yEnd = figMap(fig, {0, l.maxY});
+        figAddTextInRoom(fig, {{{xEnd.x + 8, xEnd.y}, "start"}, {{xEnd.x - 4, xEnd.y - 14}, "end"}}, "x", "mut");
+        figAddTextInRoom(fig, {{{yEnd.x, yEnd.y - 10}, "middle"}, {{yEnd.x + 8, yEnd.y + 4}, "start"}}, "y", "mut");
         return;
     }
     figDataArrow(fig, origin, l.reference, "ref");
@@ -276,7 +377,7 @@ std::string figVectorDiagram(const std::vector<Pt>& vectors, const VectorFig& op
     // Sums of huge vectors can still overflow.
     if (!allFinite(l.chain) || !std::isfinite(l.maxX - l.minX) || !std::isfinite(l.maxY - l.minY)) return "";
     Fig fig = fitView({{l.minX, l.minY}, {l.maxX, l.maxY}}, FitOpts{600, 600, 60, 48});
-    if (options.grid) drawGrid(fig, l, options);
+    const std::vector<MovedTick> moved = options.grid ? drawGrid(fig, l, options, vectors) : std::vector<MovedTick>();
     drawAxes(fig, l, options);
     if (l.tipLabel) drawTipLabel(fig, l, options);
     if (options.rightTriangle)
@@ -289,6 +390,7 @@ std::string figVectorDiagram(const std::vector<Pt>& vectors, const VectorFig& op
         drawAngle(fig, l, options);
     else if (!options.rightTriangle && !options.fromOrigin)
         placePhasorLabels(fig, vectors, l, options);
+    for (const MovedTick& tick : moved) addMovedTick(fig, tick);
     return emitFig(fig, options.caption, 600);
 }
 

@@ -452,9 +452,9 @@ QRectF clearBox(const QRectF& box)
     return box.adjusted(-box.height() * 0.1, box.height() * 0.2, box.height() * 0.1, -box.height() * 0.2);
 }
 
-// How many times the labels meet at the factor: pairs of labels whose clear boxes overlap, and
-// labels whose clear box a stroke crosses. Labels are swept left to right, so that only boxes that
-// meet across are compared; strokes are looked up in columns of 64 units.
+// How many times the labels meet at the factor, as labelsMeeting finds them: pairs of labels whose
+// clear boxes overlap, and labels whose clear box a stroke crosses. Labels are swept left to right,
+// so that only boxes that meet across are compared; strokes are looked up in columns of 64 units.
 int overlapsAt(const std::vector<MeasuredLabel>& labels, const std::vector<Stroke>& strokes, double factor)
 {
     std::vector<QRectF> boxes;
@@ -462,11 +462,12 @@ int overlapsAt(const std::vector<MeasuredLabel>& labels, const std::vector<Strok
         const QRectF box = boxAt(label, factor);
         if (!label.halo && !box.isEmpty()) boxes.push_back(clearBox(box));
     }
-    std::sort(boxes.begin(), boxes.end(), [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
+    std::vector<QRectF> sorted = boxes;
+    std::sort(sorted.begin(), sorted.end(), [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
     int overlaps = 0;
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        for (std::size_t j = i + 1; j < boxes.size() && boxes[j].left() < boxes[i].right(); ++j)
-            overlaps += boxes[i].intersects(boxes[j]);
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+        for (std::size_t j = i + 1; j < sorted.size() && sorted[j].left() < sorted[i].right(); ++j)
+            overlaps += sorted[i].intersects(sorted[j]);
     if (strokes.empty() || boxes.empty()) return overlaps;
     constexpr double column = 64;
     const auto columnOf = [](double x) { return static_cast<long>(std::floor(x / column)); };
@@ -591,11 +592,12 @@ std::vector<std::pair<QPointF, double>> filledCircles(const std::string& svg)
     return out;
 }
 
+// A label written on the circle's face: its middle near the circle's and no wider than the
+// circle (grown on a narrow sheet, a letter may reach past the face above and below).
 bool insideCircle(const QRectF& box, const QPointF& centre, double r)
 {
-    const QPointF corners[] = {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()};
-    return std::all_of(std::begin(corners), std::end(corners),
-                       [&](const QPointF& p) { return std::hypot(p.x() - centre.x(), p.y() - centre.y()) <= r; });
+    const QPointF middle = box.center();
+    return std::hypot(middle.x() - centre.x(), middle.y() - centre.y()) <= r / 2 && box.width() <= 2 * r;
 }
 
 }  // namespace
@@ -612,8 +614,7 @@ std::vector<std::string> labelsMeeting(const std::string& svg)
     for (const MeasuredLabel& label : measuredLabels(svg)) {
         const QRectF box = boxAt(label, 1.0);
         if (label.halo || box.isEmpty()) continue;
-        Box b{box.adjusted(-box.height() * 0.05, box.height() * 0.08, box.height() * 0.05, -box.height() * 0.08),
-              clearBox(box), label.content};
+        Box b{clearBox(box), clearBox(box), label.content};
         for (std::size_t k = 0; k < faces.size() && b.face < 0; ++k)
             if (insideCircle(box, faces[k].first, faces[k].second)) b.face = static_cast<int>(k);
         boxes.push_back(std::move(b));

@@ -44,9 +44,8 @@ std::string svgWithLabelsScaled(const std::string& svg, double factor);
 // grid line under its tick labels) may go on doing so; one that keeps its labels off a line (a group's frame, a wire)
 // keeps them off.
 int labelOverlaps(const std::string& svg, const std::string& ownSize = std::string());
-// Every place where labels meet, described for a person: two labels whose boxes (the font's
-// leading, 8 % of the height, off above and below) overlap, and a label whose clear box (as
-// labelOverlaps takes it) a stroke crosses. Only a scale's grid, drawn in
+// Every place where labels meet, described for a person: two labels whose boxes overlap and a
+// label whose clear box a stroke crosses, both as labelOverlaps takes them. Only a scale's grid, drawn in
 // the ink's line colour, may be written on; a label on the face of a filled circle (a meter's
 // letter, a motor's "M" over "3~") covers what lies under the face and may share it.
 std::vector<std::string> labelsMeeting(const std::string& svg);

@@ -239,6 +239,29 @@ TEST(FigureFit, TheLabelScaleIsWhatTheScaledFigureMeasures)
     EXPECT_GT(narrowed, 0) << "some figure is too crowded for its labels at the largest size";
 }
 
+// Labels grown as far as the figure lets them never meet where the page-fit check looks: a figure
+// whose labels are clear at its own size keeps them clear of each other and of its strokes at the
+// scale it takes, whatever the sheet asks.
+TEST(FigureFit, LabelsGrownAsFarAsTheyMayStayClear)
+{
+    int clear = 0;
+    for (const auto& [theme, figures] : figtest::figuresInBothThemes(solveEveryIllustratedFormula)) {
+        SCOPED_TRACE(theme);
+        for (const std::string& figure : figures) {
+            const std::string resolved = app::svgWithInstalledFonts(figure);
+            if (!app::labelsMeeting(resolved).empty()) continue;
+            ++clear;
+            for (const double wanted : {1.3, 1.7, 2.2}) {
+                SCOPED_TRACE(wanted);
+                const double scale = app::labelScaleWithoutOverlaps(resolved, wanted);
+                for (const std::string& meeting : app::labelsMeeting(app::svgWithLabelsScaled(resolved, scale)))
+                    ADD_FAILURE() << meeting << " at " << scale << " in " << figure.substr(0, 200);
+            }
+        }
+    }
+    EXPECT_GT(clear, 20);
+}
+
 // Many random value sets for every illustrated formula and quantity: no two labels of a figure
 // overlap, except where listed here with the reason its placement cannot avoid it.
 TEST(FigureFit, LabelsOfAFormulaFigureNeverOverlap)

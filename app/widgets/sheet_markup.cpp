@@ -300,28 +300,54 @@ std::string narrowGrid(const std::vector<TableRow>& rows)
     return out + "</table>";
 }
 
+// The narrow form of a worked equation's rows: each row's note under it, across the row, so that a
+// calculation wider than the sheet leaves its notes the sheet's width rather than a few letters.
+std::string narrowEquations(const std::vector<TableRow>& rows)
+{
+    std::string out = "<table class=\"eqs\">";
+    for (const TableRow& row : rows) {
+        if (row.cells.empty()) continue;
+        const TableCell& note = row.cells.back();
+        const std::size_t kept = row.cells.size() - (row.cells.size() > 1 ? 1 : 0);
+        out += "<tr" + row.attrs + ">";
+        for (std::size_t c = 0; c < kept; ++c) out += "<td" + row.cells[c].attrs + ">" + row.cells[c].content + "</td>";
+        out += "</tr>";
+        if (kept < row.cells.size() && !trim(note.content).empty())
+            out += "<tr" + row.attrs + "><td" + attr("colspan", uintToString(kept)) + note.attrs + ">" + note.content +
+                   "</td></tr>";
+    }
+    return out + "</table>";
+}
+
 }  // namespace
 
 std::string narrowDataTables(const std::string& html, const std::vector<int>& which)
 {
     static const std::string opener = "<div class=\"tbl\"><table", closer = "</table></div>";
     static const std::string gridOpener = "<table class=\"kvgrid\">", gridCloser = "</table>";
+    static const std::string eqsOpener = "<table class=\"eqs\">";
     if (which.empty()) return html;
     std::string out;
     std::size_t done = 0;
     int index = 0;
-    const auto next = [&](std::size_t from) { return std::min(html.find(opener, from), html.find(gridOpener, from)); };
+    const auto next = [&](std::size_t from) {
+        return std::min({html.find(opener, from), html.find(gridOpener, from), html.find(eqsOpener, from)});
+    };
     for (std::size_t at = next(0); at != std::string::npos; at = next(at + 1), ++index) {
         if (std::find(which.begin(), which.end(), index) == which.end()) continue;
         const bool grid = html.compare(at, gridOpener.size(), gridOpener) == 0;
-        const std::size_t tagEnd = html.find('>', at + (grid ? gridOpener.size() - 1 : opener.size()));
-        const std::size_t end = tagEnd == std::string::npos ? tagEnd : html.find(grid ? gridCloser : closer, tagEnd);
+        const bool eqs = html.compare(at, eqsOpener.size(), eqsOpener) == 0;
+        const bool bare = grid || eqs;  // no div around it
+        const std::size_t tagEnd = html.find('>', at + (grid  ? gridOpener.size() - 1
+                                                        : eqs ? eqsOpener.size() - 1
+                                                              : opener.size()));
+        const std::size_t end = tagEnd == std::string::npos ? tagEnd : html.find(bare ? gridCloser : closer, tagEnd);
         if (end == std::string::npos) break;
         const auto rows = tableRows(html.substr(tagEnd + 1, end - tagEnd - 1));
         if (!rows || rows->empty()) continue;
         out.append(html, done, at - done);
-        out += grid ? narrowGrid(*rows) : narrowTable(*rows);
-        done = end + (grid ? gridCloser : closer).size();
+        out += grid ? narrowGrid(*rows) : eqs ? narrowEquations(*rows) : narrowTable(*rows);
+        done = end + (bare ? gridCloser : closer).size();
     }
     out.append(html, done, std::string::npos);
     return out;
@@ -335,7 +361,7 @@ DataTablePlaces dataTablePlaces(const std::string& richText)
         if (after != ' ' && after != '>') continue;
         const std::size_t end = richText.find('>', at);
         const auto value = attrValueOf(richText.substr(at, end == std::string::npos ? end : end - at), "class");
-        if (value && (hasClassWord(*value, "data") || hasClassWord(*value, "kvgrid")))
+        if (value && (hasClassWord(*value, "data") || hasClassWord(*value, "kvgrid") || *value == "eqs"))
             places.data.push_back(places.tables);
         ++places.tables;
     }
@@ -402,7 +428,8 @@ std::optional<std::vector<MarkupNode>> markupTree(const std::string& text)
             node.afterOpen = tagEnd + 1;
             if (name == "table") {
                 const auto value = attrValueOf(text.substr(at, tagEnd - at), "class");
-                node.dataTable = value && (hasClassWord(*value, "data") || hasClassWord(*value, "kvgrid"));
+                node.dataTable =
+                    value && (hasClassWord(*value, "data") || hasClassWord(*value, "kvgrid") || *value == "eqs");
             }
             nodes[open.back()].children.push_back(nodes.size());
             open.push_back(nodes.size());

@@ -309,6 +309,29 @@ TEST_F(SheetMarkup, NarrowGridOfResultsTakesOneResultToARow)
     EXPECT_EQ(places.data, (std::vector<int>{0, 1}));
 }
 
+// A worked calculation too wide for its notes beside it is written with each note under its row,
+// across the row's cells; a row without a note gets no row under it. It is counted among the tables
+// that may be written narrow, in its place.
+TEST_F(SheetMarkup, NarrowEquationsPutTheirNotesUnderTheirRows)
+{
+    const std::string eqs =
+        "<table class=\"eqs\"><tr><td class=\"l\">P</td><td class=\"m\">=</td>"
+        "<td class=\"r\">U·I</td><td class=\"n\">effekten</td></tr><tr class=\"w\">"
+        "<td class=\"l\"></td><td class=\"m\">=</td><td class=\"r\">2 W</td>"
+        "<td class=\"n\"></td></tr></table>";
+    const std::string under =
+        "<table class=\"eqs\"><tr><td class=\"l\">P</td><td class=\"m\">=</td>"
+        "<td class=\"r\">U·I</td></tr><tr><td colspan=\"3\" class=\"n\">effekten</td></tr>"
+        "<tr class=\"w\"><td class=\"l\"></td><td class=\"m\">=</td><td class=\"r\">2 W</td>"
+        "</tr></table>";
+    const std::string table = "<div class=\"tbl\"><table class=\"data\"><tr><td>1</td></tr></table></div>";
+    EXPECT_EQ(narrowDataTables(table + eqs, {1}), table + under);
+    EXPECT_EQ(narrowDataTables(eqs + table, {1}), eqs + narrowDataTables(table, {0}));
+    const DataTablePlaces places = dataTablePlaces(eqs + table);
+    EXPECT_EQ(places.tables, 2);
+    EXPECT_EQ(places.data, (std::vector<int>{0, 1}));
+}
+
 // The tables of rewritten rich text in the order a document keeps them: nested ones after the
 // one around them; the data tables by the class word.
 TEST_F(SheetMarkup, DataTablesAreFoundAmongAllTablesInOrder)

@@ -1,4 +1,6 @@
 #include "circuit/model/circuit_draw_random_test_support.h"
+#include "circuit/model/circuit_text_test_support.h"
+#include "circuit/pages/circuit_editor.h"
 #include "core/format.h"
 #include "core/qt_convert.h"
 #include "core/strings.h"
@@ -173,22 +175,6 @@ QStringList wordsSplit(app::Page& page)
     return split;
 }
 
-// Figures still drawn with texts that meet, each named by a text only it holds, with the label
-// that meets.
-struct Known {
-    const char* figure;
-    const char* label;
-};
-const Known knownMeetings[] = {
-    {"akslen", ""},          // the motor's labels stand in a column of fixed steps
-    {"belastning", "U"},     // the transformer's secondary voltage beside its load
-    {">y</text>", "200 V"},  // a phasor diagram's arrow down its last tick label
-    {"φ = ", "φ"},           // a phasor diagram's angle beside a short vector's label
-    {"φ₁", "φ"},             // the compensation triangle's two angles at one corner
-    {"S<tspan", "S"},        // the compensation triangle's S₂ on its own side
-    {" kr</text>", ""},      // a bar's shares name themselves on two lines only 17 apart
-};
-
 // Where a text of a shown figure, as drawn at the page's width and text size, meets another text or
 // a stroke of the drawing, or reaches out of it. With shots set to a folder, each such figure is
 // saved there as drawn, named by the given name and its place on the page.
@@ -202,12 +188,7 @@ QStringList figureTextsMeeting(const app::Page& page, const QString& shots = QSt
         const std::string drawn = app::svgAsDrawn(figure.svg, labelScale);
         const QString start = app::toQ(figure.svg.substr(0, 120));
         const std::vector<std::string> meetings = app::labelsMeeting(drawn);
-        for (const std::string& meeting : meetings) {
-            const auto known = std::find_if(std::begin(knownMeetings), std::end(knownMeetings), [&](const Known& k) {
-                return figure.svg.find(k.figure) != std::string::npos && meeting.find(k.label) != std::string::npos;
-            });
-            if (known == std::end(knownMeetings)) out << app::toQ(meeting) + QStringLiteral(" in ") + start;
-        }
+        for (const std::string& meeting : meetings) out << app::toQ(meeting) + QStringLiteral(" in ") + start;
         if (!meetings.empty() && !shots.isEmpty())
             app::figureImage(figure.svg, 2.0, Qt::white, labelScale, static_cast<int>(figure.image.width()))
                 .save(shots + QStringLiteral("_figure%1.png").arg(place));
@@ -215,6 +196,17 @@ QStringList figureTextsMeeting(const app::Page& page, const QString& shots = QSt
         for (const app::FigureText& text : app::figureTexts(drawn))
             if (!text.halo && !view.contains(text.box))
                 out << QStringLiteral("\"%1\" out of the figure in %2").arg(app::toQ(text.content), start);
+    }
+    // The circuit editor's drawing, shown at its own size or smaller with its texts as measured.
+    for (const app::CircuitEditor* editor : page.widget()->findChildren<const app::CircuitEditor*>()) {
+        if (!editor->isVisibleTo(&page)) continue;
+        const QString start = QStringLiteral("the circuit editor's drawing");
+        for (const std::string& meeting : app::labelsMeeting(editor->svg()))
+            out << app::toQ(meeting) + QStringLiteral(" in ") + start;
+        const QRectF view = app::figureViewBox(editor->svg());
+        for (const app::FigureText& text : app::figureTexts(editor->svg()))
+            if (!text.halo && !view.contains(text.box))
+                out << QStringLiteral("\"%1\" out of %2").arg(app::toQ(text.content), start);
     }
     return out;
 }
@@ -260,12 +252,8 @@ TEST_P(PageFitTest, EveryPageFitsItsViewDownTo800By600)
             EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("\n")).toStdString();
             const QStringList parted = valuesParted(*page);
             EXPECT_TRUE(parted.isEmpty()) << parted.join(QStringLiteral("\n")).toStdString();
-            // A worked equation wider than the sheet leaves its note column a few letters wide
-            // on these pages of 800 px.
-            const bool notesSqueezed =
-                size.width() == 800 && (id == QLatin1String("sf3") || id == QLatin1String("ikmax"));
             const QStringList splitWords = wordsSplit(*page);
-            EXPECT_TRUE(splitWords.isEmpty() || notesSqueezed) << splitWords.join(QStringLiteral("\n")).toStdString();
+            EXPECT_TRUE(splitWords.isEmpty()) << splitWords.join(QStringLiteral("\n")).toStdString();
             const QStringList meeting = figureTextsMeeting(
                 *page,
                 shots.isEmpty()
@@ -296,6 +284,52 @@ std::vector<app::test::ShownFigure> figuresHolding(const app::Page& page, const 
     for (app::test::ShownFigure& figure : app::test::shownFigures(page))
         if (figure.svg.find(text) != std::string::npos) out.push_back(std::move(figure));
     return out;
+}
+
+class CircuitFrameFit : public app::test::DisplaySettingsTest {
+protected:
+    void TearDown() override
+    {
+        DisplaySettingsTest::TearDown();
+        fl::test::resetCircuitState();
+    }
+};
+
+// An ammeter with a given reading of many digits ("viser 0,0082949 A") in a series group inside a
+// parallel group, shown in windows of 800 × 600 and 1024 × 700 at both text sizes: as the editor
+// draws it, no text of the drawing meets a group's frame, a wire or another text.
+TEST_F(CircuitFrameFit, AMetersLongReadingStaysInsideItsGroups)
+{
+    app::MainWindow& window = openWindow();
+    QComboBox* textSize = window.settingsPopover()->textSizeCombo;
+    window.navigate(QStringLiteral("kreds"));  // made, with the circuit it starts with
+    app::test::settle();
+    for (const double scale : {1.0, 1.3})
+        for (const QSize size : {QSize(800, 600), QSize(1024, 700)}) {
+            SCOPED_TRACE(std::to_string(size.width()) + " × " + std::to_string(size.height()) + ", text " +
+                         std::to_string(scale));
+            const fl::CNodePtr root = fl::test::useCircuit("S{R,P{S{A,R},R}}");
+            root->children[0]->value = "1200";
+            const fl::CNodePtr branch = root->children[1]->children[0];
+            branch->children[0]->value = "0,0082949";
+            branch->children[1]->value = "330";
+            root->children[1]->children[1]->value = "470";
+            fl::currentCircuit().src["U"] = "12";
+            textSize->setCurrentIndex(textSize->findData(scale));
+            window.resize(size);
+            ASSERT_TRUE(app::test::waitUntil([&] { return window.size() == size; }));
+            window.navigate(QStringLiteral("hjem"));  // the page draws the circuit as it is shown
+            window.navigate(QStringLiteral("kreds"));
+            app::Page* page = cachedPage(window, QStringLiteral("kreds"));
+            ASSERT_NE(page, nullptr);
+            app::test::settle();
+            const std::string reading = "viser 0,0082949 A";
+            const auto* editor = page->widget()->findChild<const app::CircuitEditor*>();
+            ASSERT_NE(editor, nullptr);
+            EXPECT_NE(editor->svg().find(reading), std::string::npos) << reading;
+            const QStringList meeting = figureTextsMeeting(*page);
+            EXPECT_TRUE(meeting.isEmpty()) << meeting.join(QStringLiteral("\n")).toStdString();
+        }
 }
 
 // Every straight stroke of the drawing: lines, outlined rectangles' sides and the sides of paths

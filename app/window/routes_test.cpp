@@ -213,8 +213,11 @@ QStringList clippedOnTheRight(app::Page& page)
                                              .arg(end)
                                              .arg(table->viewport()->width());
                 const QString text = table->model()->headerData(c, Qt::Horizontal).toString();
-                const int needed = QFontMetrics(head->font()).horizontalAdvance(text) +
-                                   2 * head->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, head);
+                // A heading on two lines needs its wider line.
+                int widest = 0;
+                for (const QString& line : text.split(QLatin1Char('\n')))
+                    widest = std::max(widest, QFontMetrics(head->font()).horizontalAdvance(line));
+                const int needed = widest + 2 * head->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, head);
                 if (head->sectionSize(c) + 1 < needed)
                     clipped << name(w) + QStringLiteral(" head \"%1\" is %2 wide of %3")
                                              .arg(text)

@@ -44,6 +44,8 @@ TEST_F(CircuitDrawFonts, NoTextMeetsAnotherOrAStroke)
             for (const double labelScale : {1.3, 2.2}) {
                 const std::string drawn = app::svgAsDrawn(drawing.svg, labelScale);
                 EXPECT_EQ(app::labelOverlaps(drawn, svg), 0) << labelScale;
+                for (const std::string& meeting : app::labelsMeeting(drawn))
+                    ADD_FAILURE() << meeting << " at " << labelScale;
             }
         }
 }

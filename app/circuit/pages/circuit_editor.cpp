@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/palette.h"
 #include "circuit/model/circuit.h"
 #include "core/qt_convert.h"
+#include "widgets/figure_fit.h"
 #include "widgets/sheet_images.h"
 
 namespace app {
@@ -34,7 +36,7 @@ void CircuitEditor::refresh()
     // The renderer takes a font list as one family name; give it the installed family.
     svg_ = svgWithInstalledFonts(fl::circuitSvg(fl::currentCircuit(), nullptr, nullptr, &hitRegions, &svgWidth,
                                                 &svgHeight, fl::Selection::marked));
-    loadedPalette_.clear();
+    drawnKey_.clear();
     if (regionOf(keyId_) < 0) keyId_.clear();  // the part is gone
     fitMinimumHeight();
     updateGeometry();
@@ -198,19 +200,25 @@ void CircuitEditor::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
     const Palette& palette = currentPalette();
-    // The drawing is coloured in the theme in use when it is painted.
-    if (const std::string key = paletteKey(palette); key != loadedPalette_) {
+    // The drawing is coloured in the theme in use when it is painted, its texts drawn as the
+    // outlines of the glyphs its layout measured (the renderer's own text differs by the hinting
+    // of its small sizes, which put a long reading across its group's frame), once for each
+    // theme, width and pixel ratio.
+    const int width = static_cast<int>(std::lround(targetRect().width()));
+    const std::string key =
+        paletteKey(palette) + "|" + std::to_string(width) + "|" + std::to_string(devicePixelRatioF());
+    if (key != drawnKey_) {
         // The drawing lies on the canvas, not on a card: what a card's colour fills (the gap
         // across a source's wire, a part's body) takes the canvas colour.
         Palette onCanvas = palette;
         onCanvas.panel = palette.bg;
-        svgRenderer.load(QByteArray::fromStdString(themedColours(svg_, onCanvas)));
-        loadedPalette_ = key;
+        drawn_ =
+            drawnFigure(figureLayers(themedColours(svg_, onCanvas)), devicePixelRatioF(), qcolor(palette.bg), width);
+        drawnKey_ = key;
     }
     painter.fillRect(rect(), qcolor(palette.bg));
-    if (svgRenderer.isValid()) svgRenderer.render(&painter, targetRect());
+    if (!drawn_.isNull()) painter.drawImage(QPointF(0, 0), drawn_);
     if (hoverIndex >= 0 && static_cast<std::size_t>(hoverIndex) < hitRegions.size()) {
         const fl::HitRegion& r = hitRegions[static_cast<std::size_t>(hoverIndex)];
         QColor colour = qcolor(palette.accent);

@@ -4,9 +4,10 @@
 // keyboard the arrows walk the parts under a focus ring and Space or Enter chooses one, as a
 // click does.
 
-#include <QSvgRenderer>
+#include <QImage>
 #include <QWidget>
 
+#include <string>
 #include <vector>
 
 #include "circuit/model/circuit_draw.h"
@@ -23,6 +24,8 @@ public:
     void refresh();
 
     QSize sizeHint() const override;
+    // The drawing as shown, before the theme's colours.
+    const std::string& svg() const { return svg_; }
 
     // The id of the part the keyboard is on, or "" when none.
     QString keyPart() const;
@@ -53,9 +56,9 @@ private:
     // Puts the keyboard on region index, shows the ring and keeps the part in the page's view.
     void moveKeyTo(int index);
 
-    QSvgRenderer svgRenderer;
-    std::string svg_;            // the drawing in the ink
-    std::string loadedPalette_;  // key of the palette svgRenderer holds it in
+    std::string svg_;       // the drawing in the ink
+    QImage drawn_;          // as painted last
+    std::string drawnKey_;  // the palette, width and pixel ratio drawn_ was drawn for
     std::vector<fl::HitRegion> hitRegions;
     double svgWidth = 400;
     double svgHeight = 200;

@@ -77,14 +77,16 @@ EnergiPage::EnergiPage(PageHost* host_) : Page(nullptr), host(host_)
 
     card->addSection(QStringLiteral("Apparater"));
     table = new QTableWidget(0, 5, card);
+    table->setObjectName(QStringLiteral("energiAppliances"));
     table->setHorizontalHeaderLabels({QStringLiteral("Apparat"), QStringLiteral("Effekt [W]"),
-                                      QStringLiteral("Timer pr. dag"), QStringLiteral("Dage"), QString()});
+                                      QStringLiteral("Timer\npr. dag"), QStringLiteral("Dage"), QString()});
     table->verticalHeader()->hide();
     // Its cells are fields and buttons: Tab goes from one to the next and on out of the table.
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setFocusPolicy(Qt::NoFocus);
     table->setTabKeyNavigation(false);
-    // The names take the room the numbers leave: each number column as wide as its heading.
+    // The names take the room the numbers leave: each number column as wide as its heading, the
+    // widest heading on two lines.
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     table->installEventFilter(this);

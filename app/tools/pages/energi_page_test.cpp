@@ -4,8 +4,12 @@
 #include "core/json.h"
 #include "core/store.h"
 #include "tools/pages/tool_page_test_support.h"
+#include "window/display_settings_test_support.h"
+#include "window/main_window.h"
 #include "window/routes.h"
+#include "window/settings_popover.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -189,6 +193,38 @@ TEST_F(EnergiPageTest, StoredStateIsCheckedBeforeUse)
     page();
     EXPECT_EQ(p().table->rowCount(), 3);
     EXPECT_EQ(p().priceField->text(), "2,50");
+}
+
+class EnergiNames : public app::test::DisplaySettingsTest {};
+
+// In a window of 800 × 600 at every text size, each appliance's name field shows the start of its
+// name (its first letter where the field's text starts), and the whole name where the column is
+// wide enough for it: the default names fit down to 800 px at 130 %.
+TEST_F(EnergiNames, ShowTheStartOfEachName)
+{
+    app::MainWindow& window = openWindow();
+    QComboBox* textSize = window.settingsPopover()->textSizeCombo;
+    for (const double scale : {1.0, 1.15, 1.3}) {
+        SCOPED_TRACE(scale);
+        textSize->setCurrentIndex(textSize->findData(scale));
+        window.resize(800, 600);
+        ASSERT_TRUE(app::test::waitUntil([&] { return window.size() == QSize(800, 600); }));
+        window.navigate(QStringLiteral("energi"));
+        app::test::settle();
+        auto* table = window.findChild<QTableWidget*>(QStringLiteral("energiAppliances"));
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->rowCount(), 3);
+        for (int row = 0; row < table->rowCount(); ++row) {
+            auto* name = qobject_cast<QLineEdit*>(table->cellWidget(row, 0));
+            ASSERT_NE(name, nullptr);
+            SCOPED_TRACE(name->text().toStdString());
+            name->grab();  // the field places its text as it paints
+            const QRect text = name->contentsRect();
+            EXPECT_EQ(name->cursorPosition(), 0);
+            EXPECT_LE(name->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(), text.left() + 12);
+            EXPECT_LE(name->fontMetrics().horizontalAdvance(name->text()) + 8, text.width());
+        }
+    }
 }
 
 TEST_F(EnergiPageTest, TheRouteMakesThePage)

@@ -91,11 +91,17 @@ std::string compTriangleSvg(const std::map<std::string, double>& vars)
     figTextAt(fig, o, "φ₁ = " + app::figureQuantity(phi1, "°"), -8, after ? 22 : 4, "end", "angt mut");
     figSideLabel(fig, o, a, app::svgQuantityLabel("P", p, "W"), b, "", 0);
     figSideLabel(fig, o, b, app::svgQuantityLabel("S1", valueOrNan(vars, "S1"), "VA"), a, "mut", 0);
-    // Away from B, unless P's label is there (S₂ nearly along the base): then on B's side.
-    figAddTextInRoom(fig, sideLabelSpots(fig, o, b2, b, 0), app::svgQuantityLabel("S2", valueOrNan(vars, "S2"), "VA"),
-                     "hl");
     figTextAt(fig, {p, (q1 + q2c) / 2}, app::svgQuantityLabel("QC", valueOrNan(vars, "QC"), "VAr"), 10, 0, "start",
               "hl");
+    // S₂ where its side ends, beside the right leg: the wedge under a flat S₂ has no room for it
+    // once the sheet shows the labels larger.
+    const Pt end = figMap(fig, b2);
+    std::vector<LabelSpot> s2Spots{{{end.x + 10, end.y}, "start"}};
+    for (double step = 6; step <= 42; step += 6) {
+        s2Spots.push_back({{end.x + 10, end.y + step}, "start"});
+        s2Spots.push_back({{end.x + 10, end.y - step}, "start"});
+    }
+    figAddTextInRoom(fig, s2Spots, app::svgQuantityLabel("S2", valueOrNan(vars, "S2"), "VA"), "hl");
     if (after) {
         // Beside A–B2 at its middle, or as near to it along that side as keeps clear of S₂'s label.
         const Pt mid = figMap(fig, {p, q2 / 2}), top = figMap(fig, b2), base = figMap(fig, a);
