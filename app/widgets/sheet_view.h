@@ -1,10 +1,11 @@
 #pragma once
-// The view every page shows its output in. A page hands it a producer (a function returning
-// sheet HTML); the view runs it, keeps the HTML with copies of the figure and formula lists,
-// rewrites it for the text browser, draws the "f:" and "m:" images, reports link and tile
-// clicks as command strings, and sizes its height to its content (the page scrolls, not the view).
-// A data table that would end a line inside a word at the view's width is written a row at a
-// time (narrowDataTables), as the PDF does on its page.
+// The view every page shows its output in. A page hands it a producer (a function returning the
+// sheet, fl::SheetText); the view runs it, keeps the sheet with copies of the figure and formula
+// lists, counts and cuts its steps from the sheet's list of them, rewrites it for the text
+// browser, draws the "f:" and "m:" images, reports link and tile clicks as command strings, and
+// sizes its height to its content (the page scrolls, not the view). A data table that would end a
+// line inside a word at the view's width is written a row at a time (narrowDataTables), as the
+// PDF does on its page.
 
 #include <QImage>
 #include <QPointer>
