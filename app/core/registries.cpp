@@ -38,17 +38,11 @@ std::string registerFormulaImage(const std::shared_ptr<const Node>& tree)
     return "m:" + app::uintToString(formulas.size() - 1);
 }
 
-void registerStep(StepKind kind)
-{
-    figureRegistry().steps.push_back(kind);
-}
-
 void clearSheetRegistries()
 {
     auto& r = figureRegistry();
     std::vector<std::string>().swap(r.figures);
     std::vector<std::shared_ptr<const Node>>().swap(r.formulas);
-    std::vector<StepKind>().swap(r.steps);
 }
 
 }  // namespace fl

@@ -1,13 +1,10 @@
 #pragma once
-// The figure list, the formula-image list and the kinds of the numbered steps that a page's HTML
-// producer fills. HTML refers to the first two's entries as "f:N" and "m:N"; the steps' kinds are
-// in the order their steps are written. User-interface thread only, no lock.
+// The figure list and the formula-image list that a page's HTML producer fills. HTML refers to
+// their entries as "f:N" and "m:N". User-interface thread only, no lock.
 
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "core/sheet_records.h"
 
 namespace fl {
 
@@ -16,7 +13,6 @@ struct Node;
 struct SheetRegistries {
     std::vector<std::string> figures;                   // complete SVG documents
     std::vector<std::shared_ptr<const Node>> formulas;  // trees to typeset
-    std::vector<StepKind> steps;                        // of each numbered step written
 };
 
 // The one process-wide pair of lists.
@@ -28,8 +24,6 @@ std::string registerFigure(const std::string& svg);
 std::string figureImg(const std::string& svg, double width, double height, int maxWidth);
 // Appends the tree (shared, not copied) and returns "m:" + its index.
 std::string registerFormulaImage(const std::shared_ptr<const Node>& tree);
-// Appends the kind of a numbered step as its step is written.
-void registerStep(StepKind kind);
 // Empties the lists and releases their storage.
 void clearSheetRegistries();
 

@@ -3,7 +3,6 @@
 #include <ctime>
 
 #include "core/html.h"
-#include "core/registries.h"
 #include "core/strings.h"
 
 namespace app {
@@ -12,10 +11,8 @@ namespace {
 
 const char* const kStepsHead = "<h3 class=\"sh\">Udregning trin for trin</h3><div class=\"steps\">";
 
-std::string stepHtml(std::size_t number, const std::string& title, const std::string& source, const std::string& body,
-                     fl::StepKind kind = fl::StepKind::worked)
+std::string stepHtml(std::size_t number, const std::string& title, const std::string& source, const std::string& body)
 {
-    fl::registerStep(kind);
     std::string out =
         "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + uintToString(number) + "</span> " + title;
     if (!source.empty()) out += " <span class=\"crumb\">(" + sourceRef(source, "formelsamlingen") + ")</span>";
@@ -30,27 +27,28 @@ std::string section(const std::string& heading, const std::string& html)
 
 }  // namespace
 
-std::string htmlSteps(const std::vector<PlainStep>& steps)
+fl::SheetText htmlSteps(const std::vector<PlainStep>& steps)
 {
-    std::string out = kStepsHead;
+    fl::SheetText out = kStepsHead;
     for (std::size_t i = 0; i < steps.size(); ++i)
-        out += stepHtml(i + 1, steps[i].title, "", steps[i].body, steps[i].kind);
-    return out + "</div>";
+        out.addStep(steps[i].kind, stepHtml(i + 1, steps[i].title, "", steps[i].body));
+    return out += "</div>";
 }
 
-std::string htmlStepsWithSource(const std::vector<fl::SheetStep>& steps, bool showReferences)
+fl::SheetText htmlStepsWithSource(const std::vector<fl::SheetStep>& steps, bool showReferences)
 {
-    std::string out = kStepsHead;
+    fl::SheetText out = kStepsHead;
     for (std::size_t i = 0; i < steps.size(); ++i)
-        out += stepHtml(i + 1, steps[i].title, showReferences ? steps[i].ref : std::string(), steps[i].body);
-    return out + "</div>";
+        out.addStep(fl::StepKind::worked,
+                    stepHtml(i + 1, steps[i].title, showReferences ? steps[i].ref : std::string(), steps[i].body));
+    return out += "</div>";
 }
 
-std::string htmlSheetCard(const std::string& id, const fl::CalcSheet& sheet)
+fl::SheetText htmlSheetCard(const std::string& id, const fl::CalcSheet& sheet)
 {
-    std::string out = "<div class=\"card sheet\" id=\"" + htmlAttrEscape(id) +
-                      "\"><div class=\"sheet-head\"><div class=\"crumb\">" + sheet.kind + " · " + todayText() +
-                      "</div><h2>" + sheet.heading + "</h2></div>";
+    fl::SheetText out = "<div class=\"card sheet\" id=\"" + htmlAttrEscape(id) +
+                        "\"><div class=\"sheet-head\"><div class=\"crumb\">" + sheet.kind + " · " + todayText() +
+                        "</div><h2>" + sheet.heading + "</h2></div>";
     if (!sheet.facit.empty())
         out += "<div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span> &nbsp; " + sheet.facit +
                "</div></div>";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/sheet_records.h"
+#include "core/sheet_text.h"
 
 namespace app {
 
@@ -20,14 +21,13 @@ struct PlainStep {
     fl::StepKind kind;
 };
 
-// "Udregning trin for trin" with the steps numbered from 1; each step's kind is registered as it
-// is written (fl::registerStep).
-std::string htmlSteps(const std::vector<PlainStep>& steps);
+// "Udregning trin for trin" with the steps numbered from 1, each a step of the sheet with its kind.
+fl::SheetText htmlSteps(const std::vector<PlainStep>& steps);
 // The same, with each step's formula-collection reference after its title; without
 // showReferences the references are left out.
-std::string htmlStepsWithSource(const std::vector<fl::SheetStep>& steps, bool showReferences = true);
+fl::SheetText htmlStepsWithSource(const std::vector<fl::SheetStep>& steps, bool showReferences = true);
 // The whole card of a calculation sheet; id is the card's element id.
-std::string htmlSheetCard(const std::string& id, const fl::CalcSheet& sheet);
+fl::SheetText htmlSheetCard(const std::string& id, const fl::CalcSheet& sheet);
 
 // Today's local date as "5.3.2025".
 std::string todayText();

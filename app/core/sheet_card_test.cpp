@@ -16,15 +16,15 @@ std::string step(int n, const std::string& titleAndRef, const std::string& body)
 
 TEST(HtmlSteps, NumbersEveryStep)
 {
-    EXPECT_EQ(app::htmlSteps({}), kStepsHead + "</div>");
+    EXPECT_EQ(app::htmlSteps({}).html(), kStepsHead + "</div>");
     EXPECT_EQ(
-        app::htmlSteps({{"Find I", "<p>I = U / R</p>"}, {"", ""}, {"Kontrol", "ok"}}),
+        app::htmlSteps({{"Find I", "<p>I = U / R</p>"}, {"", ""}, {"Kontrol", "ok"}}).html(),
         kStepsHead + step(1, "Find I", "<p>I = U / R</p>") + step(2, "", "") + step(3, "Kontrol", "ok") + "</div>");
 
     std::vector<app::PlainStep> many(11, {"t", "b"});
     std::string expected = kStepsHead;
     for (int i = 1; i <= 11; ++i) expected += step(i, "t", "b");
-    EXPECT_EQ(app::htmlSteps(many), expected + "</div>");
+    EXPECT_EQ(app::htmlSteps(many).html(), expected + "</div>");
 }
 
 TEST(HtmlStepsWithSource, ReferenceAfterTheTitle)
@@ -41,14 +41,14 @@ TEST(HtmlStepsWithSource, ReferenceAfterTheTitle)
     steps[2].found = "P";  // not shown
     steps[2].inputs = "I,U";
     steps[3].ref = "9 og formelhjulet";
-    EXPECT_EQ(app::htmlStepsWithSource(steps),
+    EXPECT_EQ(app::htmlStepsWithSource(steps).html(),
               kStepsHead + step(1, "Strøm <span class=\"crumb\">(formelsamlingen s. 3)</span>", "b1") +
                   step(2, "Modstand <span class=\"crumb\">(standardformel)</span>", "b2") + step(3, "Effekt", "b3") +
                   step(4, " <span class=\"crumb\">(formelsamlingen s. 9 og formelhjulet)</span>", "") + "</div>");
-    EXPECT_EQ(app::htmlStepsWithSource(steps, true), app::htmlStepsWithSource(steps));
+    EXPECT_EQ(app::htmlStepsWithSource(steps, true).html(), app::htmlStepsWithSource(steps).html());
     // Without references the list reads as the plain one.
-    EXPECT_EQ(app::htmlStepsWithSource(steps, false),
-              app::htmlSteps({{"Strøm", "b1"}, {"Modstand", "b2"}, {"Effekt", "b3"}, {"", ""}}));
+    EXPECT_EQ(app::htmlStepsWithSource(steps, false).html(),
+              app::htmlSteps({{"Strøm", "b1"}, {"Modstand", "b2"}, {"Effekt", "b3"}, {"", ""}}).html());
 }
 
 std::string head(const std::string& id, const std::string& kind, const std::string& heading)
@@ -59,7 +59,7 @@ std::string head(const std::string& id, const std::string& kind, const std::stri
 
 TEST(HtmlSheetCard, EmptySheetKeepsItsFrame)
 {
-    EXPECT_EQ(app::htmlSheetCard("tsheet", fl::CalcSheet{}),
+    EXPECT_EQ(app::htmlSheetCard("tsheet", fl::CalcSheet{}).html(),
               head("tsheet", "", "") + kStepsHead + "</div>" + "<div class=\"spoiler\"></div>" + "</div>");
 }
 
@@ -81,7 +81,7 @@ TEST(HtmlSheetCard, BlocksInTheirOrder)
     s.check = "CHK";
     s.figure = "FIG";
     s.tail = "TAIL";
-    EXPECT_EQ(app::htmlSheetCard("ensheet", s),
+    EXPECT_EQ(app::htmlSheetCard("ensheet", s).html(),
               head("ensheet", "Transformer", "Transformerberegning") +
                   "<div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span> &nbsp; <b>I = 5 "
                   "A</b></div></div>"
@@ -94,13 +94,13 @@ TEST(HtmlSheetCard, BlocksInTheirOrder)
     // Sections without content leave no heading; the tail stays.
     s.results.clear();
     s.figure.clear();
-    const std::string card = app::htmlSheetCard("ensheet", s);
+    const std::string card = app::htmlSheetCard("ensheet", s).html();
     EXPECT_NE(card.find("<div class=\"spoiler\"><h3 class=\"sh\">Kontrol</h3>CHKTAIL</div></div>"), std::string::npos);
 }
 
 TEST(HtmlSheetCard, IdCannotBreakOutOfItsAttribute)
 {
-    const std::string card = app::htmlSheetCard("a\" onclick=\"x", fl::CalcSheet{});
+    const std::string card = app::htmlSheetCard("a\" onclick=\"x", fl::CalcSheet{}).html();
     EXPECT_EQ(card.rfind(head("a&quot; onclick=&quot;x", "", ""), 0), 0u);
 }
 

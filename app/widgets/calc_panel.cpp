@@ -326,11 +326,11 @@ void CalcPanel::live()
     });
     if (typeset && !fitsThePreview(sheet)) typeset = false;
     if (!typeset) {
-        sheet.html = "<span class=\"crumb\">" + htmlEscape(shortened(expr, previewChars)) + "</span>";
+        sheet.text = "<span class=\"crumb\">" + htmlEscape(shortened(expr, previewChars)) + "</span>";
     } else {
         const std::string valuePart =
             std::isfinite(value) ? " <span class=\"hl\">= " + formatNumber(value, 8) + "</span>" : "";
-        sheet.html = "<span class=\"eq\">" + sheet.html + valuePart + "</span>";
+        sheet.text = "<span class=\"eq\">" + sheet.text + valuePart + "</span>";
     }
     preview->setSheet(sheet);
 }

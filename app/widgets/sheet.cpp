@@ -15,18 +15,11 @@ Sheet buildSheet(const SheetProducer& producer)
     fl::clearSheetRegistries();
     if (!producer) throw std::bad_function_call();
     Sheet sheet;
-    sheet.html = producer();
+    sheet.text = producer();
     const fl::SheetRegistries& lists = fl::figureRegistry();
     sheet.figures = lists.figures;
     sheet.maths = lists.formulas;
-    sheet.steps = lists.steps;
     return sheet;
-}
-
-int leadingGivenSteps(const std::vector<fl::StepKind>& steps)
-{
-    const auto worked = std::find(steps.begin(), steps.end(), fl::StepKind::worked);
-    return static_cast<int>(worked - steps.begin());
 }
 
 Sheet buildSheetOrMessage(const SheetProducer& producer, bool* failed)
@@ -47,15 +40,11 @@ Sheet buildSheetOrMessage(const SheetProducer& producer, bool* failed)
     return Sheet{htmlFailureBox(what), {}, {}};
 }
 
-std::string reregisterFigures(const std::string& html, const std::vector<std::string>& figures,
-                              const std::vector<std::shared_ptr<const fl::Node>>& maths,
-                              const std::vector<fl::StepKind>& steps)
-{
-    for (const fl::StepKind kind : steps) fl::registerStep(kind);
-    std::map<std::string, std::string> renamed;
-    for (std::size_t i = 0; i < figures.size(); ++i) renamed["f:" + uintToString(i)] = fl::registerFigure(figures[i]);
-    for (std::size_t i = 0; i < maths.size(); ++i) renamed["m:" + uintToString(i)] = fl::registerFormulaImage(maths[i]);
+namespace {
 
+// The html with each "src" naming a key of renamed pointed at its value.
+std::string renamedSources(const std::string& html, const std::map<std::string, std::string>& renamed)
+{
     static const std::string srcAttr = "src=\"";
     std::string out;
     out.reserve(html.size());
@@ -77,6 +66,17 @@ std::string reregisterFigures(const std::string& html, const std::vector<std::st
     }
     out.append(html, pos, std::string::npos);
     return out;
+}
+
+}  // namespace
+
+fl::SheetText reregisterFigures(const fl::SheetText& text, const std::vector<std::string>& figures,
+                                const std::vector<std::shared_ptr<const fl::Node>>& maths)
+{
+    std::map<std::string, std::string> renamed;
+    for (std::size_t i = 0; i < figures.size(); ++i) renamed["f:" + uintToString(i)] = fl::registerFigure(figures[i]);
+    for (std::size_t i = 0; i < maths.size(); ++i) renamed["m:" + uintToString(i)] = fl::registerFormulaImage(maths[i]);
+    return text.transformed([&renamed](const std::string& html) { return renamedSources(html, renamed); });
 }
 
 }  // namespace app

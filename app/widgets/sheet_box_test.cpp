@@ -15,21 +15,22 @@ namespace {
 
 using app::SheetBox;
 
-// A step's HTML, its kind registered as a producer's step is.
-std::string step(int n, const std::string& title, fl::StepKind kind = fl::StepKind::worked)
+// A numbered step as a producer writes it.
+fl::SheetText step(int n, const std::string& title, fl::StepKind kind = fl::StepKind::worked)
 {
-    fl::registerStep(kind);
-    return "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + std::to_string(n) + "</span> " + title +
-           "</p><p>" + title + " …</p></div>";
+    fl::SheetText out;
+    out.addStep(kind, "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + std::to_string(n) + "</span> " +
+                          title + "</p><p>" + title + " …</p></div>");
+    return out;
 }
 
 const std::string kFacit =
     "<div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span> I = 2 A</div></div>"
     "<div class=\"spoiler-alt\"><p>Facit kommer til sidst.</p></div>";
 
-std::string solution(int steps)
+fl::SheetText solution(int steps)
 {
-    std::string html = kFacit + step(1, "Det kender vi", fl::StepKind::given);
+    fl::SheetText html = kFacit + step(1, "Det kender vi", fl::StepKind::given);
     html += step(2, "Det skal vi finde", fl::StepKind::sought);
     for (int i = 3; i <= steps; ++i) html += step(i, "Trin nummer " + std::to_string(i));
     return html;
@@ -103,18 +104,18 @@ TEST_F(SheetBoxTest, BarOnlyWhileStepsAreHidden)
     struct Case {
         const char* what;
         bool stepMode;
-        std::function<std::string()> html;
+        std::function<fl::SheetText()> html;
         bool bar;
         bool facit;
     };
     const Case cases[] = {
         {"only given and sought steps", true,
          [] {
-             const std::string known = kFacit + step(1, "Det kender vi", fl::StepKind::given);
+             const fl::SheetText known = kFacit + step(1, "Det kender vi", fl::StepKind::given);
              return known + step(2, "Det skal vi finde", fl::StepKind::sought);
          },
          false, true},
-        {"no steps in step mode", true, [] { return kFacit + "<p>tekst</p>"; }, false, true},
+        {"no steps in step mode", true, []() -> fl::SheetText { return kFacit + "<p>tekst</p>"; }, false, true},
         {"step mode off", false, [] { return solution(5); }, false, true},
         {"hidden steps", true, [] { return solution(5); }, true, false},
     };

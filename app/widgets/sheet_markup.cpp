@@ -184,18 +184,6 @@ std::string limitFigureWidths(const std::string& html, int maxWidth)
     return out;
 }
 
-std::vector<std::pair<std::size_t, std::size_t>> stepSpans(const std::string& html)
-{
-    std::vector<std::pair<std::size_t, std::size_t>> spans;
-    std::size_t pos = 0;
-    while (const auto hit = findDivWithClass(html, pos, "step")) {
-        const std::size_t end = matchingDivEnd(html, hit->start);
-        spans.emplace_back(hit->start, end);
-        pos = end;
-    }
-    return spans;
-}
-
 namespace {
 
 // The rows of one data table's block: stripes on every second data row, the first cell of each
@@ -541,19 +529,17 @@ std::string withTablesAndBreaks(const std::string& html)
 
 }  // namespace
 
-std::string sheetRichText(const std::string& html, const RichTextState& state)
+std::string sheetRichText(const fl::SheetText& sheet, const RichTextState& state)
 {
+    const int steps = static_cast<int>(sheet.steps().size());
+    const bool cut = state.stepMode && steps >= 1;
+    const int shown = std::max(state.shownSteps, 0);
+    const std::string html = cut ? sheet.htmlWithSteps(static_cast<std::size_t>(shown)) : sheet.html();
+    const bool reveal = !cut || shown >= steps;
     // The name an equation row works out stays on one line, however narrow the table.
     std::string text =
         replaceAll(withTablesAndBreaks(html), "<td class=\"l\">", "<td class=\"l\" style=\"white-space:nowrap\">");
     text = limitFigureWidths(text, figureColumnWidth(state.viewportWidth));
-    bool reveal = true;
-    if (state.stepMode && state.totalSteps >= 1) {
-        reveal = state.shownSteps >= state.totalSteps;
-        const auto spans = stepSpans(text);
-        for (std::size_t i = spans.size(); i-- > 0 && static_cast<int>(i) >= std::max(state.shownSteps, 0);)
-            text.erase(spans[i].first, spans[i].second - spans[i].first);
-    }
     return blocksToTables(narrowDataTables(withSpoilers(std::move(text), reveal), state.narrowTables));
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/markup_scan.h"
+#include "core/sheet_text.h"
 
 namespace app {
 
@@ -67,8 +68,6 @@ std::string limitFigureWidths(const std::string& html, int maxWidth);
 int widestFigureWidth(const std::string& html);
 // The widest a figure is shown in a sheet view of the viewport width.
 int figureColumnWidth(int viewportWidth);
-// Byte ranges [start, end) of the outermost step divs, in order.
-std::vector<std::pair<std::size_t, std::size_t>> stepSpans(const std::string& html);
 
 std::string stripeDataTables(std::string html);
 // Steps become numbered two-row tables; a stnum span inside gives the badge text.
@@ -96,17 +95,16 @@ std::optional<std::string> dataTableSkeleton(const std::string& richText);
 std::string blocksToTables(std::string html);
 
 // The whole screen pipeline, long words given their soft hyphens (withWordBreaks) and values
-// kept with their units (withUnitsKept). Steps from shownSteps on are cut in
-// step mode; the spoilers open only once every step is shown. The data tables are counted for
-// narrowTables as they stand once steps and spoilers are settled.
+// kept with their units (withUnitsKept). In step mode the sheet is written with its first
+// shownSteps steps only; the spoilers open only once every step is shown. The data tables are
+// counted for narrowTables as they stand once steps and spoilers are settled.
 struct RichTextState {
     int viewportWidth = 0;
     bool stepMode = false;
     int shownSteps = 0;
-    int totalSteps = 0;
     std::vector<int> narrowTables;  // the data tables written narrow (narrowDataTables)
 };
-std::string sheetRichText(const std::string& html, const RichTextState& state);
+std::string sheetRichText(const fl::SheetText& sheet, const RichTextState& state);
 
 // The printed form: long words given their soft hyphens and values their units as on screen, spoilers open, their
 // alternatives and "no-print" blocks left out, figures no wider than maxFigureWidth, the data tables in narrowTables

@@ -120,7 +120,7 @@ TEST_F(SheetMarkup, HandWorkTablesTakeTheWholeWidth)
     // Other tables, and one whose tag says more, are left as they are.
     for (const std::string html : {"<table class=\"data\">", "<table class=\"dataTable x\">", "<table>"})
         EXPECT_EQ(widenDataTables(html), html);
-    const std::string sheet = sheetRichText("<table class=\"dataTable\"></table>", {800, false, 0, 0, {}});
+    const std::string sheet = sheetRichText("<table class=\"dataTable\"></table>", {800, false, 0, {}});
     EXPECT_NE(sheet.find("class=\"dataTable\" width=\"100%\""), std::string::npos) << sheet;
 }
 
@@ -168,20 +168,6 @@ TEST_F(SheetMarkup, TheWidestFigureIsWhereLimitingStartsToMatter)
     // The column is 30 px narrower than the view, and never under 170.
     EXPECT_EQ(figureColumnWidth(600), 570);
     EXPECT_EQ(figureColumnWidth(100), 170);
-}
-
-TEST_F(SheetMarkup, StepSpansListOutermostStepsOnly)
-{
-    const std::string html =
-        "<div class=\"steps\"><div class=\"step\">a<div class=\"step\">in</div></div>"
-        "<p>x</p><div class=\"step big\">b</div></div><div class=\"step\">c";
-    const auto spans = stepSpans(html);
-    ASSERT_EQ(spans.size(), 3u);
-    EXPECT_EQ(html.substr(spans[0].first, spans[0].second - spans[0].first),
-              "<div class=\"step\">a<div class=\"step\">in</div></div>");
-    EXPECT_EQ(html.substr(spans[1].first, spans[1].second - spans[1].first), "<div class=\"step big\">b</div>");
-    EXPECT_EQ(html.substr(spans[2].first), "<div class=\"step\">c");
-    EXPECT_EQ(spans[2].second, html.size());
 }
 
 TEST_F(SheetMarkup, DataTablesGetClassStripesAndLeftFirstCells)
@@ -281,8 +267,9 @@ TEST_F(SheetMarkup, NarrowDataTablesWriteEachRowAsItsOwnBlock)
         EXPECT_EQ(narrowDataTables(c.in, c.which), c.out);
     }
     // Counted as the screen pipeline counts them: the steps cut and the spoilers settled first.
-    const std::string sheet = "<div class=\"spoiler\">" + table + "</div>" + table;
-    const std::string shut = sheetRichText(sheet, {800, true, 0, 1, {0}});
+    fl::SheetText sheet = "<div class=\"spoiler\">" + table + "</div>" + table;
+    sheet.addStep(fl::StepKind::worked, "<div class=\"step\">s</div>");
+    const std::string shut = sheetRichText(sheet, {800, true, 0, {0}});
     // On screen a value keeps its unit: the blank between them is a no-break space.
     EXPECT_EQ(shut, replaceAll(replaceAll(blocksToTables(narrow), " Ω", "\u00a0Ω"), " V", "\u00a0V"));
     EXPECT_EQ(dataTablePlaces(shut).data.size(), 2u);  // the narrow form's two row tables
@@ -446,8 +433,9 @@ TEST_F(SheetMarkup, StepsBecomeNumberedTablesWithTheirOwnBadges)
 TEST_F(SheetMarkup, StepModeCutsUnrevealedStepsAndFlipsSpoilers)
 {
     const Palette p = lightPalette();
-    std::string sheet;
-    for (int i = 1; i <= 5; ++i) sheet += "<div class=\"step\">s" + std::to_string(i) + "</div>";
+    fl::SheetText sheet;
+    for (int i = 1; i <= 5; ++i)
+        sheet.addStep(fl::StepKind::worked, "<div class=\"step\">s" + std::to_string(i) + "</div>");
     sheet += "<div class=\"spoiler\"><div class=\"facit\">F</div></div><div class=\"spoiler-alt\">alt</div>";
     const std::string steps12 = stepOpen("1") + "s1" + kClose + stepOpen("2") + "s2" + kClose;
     const std::string steps345 =
@@ -460,17 +448,17 @@ TEST_F(SheetMarkup, StepModeCutsUnrevealedStepsAndFlipsSpoilers)
         std::string out;
     };
     const Case cases[] = {
-        {"2 of 5 shown", {600, true, 2, 5, {}}, steps12 + "alt"},
-        {"none shown", {600, true, 0, 5, {}}, "alt"},
-        {"5 of 5 shown", {600, true, 5, 5, {}}, steps12 + steps345 + facit},
-        {"step mode off", {600, false, 2, 5, {}}, steps12 + steps345 + facit},
+        {"2 of 5 shown", {600, true, 2, {}}, steps12 + "alt"},
+        {"none shown", {600, true, 0, {}}, "alt"},
+        {"5 of 5 shown", {600, true, 5, {}}, steps12 + steps345 + facit},
+        {"step mode off", {600, false, 2, {}}, steps12 + steps345 + facit},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(sheetRichText(sheet, c.state), c.out);
     }
     // Without steps the spoilers are open even in step mode.
-    EXPECT_EQ(sheetRichText("<div class=\"spoiler\">a</div><div class=\"spoiler-alt\">b</div>", {600, true, 0, 0, {}}),
+    EXPECT_EQ(sheetRichText("<div class=\"spoiler\">a</div><div class=\"spoiler-alt\">b</div>", {600, true, 0, {}}),
               "a");
 }
 
@@ -488,7 +476,7 @@ TEST_F(SheetMarkup, ScreenPipelineLimitsFiguresToTheViewport)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.viewport);
-        EXPECT_EQ(sheetRichText(fig, {c.viewport, false, 0, 0, {}}), c.out);
+        EXPECT_EQ(sheetRichText(fig, {c.viewport, false, 0, {}}), c.out);
     }
 }
 

@@ -391,7 +391,7 @@ private:
 
 QString narrowedHtml(const PdfJob& job, const std::vector<int>& narrow)
 {
-    return toQ(printSheetHtml(markKeptUnits(job.sheet.html), printFigureWidth(), narrow));
+    return toQ(printSheetHtml(markKeptUnits(job.sheet.html()), printFigureWidth(), narrow));
 }
 
 // A data table too wide for the page would split its numbers: written a row at a time, as on the
@@ -488,7 +488,7 @@ PdfJob preparePdf(const Sheet& sheet, const QString& path, const QString& title)
 {
     PdfJob job;
     job.sheet = sheet;
-    const std::string html = printSheetHtml(markKeptUnits(sheet.html), printFigureWidth());
+    const std::string html = printSheetHtml(markKeptUnits(sheet.html()), printFigureWidth());
     job.html = toQ(html);
     for (const std::size_t index : printedFigures(html, sheet.figures.size())) {
         FigureLayers layers = figureLayersAsDrawn(sheet.figures[index], 1.0);

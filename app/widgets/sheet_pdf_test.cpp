@@ -333,12 +333,12 @@ TEST_F(SheetPdf, CircuitSheetsOfEverySizeKeepTheirHeadings)
         });
         EXPECT_EQ(count, c.parts);
         const app::Sheet sheet = app::buildSheet([&] { return fl::solveCircuit(circuit).sheetHtml; });
-        ASSERT_TRUE(has(sheet.html, "Udregning trin for trin"));
+        ASSERT_TRUE(has(sheet.html(), "Udregning trin for trin"));
         SheetView view;
         view.setSheet(sheet);
         ASSERT_TRUE(view.exportPdf(path("kreds.pdf"), QStringLiteral("Kredsløb")));
         EXPECT_GT(pdfInfo(path("kreds.pdf")).pages, c.parts / 10);
-        EXPECT_EQ(app::test::pageCutFaults(sheet.html, path("kreds.pdf")), "");
+        EXPECT_EQ(app::test::pageCutFaults(sheet.html(), path("kreds.pdf")), "");
     }
 }
 

@@ -33,10 +33,10 @@ inline std::string sampleFigure(int width, int height)
 // Four steps (two stating what is known and sought), a FACIT spoiler with its alternative,
 // message boxes, a note, a striped table, a figure, a typeset formula, a block not to be
 // printed, and a tile table after the card.
-inline std::string sampleSheetHtml()
+inline fl::SheetText sampleSheetHtml()
 {
     const std::string formula = fl::formulaHtml(fl::parseExpr("U/(R_1+R_2)"));
-    const std::string steps = htmlSteps({
+    const fl::SheetText steps = htmlSteps({
         {"Det kender vi", "<p>U = 230 V, R<sub>1</sub> = 40 Ω og R<sub>2</sub> = 75 Ω</p>", fl::StepKind::given},
         {"Det skal vi finde", "<p>Strømmen I i kredsen</p>", fl::StepKind::sought},
         {"Formlen", "<p>I = " + formula + "</p>"},
@@ -45,8 +45,9 @@ inline std::string sampleSheetHtml()
     std::string rows;
     const char* const values[][2] = {{"R1", "40 Ω"}, {"R2", "75 Ω"}, {"R i alt", "115 Ω"}, {"I", "2 A"}};
     for (const auto& v : values) rows += std::string("<tr><td>") + v[0] + "</td><td>" + v[1] + "</td></tr>";
-    return "<div class=\"card sheet\"><div class=\"crumb\">Formel · Ohms lov</div><h2>Strøm i en "
-           "serieforbindelse</h2>" +
+    return std::string(
+               "<div class=\"card sheet\"><div class=\"crumb\">Formel · Ohms lov</div><h2>Strøm i en "
+               "serieforbindelse</h2>") +
            htmlMessageBox("Alle værdier er læst.") + htmlMessageBox("Et eksempel på en fejlbesked.", true) +
            "<div class=\"msg ok-box\">✓ Rigtigt svar</div>"
            "<div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span> &nbsp; I = 2 A</div></div>"

@@ -21,7 +21,7 @@ TEST(BuildSheet, CopiesWhatTheProducerRegistered)
         const std::string m = fl::registerFormulaImage(tree);
         return "<img src=\"" + f + "\"><img src=\"" + m + "\" class=\"math\">";
     });
-    EXPECT_EQ(sheet.html, "<img src=\"f:0\"><img src=\"m:0\" class=\"math\">");
+    EXPECT_EQ(sheet.html(), "<img src=\"f:0\"><img src=\"m:0\" class=\"math\">");
     ASSERT_EQ(sheet.figures.size(), 1u);
     EXPECT_EQ(sheet.figures[0], "<svg>a</svg>");
     ASSERT_EQ(sheet.maths.size(), 1u);
@@ -69,11 +69,11 @@ TEST(BuildSheet, FailingProducerGivesTheEscapedBadMessage)
             },
             &failed);
         EXPECT_TRUE(failed);
-        EXPECT_EQ(sheet.html, c.html);
+        EXPECT_EQ(sheet.html(), c.html);
         EXPECT_TRUE(sheet.figures.empty());
     }
     bool failed = true;
-    EXPECT_EQ(buildSheetOrMessage([] { return std::string("ok"); }, &failed).html, "ok");
+    EXPECT_EQ(buildSheetOrMessage([] { return std::string("ok"); }, &failed).html(), "ok");
     EXPECT_FALSE(failed);
 }
 
@@ -83,28 +83,30 @@ TEST(ReregisterFigures, PointsAKeptSheetAtTheCurrentRunsLists)
         fl::registerFigure("<svg>A</svg>");
         fl::registerFigure("<svg>B</svg>");
         fl::registerFormulaImage(fl::mkVar("I"));
-        fl::registerStep(fl::StepKind::given);
-        fl::registerStep(fl::StepKind::worked);
-        return std::string(
-            "<img src=\"f:0\"><img src=\"f:1\"><img src=\"m:0\" class=\"math\">"
-            "<img src=\"f:7\"><a href=\"go:f:0\">x</a>");
+        fl::SheetText text = "<img src=\"f:0\">";
+        text.addStep(fl::StepKind::given, "<div class=\"step\"><img src=\"f:1\"></div>");
+        text.addStep(fl::StepKind::worked, "<div class=\"step\"><img src=\"m:0\" class=\"math\"></div>");
+        return text + "<img src=\"f:7\"><a href=\"go:f:0\">x</a>";
     });
     const Sheet now = buildSheet([&] {
         fl::registerFigure("<svg>first</svg>");
         fl::registerFormulaImage(fl::mkVar("U"));
         fl::registerFormulaImage(fl::mkVar("P"));
-        fl::registerStep(fl::StepKind::worked);
-        return "<p>ny</p>" + reregisterFigures(kept.html, kept.figures, kept.maths, kept.steps);
+        fl::SheetText text = "<p>ny</p>";
+        text.addStep(fl::StepKind::worked, "<div class=\"step\">0</div>");
+        return text + reregisterFigures(kept.text, kept.figures, kept.maths);
     });
-    EXPECT_EQ(now.html,
-              "<p>ny</p><img src=\"f:1\"><img src=\"f:2\"><img src=\"m:2\" class=\"math\">"
-              "<img src=\"f:7\"><a href=\"go:f:0\">x</a>");
+    EXPECT_EQ(now.html(),
+              "<p>ny</p><div class=\"step\">0</div><img src=\"f:1\"><div class=\"step\"><img src=\"f:2\"></div>"
+              "<div class=\"step\"><img src=\"m:2\" class=\"math\"></div><img src=\"f:7\"><a href=\"go:f:0\">x</a>");
     ASSERT_EQ(now.figures.size(), 3u);
     EXPECT_EQ(now.figures[1], "<svg>A</svg>");
     EXPECT_EQ(now.figures[2], "<svg>B</svg>");
     ASSERT_EQ(now.maths.size(), 3u);
     EXPECT_EQ(now.maths[2], kept.maths[0]);
-    EXPECT_EQ(now.steps, (std::vector<fl::StepKind>{fl::StepKind::worked, fl::StepKind::given, fl::StepKind::worked}));
+    std::vector<fl::StepKind> kinds;
+    for (const fl::WrittenStep& step : now.text.steps()) kinds.push_back(step.kind);
+    EXPECT_EQ(kinds, (std::vector<fl::StepKind>{fl::StepKind::worked, fl::StepKind::given, fl::StepKind::worked}));
 }
 
 // The kinds of the steps a producer writes come with its sheet, and the steps that state what is
@@ -132,12 +134,12 @@ TEST(BuildSheet, KeepsTheKindsOfItsStepsAndCountsTheLeadingKnownAndSought)
     };
     for (const auto& c : cases) {
         const Sheet sheet = buildSheet([&] { return htmlSteps(c.steps); });
-        SCOPED_TRACE(sheet.html);
-        ASSERT_EQ(sheet.steps.size(), c.steps.size());
-        for (std::size_t i = 0; i < c.steps.size(); ++i) EXPECT_EQ(sheet.steps[i], c.steps[i].kind);
-        EXPECT_EQ(leadingGivenSteps(sheet.steps), c.count);
-        EXPECT_EQ(sheet.html.find("given"), std::string::npos);
-        EXPECT_EQ(sheet.html.find("sought"), std::string::npos);
+        SCOPED_TRACE(sheet.html());
+        ASSERT_EQ(sheet.text.steps().size(), c.steps.size());
+        for (std::size_t i = 0; i < c.steps.size(); ++i) EXPECT_EQ(sheet.text.steps()[i].kind, c.steps[i].kind);
+        EXPECT_EQ(sheet.text.leadingGivenSteps(), c.count);
+        EXPECT_EQ(sheet.html().find("given"), std::string::npos);
+        EXPECT_EQ(sheet.html().find("sought"), std::string::npos);
     }
 }
 
@@ -146,7 +148,8 @@ TEST(ReregisterFigures, AnUnclosedSourceEndsTheRewriting)
     const std::vector<std::string> figures = {"<svg/>", "<svg/>"};
     fl::clearSheetRegistries();
     fl::registerFigure("<svg>x</svg>");
-    EXPECT_EQ(reregisterFigures("<img src=\"f:0\"><img src=\"f:1", figures, {}), "<img src=\"f:1\"><img src=\"f:1");
+    EXPECT_EQ(reregisterFigures("<img src=\"f:0\"><img src=\"f:1", figures, {}).html(),
+              "<img src=\"f:1\"><img src=\"f:1");
 }
 
 }  // namespace

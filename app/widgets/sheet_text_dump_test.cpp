@@ -63,7 +63,7 @@ public:
     {
         const app::Sheet made = app::buildSheetOrMessage(producer);
         line("=== " + label);
-        line(made.html);
+        line(made.html());
         for (bool stepMode : {false, true}) {
             view_.setStepMode(stepMode);
             view_.setSheet(made);
@@ -302,7 +302,7 @@ void dumpFormulas(SheetTextDump& dump)
             fl::VarMap known = full;
             known.erase(form.first);
             dump.sheet("formula " + f.id + " " + form.first,
-                       [&] { return fl::formulaSolution(f, known, {}, form.first).html; });
+                       [&] { return fl::formulaSolution(f, known, {}, form.first).sheet; });
         }
     }
 }
@@ -366,7 +366,7 @@ TEST(SheetTextDump, DISABLED_SavesScreenshots)
              const fl::Formula* ohm = nullptr;
              for (const fl::Formula& f : fl::formulas())
                  if (f.id == "ohm") ohm = &f;
-             return fl::formulaSolution(*ohm, {{"U", 230}, {"R", 115}}, {}, "I").html;
+             return fl::formulaSolution(*ohm, {{"U", 230}, {"R", 115}}, {}, "I").sheet;
          }},
         {"wide",
          [] {

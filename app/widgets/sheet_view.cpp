@@ -233,15 +233,14 @@ void SheetView::rebuild()
 
 void SheetView::setSheet(const Sheet& sheet)
 {
-    html_ = sheet.html;
+    text_ = sheet.text;
+    html_ = text_.html();
     figures_ = sheet.figures;
     maths_ = sheet.maths;
     widestFigure_ = widestFigureWidth(html_);
     imageCache_.clear();
     paintingFigures_.clear();  // a figure of the old sheet must not be taken for one of the new
-    steps_ = sheet.steps;
-    totalSteps_ = static_cast<int>(stepSpans(html_).size());
-    shownSteps_ = stepMode_ ? std::min(leadingGivenSteps(steps_), totalSteps_) : 0;
+    shownSteps_ = stepMode_ ? text_.leadingGivenSteps() : 0;
     render();
     emit contentChanged();
 }
@@ -669,10 +668,10 @@ QString SheetView::documentCss()
 void SheetView::clear()
 {
     producer_ = nullptr;
+    text_ = fl::SheetText();
     html_.clear();
     figures_.clear();
     maths_.clear();
-    steps_.clear();
     widestFigure_ = 0;
     tablePlaces_ = {};
     narrowTables_.clear();
@@ -711,7 +710,7 @@ void SheetView::setStepMode(bool on)
 
 void SheetView::setShownSteps(int count)
 {
-    shownSteps_ = std::clamp(count, 0, totalSteps_);
+    shownSteps_ = std::clamp(count, 0, totalSteps());
     render();
 }
 
@@ -724,7 +723,7 @@ std::string SheetView::richTextOfSheet() const
 {
     const Palette& palette = currentPalette();
     const std::string richText =
-        sheetRichText(html_, {viewport()->width() - figureShrink_, stepMode_, shownSteps_, totalSteps_, narrowTables_});
+        sheetRichText(text_, {viewport()->width() - figureShrink_, stepMode_, shownSteps_, narrowTables_});
     return withThemeTag(themedColours(withLabelScales(richText, figures_, textScale()), palette), palette);
 }
 

@@ -1,10 +1,11 @@
 #pragma once
-// The view every page shows its output in. A page hands it a producer (a function returning
-// sheet HTML); the view runs it, keeps the HTML with copies of the figure and formula lists,
-// rewrites it for the text browser, draws the "f:" and "m:" images, reports link and tile
-// clicks as command strings, and sizes its height to its content (the page scrolls, not the view).
-// A data table that would end a line inside a word at the view's width is written a row at a
-// time (narrowDataTables), as the PDF does on its page.
+// The view every page shows its output in. A page hands it a producer (a function returning the
+// sheet, fl::SheetText); the view runs it, keeps the sheet with copies of the figure and formula
+// lists, counts and cuts its steps from the sheet's list of them, rewrites it for the text
+// browser, draws the "f:" and "m:" images, reports link and tile clicks as command strings, and
+// sizes its height to its content (the page scrolls, not the view). A data table that would end a
+// line inside a word at the view's width is written a row at a time (narrowDataTables), as the
+// PDF does on its page.
 
 #include <QImage>
 #include <QPointer>
@@ -83,6 +84,7 @@ public:
     // stored; false when the file could not be written or the producer failed.
     bool exportPdf(const QString& path, const QString& title);
 
+    // The kept sheet rendered whole.
     const std::string& html() const { return html_; }
     const SheetProducer& producer() const { return producer_; }
     // The kept HTML with its figure and formula lists.
@@ -90,7 +92,7 @@ public:
     bool hasProducer() const { return static_cast<bool>(producer_); }
     bool stepMode() const { return stepMode_; }
     int shownSteps() const { return shownSteps_; }
-    int totalSteps() const { return totalSteps_; }
+    int totalSteps() const { return static_cast<int>(text_.steps().size()); }
     QRectF hoverRect() const { return hoverRect_; }
     // The kept HTML waits for the view's first show to be rendered.
     bool renderPending() const { return renderPending_; }
@@ -140,19 +142,18 @@ private:
     void dropPendingSlices();
     void setDocumentLater();
     void clearHover();
-    Sheet currentSheet() const { return Sheet{html_, figures_, maths_, steps_}; }
+    Sheet currentSheet() const { return Sheet{text_, figures_, maths_}; }
 
     SheetProducer producer_;
-    std::string html_;
+    fl::SheetText text_;
+    std::string html_;  // text_ rendered whole
     std::vector<std::string> figures_;
     std::vector<std::shared_ptr<const fl::Node>> maths_;
-    std::vector<fl::StepKind> steps_;
     std::map<QString, QImage> imageCache_;
     QRectF hoverRect_;
     QString activatedHref_;  // the link a click or a key is activating, as the sheet wrote it
     bool stepMode_ = false;
     int shownSteps_ = 0;
-    int totalSteps_ = 0;
     bool fitting_ = false;
     bool everShown_ = false;
     bool renderPending_ = false;

@@ -54,11 +54,13 @@ protected:
     app::Palette kept_ = app::currentPalette();
 };
 
-// A step's HTML, its kind registered as a producer's step is.
-std::string step(const std::string& title, fl::StepKind kind = fl::StepKind::worked)
+// A numbered step as a producer writes it.
+fl::SheetText step(const std::string& title, fl::StepKind kind = fl::StepKind::worked)
 {
-    fl::registerStep(kind);
-    return "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">1</span> " + title + "</p><p>x</p></div>";
+    fl::SheetText out;
+    out.addStep(kind,
+                "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">1</span> " + title + "</p><p>x</p></div>");
+    return out;
 }
 
 // The width the document shows the first figure at; -1 without one.
@@ -200,20 +202,21 @@ TEST_F(SheetViewTest, ASheetAfterClearLooksAsInANewViewAndTheOldDocumentGoes)
 }
 
 // Step mode shows at once the leading steps their producer wrote as known or sought, read from the
-// kinds it registered: the words and classes of the HTML tell nothing.
+// kinds of its steps: the words and classes of the HTML tell nothing, and a step div written as
+// plain HTML is no step.
 TEST_F(SheetViewTest, StepModeShowsTheLeadingKnownAndSoughtSteps)
 {
     using fl::StepKind;
     struct Case {
         const char* what;
-        std::function<std::string()> producer;
+        std::function<fl::SheetText()> producer;
         int shown;
         int total;
     };
     const Case cases[] = {
         {"known, sought, two more",
          [] {
-             std::string html = step("Det kender vi", StepKind::given);
+             fl::SheetText html = step("Det kender vi", StepKind::given);
              html += step("Det skal vi finde", StepKind::sought);
              html += step("Formlen");
              return html + step("Regn ud");
@@ -221,30 +224,23 @@ TEST_F(SheetViewTest, StepModeShowsTheLeadingKnownAndSoughtSteps)
          2, 4},
         {"known after a worked step",
          [] {
-             const std::string first = step("Formlen");
+             const fl::SheetText first = step("Formlen");
              return first + step("Det kender vi", StepKind::given);
          },
          0, 2},
         {"known under another title",
          [] {
-             const std::string first = step("Opgivet", StepKind::given);
+             const fl::SheetText first = step("Opgivet", StepKind::given);
              return first + step("Formlen");
          },
          1, 2},
-        {"the old class words, no kind",
+        {"the old class words as plain HTML",
          [] {
              return "<div class=\"step given\"><p>Det kender vi</p></div><div class=\"step sought\"><p>Det skal vi "
                     "finde</p></div>" +
                     step("Formlen");
          },
-         0, 3},
-        {"a question whose solution's steps were registered",
-         [] {
-             fl::registerStep(StepKind::given);
-             fl::registerStep(StepKind::sought);
-             return std::string("<p>Find I. Formlen</p>");
-         },
-         0, 0},
+         0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -868,7 +864,7 @@ TEST_F(SheetViewTest, EveryRenderStylesTheDocumentAsTheFirst)
 {
     const auto producer = [] {
         const std::string source = fl::registerFormulaImage(fl::parseExpr("U/R"));
-        const std::string known = step("Det kender vi", fl::StepKind::given);
+        const fl::SheetText known = step("Det kender vi", fl::StepKind::given);
         return known + step("Regn ud") + "<p class=\"res\"><span class=\"v\">I</span> = <img class=\"math\" src=\"" +
                source + "\"></p>";
     };

@@ -45,7 +45,7 @@ protected:
     // The home sheet as the producer makes it now.
     std::string sheet()
     {
-        return app::buildSheet([this] { return page().render(); }).html;
+        return app::buildSheet([this] { return page().render(); }).html();
     }
     // The part of the sheet from a section heading up to the next heading.
     std::string section(const std::string& html, const std::string& title)
@@ -97,12 +97,12 @@ TEST_F(HomePageTest, RecentTilesTakeUpToThreeKnownOpenRoutes)
 TEST_F(HomePageTest, TilesCarryIconDescriptionAndFormulaCrumb)
 {
     app::currentPalette() = app::lightPalette();
-    const std::string big = app::buildSheet([] { return HomePage::tile("kreds", true); }).html;
+    const std::string big = app::buildSheet([] { return HomePage::tile("kreds", true); }).html();
     EXPECT_TRUE(big.find("width=\"44\" height=\"44\"") != std::string::npos) << big;
     EXPECT_TRUE(big.find("<span class=\"crumb\">" + app::routeDescription("kreds") + "</span>") != std::string::npos);
     EXPECT_TRUE(big.find("bgcolor=\"" + app::lightPalette().panel + "\"") != std::string::npos);
 
-    const std::string formula = app::buildSheet([] { return HomePage::tile("ohm", true); }).html;
+    const std::string formula = app::buildSheet([] { return HomePage::tile("ohm", true); }).html();
     EXPECT_TRUE(formula.find("width=\"34\" height=\"34\"") != std::string::npos) << formula;
     EXPECT_TRUE(formula.find("<b class=\"tilet\" style=\"color:" + app::lightPalette().text + "\">Ohms lov</b>") !=
                 std::string::npos);
@@ -119,7 +119,7 @@ TEST_F(HomePageTest, TileTablesFillTheLastRowWithEmptyCells)
     const std::string seven =
         app::buildSheet([] {
             return HomePage::tileTable({"trafo", "trefase", "motor", "komp", "kabel", "acdemo", "ac"}, false);
-        }).html;
+        }).html();
     EXPECT_EQ(count(seven, "<tr>"), 3);
     EXPECT_EQ(count(seven, "<td class=\"tile\""), 7);
     EXPECT_TRUE(seven.find("</td><td></td><td></td></tr></table>") != std::string::npos);
@@ -127,7 +127,7 @@ TEST_F(HomePageTest, TileTablesFillTheLastRowWithEmptyCells)
     const std::string six =
         app::buildSheet([] {
             return HomePage::tileTable({"trafo", "trefase", "motor", "komp", "kabel", "acdemo"}, false);
-        }).html;
+        }).html();
     EXPECT_EQ(count(six, "<tr>"), 2);
     EXPECT_EQ(count(six, "<td></td>"), 0);
     EXPECT_EQ(HomePage::tileTable({"sf1"}, false).empty(), false);

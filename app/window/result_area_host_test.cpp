@@ -27,19 +27,19 @@
 
 namespace {
 
-// A step's HTML, its kind registered as a producer's step is.
-std::string stepHtml(int n, const std::string& title, fl::StepKind kind = fl::StepKind::worked)
+// A numbered step as a producer writes it.
+fl::SheetText stepHtml(int n, const std::string& title, fl::StepKind kind = fl::StepKind::worked)
 {
-    fl::registerStep(kind);
-    return "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + std::to_string(n) + "</span> " + title +
-           "</p><p>" + title + " …</p></div>";
+    fl::SheetText out;
+    out.addStep(kind, "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + std::to_string(n) + "</span> " +
+                          title + "</p><p>" + title + " …</p></div>");
+    return out;
 }
 
 // A worked solution: two leading steps (known, sought), two more, and the answer in a spoiler.
-std::string solution()
+fl::SheetText solution()
 {
-    // One step a statement: each registers its kind in the order it is written.
-    std::string html =
+    fl::SheetText html =
         "<div class=\"card sheet\"><h2>Ohms lov</h2>"
         "<div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span> I = 2 A</div></div>"
         "<div class=\"spoiler-alt\"><p>Facit kommer til sidst.</p></div>";

@@ -234,7 +234,8 @@ std::string figureBlock(const Sheet& s)
 
 }  // namespace
 
-Calc formulaSolution(const Formula& formula, const VarMap& known, const FieldMap& typed, const std::string& unknown)
+WorkedSolution formulaSolution(const Formula& formula, const VarMap& known, const FieldMap& typed,
+                               const std::string& unknown)
 {
     Sheet s{formula, known, unknown, {}, {}, {}, nullptr, known, {}, false};
     if (const FormulaVar* var = findVar(formula, unknown)) {
@@ -262,12 +263,13 @@ Calc formulaSolution(const Formula& formula, const VarMap& known, const FieldMap
     addCheckSection(s);
 
     const double v = main.value;
-    std::string html =
-        "<div class=\"result\"><div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span>"
-        " &nbsp; <span class=\"big\">" +
+    SheetText sheet =
+        std::string(
+            "<div class=\"result\"><div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span>"
+            " &nbsp; <span class=\"big\">") +
         span(unknown) + " = " + app::formatQuantity(v, s.unit) + "</span>" + app::htmlCrumbEquals(v, s.unit) +
         "</div></div>" + figureBlock(s) + app::htmlSteps(s.sections) + "</div>";
-    return Calc{v, std::move(html), {}};
+    return WorkedSolution{v, std::move(sheet)};
 }
 
 }  // namespace fl

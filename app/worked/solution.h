@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "core/sheet_text.h"
 #include "core/value_input.h"
 #include "engine/calc_steps.h"
 #include "engine/eval.h"
@@ -17,10 +18,16 @@ struct Formula;
 // Shown by callers in place of a sheet when the solution fails.
 extern const std::string noRealAnswerText;
 
+// A formula's worked solution: the value found and the sheet that works it out.
+struct WorkedSolution {
+    double value = 0;
+    SheetText sheet;
+};
+
 // known: the values typed for the other quantities; typed: field id -> the reading of the text the
 // user typed, restated beside the value. Throws what the parser, the evaluation or the main
 // calculation throws ("intet reelt svar", "mangler x"); no partial sheet is returned.
-Calc formulaSolution(const Formula& formula, const VarMap& known,
-                     const std::map<std::string, app::QuantityReading>& typed, const std::string& unknown);
+WorkedSolution formulaSolution(const Formula& formula, const VarMap& known,
+                               const std::map<std::string, app::QuantityReading>& typed, const std::string& unknown);
 
 }  // namespace fl

@@ -79,7 +79,7 @@ TEST_F(FigureTest, EveryWorkedSolutionShowsItsIllustration)
                 clearSheetRegistries();
                 std::string html;
                 try {
-                    html = formulaSolution(f, known, {}, unknown).html;
+                    html = formulaSolution(f, known, {}, unknown).sheet.html();
                 } catch (const std::exception&) {
                     continue;  // no real answer for these values
                 }

@@ -77,7 +77,7 @@ protected:
 
 TEST_F(Solution, OhmForResistance)
 {
-    const fl::Calc calc =
+    const fl::WorkedSolution calc =
         fl::formulaSolution(get("ohm"), {{"U", 4700}, {"I", 2}},
                             {{"U", app::readQuantity("4,7k", "V")}, {"I", app::readQuantity("2", "A")}}, "R");
     EXPECT_EQ(calc.value, 2350);
@@ -85,9 +85,9 @@ TEST_F(Solution, OhmForResistance)
         "<div class=\"result\"><div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT"
         "</span> &nbsp; <span class=\"big\">" +
         v("R") + " = " + app::formatQuantity(2350, "Ω") + "</span>" + app::htmlCrumbEquals(2350, "Ω") + "</div></div>";
-    EXPECT_EQ(calc.html.substr(0, facit.size()), facit);
+    EXPECT_EQ(calc.sheet.html().substr(0, facit.size()), facit);
 
-    const std::vector<Step> steps = sheetSteps(calc.html);
+    const std::vector<Step> steps = sheetSteps(calc.sheet.html());
     EXPECT_EQ(titles(steps),
               (std::vector<std::string>{"Det kender vi", "Det skal vi finde", "Formlen (formelsamlingen s. 3)",
                                         "Isolér " + v("R") + " – få den til at stå alene", "Sæt tallene ind og regn ud",
@@ -128,9 +128,9 @@ TEST_F(Solution, OhmForResistance)
 
 TEST_F(Solution, SubjectStandsAloneAndHasNoCheck)
 {
-    const fl::Calc calc = fl::formulaSolution(get("ohm"), {{"I", 2}, {"R", 10}}, {}, "U");
+    const fl::WorkedSolution calc = fl::formulaSolution(get("ohm"), {{"I", 2}, {"R", 10}}, {}, "U");
     EXPECT_EQ(calc.value, 20);
-    const std::vector<Step> steps = sheetSteps(calc.html);
+    const std::vector<Step> steps = sheetSteps(calc.sheet.html());
     ASSERT_EQ(steps.size(), 5u);
     EXPECT_EQ(steps[3].title, "Isolér " + v("U"));
     EXPECT_EQ(steps[3].body,
@@ -142,9 +142,9 @@ TEST_F(Solution, RepeatedQuantityUsesTheStoredForm)
 {
     const fl::Formula& f = get("formod");  // RF = (U-UV)*RV/UV
     const VarMap known{{"RF", 90}, {"U", 100}, {"RV", 10}};
-    const fl::Calc calc = fl::formulaSolution(f, known, {}, "UV");
+    const fl::WorkedSolution calc = fl::formulaSolution(f, known, {}, "UV");
     EXPECT_NEAR(calc.value, 10, 1e-12);
-    const std::vector<Step> steps = sheetSteps(calc.html);
+    const std::vector<Step> steps = sheetSteps(calc.sheet.html());
     ASSERT_GE(steps.size(), 4u);
     EXPECT_EQ(steps[3].title, "Isolér " + v("UV"));
     EXPECT_EQ(steps[3].body.rfind("<p class=\"hint0\">" + v("UV") +
@@ -160,9 +160,9 @@ TEST_F(Solution, RepeatedQuantityUsesTheStoredForm)
 
 TEST_F(Solution, AuxiliaryEquationLeadsIn)
 {
-    const fl::Calc calc = fl::formulaSolution(get("heron"), {{"a", 3}, {"b", 4}, {"c", 5}}, {}, "A");
+    const fl::WorkedSolution calc = fl::formulaSolution(get("heron"), {{"a", 3}, {"b", 4}, {"c", 5}}, {}, "A");
     EXPECT_DOUBLE_EQ(calc.value, 6);
-    const std::vector<Step> steps = sheetSteps(calc.html);
+    const std::vector<Step> steps = sheetSteps(calc.sheet.html());
     ASSERT_EQ(steps.size(), 5u);
 
     const auto formula = equationRows(steps[2].body);
@@ -202,10 +202,11 @@ TEST_F(Solution, SecondAnswers)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const VarMap known{{"I", std::sqrt(9 + c.root * c.root)}, {"I_R", 3}, {"I_L", c.iL}};
-        const fl::Calc calc = fl::formulaSolution(f, known, {}, "I_C");
+        const fl::WorkedSolution calc = fl::formulaSolution(f, known, {}, "I_C");
         EXPECT_NEAR(calc.value, c.facit, 1e-12);
-        EXPECT_TRUE(has(calc.html, "<span class=\"big\">" + v("I_C") + " = " + app::formatQuantity(calc.value, "A")));
-        const std::vector<Step> steps = sheetSteps(calc.html);
+        EXPECT_TRUE(
+            has(calc.sheet.html(), "<span class=\"big\">" + v("I_C") + " = " + app::formatQuantity(calc.value, "A")));
+        const std::vector<Step> steps = sheetSteps(calc.sheet.html());
         const Step* other = findStep(steps, "Anden mulighed");
         ASSERT_EQ(other != nullptr, c.otherSection);
         if (other) {
@@ -228,11 +229,11 @@ TEST_F(Solution, SecondAnswerThatCannotBeWorkedOutIsLeftOut)
         f.altForms = {{"x", second}};
         f.altCondition = "betingelse";
         f.altNote = "note";
-        const fl::Calc calc = fl::formulaSolution(f, {{"y", 8}}, {}, "x");
+        const fl::WorkedSolution calc = fl::formulaSolution(f, {{"y", 8}}, {}, "x");
         EXPECT_EQ(calc.value, 4);
-        EXPECT_FALSE(has(calc.html, "Anden mulighed"));
-        EXPECT_FALSE(has(calc.html, "betingelse"));
-        EXPECT_FALSE(has(calc.html, "note</p>"));
+        EXPECT_FALSE(has(calc.sheet.html(), "Anden mulighed"));
+        EXPECT_FALSE(has(calc.sheet.html(), "betingelse"));
+        EXPECT_FALSE(has(calc.sheet.html(), "note</p>"));
     }
 }
 
@@ -252,8 +253,8 @@ TEST_F(Solution, CheckTolerance)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.given) + " " + std::to_string(c.d));
-        const fl::Calc calc = fl::formulaSolution(f, {{"y", c.given}, {"d", c.d}}, {}, "x");
-        const std::vector<Step> checkSteps = sheetSteps(calc.html);
+        const fl::WorkedSolution calc = fl::formulaSolution(f, {{"y", c.given}, {"d", c.d}}, {}, "x");
+        const std::vector<Step> checkSteps = sheetSteps(calc.sheet.html());
         const Step* check = findStep(checkSteps, "Kontrol");
         ASSERT_NE(check, nullptr);
         EXPECT_TRUE(has(check->body, "det skal give " + v("y") + " = " + app::formatQuantity(c.given, "V") + ":"));
@@ -265,13 +266,13 @@ TEST_F(Solution, CheckTolerance)
 
 TEST_F(Solution, SmallValuesAreValues)
 {
-    const fl::Calc u = fl::formulaSolution(get("ohm"), {{"I", 1e-13}, {"R", 1}}, {}, "U");
+    const fl::WorkedSolution u = fl::formulaSolution(get("ohm"), {{"I", 1e-13}, {"R", 1}}, {}, "U");
     EXPECT_EQ(u.value, 1e-13);
-    EXPECT_TRUE(has(u.html, v("U") + " = " + app::formatQuantity(1e-13, "V") + "</span>"));
+    EXPECT_TRUE(has(u.sheet.html(), v("U") + " = " + app::formatQuantity(1e-13, "V") + "</span>"));
 
-    const fl::Calc i = fl::formulaSolution(get("ohm"), {{"U", 1e-13}, {"R", 1}}, {}, "I");
+    const fl::WorkedSolution i = fl::formulaSolution(get("ohm"), {{"U", 1e-13}, {"R", 1}}, {}, "I");
     EXPECT_EQ(i.value, 1e-13);
-    const std::vector<Step> checkSteps = sheetSteps(i.html);
+    const std::vector<Step> checkSteps = sheetSteps(i.sheet.html());
     const Step* check = findStep(checkSteps, "Kontrol");
     ASSERT_NE(check, nullptr);
     EXPECT_EQ(equationRows(check->body).back().right, app::formatQuantity(1e-13, "V") + kPasses);
@@ -309,7 +310,7 @@ TEST_F(Solution, FigureBlock)
 {
     const fl::Formula& ohm = get("ohm");
     fl::clearSheetRegistries();
-    const fl::Calc calc = fl::formulaSolution(ohm, {{"I", 2}, {"R", 3}}, {}, "U");
+    const fl::WorkedSolution calc = fl::formulaSolution(ohm, {{"I", 2}, {"R", 3}}, {}, "U");
     const auto highlight = [&ohm](const std::string& symbol) -> std::string {
         if (symbol == "U") return "hl";
         return fl::findVar(ohm, symbol) ? "" : "mut";
@@ -317,13 +318,14 @@ TEST_F(Solution, FigureBlock)
     fl::clearSheetRegistries();  // so the direct drawing gets the same figure number
     const std::string figure = fl::formulaFigure("circ", {{"I", 2}, {"R", 3}, {"U", 6}}, highlight, ohm);
     ASSERT_FALSE(figure.empty());
-    EXPECT_TRUE(has(calc.html, "</div></div><div class=\"spoiler\">" + figure + "</div><h3 class=\"sh\">"));
+    EXPECT_TRUE(has(calc.sheet.html(), "</div></div><div class=\"spoiler\">" + figure + "</div><h3 class=\"sh\">"));
 
     fl::Formula unknownFigure = made({{"y", "y", ""}, {"x", "x", ""}}, {{"y", "2*x"}});
     unknownFigure.figure = "nope";
-    const fl::Calc plain[] = {fl::formulaSolution(get("S"), {{"U", 2}, {"I", 3}}, {}, "S"),  // figure ""
-                              fl::formulaSolution(unknownFigure, {{"x", 2}}, {}, "y")};
-    for (const fl::Calc& c : plain) EXPECT_TRUE(has(c.html, "</div></div><h3 class=\"sh\">")) << c.html;
+    const fl::WorkedSolution plain[] = {fl::formulaSolution(get("S"), {{"U", 2}, {"I", 3}}, {}, "S"),  // figure ""
+                                        fl::formulaSolution(unknownFigure, {{"x", 2}}, {}, "y")};
+    for (const fl::WorkedSolution& c : plain)
+        EXPECT_TRUE(has(c.sheet.html(), "</div></div><h3 class=\"sh\">")) << c.sheet.html();
 }
 
 // The known values and their readings, each text read in its quantity's unit.
@@ -402,15 +404,15 @@ TEST_F(Solution, CountsNearAWholeNumberAreStatedWhole)
         SCOPED_TRACE(std::string(c.id) + " " + c.unknown + " " + std::to_string(c.worked));
         const fl::Formula& f = get(c.id);
         const auto [known, readings] = typedValues(f, c.typed);
-        const fl::Calc calc = fl::formulaSolution(f, known, readings, c.unknown);
+        const fl::WorkedSolution calc = fl::formulaSolution(f, known, readings, c.unknown);
         const fl::FormulaVar* var = fl::findVar(f, c.unknown);
         ASSERT_NE(var, nullptr);
         const std::string& unit = var->unit;
         EXPECT_NEAR(calc.value, c.stated, 1e-9 * c.stated);
-        EXPECT_TRUE(has(calc.html, "<span class=\"big\">" + v(c.unknown) + " = " + app::formatQuantity(c.stated, unit) +
-                                       "</span>"));
+        EXPECT_TRUE(has(calc.sheet.html(), "<span class=\"big\">" + v(c.unknown) + " = " +
+                                               app::formatQuantity(c.stated, unit) + "</span>"));
 
-        const std::vector<Step> steps = sheetSteps(calc.html);
+        const std::vector<Step> steps = sheetSteps(calc.sheet.html());
         const Step* worked = findStep(steps, "Sæt tallene ind og regn ud");
         ASSERT_NE(worked, nullptr);
         const auto rows = equationRows(worked->body);
@@ -449,7 +451,7 @@ TEST_F(Solution, EveryFormulaEveryQuantity)
                 VarMap known = full;
                 known.erase(unknown);
                 const double want = full.at(unknown);
-                fl::Calc calc;
+                fl::WorkedSolution calc;
                 try {
                     calc = fl::formulaSolution(f, known, {}, unknown);
                 } catch (const std::exception& e) {
@@ -468,9 +470,9 @@ TEST_F(Solution, EveryFormulaEveryQuantity)
                     VarMap withFirst = known;
                     withFirst[unknown] = calc.value;
                     EXPECT_NEAR(fl::evalNode(fl::parseExpr(alt->second), withFirst), want, 1e-9 * std::fabs(want));
-                    EXPECT_TRUE(has(calc.html, "Anden mulighed"));
+                    EXPECT_TRUE(has(calc.sheet.html(), "Anden mulighed"));
                 }
-                const std::vector<Step> checkSteps = sheetSteps(calc.html);
+                const std::vector<Step> checkSteps = sheetSteps(calc.sheet.html());
                 const Step* check = findStep(checkSteps, "Kontrol");
                 EXPECT_EQ(check != nullptr, unknown != subject);
                 if (check) {

@@ -297,28 +297,28 @@ void KredsPage::compute()
         state->warnings.clear();  // the solve below reports what is wrong with the values
     }
     const bool guide = guideMode;
-    showComputed(state, [guide](ComputeState& run) -> std::string {
+    showComputed(state, [guide](ComputeState& run) -> fl::SheetText {
         if (guide) return run.warnings + fl::procedureSheet(fl::currentCircuit());
         const fl::CircuitOut out = fl::solveCircuit(fl::currentCircuit());
         if (out.message.empty()) return run.warnings + out.sheetHtml;
         run.error = out.message;
-        return std::string();
+        return fl::SheetText();
     });
 }
 
 void KredsPage::showComputed(const std::shared_ptr<ComputeState>& state,
-                             std::function<std::string(ComputeState&)> sheet)
+                             std::function<fl::SheetText(ComputeState&)> sheet)
 {
     computeState = state;
     showResultFrame();
-    resultArea->show([state, sheet = std::move(sheet)]() -> std::string {
+    resultArea->show([state, sheet = std::move(sheet)]() -> fl::SheetText {
         try {
             state->error.clear();
             return sheet(*state);
         } catch (...) {
             state->error = kStuck;
         }
-        return std::string();
+        return fl::SheetText();
     });
     if (state->error.empty())
         scrollToWidget(resultArea);

@@ -13,6 +13,7 @@
 #include "circuit/model/circuit.h"
 #include "core/house_look.h"
 #include "widgets/page.h"
+#include "core/sheet_text.h"
 
 class QComboBox;
 class QLabel;
@@ -130,7 +131,7 @@ private:
     std::shared_ptr<ComputeState> computeState;
     // Shows what sheet makes in the result frame, state becoming the one of the last run; a
     // failure sheet records in state, or a throw, shows as the notice instead.
-    void showComputed(const std::shared_ptr<ComputeState>& state, std::function<std::string(ComputeState&)> sheet);
+    void showComputed(const std::shared_ptr<ComputeState>& state, std::function<fl::SheetText(ComputeState&)> sheet);
 };
 
 }  // namespace app

@@ -185,11 +185,11 @@ std::string branchPowerTable(const CellContext& c)
 
 }  // namespace
 
-std::string kredsSheet(const Circuit& circuit, VarMap& values, const std::set<std::string>& givenNames,
-                       const std::vector<std::string>& givenLines, const std::vector<SheetStep>& steps,
-                       const std::vector<std::string>& missing, const std::vector<CalcStepEx>& conflicts, bool stopped,
-                       const AcLayout& layout, const std::vector<std::string>& notices,
-                       const std::vector<CalcStepEx>& roundings, const Circuit* drawn)
+SheetText kredsSheet(const Circuit& circuit, VarMap& values, const std::set<std::string>& givenNames,
+                     const std::vector<std::string>& givenLines, const std::vector<SheetStep>& steps,
+                     const std::vector<std::string>& missing, const std::vector<CalcStepEx>& conflicts, bool stopped,
+                     const AcLayout& layout, const std::vector<std::string>& notices,
+                     const std::vector<CalcStepEx>& roundings, const Circuit* drawn)
 {
     const bool ac = circuit.mode == CircuitMode::ac;
     // 1. The totals the tables and figures read.
@@ -201,11 +201,11 @@ std::string kredsSheet(const Circuit& circuit, VarMap& values, const std::set<st
     if (ac && known(values, "X_tot") && reactiveSign(circuit.root, values, layout.signs) == kOhmic) values["X_tot"] = 0;
 
     // 2. The card.
-    std::string out = std::string(
-                          "<div class=\"card sheet\" id=\"sheet\"><div class=\"sheet-head\"><div "
-                          "class=\"crumb\">Regneark · ") +
-                      (ac ? "Vekselstrøm" : "Jævnstrøm") + " · " + app::todayText() +
-                      "</div><h2>Udregning af kredsløbet</h2></div>";
+    SheetText out = std::string(
+                        "<div class=\"card sheet\" id=\"sheet\"><div class=\"sheet-head\"><div "
+                        "class=\"crumb\">Regneark · ") +
+                    (ac ? "Vekselstrøm" : "Jævnstrøm") + " · " + app::todayText() +
+                    "</div><h2>Udregning af kredsløbet</h2></div>";
     out += app::joinStrings(notices, "");
     out += drawings(drawn ? *drawn : circuit, values, givenNames);
     if (stopped && !layout.stopCause.empty()) {

@@ -12,6 +12,7 @@
 #include "circuit/model/cell_values.h"
 #include "circuit/model/circuit.h"
 #include "circuit/sheets/node_visitors.h"
+#include "core/sheet_text.h"
 #include "core/step_body.h"
 #include "rules/rule_eval.h"
 
@@ -36,10 +37,10 @@ struct AcLayout {
 // The whole card of circuit, the circuit that was solved (its meters taken out); drawn, when
 // given, is the circuit as drawn, meters included, for the drawings. Completes values (totals of
 // a series or parallel root) in place.
-std::string kredsSheet(const Circuit& circuit, VarMap& values, const std::set<std::string>& givenNames,
-                       const std::vector<std::string>& givenLines, const std::vector<SheetStep>& steps,
-                       const std::vector<std::string>& missing, const std::vector<CalcStepEx>& conflicts, bool stopped,
-                       const AcLayout& layout, const std::vector<std::string>& notices,
-                       const std::vector<CalcStepEx>& roundings, const Circuit* drawn = nullptr);
+SheetText kredsSheet(const Circuit& circuit, VarMap& values, const std::set<std::string>& givenNames,
+                     const std::vector<std::string>& givenLines, const std::vector<SheetStep>& steps,
+                     const std::vector<std::string>& missing, const std::vector<CalcStepEx>& conflicts, bool stopped,
+                     const AcLayout& layout, const std::vector<std::string>& notices,
+                     const std::vector<CalcStepEx>& roundings, const Circuit* drawn = nullptr);
 
 }  // namespace fl

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "circuit/model/meters.h"
+#include "core/sheet_text.h"
 #include "rules/rule_eval.h"
 
 namespace fl {
 
 struct CircuitOut {
     std::string message;  // the one message of a failed solve; empty on success
-    std::string sheetHtml;
+    SheetText sheetHtml;  // the calculation sheet
     VarMap values;
     std::vector<CalcStepEx> failedChecks;
     std::vector<SheetStep> steps;

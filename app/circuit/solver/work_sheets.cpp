@@ -52,7 +52,6 @@ struct Sources {
 
 std::string stepBlock(const SheetStep& step, int n, bool ac, Sources* sources)
 {
-    fl::registerStep(StepKind::worked);
     std::string out = "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + app::intToString(n) + "</span> ";
     if (!step.found.empty()) out += "Find " + app::symbolHtml(step.found) + " – ";
     out += step.title;
@@ -89,12 +88,12 @@ void sheetFigureSize(double width, double height, int* w, int* h)
     *h = width > 0 ? static_cast<int>(std::lround(shown * height / width)) : 0;
 }
 
-std::string procedureSheet(const Circuit& circuit)
+SheetText procedureSheet(const Circuit& circuit)
 {
     const bool ac = circuit.mode == CircuitMode::ac;
     const CircuitOut out = solveCircuit(circuit);
     if (!out.message.empty()) return app::htmlMessageBox(out.message, true);
-    std::string html = sheetHead("Fremgangsmåde · ", "Sådan regner du kredsløbet", ac) + sheetFigure(circuit);
+    SheetText html = sheetHead("Fremgangsmåde · ", "Sådan regner du kredsløbet", ac) + sheetFigure(circuit);
     html +=
         "<p class=\"hint0\">Her får du ikke tallene regnet ud. Du får formlerne i den rækkefølge, du skal bruge "
         "dem, og hvorfor. Regn selv hvert trin igennem på papir eller med lommeregneren – og brug \"Tegn et "
@@ -116,7 +115,7 @@ std::string procedureSheet(const Circuit& circuit)
     Sources sources;
     int n = 0;
     for (const SheetStep& step : out.steps) {
-        html += stepBlock(step, ++n, ac, &sources);
+        html.addStep(StepKind::worked, stepBlock(step, ++n, ac, &sources));
         if (step.title != kTrialStepTitle) continue;
         for (const std::string& name : out.searched) {
             sources.foundIn[name] = n;

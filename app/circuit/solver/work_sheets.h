@@ -6,10 +6,11 @@
 #include <string>
 
 #include "circuit/model/circuit.h"
+#include "core/sheet_text.h"
 
 namespace fl {
 
-std::string procedureSheet(const Circuit& circuit);
+SheetText procedureSheet(const Circuit& circuit);
 std::string exerciseSheet(const Circuit& circuit);
 
 // The width and height a drawing of natural size width × height is shown at.

@@ -255,7 +255,7 @@ TEST_F(WorkSheetScan, RandomCircuitsKeepNumbersOffTheProcedureAndPrefixesOnFigur
     int procedures = 0, figures = 0, cells = 0;
     forEachTask(kSeed, [&](bool ac) {
         const CircuitOut out = solveCircuit(currentCircuit());
-        const std::string procedure = procedureSheet(fl::currentCircuit());
+        const std::string procedure = procedureSheet(fl::currentCircuit()).html();
         if (out.message.empty() && !out.steps.empty()) {
             ++procedures;
             const std::string text = procedureStepText(procedure);
@@ -272,7 +272,7 @@ TEST_F(WorkSheetScan, RandomCircuitsKeepNumbersOffTheProcedureAndPrefixesOnFigur
             std::smatch m;
             EXPECT_FALSE(std::regex_search(svg, m, powerBeforePrefixableUnit())) << m.str();
         }
-        for (const std::string& c : tableCells(out.sheetHtml)) {
+        for (const std::string& c : tableCells(out.sheetHtml.html())) {
             ++cells;
             std::smatch m;
             EXPECT_FALSE(std::regex_search(c, m, powerBeforePrefixableUnit())) << c;
@@ -321,7 +321,7 @@ TEST_F(WorkSheetScan, EachProcedureStepShowsItsFormulasAndHintsButNoWorkedValue)
     int formulas = 0, skipped = 0, hints = 0;
     forEachTask(kSeed + 1, [&](bool) {
         // Both solve from empty registries, so a formula's image has the same id in each.
-        const std::vector<std::string> blocks = procedureSteps(procedureSheet(fl::currentCircuit()));
+        const std::vector<std::string> blocks = procedureSteps(procedureSheet(fl::currentCircuit()).html());
         clearSheetRegistries();
         const CircuitOut out = solveCircuit(currentCircuit());
         if (!out.message.empty() || out.steps.empty()) return;
@@ -407,14 +407,14 @@ TEST_F(WorkSheetScan, ProcedureSheetsOfTheReportedTasksShowNoWorkedNumber)
         typedCircuit(c.tree, c.mode, c.typed);
         const CircuitOut out = solveCircuit(currentCircuit());
         ASSERT_EQ(out.message, "");
-        const std::string text = procedureStepText(procedureSheet(fl::currentCircuit()));
+        const std::string text = procedureStepText(procedureSheet(fl::currentCircuit()).html());
         ASSERT_FALSE(text.empty());
         EXPECT_EQ(workedNumbers(text), std::vector<std::string>{}) << text;
         EXPECT_FALSE(has(text, "talværdien")) << text;
     }
     // The full sheet still says it.
     typedCircuit("S{P{S{R,L},C}}", "ac", {{{"R1", "10"}, {"L1", "0,1"}, {"C1", "100µ"}}, {{"U", "230"}}});
-    EXPECT_TRUE(has(solveCircuit(currentCircuit()).sheetHtml, "Så vendes regnestykket om"));
+    EXPECT_TRUE(has(solveCircuit(currentCircuit()).sheetHtml.html(), "Så vendes regnestykket om"));
 }
 
 TEST_F(WorkSheetScan, EachStepIsExplainedByTheRuleItWasWrittenWith)
@@ -441,7 +441,7 @@ TEST_F(WorkSheetScan, EachStepIsExplainedByTheRuleItWasWrittenWith)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.task->what) + ": " + c.title);
         typedCircuit(c.task->tree, c.task->mode, c.task->typed);
-        const std::string hint = hintOfStep(procedureSheet(fl::currentCircuit()), c.title);
+        const std::string hint = hintOfStep(procedureSheet(fl::currentCircuit()).html(), c.title);
         EXPECT_EQ(hint, ruleHintByKey(c.rule, true));
         EXPECT_NE(hint, ruleHintByKey("", true));
     }
@@ -458,14 +458,14 @@ TEST_F(WorkSheetScan, QuantitiesInDrawingsCellsAndNotesTakeAnSiPrefix)
         circuitSvg(fl::currentCircuit(), &out.values, &out.givenNames, nullptr, nullptr, nullptr);
     EXPECT_TRUE(has(drawing, "= 4,9975 µA")) << drawing;
     EXPECT_FALSE(has(drawing, "·10"));
-    EXPECT_FALSE(has(sheetOutsideWorkings(out.sheetHtml), "·10"));
+    EXPECT_FALSE(has(sheetOutsideWorkings(out.sheetHtml.html()), "·10"));
 
     // An unknown capacitor from cos φ: its value and any other solution are written in µF.
     typedCircuit("S{R,L,C}", "ac", {{{"R1", "100"}, {"L1", "0,1"}}, {{"U", "230"}, {"cos", "0,8"}}});
     out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     std::smatch m;
-    const std::string rest = sheetOutsideWorkings(out.sheetHtml);
+    const std::string rest = sheetOutsideWorkings(out.sheetHtml.html());
     EXPECT_FALSE(std::regex_search(rest, m, powerBeforePrefixableUnit())) << m.str();
 }
 

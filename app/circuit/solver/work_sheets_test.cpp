@@ -44,7 +44,7 @@ TEST_F(WorkSheets, ProcedureHasNoNumbersAndNumbersItsSteps)
     typedCircuit("S{R,P{R,R}}", "dc", {{{"R1", "10"}, {"R2", "20"}, {"R3", "30"}}, {{"U", "24"}}});
     const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
-    const std::string html = procedureSheet(fl::currentCircuit());
+    const std::string html = procedureSheet(fl::currentCircuit()).html();
     EXPECT_TRUE(has(html, "Fremgangsmåde · Jævnstrøm · "));
     EXPECT_TRUE(has(html, "<h2>Sådan regner du kredsløbet</h2>"));
     EXPECT_TRUE(has(html, "<p class=\"fig\"><img src=\"f:"));
@@ -64,7 +64,7 @@ TEST_F(WorkSheets, ProcedureOfAFailedSolveIsOnlyItsMessage)
     typedCircuit("S{R,R}", "dc", {{}, {}});
     const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_NE(out.message, "");
-    const std::string html = procedureSheet(fl::currentCircuit());
+    const std::string html = procedureSheet(fl::currentCircuit()).html();
     EXPECT_TRUE(has(html, "class=\"msg bad\""));
     EXPECT_FALSE(has(html, "sheet-head"));
 }

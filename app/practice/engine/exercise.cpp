@@ -48,7 +48,7 @@ bool sameAnswer(double a, double b)
 
 }  // namespace
 
-std::string exerciseSolutionHtml(const std::string& solution)
+SheetText exerciseSolutionHtml(const SheetText& solution)
 {
     return "<div class=\"card\"><h3 class=\"sh\">Løsning</h3>" + solution + "</div>";
 }

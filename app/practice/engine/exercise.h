@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/sheet_records.h"
+#include "core/sheet_text.h"
 
 namespace fl {
 
@@ -21,7 +22,7 @@ struct Exercise {
     double answer = 0.0;       // base unit (a capacitance in farad)
     double inputScale = 1.0;   // 0.000001 when asked in µF
     std::string unit;          // unit shown next to the answer field
-    std::string solutionHtml;
+    SheetText solutionHtml;
     std::string category;  // "sub:topic|group" or "circ:mode|title"
     std::string subKey;    // formula id; empty for circuit tasks
     std::vector<ToolValue> givens;
@@ -46,6 +47,6 @@ bool sameTask(const Exercise& a, const Exercise& b);
 std::string fewerTasksText(std::size_t made, int asked);
 
 // The worked solution inside the solution card.
-std::string exerciseSolutionHtml(const std::string& solution);
+SheetText exerciseSolutionHtml(const SheetText& solution);
 
 }  // namespace fl

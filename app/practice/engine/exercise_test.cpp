@@ -33,8 +33,9 @@ TEST(Exercise, MovedFromRecordStaysUsable)
 
 TEST(Exercise, SolutionCard)
 {
-    EXPECT_EQ(fl::exerciseSolutionHtml(""), "<div class=\"card\"><h3 class=\"sh\">Løsning</h3></div>");
-    EXPECT_EQ(fl::exerciseSolutionHtml("<p>x</p>"), "<div class=\"card\"><h3 class=\"sh\">Løsning</h3><p>x</p></div>");
+    EXPECT_EQ(fl::exerciseSolutionHtml("").html(), "<div class=\"card\"><h3 class=\"sh\">Løsning</h3></div>");
+    EXPECT_EQ(fl::exerciseSolutionHtml("<p>x</p>").html(),
+              "<div class=\"card\"><h3 class=\"sh\">Løsning</h3><p>x</p></div>");
 }
 
 // The current through R2 of a parallel circuit of two branches and of three: R1 and R3 are no

@@ -56,7 +56,7 @@ std::string askedNameAfterSymbol(const std::string& symbol, const std::string& n
 // for the unknown from them.
 struct ShownSolution {
     VarMap knowns;
-    Calc calc;
+    WorkedSolution calc;
 };
 
 ShownSolution solveFromShown(const Formula& f, const std::map<std::string, double>& vals, const std::string& unknown)
@@ -129,7 +129,7 @@ Exercise tryFormula(const Formula& f)
     const std::optional<ShownSolution> shown = solveShown(f, vals, m, unknown, count);
     if (!shown) return {};
     const VarMap& knowns = shown->knowns;
-    const Calc& r = shown->calc;
+    const WorkedSolution& r = shown->calc;
     if (!std::isfinite(r.value) || r.value <= 0) return {};
     const double answer = r.value;
     const std::string unit = asked ? asked->unit : "";
@@ -157,7 +157,7 @@ Exercise tryFormula(const Formula& f)
     e.answer = answer;
     e.unit = unit == "F" ? "µF" : unit;
     e.inputScale = unit == "F" ? 0.000001 : 1.0;
-    e.solutionHtml = r.html;
+    e.solutionHtml = r.sheet;
     e.category = practiceKey(f);
     e.subKey = f.id;
     return e;

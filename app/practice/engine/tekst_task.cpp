@@ -144,9 +144,9 @@ TekstTask makeTextTask(const std::string& topic, const std::function<bool(const 
     return {};
 }
 
-std::string solutionCardHtml(const TekstTask& task)
+SheetText solutionCardHtml(const TekstTask& task)
 {
-    std::string html = "<div class=\"card\"><h3 class=\"sh\">Løsning – " + task.title + "</h3><div class=\"known\">";
+    SheetText html = "<div class=\"card\"><h3 class=\"sh\">Løsning – " + task.title + "</h3><div class=\"known\">";
     for (const auto& g : task.givens) {
         const bool farad = g.unit == "F";
         html += "<div>" + app::htmlValueSpan(g.name) + " = " +
@@ -154,9 +154,8 @@ std::string solutionCardHtml(const TekstTask& task)
     }
     html += "</div><div class=\"steps\">";
     for (const auto& p : task.parts) {
-        registerStep(StepKind::worked);
-        html += "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + p.letter + "</span> " + p.question +
-                "</p>" + p.solutionHtml + "</div>";
+        html.addStep(StepKind::worked, "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + p.letter +
+                                           "</span> " + p.question + "</p>" + p.solutionHtml + "</div>");
     }
     return html + "</div></div>";
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/sheet_records.h"
+#include "core/sheet_text.h"
 
 namespace fl {
 
@@ -86,7 +87,7 @@ TekstTask makeTextTask(const std::string& topic, const std::function<bool(const 
 std::vector<TekstPart> solveTextParts(const TekstGen& gen);
 
 // The full solution: the givens and every part's worked steps.
-std::string solutionCardHtml(const TekstTask& task);
+SheetText solutionCardHtml(const TekstTask& task);
 
 // The eight generators, each drawing from the shared engine.
 TekstGen makeKedel();

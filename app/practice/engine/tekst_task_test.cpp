@@ -145,7 +145,7 @@ TEST(TekstAssembly, SolutionCard)
     fl::reseedRng(8);
     const fl::TekstTask t = fl::makeTextTask("rc");
     ASSERT_TRUE(t.ok);
-    const std::string html = fl::solutionCardHtml(t);
+    const std::string html = fl::solutionCardHtml(t).html();
     const std::string head =
         "<div class=\"card\"><h3 class=\"sh\">Løsning – Modstand og kondensator i serie</h3>"
         "<div class=\"known\"><div>";
@@ -158,7 +158,7 @@ TEST(TekstAssembly, SolutionCard)
     EXPECT_NE(html.find("<span class=\"stnum\">e</span>"), std::string::npos);
     EXPECT_EQ(html.substr(html.size() - 12), "</div></div>");
 
-    const std::string empty = fl::solutionCardHtml(fl::TekstTask{});
+    const std::string empty = fl::solutionCardHtml(fl::TekstTask{}).html();
     EXPECT_EQ(empty,
               "<div class=\"card\"><h3 class=\"sh\">Løsning – </h3><div class=\"known\"></div><div "
               "class=\"steps\"></div></div>");
@@ -175,7 +175,7 @@ TEST(TekstAssembly, NoTextShowsAFormulaNameRaw)
         ASSERT_TRUE(t.ok);
         kinds.insert(t.id);
         SCOPED_TRACE(t.id);
-        std::string all = t.title + t.story + fl::solutionCardHtml(t);
+        std::string all = t.title + t.story + fl::solutionCardHtml(t).html();
         for (const auto& p : t.parts) all += p.question + p.hint + p.solutionHtml;
         EXPECT_EQ(fl::test::rawNames(all), std::vector<std::string>{});
     }

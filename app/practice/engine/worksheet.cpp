@@ -45,7 +45,7 @@ std::string fewerTasksNote(std::size_t made, int asked)
     return text.empty() ? text : "<p class=\"hint0\">" + text + "</p>";
 }
 
-void appendProblem(std::string& out, const Exercise& task, int number, bool space)
+void appendProblem(SheetText& out, const Exercise& task, int number, bool space)
 {
     out += "<div class=\"wsprob\"><p class=\"h4\">Opgave " + app::intToString(number) + ": " + task.title +
            " <span class=\"crumb\">· " + task.source + "</span></p>" + task.questionHtml;
@@ -53,7 +53,7 @@ void appendProblem(std::string& out, const Exercise& task, int number, bool spac
     out += "<p class=\"wsans\">Svar: ______________________ " + task.unit + "</p></div>";
 }
 
-void appendKey(std::string& out, const std::vector<Exercise>& tasks, bool solutions)
+void appendKey(SheetText& out, const std::vector<Exercise>& tasks, bool solutions)
 {
     out +=
         "<div class=\"wsfac\"><h3 class=\"sh pdf-break\">Facit</h3><div class=\"tbl\"><table class=\"wsfact\">"
@@ -72,11 +72,11 @@ void appendKey(std::string& out, const std::vector<Exercise>& tasks, bool soluti
 
 }  // namespace
 
-std::string worksheetHtml(const std::vector<Exercise>& tasks, const WorksheetOptions& options, const std::string& date,
-                          bool showKey)
+SheetText worksheetHtml(const std::vector<Exercise>& tasks, const WorksheetOptions& options, const std::string& date,
+                        bool showKey)
 {
     const bool keyOff = options.facit == "ingen";
-    std::string out =
+    SheetText out =
         "<div class=\"card sheet\" id=\"wssheet\"><div class=\"sheet-head\"><div class=\"crumb\">Opgaveark · " +
         categoryLabel(options.cat) + " · " + date + " · " + app::intToString(static_cast<int>(tasks.size())) +
         " opgaver</div><h2>Opgaveark</h2>" + fewerTasksNote(tasks.size(), options.n) + "</div>";
@@ -93,15 +93,25 @@ std::string worksheetHtml(const std::vector<Exercise>& tasks, const WorksheetOpt
     return out;
 }
 
-std::string worksheetSolution(const std::string& html)
+SheetText worksheetSolution(const SheetText& solution)
 {
-    std::string out = html;
-    for (const char* cls : {"sheet-head", "spoiler-alt", "facit", "no-print"})
-        out = app::removeDivs(std::move(out), cls);
-    for (const char* heading : {"Givet", "Grafik"}) out = withoutFirstSection(std::move(out), heading);
-    out = app::unwrapDivs(std::move(out), "spoiler");
+    SheetText out = solution.transformed([](std::string html) {
+        for (const char* cls : {"sheet-head", "spoiler-alt", "facit", "no-print"})
+            html = app::removeDivs(std::move(html), cls);
+        return html;
+    });
+    for (const char* heading : {"Givet", "Grafik"}) {
+        bool removed = false;  // from the first piece that has it only
+        out = out.transformed([&](const std::string& html) {
+            if (removed) return html;
+            std::string without = withoutFirstSection(html, heading);
+            removed = without.size() != html.size();
+            return without;
+        });
+    }
     static const app::TextPattern idAttribute(R"( id="[^"]*")");
-    return idAttribute.replace(out, "");
+    return out.transformed(
+        [](const std::string& html) { return idAttribute.replace(app::unwrapDivs(html, "spoiler"), ""); });
 }
 
 }  // namespace fl

@@ -17,11 +17,11 @@ struct WorksheetOptions {
 };
 
 // The whole sheet; the key is written when showKey is set and the mode is not "ingen".
-std::string worksheetHtml(const std::vector<Exercise>& tasks, const WorksheetOptions& options, const std::string& date,
-                          bool showKey);
+SheetText worksheetHtml(const std::vector<Exercise>& tasks, const WorksheetOptions& options, const std::string& date,
+                        bool showKey);
 
 // The on-screen solution card in print form: heads, spoiler alternatives, the facit box,
 // "no-print" blocks and the first "Givet" and "Grafik" sections gone, spoilers open, no ids.
-std::string worksheetSolution(const std::string& html);
+SheetText worksheetSolution(const SheetText& solution);
 
 }  // namespace fl

@@ -33,7 +33,7 @@ TEST(WorksheetHtml, HeadCountsTheTasksGivenNotTheOptions)
     for (int i = 0; i < 7; ++i) tasks.push_back(task("T" + std::to_string(i), 1.0, "V"));
     fl::WorksheetOptions options;
     options.n = 20;
-    const std::string html = fl::worksheetHtml(tasks, options, "5.3.2026", false);
+    const std::string html = fl::worksheetHtml(tasks, options, "5.3.2026", false).html();
     EXPECT_EQ(html.rfind("<div class=\"card sheet\" id=\"wssheet\"><div class=\"sheet-head\"><div class=\"crumb\">"
                          "Opgaveark · Alt blandet · 5.3.2026 · 7 opgaver</div><h2>Opgaveark</h2><p class=\"hint0\">"
                          "Emnet gav kun 7 forskellige opgaver – du bad om 20.</p></div><p class=\"wsname\">Navn:&nbsp;",
@@ -41,7 +41,7 @@ TEST(WorksheetHtml, HeadCountsTheTasksGivenNotTheOptions)
               0u)
         << html;
     options.n = 7;
-    EXPECT_FALSE(has(fl::worksheetHtml(tasks, options, "5.3.2026", false), "Emnet gav kun"));
+    EXPECT_FALSE(has(fl::worksheetHtml(tasks, options, "5.3.2026", false).html(), "Emnet gav kun"));
     EXPECT_EQ(count(html, "<div class=\"wsprob\">"), 7);
     EXPECT_TRUE(
         has(html, "<p class=\"h4\">Opgave 7: T6 <span class=\"crumb\">· Kilde T6</span></p><p>Spørgsmål T6</p>"));
@@ -71,7 +71,7 @@ TEST(WorksheetHtml, KeyModesAndTheInstruction)
         SCOPED_TRACE(std::string(c.mode) + (c.show ? " shown" : " hidden"));
         fl::WorksheetOptions options;
         options.facit = c.mode;
-        const std::string html = fl::worksheetHtml(tasks, options, "1.1.2026", c.show);
+        const std::string html = fl::worksheetHtml(tasks, options, "1.1.2026", c.show).html();
         EXPECT_EQ(has(html, withNote), c.note);
         EXPECT_EQ(has(html, withoutNote), !c.note);
         EXPECT_EQ(has(html, "<h3 class=\"sh pdf-break\">Facit</h3>"), c.key);
@@ -85,7 +85,7 @@ TEST(WorksheetHtml, KeyTableAndSolutionsInTaskOrder)
     const std::vector<fl::Exercise> tasks{task("Kondensator", 4.7e-6, "µF", 1e-6), task("Vinkel", 36.87, "°")};
     fl::WorksheetOptions options;
     options.facit = "losning";
-    const std::string html = fl::worksheetHtml(tasks, options, "1.1.2026", true);
+    const std::string html = fl::worksheetHtml(tasks, options, "1.1.2026", true).html();
     EXPECT_TRUE(has(html,
                     "<tr><th>Opgave</th><th style=\"text-align:left\">Emne</th><th>Facit</th></tr>"
                     "<tr><td>1</td><td style=\"text-align:left\">Kondensator</td><td><b>4,7 µF</b></td></tr>"
@@ -102,7 +102,7 @@ TEST(WorksheetHtml, KeyTableAndSolutionsInTaskOrder)
     EXPECT_EQ(html.substr(html.size() - 12), "</div></div>");
 
     const DisplaySettingsScope point(false);
-    EXPECT_TRUE(has(fl::worksheetHtml(tasks, options, "", true), "<b>4.7 µF</b>"));
+    EXPECT_TRUE(has(fl::worksheetHtml(tasks, options, "", true).html(), "<b>4.7 µF</b>"));
 }
 
 TEST(WorksheetHtml, SpaceForWorkingOrStraightToTheAnswerLine)
@@ -111,10 +111,10 @@ TEST(WorksheetHtml, SpaceForWorkingOrStraightToTheAnswerLine)
     fl::WorksheetOptions options;
     const std::string box =
         "<div class=\"wsbox\"><p>&nbsp;</p><p>&nbsp;</p><p>&nbsp;</p><p>&nbsp;</p><p>&nbsp;</p></div>";
-    EXPECT_TRUE(has(fl::worksheetHtml(tasks, options, "", false),
+    EXPECT_TRUE(has(fl::worksheetHtml(tasks, options, "", false).html(),
                     "<p>Spørgsmål A</p>" + box + "<p class=\"wsans\">Svar: ______________________ W</p></div>"));
     options.space = false;
-    EXPECT_TRUE(has(fl::worksheetHtml(tasks, options, "", false),
+    EXPECT_TRUE(has(fl::worksheetHtml(tasks, options, "", false).html(),
                     "<p>Spørgsmål A</p><p class=\"wsans\">Svar: ______________________ W</p></div>"));
 }
 
@@ -128,7 +128,7 @@ TEST(WorksheetSolution, PrintFormOfASolutionCard)
         "<div class=\"no-print\">knap</div>"
         "<h3 class=\"sh\">Givet</h3><p>igen</p>"
         "<h3 class=\"sh\">Grafik</h3><p><img src=\"f:0\"></p></div></div>";
-    EXPECT_EQ(fl::worksheetSolution(card),
+    EXPECT_EQ(fl::worksheetSolution(card).html(),
               "<div class=\"card sheet\">"
               "<h3 class=\"sh\">Beregning</h3><p>I = 2 A</p>"
               "<h3 class=\"sh\">Givet</h3><p>igen</p>"
@@ -144,7 +144,7 @@ TEST(WorksheetSolution, ASectionGoesWithTheDivsInsideIt)
         "<div class=\"spoiler\"><h3 class=\"sh\">Kontrol</h3><p>ok</p>"
         "<h3 class=\"sh\">Grafik</h3><p class=\"fig\"><img src=\"f:0\"></p><div class=\"figcard\"><p>x</p></div>"
         "</div></div>";
-    EXPECT_EQ(fl::worksheetSolution(card),
+    EXPECT_EQ(fl::worksheetSolution(card).html(),
               "<div class=\"card sheet\"><h3 class=\"sh\">Udregning</h3><div class=\"steps\"><p>trin</p></div>"
               "<h3 class=\"sh\">Kontrol</h3><p>ok</p></div>");
 }
@@ -163,10 +163,11 @@ TEST(WorksheetSolution, RealSheetsOfEveryTopicAreWellFormed)
         fl::WorksheetOptions options;
         options.cat = key;
         options.facit = "losning";
-        const std::string html = fl::worksheetHtml(tasks, options, "15-12-2026", true);
+        const std::string html = fl::worksheetHtml(tasks, options, "15-12-2026", true).html();
         EXPECT_EQ(testxml::htmlFragmentFault(html), "");
         for (std::size_t i = 0; i < tasks.size(); ++i) {
-            EXPECT_EQ(testxml::htmlFragmentFault(fl::worksheetSolution(tasks[i].solutionHtml)), "") << tasks[i].title;
+            EXPECT_EQ(testxml::htmlFragmentFault(fl::worksheetSolution(tasks[i].solutionHtml.html()).html()), "")
+                << tasks[i].title;
             EXPECT_TRUE(has(html, "Løsning til opgave " + std::to_string(i + 1) + ": ")) << i;
         }
     }
@@ -174,8 +175,9 @@ TEST(WorksheetSolution, RealSheetsOfEveryTopicAreWellFormed)
 
 TEST(WorksheetSolution, GivetAtTheEndWithoutACardClose)
 {
-    EXPECT_EQ(fl::worksheetSolution("<p>a</p><h3 class=\"sh\">Givet</h3><p>b</p>"), "<p>a</p>");
-    EXPECT_EQ(fl::worksheetSolution("<div><h3 class=\"sh\">Grafik</h3><p>b</p></div></div>x"), "<div></div></div>x");
+    EXPECT_EQ(fl::worksheetSolution("<p>a</p><h3 class=\"sh\">Givet</h3><p>b</p>").html(), "<p>a</p>");
+    EXPECT_EQ(fl::worksheetSolution("<div><h3 class=\"sh\">Grafik</h3><p>b</p></div></div>x").html(),
+              "<div></div></div>x");
 }
 
 }  // namespace

@@ -626,7 +626,7 @@ std::string EksamenPage::resultHtml(std::size_t i) const
                                        : "✗") +
                        " Opgave " + intToString(static_cast<int>(i + 1)) + ": " + task.title +
                        "</b> <span class=\"crumb\">" + task.source + "</span></p>";
-    html += sheets[i].html;
+    html += sheets[i].html();
     // The answer as typed, with the task's unit where the student left it out.
     std::string answer = r.empty ? std::string("– (ikke besvaret)") : htmlEscape(answers[i]);
     if (!r.empty && !r.unitTyped && !r.unreadable && !task.unit.empty()) answer += " " + task.unit;
@@ -658,11 +658,10 @@ QWidget* EksamenPage::resultCard(std::size_t i)
     area->setMinimumHeight(0);
     area->hide();
     card->layout->addWidget(area);
-    const std::string solution = tasks[i].solutionHtml;
+    const fl::SheetText solution = tasks[i].solutionHtml;
     const std::vector<std::string> figures = sheets[i].figures;
     const auto maths = sheets[i].maths;
-    const auto steps = sheets[i].steps;
-    connect(toggle, &QPushButton::clicked, this, [this, toggle, area, solution, figures, maths, steps] {
+    connect(toggle, &QPushButton::clicked, this, [this, toggle, area, solution, figures, maths] {
         guarded([&] {
             if (area->isVisible()) {
                 area->hide();
@@ -671,8 +670,7 @@ QWidget* EksamenPage::resultCard(std::size_t i)
                 return;
             }
             area->show();
-            area->show(
-                [solution, figures, maths, steps] { return reregisterFigures(solution, figures, maths, steps); });
+            area->show([solution, figures, maths] { return reregisterFigures(solution, figures, maths); });
             toggle->setText(QStringLiteral("Skjul løsning"));
         });
     });

@@ -932,7 +932,7 @@ TEST(PracticeTables, TopicsStandLeftNumbersRight)
     task.title = "Kondensator";
     fl::WorksheetOptions options;
     options.facit = "svar";
-    const std::string sheet = fl::worksheetHtml({task}, options, "1.1.2026", true);
+    const std::string sheet = fl::worksheetHtml({task}, options, "1.1.2026", true).html();
     EXPECT_EQ(alignmentOf(sheet, QStringLiteral("Emne")), Qt::AlignLeft);
     EXPECT_EQ(alignmentOf(sheet, QStringLiteral("Kondensator")), Qt::AlignLeft);
 }

@@ -251,7 +251,7 @@ bool OpgavearkPage::makeAttempt()
     try {
         sheet = buildSheet([&] {
             task = makeTask(makingKey_);
-            return task.ok ? task.questionHtml + task.solutionHtml : std::string();
+            return task.ok ? task.questionHtml + task.solutionHtml : fl::SheetText();
         });
     } catch (const std::exception&) {
         return true;  // a generator that fails uses up its attempt like one that makes nothing
@@ -287,8 +287,8 @@ void OpgavearkPage::draw()
         std::vector<fl::Exercise> shown = kept;
         for (std::size_t i = 0; i < shown.size() && i < captured.size(); ++i) {
             const Sheet& s = captured[i];
-            shown[i].questionHtml = reregisterFigures(shown[i].questionHtml, s.figures, s.maths);
-            shown[i].solutionHtml = reregisterFigures(shown[i].solutionHtml, s.figures, s.maths, s.steps);
+            shown[i].questionHtml = reregisterFigures(shown[i].questionHtml, s.figures, s.maths).html();
+            shown[i].solutionHtml = reregisterFigures(shown[i].solutionHtml, s.figures, s.maths);
         }
         return fl::worksheetHtml(shown, chosen, date, key);
     };

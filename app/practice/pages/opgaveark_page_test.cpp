@@ -466,7 +466,7 @@ TEST(WorksheetPdfOfAnySize, EveryTopicFromOneToFiftyTasks)
         app::SheetView view;
         view.setSheet(sheet);
         ASSERT_TRUE(view.exportPdf(path, QStringLiteral("Opgaveark")));
-        EXPECT_EQ(app::test::pageCutFaults(sheet.html, path), "");
+        EXPECT_EQ(app::test::pageCutFaults(sheet.html(), path), "");
     }
 }
 

@@ -52,7 +52,7 @@ Sheet questionSheet(const fl::Exercise& task, const Sheet& kept)
 {
     if (!task.ok) return Sheet{htmlMessageBox(kNoTask, true), {}, {}};
     Sheet sheet = kept;
-    sheet.html = "<div class=\"crumb\">" + task.source + "</div><h2>" + task.title + "</h2>" + kept.html;
+    sheet.text = "<div class=\"crumb\">" + task.source + "</div><h2>" + task.title + "</h2>" + kept.text;
     return sheet;
 }
 
@@ -284,7 +284,7 @@ void OvelserPage::showSolution()
 {
     if (!task.ok) return;
     resultArea->show([solution = task.solutionHtml, kept = taskSheet] {
-        return fl::exerciseSolutionHtml(reregisterFigures(solution, kept.figures, kept.maths, kept.steps));
+        return fl::exerciseSolutionHtml(reregisterFigures(solution, kept.figures, kept.maths));
     });
     scrollToWidget(resultArea);
 }

@@ -24,7 +24,7 @@ protected:
     }
     static std::string sheet(const std::string& path, bool calculators = false)
     {
-        return app::buildSheet([&] { return app::finderSheetHtml(path, calculators); }).html;
+        return app::buildSheet([&] { return app::finderSheetHtml(path, calculators); }).html();
     }
     static void lock(std::set<std::string> ids) { app::appConfig().lockedPages = std::move(ids); }
 

@@ -52,7 +52,7 @@ protected:
         page_.reset();
         WindowTest::TearDown();
     }
-    std::string sheet() { return page().listView->shownSheet().html; }
+    std::string sheet() { return page().listView->shownSheet().html(); }
     void type(const QString& text)
     {
         page().searchField->clear();
@@ -256,9 +256,9 @@ TEST_F(OrdlisteTest, ChipAndLinkChooseATopicAndRemember)
     app::dataStore().put("ordliste_sec", app::Json(std::string("Trefaset")));
     OrdlistePage again(&openWindow());
     EXPECT_EQ(again.section, "Trefaset");
-    EXPECT_EQ(count(again.listView->shownSheet().html, "<div class=\"card\">"), 14);
+    EXPECT_EQ(count(again.listView->shownSheet().html(), "<div class=\"card\">"), 14);
     again.setSection("Findes ikke");
-    EXPECT_EQ(again.listView->shownSheet().html, "<p class=\"hint\">Ingen resultater.</p>");
+    EXPECT_EQ(again.listView->shownSheet().html(), "<p class=\"hint\">Ingen resultater.</p>");
 }
 
 TEST_F(OrdlisteTest, SwitchedOffTopicsHaveNoChipAndNoTerms)
@@ -288,8 +288,8 @@ TEST_F(OrdlisteTest, GlossaryLinkFromAFormulaPageOpensTheTerm)
     ASSERT_NE(glossary, nullptr);
     EXPECT_EQ(glossary->searchField->text(), QStringLiteral("Spole"));
     EXPECT_EQ(stored("ordliste_q").text, "");
-    EXPECT_TRUE(app::contains(glossary->listView->shownSheet().html, "ord i alle emner matcher \"spole\"."));
-    EXPECT_TRUE(app::contains(glossary->listView->shownSheet().html, "<b style=\"font-size:12pt\">Spole</b>"));
+    EXPECT_TRUE(app::contains(glossary->listView->shownSheet().html(), "ord i alle emner matcher \"spole\"."));
+    EXPECT_TRUE(app::contains(glossary->listView->shownSheet().html(), "<b style=\"font-size:12pt\">Spole</b>"));
     EXPECT_EQ(glossary->section, "Matematik");  // the chosen topic stays
 
     // Leaving and coming back keeps what the user has typed since.
@@ -476,7 +476,7 @@ TEST_F(OrdlisteLookTest, LinksOfShownTermsAnswerWhereTheyArePainted)
         openGlossary(window);  // a followed link leaves the page
         glossary->searchField->setText(QString::fromUtf8(search));
         app::test::settle();
-        const std::string shownHtml = view->shownSheet().html;
+        const std::string shownHtml = view->shownSheet().html();
         std::vector<QString> shownLinks;
         for (std::size_t at = shownHtml.find("href=\""); at != std::string::npos;
              at = shownHtml.find("href=\"", at + 1))

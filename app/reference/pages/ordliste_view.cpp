@@ -466,7 +466,7 @@ private:
         doc->setDocumentMargin(0);
         // Written in the ink, shown in the theme in use, as a sheet view shows its sheet.
         const std::string richText =
-            themedColours(sheetRichText(toStd(html), {width_ - 2 * fieldPaddingX, false, 0, 0, {}}), currentPalette());
+            themedColours(sheetRichText(toStd(html), {width_ - 2 * fieldPaddingX, false, 0, {}}), currentPalette());
         doc->setDefaultStyleSheet(css(richText, lead));
         doc->setHtml(toQ(richText));
         doc->setDefaultStyleSheet(QString());
@@ -494,7 +494,7 @@ private:
                     all += toStd(index.data(role).toString());
             }
             css_ = toQ(cssUsedBy(toStd(SheetView::documentCss()),
-                                 sheetRichText(all, {width_ - 2 * fieldPaddingX, false, 0, 0, {}})));
+                                 sheetRichText(all, {width_ - 2 * fieldPaddingX, false, 0, {}})));
         }
         return css_;
     }
@@ -556,7 +556,7 @@ void OrdlisteView::setRows(const std::function<std::vector<OrdlisteRow>()>& make
     model_->setRows(rows, sheet);
     filter_->set(QString(), QString(), failed);
     if (failed)
-        showMessage(sheet.html);
+        showMessage(sheet.html());
     else
         shown();
 }
@@ -598,19 +598,19 @@ void OrdlisteView::shown()
 
 Sheet OrdlisteView::shownSheet() const
 {
-    Sheet out{std::string(), model_->figures, model_->maths};
+    std::string html;
     for (int row = 0; row < filter_->rowCount(); ++row) {
         const QModelIndex index = filter_->index(row, 0);
         if (row == 0) {
-            out.html += toStd(index.data(CardHtmlRole).toString());
+            html += toStd(index.data(CardHtmlRole).toString());
             continue;
         }
         const RowHeadings headings = headingsOf(index);
-        if (headings.group) out.html += toStd(index.data(GroupHtmlRole).toString());
-        if (headings.section) out.html += toStd(index.data(SectionHtmlRole).toString());
-        out.html += toStd(index.data(CardHtmlRole).toString());
+        if (headings.group) html += toStd(index.data(GroupHtmlRole).toString());
+        if (headings.section) html += toStd(index.data(SectionHtmlRole).toString());
+        html += toStd(index.data(CardHtmlRole).toString());
     }
-    return out;
+    return Sheet{html, model_->figures, model_->maths};
 }
 
 void OrdlisteView::fitHeight()

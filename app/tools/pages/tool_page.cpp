@@ -100,14 +100,14 @@ fl::ToolOut showSolverResult(ResultArea* area, std::function<fl::ToolOut()> solv
     auto record = std::make_shared<fl::ToolOut>();
     // The producer runs now and again on every rebuild; an exception from a solver ends that run
     // as a failed one instead of leaving the view.
-    area->show([solve = std::move(solve), failure = std::move(failure), record]() -> std::string {
+    area->show([solve = std::move(solve), failure = std::move(failure), record]() -> fl::SheetText {
         try {
             *record = solve();
         } catch (const std::exception& e) {
             *record = fl::ToolOut();
             record->message = failure(e.what());
         }
-        return record->ok ? record->html : std::string();
+        return record->ok ? record->html : fl::SheetText();
     });
     if (!record->ok) area->clear();
     return *record;

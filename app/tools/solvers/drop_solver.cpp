@@ -144,9 +144,8 @@ ToolOut dropSolve(const std::map<std::string, std::string>& fields, bool threePh
         sheet.results = "<h4>Højst tilladte spændingsfald</h4>" + dropLimitTable(dUp) +
                         "<div class=\"note\">Husk også at tjekke kablets <b>strømværdi</b> og beskyttelsen for den "
                         "aktuelle installationsmetode. Denne beregning ser kun på spændingsfaldet.</div>";
-        const std::string html =
+        out.html =
             "<div class=\"result\">" + app::htmlSheetCard(threePhase ? "sf3sheet" : "sf1sheet", sheet) + "</div>";
-        out.html = html;
         out.values = {ToolValue("dUp", dUp, "%"), ToolValue(dUName, dU, "V")};
         out.ok = true;
     } catch (const std::exception& e) {

@@ -224,7 +224,7 @@ void addComparison(EnergyRun& run, const std::array<std::string, 4>& compare, co
     run.grid = app::htmlKvGrid(rows);
 }
 
-std::string sheetHtml(const EnergyRun& run)
+SheetText sheetHtml(const EnergyRun& run)
 {
     std::vector<std::pair<std::string, double>> parts;
     for (const Appliance& a : run.appliances) parts.emplace_back(a.label, a.price);

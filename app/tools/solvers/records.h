@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/sheet_records.h"
+#include "core/sheet_text.h"
 
 namespace fl {
 
@@ -18,7 +19,7 @@ using FieldUnits = std::map<std::string, std::string>;
 struct ToolOut {
     bool ok = false;                // a result sheet was made
     std::string message;            // shown when ok is false, as a rule a bad message box
-    std::string html;               // the result sheet
+    SheetText html;                 // the result sheet
     std::vector<ToolValue> values;  // for the recent-results list, in the order found
     std::string kind;               // the calculator's name
 };

@@ -154,7 +154,7 @@ std::string fieldsLine(const Fields& fields)
 
 std::string outText(const fl::ToolOut& out)
 {
-    return (out.ok ? "ok\n" : "failed\n") + out.message + "\n" + out.html + "\n";
+    return (out.ok ? "ok\n" : "failed\n") + out.message + "\n" + out.html.html() + "\n";
 }
 
 struct Calculator {
@@ -313,7 +313,7 @@ TEST_F(SheetTextDump, DISABLED_WritesEverySheet)
         file << "=== circuit " << k << " " << circuitLine(c) << "\n";
         try {
             const fl::CircuitOut out = fl::solveCircuit(c);
-            file << out.message << "\n" << out.sheetHtml << "\n";
+            file << out.message << "\n" << out.sheetHtml.html() << "\n";
         } catch (const std::exception& e) {
             file << "threw " << e.what() << "\n";
         }
@@ -347,7 +347,7 @@ TEST_F(SheetTextDump, DISABLED_WritesEverySheet)
             file << "=== formula " << id << " " << k << fieldsLine(fields) << "\n";
             if (in.unreadable.empty() && in.empty.size() == 1) {
                 try {
-                    file << fl::formulaSolution(*f, in.values, in.readings, target).html << "\n";
+                    file << fl::formulaSolution(*f, in.values, in.readings, target).sheet.html() << "\n";
                 } catch (const std::exception& e) {
                     file << "threw " << e.what() << "\n";
                 }

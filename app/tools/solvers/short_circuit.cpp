@@ -30,7 +30,7 @@ std::vector<std::string> givenLines(const ToolInputs& in, const std::vector<Give
     return lines;
 }
 
-std::string resultCard(const std::string& id, const CalcSheet& sheet)
+SheetText resultCard(const std::string& id, const CalcSheet& sheet)
 {
     return "<div class=\"result\">" + app::htmlSheetCard(id, sheet) + "</div>";
 }

@@ -245,7 +245,7 @@ ToolOut trafoSolve(const std::map<std::string, std::string>& fields, const Field
         }
         buildSheet(out, in, given, values, run, missing, mismatches);
     } catch (const std::exception& e) {
-        out.html.clear();
+        out.html = SheetText();
         out.values.clear();
         fail(out, "Noget passer ikke – tjek værdierne. <span class=\"crumb\">" + app::htmlEscape(e.what()) + "</span>");
         return out;

@@ -1,0 +1,71 @@
+#include "core/sheet_text.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace fl {
+
+SheetText::SheetText(std::string html) : between_{std::move(html)} {}
+
+SheetText::SheetText(const char* html) : between_{std::string(html ? html : "")} {}
+
+void SheetText::addStep(StepKind kind, std::string html)
+{
+    steps_.push_back({kind, std::move(html)});
+    between_.emplace_back();
+}
+
+SheetText& SheetText::operator+=(const std::string& html)
+{
+    between_.back() += html;
+    return *this;
+}
+
+SheetText& SheetText::operator+=(const char* html)
+{
+    if (html) between_.back() += html;
+    return *this;
+}
+
+SheetText& SheetText::operator+=(const SheetText& more)
+{
+    between_.back() += more.between_.front();  // more's leading text goes after ours
+    between_.insert(between_.end(), std::next(more.between_.begin()), more.between_.end());
+    steps_.insert(steps_.end(), more.steps_.begin(), more.steps_.end());
+    return *this;
+}
+
+int SheetText::leadingGivenSteps() const
+{
+    const auto worked =
+        std::find_if(steps_.begin(), steps_.end(), [](const WrittenStep& s) { return s.kind == StepKind::worked; });
+    return static_cast<int>(worked - steps_.begin());
+}
+
+std::string SheetText::htmlWithSteps(std::size_t count) const
+{
+    std::string out = between_.front();
+    for (std::size_t i = 0; i < steps_.size(); ++i) {
+        if (i < count) out += steps_[i].html;
+        out += between_[i + 1];
+    }
+    return out;
+}
+
+SheetText SheetText::transformed(const std::function<std::string(const std::string&)>& change) const
+{
+    SheetText out = change(between_.front());
+    for (std::size_t i = 0; i < steps_.size(); ++i) {
+        out.addStep(steps_[i].kind, change(steps_[i].html));
+        out.between_.back() = change(between_[i + 1]);
+    }
+    return out;
+}
+
+SheetText operator+(SheetText a, const SheetText& b)
+{
+    a += b;
+    return a;
+}
+
+}  // namespace fl

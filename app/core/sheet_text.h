@@ -1,0 +1,54 @@
+#pragma once
+// A sheet as its producer writes it: the HTML in order, with each numbered step a record of its
+// own (what it tells and its markup) in the list between. What shows a sheet renders it from the
+// record, counts its steps from the list and, in step mode, leaves out the steps after the first
+// few; nothing looks for a step in the HTML.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/sheet_records.h"
+
+namespace fl {
+
+// One numbered step as written: what it tells and its whole "step" div.
+struct WrittenStep {
+    StepKind kind = StepKind::worked;
+    std::string html;
+};
+
+class SheetText {
+public:
+    SheetText() = default;
+    // HTML without numbered steps; a producer that writes none returns its text as it is.
+    SheetText(std::string html);  // NOLINT(google-explicit-constructor)
+    SheetText(const char* html);  // NOLINT(google-explicit-constructor)
+
+    // Appends a numbered step after everything written so far.
+    void addStep(StepKind kind, std::string html);
+    SheetText& operator+=(const SheetText& more);
+    SheetText& operator+=(const std::string& html);
+    SheetText& operator+=(const char* html);
+
+    const std::vector<WrittenStep>& steps() const { return steps_; }
+    // How many leading steps state what is known or sought; step mode shows them at once.
+    int leadingGivenSteps() const;
+    // The whole sheet.
+    std::string html() const { return htmlWithSteps(steps_.size()); }
+    // The sheet with its first count steps and none after them.
+    std::string htmlWithSteps(std::size_t count) const;
+    bool empty() const { return steps_.empty() && between_.front().empty(); }
+    // The same sheet with change applied to each piece of its HTML in order, the steps' included;
+    // the kinds stay. For a change that never reaches across a step's div.
+    SheetText transformed(const std::function<std::string(const std::string&)>& change) const;
+
+private:
+    std::vector<std::string> between_{std::string()};  // between_[i] before steps_[i], the last after all
+    std::vector<WrittenStep> steps_;
+};
+
+SheetText operator+(SheetText a, const SheetText& b);
+
+}  // namespace fl
