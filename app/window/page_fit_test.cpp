@@ -301,7 +301,7 @@ protected:
 TEST_F(CircuitFrameFit, AMetersLongReadingStaysInsideItsGroups)
 {
     app::MainWindow& window = openWindow();
-    QComboBox* textSize = window.settingsPopover()->textSizeCombo;
+    QComboBox* textSize = app::test::settingList(window.settingsPopover(), app::SettingId::textScale);
     window.navigate(QStringLiteral("kreds"));  // made, with the circuit it starts with
     app::test::settle();
     for (const double scale : {1.0, 1.3})

@@ -67,14 +67,6 @@ app::CalcPanel* calcPanel(const app::OvelserPage& p)
 {
     return app::test::named<app::CalcPanel>(p, "calcPanel");
 }
-QCheckBox* soundBox(const app::OvelserPage& p)
-{
-    return app::test::named<QCheckBox>(p, "soundBox");
-}
-QPushButton* newButton(const app::OvelserPage& p)
-{
-    return app::test::named<QPushButton>(p, "newButton");
-}
 QPushButton* newTaskButton(const app::OvelserPage& p)
 {
     return app::test::named<QPushButton>(p, "newTaskButton");
@@ -86,10 +78,6 @@ QPushButton* resetButton(const app::OvelserPage& p)
 QPushButton* statsButton(const app::OvelserPage& p)
 {
     return app::test::named<QPushButton>(p, "statsButton");
-}
-QPushButton* checkButton(const app::OvelserPage& p)
-{
-    return app::test::named<QPushButton>(p, "checkButton");
 }
 QPushButton* solutionButton(const app::OvelserPage& p)
 {

@@ -47,10 +47,6 @@ QWidget* partsBox(const app::TekstPage& p)
 {
     return app::test::named<QWidget>(p, "partsBox");
 }
-QVBoxLayout* partsLayout(const app::TekstPage& p)
-{
-    return app::test::named<QVBoxLayout>(p, "partsLayout");
-}
 app::ResultArea* resultArea(const app::TekstPage& p)
 {
     return app::test::named<app::ResultArea>(p, "resultArea");

@@ -4,6 +4,7 @@
 #include "core/json.h"
 #include "core/store.h"
 #include "tools/pages/tool_page_test_support.h"
+#include "window/settings_popover_test_support.h"
 #include "window/display_settings_test_support.h"
 #include "window/main_window.h"
 #include "window/routes.h"
@@ -203,7 +204,7 @@ class EnergiNames : public app::test::DisplaySettingsTest {};
 TEST_F(EnergiNames, ShowTheStartOfEachName)
 {
     app::MainWindow& window = openWindow();
-    QComboBox* textSize = window.settingsPopover()->textSizeCombo;
+    QComboBox* textSize = app::test::settingList(window.settingsPopover(), app::SettingId::textScale);
     for (const double scale : {1.0, 1.15, 1.3}) {
         SCOPED_TRACE(scale);
         textSize->setCurrentIndex(textSize->findData(scale));
