@@ -15,6 +15,14 @@
 
 namespace fl {
 
+// The outlet may read 0 V (a dead outlet); the other three leave nothing to work with at 0.
+const std::vector<ToolField> installTestFields = {
+    {"U_L", "Tilladt berøringsspænding (50 V, 25 V i særlige områder)", "V", "50", Quantity::Voltage},
+    {"I_dn", "RCD'ens mærkeudløserstrøm (skriv 30m for 30 mA)", "A", "30m", Quantity::Current},
+    {"U0", "Spænding målt ved tilslutningsstedet", "V", "230", Quantity::Voltage},
+    {"U1", "Spænding målt i udtaget", "V", "", Quantity::VoltageOrZero},
+};
+
 namespace {
 
 struct Sheet {
@@ -104,16 +112,12 @@ void voltageDrop(VarMap& vars, bool lighting, Sheet& sheet, ToolOut& out)
 
 }  // namespace
 
-ToolOut installTestSolve(const std::map<std::string, std::string>& fields, bool lighting, const FieldUnits& units)
+ToolOut installTestSolve(const std::map<std::string, std::string>& fields, bool lighting)
 {
     ToolOut out;
     out.kind = "Installationstest";
-    const ToolInputs in = parseToolInputs(fields, units);
-    // The outlet may read 0 V (a dead outlet); the other three leave nothing to work with at 0.
-    out.message = refuseTyped(in, {{"U_L", Quantity::Voltage},
-                                   {"I_dn", Quantity::Current},
-                                   {"U0", Quantity::Voltage},
-                                   {"U1", Quantity::VoltageOrZero}});
+    const ToolInputs in = readFields(fields, installTestFields);
+    out.message = refuseTyped(in, fieldRanges(installTestFields));
     if (!out.message.empty()) return out;
     const bool earth = has(in, "U_L") && has(in, "I_dn");
     const bool drop = has(in, "U0") && has(in, "U1");

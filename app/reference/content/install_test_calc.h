@@ -5,15 +5,20 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
+#include "tools/solvers/calc_tables.h"
 #include "tools/solvers/records.h"
 
 namespace fl {
 
-// fields: "U_L", "I_dn", "U0", "U1" -> typed text. Each calculation runs when both of its
-// fields are given; units (id -> unit) are the fields' ("30 mA" in the A field). Never throws: bad
-// input comes back as the message with ok false.
-ToolOut installTestSolve(const std::map<std::string, std::string>& fields, bool lighting,
-                         const FieldUnits& units = {{"U_L", "V"}, {"I_dn", "A"}, {"U0", "V"}, {"U1", "V"}});
+// The calculator's fields in the page's order, with their units and ranges: the page shows them,
+// the solver reads and refuses by them.
+extern const std::vector<ToolField> installTestFields;
+
+// fields: "U_L", "I_dn", "U0", "U1" -> typed text, each read in its field's unit ("30 mA" in the A
+// field). Each calculation runs when both of its fields are given. Never throws: bad input comes
+// back as the message with ok false.
+ToolOut installTestSolve(const std::map<std::string, std::string>& fields, bool lighting);
 
 }  // namespace fl

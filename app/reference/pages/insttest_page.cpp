@@ -10,6 +10,7 @@
 #include "reference/content/install_test_calc.h"
 #include "reference/content/verification_tests.h"
 #include "reference/pages/guide_frame.h"
+#include "tools/pages/tool_page.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
 #include "widgets/page_host.h"
@@ -181,12 +182,7 @@ InstTestPage::InstTestPage(PageHost* pageHost) : Page(nullptr), host(pageHost)
     calcCard = addCard();
     calcCard->addSection(QStringLiteral("Grænser og spændingsfald"));
     calcCard->addHint(QString::fromUtf8(calcHint));
-    calcCard->addField(QStringLiteral("U_L"), "Tilladt berøringsspænding (50 V, 25 V i særlige områder)", "V",
-                       QStringLiteral("50"));
-    calcCard->addField(QStringLiteral("I_dn"), "RCD'ens mærkeudløserstrøm (skriv 30m for 30 mA)", "A",
-                       QStringLiteral("30m"));
-    calcCard->addField(QStringLiteral("U0"), "Spænding målt ved tilslutningsstedet", "V", QStringLiteral("230"));
-    calcCard->addField(QStringLiteral("U1"), "Spænding målt i udtaget", "V");
+    for (const fl::ToolField& row : fl::installTestFields) addToolField(calcCard, row);
     const ChoiceList groups{
         {QStringLiteral("andet"),
          toQ("Andre grupper – grænse " + app::formatQuantity(fl::kPublicSupplyDrop.other, "%"))},
@@ -245,10 +241,9 @@ void InstTestPage::run()
     messageView->hide();
     const bool lighting = groupChoice->currentData().toString() == QLatin1String("lys");
     const auto fields = fieldValues(calcCard);
-    const auto units = fieldUnits(calcCard);
     auto out = std::make_shared<fl::ToolOut>();
-    resultArea->show([out, fields, lighting, units] {
-        *out = fl::installTestSolve(fields, lighting, units);
+    resultArea->show([out, fields, lighting] {
+        *out = fl::installTestSolve(fields, lighting);
         return out->ok ? out->html : std::string();
     });
     if (out->ok) {

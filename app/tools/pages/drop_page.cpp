@@ -24,30 +24,20 @@ QString dropHint(bool threePhase)
 DropPage::DropPage(PageHost* host, bool threePhase_)
     : ToolPage(host, threePhase_ ? "sf3" : "sf1", dropHint(threePhase_)), threePhase(threePhase_)
 {
-    if (threePhase)
-        card->addField(QStringLiteral("U_N"), "Netspænding", "V", QStringLiteral("400"));
-    else
-        card->addField(QStringLiteral("U_F"), "Fasespænding", "V", QStringLiteral("230"));
-    card->addField(QStringLiteral("I_B"),
-                   "Belastningsstrøm – eller sikringens størrelse, hvis I dimensionerer efter den", "A");
-    card->addField(QStringLiteral("sf"), "Samtidighedsfaktor (1, hvis den ikke bruges)", "", QStringLiteral("1"));
-    card->addField(QStringLiteral("uf"), "Udvidelsesfaktor (1, hvis den ikke bruges)", "", QStringLiteral("1"));
-    card->addField(QStringLiteral("cosphi"), "Effektfaktor cos φ", "",
-                   threePhase ? QStringLiteral("0,9") : QStringLiteral("1"));
-    card->addField(QStringLiteral("l"), "Kabellængde (enkelt vej)", "m");
-    pick = new CablePick(card, threePhase ? "sf3" : "sf1", QStringLiteral("Kabel"), true, "1.5",
-                         threePhase ? "pvik5" : "pvik3");
-    auto* r = card->addField(QStringLiteral("R_l"),
-                             "Modstand pr. km (tabel 13, 50 Hz) – fra tabellen, eller skriv selv", "Ω/km");
-    auto* x = card->addField(QStringLiteral("X_l"),
-                             "Reaktans pr. km (tabel 16/17, 50 Hz) – fra tabellen, eller skriv selv", "Ω/km");
+    // The cable's choice stands between the length and the values it fills in.
+    for (const fl::ToolField& row : fl::dropFields(threePhase)) {
+        addToolField(card, row);
+        if (row.id == "l")
+            pick = new CablePick(card, threePhase ? "sf3" : "sf1", QStringLiteral("Kabel"), true, "1.5",
+                                 threePhase ? "pvik5" : "pvik3");
+    }
     addButtons(QStringLiteral("Beregn"), true);
-    pick->bind(r, x);
+    pick->bind(card->field(QStringLiteral("R_l")), card->field(QStringLiteral("X_l")));
 }
 
 fl::ToolOut DropPage::compute()
 {
-    return fl::dropSolve(fieldValues(card), threePhase, fieldUnits(card));
+    return fl::dropSolve(fieldValues(card), threePhase);
 }
 
 void DropPage::afterClear()

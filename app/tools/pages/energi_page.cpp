@@ -33,20 +33,6 @@ namespace app {
 
 namespace {
 
-struct CompareSpec {
-    const char* id;
-    const char* desc;
-    const char* unit;
-    const char* fallback;
-};
-
-const CompareSpec compareSpecs[] = {
-    {"P1w", "Effekt før (fx gammel pære)", "W", "60"},
-    {"P2w", "Effekt efter (fx LED)", "W", "8"},
-    {"tt", "Brugstid pr. år", "h", "1500"},
-    {"Inv", "Pris for det nye (investering)", "kr", "40"},
-};
-
 QString storedText(const Json& value)
 {
     return value.isString() ? toQ(value.text) : QString();
@@ -71,9 +57,10 @@ EnergiPage::EnergiPage(PageHost* host_) : Page(nullptr), host(host_)
     card->addHint(
         QStringLiteral("Skriv apparaterne med effekt og brugstid. Elprisen svinger – skriv den pris, "
                        "opgaven (eller elregningen) giver."));
+    // The price is the table's first row, the comparison's fields the rest.
+    const fl::ToolField& priceRow = fl::energyFields.front();
     const Json& price = stored.get("pris");
-    priceField = card->addField(QStringLiteral("k_el"), "Elpris", "kr/kWh",
-                                price.isString() ? toQ(price.text) : QStringLiteral("2,50"));
+    priceField = addToolField(card, priceRow, price.isString() ? toQ(price.text) : toQ(priceRow.initial));
 
     card->addSection(QStringLiteral("Apparater"));
     table = new QTableWidget(0, 5, card);
@@ -102,9 +89,8 @@ EnergiPage::EnergiPage(PageHost* host_) : Page(nullptr), host(host_)
     const Json& cmp = stored.get("cmp");
     const bool cmpStored = cmp.isArray() && cmp.items.size() == 4;
     for (std::size_t i = 0; i < 4; ++i) {
-        const CompareSpec& spec = compareSpecs[i];
-        const QString initial = cmpStored ? storedText(cmp.items[i]) : QString::fromUtf8(spec.fallback);
-        compareFields.push_back(card->addField(QString::fromUtf8(spec.id), spec.desc, spec.unit, initial));
+        const fl::ToolField& row = fl::energyFields[i + 1];
+        compareFields.push_back(addToolField(card, row, cmpStored ? storedText(cmp.items[i]) : toQ(row.initial)));
     }
 
     QHBoxLayout* buttons = card->addButtonRow();
@@ -213,9 +199,9 @@ void EnergiPage::run()
 
     const fl::ToolOut record = showSolverResult(
         resultArea,
-        [price, rows, compare, units = fieldUnits(card)] {
+        [price, rows, compare] {
             fl::ToolOut out;
-            fl::energySolve(out, price, rows, compare, units);
+            fl::energySolve(out, price, rows, compare);
             return out;
         },
         htmlFailureBox);

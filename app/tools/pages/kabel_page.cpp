@@ -38,15 +38,14 @@ KabelPage::KabelPage(PageHost* host)
         card->addChoice(QStringLiteral("System"),
                         makeChoices({{"1", "1-faset (frem og tilbage)"}, {"3", "3-faset, symmetrisk belastning"}}),
                         toQ(stateString("kabel_sys", "1")));
-    voltageField =
-        card->addField(QStringLiteral("U"), "1-faset: spændingen U · 3-faset: netspændingen U<sub>N</sub>", "V");
-    card->addField(QStringLiteral("I"), "Belastningsstrøm", "A");
-    card->addField(QStringLiteral("P"), "…eller effekten (hvis I ikke er givet)", "W");
-    card->addField(QStringLiteral("cosphi"), "Effektfaktor (bruges kun sammen med P)", "", QStringLiteral("1"));
-    card->addField(QStringLiteral("Lk"), "Kabellængde (enkelt vej)", "m");
-    dropLimitField =
-        card->addField(QStringLiteral("dUpmax"), "Største tilladte spændingsfald – afhænger af installationstypen", "%",
-                       toQ(stateString("kabel_dU", "4")));
+    // The drop limit comes back as last typed.
+    for (const fl::ToolField& row : fl::cableFields)
+        if (row.id == "dUpmax")
+            addToolField(card, row, toQ(stateString("kabel_dU", row.initial)));
+        else
+            addToolField(card, row);
+    voltageField = card->field(QStringLiteral("U"));
+    dropLimitField = card->field(QStringLiteral("dUpmax"));
     conductorChoice = card->addChoice(
         QStringLiteral("Leder"), makeChoices({{"0.0175", "Kobber (ρ = 0,0175)"}, {"0.0287", "Aluminium (ρ = 0,0287)"}}),
         toQ(stateString("kabel_mat", "0.0175")));
@@ -72,7 +71,7 @@ fl::ToolOut KabelPage::compute()
     const double rho = resistivityOf(conductorChoice->currentData().toString());
     const bool threePhase = systemChoice->currentData().toString() == QLatin1String("3");
     fl::ToolOut out;
-    fl::cableSolve(out, fieldValues(card), threePhase, rho, fieldUnits(card));
+    fl::cableSolve(out, fieldValues(card), threePhase, rho);
     return out;
 }
 

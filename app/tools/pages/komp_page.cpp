@@ -23,13 +23,8 @@ KompPage::KompPage(PageHost* host)
                                              {"D", "3-faset – kondensatorer i trekant (Δ)"},
                                              {"Y", "3-faset – kondensatorer i stjerne (Y)"}}),
                                 toQ(stateString("komp_net", "1")));
-    card->addField(QStringLiteral("P"), "Belastningens aktive effekt", "W");
-    card->addField(QStringLiteral("I"), "…eller strømmen før kompensering (hvis P ikke er givet)", "A");
-    card->addField(QStringLiteral("cosphi1"), "cos φ før kompensering", "");
-    card->addField(QStringLiteral("cosphi2"), "Ønsket cos φ efter kompensering", "", QStringLiteral("0,95"));
-    voltageField =
-        card->addField(QStringLiteral("U"), "1-faset: spændingen U · 3-faset: netspændingen U<sub>N</sub>", "V");
-    card->addField(QStringLiteral("f"), "Frekvens", "Hz", QStringLiteral("50"));
+    for (const fl::ToolField& row : fl::compensationFields) addToolField(card, row);
+    voltageField = card->field(QStringLiteral("U"));
     connect(netChoice, &QComboBox::currentIndexChanged, this, [this] {
         dataStore().put("komp_net", Json(toStd(netChoice->currentData().toString())));
         syncVoltage();
@@ -46,7 +41,7 @@ void KompPage::syncVoltage()
 fl::ToolOut KompPage::compute()
 {
     fl::ToolOut out;
-    fl::compSolve(out, fieldValues(card), toStd(netChoice->currentData().toString()), fieldUnits(card));
+    fl::compSolve(out, fieldValues(card), toStd(netChoice->currentData().toString()));
     return out;
 }
 

@@ -18,19 +18,18 @@ ResPage::ResPage(PageHost* host)
     typeChoice =
         card->addChoice(QStringLiteral("Type"), makeChoices({{"s", "Serieforbindelse"}, {"p", "Parallelforbindelse"}}),
                         QStringLiteral("s"));
-    valuesField = card->addField(QStringLiteral("R"), "Modstandenes værdier", "Ω");
+    for (const fl::ToolField& row : fl::resFields) addToolField(card, row);
+    valuesField = card->field(QStringLiteral("R"));
     valuesField->freeText = true;  // a list, not one number
     valuesField->edit->setPlaceholderText(QStringLiteral("12 24 8"));
     valuesField->updateInterpretation();
-    card->addField(QStringLiteral("U"), "Samlet spænding (valgfri – giver strømme og effekter)", "V");
     addButtons(QStringLiteral("Beregn"), false);
 }
 
 fl::ToolOut ResPage::compute()
 {
     const bool series = typeChoice->currentData().toString() == QStringLiteral("s");
-    return fl::resSolve(toStd(valuesField->text()), toStd(card->field(QStringLiteral("U"))->text()), series,
-                        fieldUnits(card));
+    return fl::resSolve(toStd(valuesField->text()), toStd(card->field(QStringLiteral("U"))->text()), series);
 }
 
 }  // namespace app

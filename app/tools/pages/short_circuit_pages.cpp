@@ -20,21 +20,18 @@ IkmaxPage::IkmaxPage(PageHost* host)
                               "FR) og stikledningen: I<sub>k,max</sub> = U<sub>N</sub> / (√3 · √(ΣR² + ΣX²)). Brug den "
                               "til at vælge sikringer med en stor nok brydeevne."))
 {
-    card->addField(QStringLiteral("U_N"), "Netspænding", "V", QStringLiteral("400"));
-    card->addField(QStringLiteral("Ik_fr"), "Ik max ved kabelskabet (FR) – 16 kA skrives 16k", "A",
-                   QStringLiteral("16k"));
-    card->addField(QStringLiteral("cosphi_k"), "cos φ ved kortslutning (FR)", "", QStringLiteral("0,3"));
-    card->addField(QStringLiteral("l"), "Stikledningens længde", "m");
-    stikPick = new CablePick(card, "ikmax", QStringLiteral("Stikledning"), true, "10", "pvik3");
-    auto* r = card->addField(QStringLiteral("R_l"), "Stikledningens modstand pr. km (tabel 13)", "Ω/km");
-    auto* x = card->addField(QStringLiteral("X_l"), "Stikledningens reaktans pr. km (tabel 16/17)", "Ω/km");
+    // The service cable's choice stands between its length and the values it fills in.
+    for (const fl::ToolField& row : fl::ikmaxFields) {
+        addToolField(card, row);
+        if (row.id == "l") stikPick = new CablePick(card, "ikmax", QStringLiteral("Stikledning"), true, "10", "pvik3");
+    }
     addButtons(QStringLiteral("Beregn"), true);
-    stikPick->bind(r, x);
+    stikPick->bind(card->field(QStringLiteral("R_l")), card->field(QStringLiteral("X_l")));
 }
 
 fl::ToolOut IkmaxPage::compute()
 {
-    return fl::ikmaxSolve(fieldValues(card), fieldUnits(card));
+    return fl::ikmaxSolve(fieldValues(card));
 }
 
 void IkmaxPage::afterClear()
@@ -48,19 +45,14 @@ IkminPage::IkminPage(PageHost* host)
                               "kabelskabet er 5 · I<sub>N</sub> (FR). Der regnes kun med modstanden – fase og nul "
                               "(· 2) – og ledningerne er varme efter kortslutningen (· 1,5)."))
 {
-    card->addField(QStringLiteral("U_F"), "Fasespænding", "V", QStringLiteral("230"));
-    card->addField(QStringLiteral("I_Nks"), "Sikringen i kabelskabet (I<sub>N</sub>)", "A");
-    card->addField(QStringLiteral("k_fr"), "Faktor for Ik min ved kabelskabet (FR: 5 · I<sub>N</sub>)", "",
-                   QStringLiteral("5"));
-    card->addField(QStringLiteral("k_v"), "Varmeudviklingsfaktor (50 % = 1,5)", "", QStringLiteral("1,5"))->percentAs =
-        PercentAs::Rise;
-    card->addField(QStringLiteral("l_stik"), "Stikledningens længde", "m");
-    stikPick = new CablePick(card, "ikmin_stik", QStringLiteral("Stikledning"), false, "10", "");
-    auto* rStik = card->addField(QStringLiteral("R_lstik"), "Stikledningens modstand pr. km (tabel 13)", "Ω/km");
-    card->addField(QStringLiteral("l_grp"), "Gruppeledningens længde", "m");
-    grpPick = new CablePick(card, "ikmin_grp", QStringLiteral("Gruppeledning"), false, "1.5", "");
-    auto* rGrp = card->addField(QStringLiteral("R_lgrp"), "Gruppeledningens modstand pr. km (tabel 13)", "Ω/km");
-    card->addField(QStringLiteral("I_Ngrp"), "Gruppeafbryderens mærkestrøm – til kontrollen (kan stå tom)", "A");
+    // Each cable's choice stands between its length and the resistance it fills in.
+    for (const fl::ToolField& row : fl::ikminFields) {
+        addToolField(card, row);
+        if (row.id == "l_stik")
+            stikPick = new CablePick(card, "ikmin_stik", QStringLiteral("Stikledning"), false, "10", "");
+        else if (row.id == "l_grp")
+            grpPick = new CablePick(card, "ikmin_grp", QStringLiteral("Gruppeledning"), false, "1.5", "");
+    }
     charBox = card->addChoice(QStringLiteral("Karakteristik"),
                               makeChoices({{"5", "B – slår fra ved 5 × mærkestrømmen"},
                                            {"10", "C – slår fra ved 10 × mærkestrømmen"},
@@ -74,13 +66,13 @@ IkminPage::IkminPage(PageHost* host)
     stikPick->takeCaptionsOf(*grpPick);
     stikPick->addCaption(charBox->parentWidget()->findChild<QLabel*>());
     addButtons(QStringLiteral("Beregn"), true);
-    stikPick->bind(rStik, nullptr);
-    grpPick->bind(rGrp, nullptr);
+    stikPick->bind(card->field(QStringLiteral("R_lstik")), nullptr);
+    grpPick->bind(card->field(QStringLiteral("R_lgrp")), nullptr);
 }
 
 fl::ToolOut IkminPage::compute()
 {
-    return fl::ikminSolve(fieldValues(card), charBox->currentData().toString().toDouble(), fieldUnits(card));
+    return fl::ikminSolve(fieldValues(card), charBox->currentData().toString().toDouble());
 }
 
 void IkminPage::afterClear()

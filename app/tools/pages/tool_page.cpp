@@ -4,6 +4,7 @@
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/strings.h"
+#include "tools/solvers/calc_tables.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
 #include "widgets/page_host.h"
@@ -138,6 +139,18 @@ void ToolPage::onShown()
 void ToolPage::onSettingsChanged()
 {
     resultArea->view()->rebuild();
+}
+
+ValueField* addToolField(Card* card, const fl::ToolField& row)
+{
+    return addToolField(card, row, toQ(row.initial));
+}
+
+ValueField* addToolField(Card* card, const fl::ToolField& row, const QString& start)
+{
+    ValueField* field = card->addField(toQ(row.id), row.label, row.unit, start);
+    field->percentAs = row.percent;
+    return field;
 }
 
 void stylePreview(SheetView* view)

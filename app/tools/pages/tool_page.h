@@ -13,12 +13,17 @@
 
 class QPushButton;
 
+namespace fl {
+struct ToolField;
+}
+
 namespace app {
 
 class Card;
 class PageHost;
 class ResultArea;
 class SheetView;
+class ValueField;
 
 class ToolPage : public Page {
     Q_OBJECT
@@ -62,6 +67,11 @@ private:
 // Returns the first run's record.
 fl::ToolOut showSolverResult(ResultArea* area, std::function<fl::ToolOut()> solve,
                              std::function<std::string(const std::string&)> failure);
+
+// A row of a calculator's field table as a field of the card: its id, label, unit and start text
+// (the row's, or what the page kept of the last visit), a per cent read as the row says.
+ValueField* addToolField(Card* card, const fl::ToolField& row);
+ValueField* addToolField(Card* card, const fl::ToolField& row, const QString& start);
 
 // The common look of a live-preview view, from the current palette.
 void stylePreview(SheetView* view);

@@ -47,7 +47,7 @@ TrafoPage::TrafoPage(PageHost* host)
         card->addSection(toQ(group.title));
         for (const auto& f : group.fields) {
             const QString id = toQ(f.id);
-            ValueField* field = card->addField(id, f.label, f.unit, storedText(storeKey(id)));
+            ValueField* field = addToolField(card, f, storedText(storeKey(id)));
             connect(field, &ValueField::changed, this, [this, id, field] {
                 dataStore().put(storeKey(id), Json(toStd(field->text())));
                 live();
@@ -60,7 +60,7 @@ TrafoPage::TrafoPage(PageHost* host)
 
 fl::ToolOut TrafoPage::compute()
 {
-    return fl::trafoSolve(fieldValues(card), fieldUnits(card));
+    return fl::trafoSolve(fieldValues(card));
 }
 
 // "Ryd" empties the fields too, not only the store, so what the page shows is what is kept.
@@ -77,9 +77,8 @@ void TrafoPage::live()
 {
     stylePreview(previewView);
     const auto fields = fieldValues(card);
-    const auto units = fieldUnits(card);
-    previewView->setBuilder([fields, units] {
-        const fl::ToolInputs in = fl::parseToolInputs(fields, units);
+    previewView->setBuilder([fields] {
+        const fl::ToolInputs in = fl::readFields(fields, fl::fieldsOf(fl::trafoGroups));
         return fl::figureImg(fl::trafoSvg(in.values, fl::noK()), 680, 285, 640);
     });
 }

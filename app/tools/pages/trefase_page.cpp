@@ -35,7 +35,7 @@ TrefasePage::TrefasePage(PageHost* host)
     card->layout->addWidget(previewView);
 
     for (const fl::ToolField& f : fl::threePhaseFields) {
-        ValueField* field = card->addField(toQ(f.id), f.label, f.unit, toQ(f.initial));
+        ValueField* field = addToolField(card, f);
         connect(field, &ValueField::changed, this, [this] { live(); });
     }
     connect(connBox, &QComboBox::currentIndexChanged, this, [this] { onConnectionChanged(); });
@@ -50,7 +50,7 @@ std::string TrefasePage::connection() const
 
 fl::ToolOut TrefasePage::compute()
 {
-    return fl::threePhaseSolve(fieldValues(card), connection(), fieldUnits(card));
+    return fl::threePhaseSolve(fieldValues(card), connection());
 }
 
 void TrefasePage::onConnectionChanged()
@@ -63,10 +63,9 @@ void TrefasePage::live()
 {
     stylePreview(previewView);
     const auto fields = fieldValues(card);
-    const auto units = fieldUnits(card);
     const std::string conn = connection();
-    previewView->setBuilder([fields, units, conn] {
-        return fl::starDeltaFigure(conn, fl::parseToolInputs(fields, units).values, fl::noK(), "");
+    previewView->setBuilder([fields, conn] {
+        return fl::starDeltaFigure(conn, fl::readFields(fields, fl::threePhaseFields).values, fl::noK(), "");
     });
 }
 

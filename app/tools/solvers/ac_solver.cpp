@@ -273,7 +273,7 @@ ToolOut acSolve(const std::map<std::string, std::string>& fields)
 {
     DescriberScope describer(describeFn(descriptions()));
     ToolOut out;
-    const ToolInputs in = parseToolInputs(fields, acUnits());
+    const ToolInputs in = readFields(fields, acFields);
     out.message = refuseTyped(in, fieldRanges(acFields));
     if (!out.message.empty()) return out;
     if (!hasInput(in, "U") || !hasInput(in, "f")) {

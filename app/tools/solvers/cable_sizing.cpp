@@ -19,6 +19,16 @@
 
 namespace fl {
 
+// The voltage's field serves both systems; its page fills in the usual voltage.
+const std::vector<ToolField> cableFields = {
+    {"U", "1-faset: spændingen U · 3-faset: netspændingen U<sub>N</sub>", "V", "", Quantity::Voltage},
+    {"I", "Belastningsstrøm", "A", "", Quantity::Current},
+    {"P", "…eller effekten (hvis I ikke er givet)", "W", "", Quantity::ActivePower},
+    {"cosphi", "Effektfaktor (bruges kun sammen med P)", "", "1", Quantity::PowerFactor},
+    {"Lk", "Kabellængde (enkelt vej)", "m", "", Quantity::Length},
+    {"dUpmax", "Største tilladte spændingsfald – afhænger af installationstypen", "%", "4", Quantity::DropLimit},
+};
+
 namespace {
 
 constexpr double copperRho = 0.0175;
@@ -59,12 +69,7 @@ std::size_t firstMadeSection(bool aluminium)
 // A refusal box, or "" when the input can be worked with.
 std::string refusal(const ToolInputs& in)
 {
-    return refuseTyped(in, {{"U", Quantity::Voltage},
-                            {"I", Quantity::Current},
-                            {"P", Quantity::ActivePower},
-                            {"cosphi", Quantity::PowerFactor},
-                            {"Lk", Quantity::Length},
-                            {"dUpmax", Quantity::DropLimit}});
+    return refuseTyped(in, fieldRanges(cableFields));
 }
 
 std::vector<std::string> givenLines(const CableRun& run, const std::map<std::string, double>& vars)
@@ -231,14 +236,13 @@ void solve(ToolOut& out, const CableRun& run)
 
 }  // namespace
 
-void cableSolve(ToolOut& out, const std::map<std::string, std::string>& fields, bool threePhase, double rho,
-                const FieldUnits& units)
+void cableSolve(ToolOut& out, const std::map<std::string, std::string>& fields, bool threePhase, double rho)
 {
     DescriberScope describer(cableDescriber());
     out = ToolOut{};
     out.kind = "Kabeldimensionering";
     try {
-        const ToolInputs in = parseToolInputs(fields, units);
+        const ToolInputs in = readFields(fields, cableFields);
         if (!in.unreadable.empty()) {
             out.message = refusal(in);
             return;

@@ -52,10 +52,10 @@ Sized size(bool three, double u, double current, double lk, double limit, double
     return s;
 }
 
-ToolOut solve(const Fields& fields, bool three, double rho = 0.0175, const FieldUnits& units = {})
+ToolOut solve(const Fields& fields, bool three, double rho = 0.0175)
 {
     ToolOut out;
-    cableSolve(out, fields, three, rho, units);
+    cableSolve(out, fields, three, rho);
     return out;
 }
 
@@ -303,7 +303,6 @@ TEST_F(CableSolve, PowerFactorDefaultsToOne)
 // and the cable is sized for it.
 TEST_F(CableSolve, ALengthTypedAsACalculationWithItsUnit)
 {
-    const FieldUnits units{{"U", "V"}, {"I", "A"}, {"P", "W"}, {"cosphi", ""}, {"Lk", "m"}, {"dUpmax", "%"}};
     // 230 V, 13 A, 35 m one way, at most 4 %: qmin = 0,0175·70·13/(230·0,04) = 1,73 mm², so 2,5 mm²
     // with 13·0,0175·70/2,5·100/230 = 2,7696 %.
     const Sized s = size(false, 230, 13, 35, 4, 0.0175);
@@ -328,7 +327,7 @@ TEST_F(CableSolve, ALengthTypedAsACalculationWithItsUnit)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         const ToolOut out =
-            solve({{"U", "230"}, {"I", "13"}, {"cosphi", "1"}, {"Lk", c.typed}, {"dUpmax", "4"}}, false, 0.0175, units);
+            solve({{"U", "230"}, {"I", "13"}, {"cosphi", "1"}, {"Lk", c.typed}, {"dUpmax", "4"}}, false, 0.0175);
         if (*c.refusal) {
             EXPECT_TRUE(has(app::readableText(out.message), c.refusal)) << out.message;
             continue;

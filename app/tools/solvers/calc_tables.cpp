@@ -1,6 +1,9 @@
 #include "tools/solvers/calc_tables.h"
 #include "core/math_constants.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace fl {
 
 const std::map<std::string, std::string> motorQuantities = {
@@ -61,34 +64,38 @@ std::vector<FieldQuantity> fieldRanges(const std::vector<ToolField>& fields)
     return ranges;
 }
 
-// Q keeps its sign: a capacitive load gives it back.
-const std::vector<ToolField> threePhaseFields = {
-    {"U_N", "Netspænding (mellem to faser)", "V", "400", Quantity::Voltage},
-    {"U_F", "Fasespænding (over én belastning)", "V", "", Quantity::Voltage},
-    {"I_N", "Netstrøm (i ledningen)", "A", "", Quantity::Current},
-    {"I_F", "Fasestrøm (gennem én belastning)", "A", "", Quantity::Current},
-    {"R", "Modstand pr. fase (ved cos φ under 1: impedansen Z pr. fase)", "Ω", "", Quantity::Resistance},
-    {"cosphi", "Effektfaktor (1 for ren modstand)", "", "1", Quantity::PowerFactor},
-    {"P", "Aktiv effekt i alt", "W", "", Quantity::ActivePower},
-    {"S", "Tilsyneladende effekt i alt", "VA", "", Quantity::ApparentPower},
-    {"Q", "Reaktiv effekt i alt", "VAr", ""},
-};
+std::vector<FieldQuantity> fieldRanges(const std::vector<ToolField>& fields, const std::vector<std::string>& first)
+{
+    std::vector<FieldQuantity> ranges = fieldRanges(fields);
+    const auto rank = [&first](const FieldQuantity& range) {
+        return std::find(first.begin(), first.end(), range.id) - first.begin();
+    };
+    std::stable_sort(ranges.begin(), ranges.end(),
+                     [&rank](const FieldQuantity& a, const FieldQuantity& b) { return rank(a) < rank(b); });
+    return ranges;
+}
 
-const std::vector<ToolFieldGroup> trafoGroups = {
-    {"Primær",
-     {{"U_P", "Primærspænding", "V", "", Quantity::Voltage},
-      {"I_P", "Primærstrøm", "A", "", Quantity::Current},
-      {"N_P", "Antal primærvindinger", "", "", Quantity::Turns}}},
-    {"Fælles",
-     {{"n", "Omsætningsforhold (n = U<sub>P</sub> / U<sub>S</sub>)", "", "", Quantity::Ratio},
-      {"S", "Transformerens størrelse", "VA", "", Quantity::ApparentPower},
-      {"NV", "Vindinger pr. volt", "vind./V", "", Quantity::TurnsPerVolt}}},
-    {"Sekundær",
-     {{"U_S", "Sekundærspænding", "V", "", Quantity::Voltage},
-      {"I_S", "Sekundærstrøm", "A", "", Quantity::Current},
-      {"N_S", "Antal sekundærvindinger", "", "", Quantity::Turns},
-      {"R_B", "Belastningens modstand (valgfri)", "Ω", "", Quantity::Resistance}}},
-};
+ToolInputs readFields(const std::map<std::string, std::string>& texts, const std::vector<ToolField>& fields)
+{
+    std::vector<std::string> rises;
+    for (const ToolField& f : fields)
+        if (f.percent == app::PercentAs::Rise) rises.push_back(f.id);
+    return parseToolInputs(texts, fieldUnitsOf(fields), rises);
+}
+
+const ToolField& fieldOf(const std::vector<ToolField>& fields, const std::string& id)
+{
+    for (const ToolField& f : fields)
+        if (f.id == id) return f;
+    throw std::out_of_range("no field " + id);
+}
+
+std::vector<ToolField> fieldsOf(const std::vector<ToolFieldGroup>& groups)
+{
+    std::vector<ToolField> fields;
+    for (const ToolFieldGroup& group : groups) fields.insert(fields.end(), group.fields.begin(), group.fields.end());
+    return fields;
+}
 
 const std::vector<CalcStep> trafoRules = {
     {"n", "U_P/U_S", "Omsætningsforhold ud fra spændingerne (n = U<sub>P</sub> / U<sub>S</sub>)", "9 og formelhjulet",

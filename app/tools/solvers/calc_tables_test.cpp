@@ -4,6 +4,8 @@
 
 #include "core/math_constants.h"
 #include "tools/solvers/solver_helpers.h"
+#include "tools/solvers/three_phase.h"
+#include "tools/solvers/trafo.h"
 
 namespace {
 

@@ -21,6 +21,16 @@
 
 namespace fl {
 
+// The voltage's field serves both nets; its page fills in the usual voltage.
+const std::vector<ToolField> compensationFields = {
+    {"P", "Belastningens aktive effekt", "W", "", Quantity::ActivePower},
+    {"I", "…eller strømmen før kompensering (hvis P ikke er givet)", "A", "", Quantity::Current},
+    {"cosphi1", "cos φ før kompensering", "", "", Quantity::PowerFactor},
+    {"cosphi2", "Ønsket cos φ efter kompensering", "", "0,95", Quantity::PowerFactor},
+    {"U", "1-faset: spændingen U · 3-faset: netspændingen U<sub>N</sub>", "V", "", Quantity::Voltage},
+    {"f", "Frekvens", "Hz", "50", Quantity::Frequency},
+};
+
 namespace {
 
 Describer compDescriber()
@@ -66,12 +76,9 @@ std::string refusal(const ToolInputs& in)
     if (!missing.empty() || !power)
         return app::htmlMessageBox("Udfyld " + (missing.empty() ? "" : joinVarNames(missing) + " og ") + "P eller I.",
                                    true);
-    const std::string outOfRange = refuseTyped(in, {{"P", Quantity::ActivePower},
-                                                    {"I", Quantity::Current},
-                                                    {"U", Quantity::Voltage},
-                                                    {"f", Quantity::Frequency},
-                                                    {"cosphi1", Quantity::PowerFactor},
-                                                    {"cosphi2", Quantity::PowerFactor}});
+    // Refused in the order the sheet restates them.
+    const std::string outOfRange =
+        refuseTyped(in, fieldRanges(compensationFields, {"P", "I", "U", "f", "cosphi1", "cosphi2"}));
     if (!outOfRange.empty()) return outOfRange;
     if (inputOr(in, "cosphi1") >= inputOr(in, "cosphi2"))
         return app::htmlMessageBox(
@@ -232,14 +239,13 @@ void solve(ToolOut& out, const CompRun& run)
 
 }  // namespace
 
-void compSolve(ToolOut& out, const std::map<std::string, std::string>& fields, const std::string& net,
-               const FieldUnits& units)
+void compSolve(ToolOut& out, const std::map<std::string, std::string>& fields, const std::string& net)
 {
     DescriberScope describer(compDescriber());
     out = ToolOut{};
     out.kind = "Kompensering";
     try {
-        const ToolInputs in = parseToolInputs(fields, units);
+        const ToolInputs in = readFields(fields, compensationFields);
         out.message = refusal(in);
         if (!out.message.empty()) return;
         const bool threePhase = net != "1";

@@ -99,23 +99,36 @@ std::string dropLimitTable(double dUp)
     return html;
 }
 
-ToolOut dropSolve(const std::map<std::string, std::string>& fields, bool threePhase, const FieldUnits& units)
+std::vector<ToolField> dropFields(bool threePhase)
+{
+    return {
+        threePhase ? ToolField{"U_N", "Netspænding", "V", "400", Quantity::Voltage}
+                   : ToolField{"U_F", "Fasespænding", "V", "230", Quantity::Voltage},
+        {"I_B", "Belastningsstrøm – eller sikringens størrelse, hvis I dimensionerer efter den", "A", "",
+         Quantity::Current},
+        {"sf", "Samtidighedsfaktor (1, hvis den ikke bruges)", "", "1", Quantity::Simultaneity},
+        {"uf", "Udvidelsesfaktor (1, hvis den ikke bruges)", "", "1", Quantity::Expansion},
+        {"cosphi", "Effektfaktor cos φ", "", threePhase ? "0,9" : "1", Quantity::PowerFactor},
+        {"l", "Kabellængde (enkelt vej)", "m", "", Quantity::Length},
+        {"R_l", "Modstand pr. km (tabel 13, 50 Hz) – fra tabellen, eller skriv selv", "Ω/km", "",
+         Quantity::ResistancePerKm},
+        {"X_l", "Reaktans pr. km (tabel 16/17, 50 Hz) – fra tabellen, eller skriv selv", "Ω/km", "",
+         Quantity::ReactancePerKm},
+    };
+}
+
+ToolOut dropSolve(const std::map<std::string, std::string>& fields, bool threePhase)
 {
     ToolOut out;
     out.kind = threePhase ? "Spaendingsfald 3-faset" : "Spaendingsfald 1-faset";
     DescriberScope describer(dropDescribeFn());
 
-    const ToolInputs in = parseToolInputs(fields, units);
+    const std::vector<ToolField> table = dropFields(threePhase);
+    const ToolInputs in = readFields(fields, table);
     const std::string uId = threePhase ? "U_N" : "U_F";
+    // Refused in the order the sheet restates them.
     out.message = refuseInputs(in, {uId, "I_B", "l", "R_l", "X_l"},
-                               {{uId, Quantity::Voltage},
-                                {"I_B", Quantity::Current},
-                                {"sf", Quantity::Simultaneity},
-                                {"uf", Quantity::Expansion},
-                                {"l", Quantity::Length},
-                                {"cosphi", Quantity::PowerFactor},
-                                {"R_l", Quantity::ResistancePerKm},
-                                {"X_l", Quantity::ReactancePerKm}});
+                               fieldRanges(table, {uId, "I_B", "sf", "uf", "l", "cosphi", "R_l", "X_l"}));
     if (!out.message.empty()) return out;
     const double cosphi = factorOr1(in, "cosphi");
     const double sf = factorOr1(in, "sf"), uf = factorOr1(in, "uf");

@@ -170,7 +170,6 @@ TEST(DropSolve, LimitTableEdge)
 // The cable length reads a calculation with its unit as that many metres, in both systems.
 TEST(DropSolve, ALengthTypedAsACalculationWithItsUnit)
 {
-    const FieldUnits units{{"U_F", "V"}, {"U_N", "V"}, {"I_B", "A"}, {"l", "m"}, {"R_l", "Ω/km"}, {"X_l", "Ω/km"}};
     struct Case {
         const char* typed;
         double metres;  // NaN: refused
@@ -186,7 +185,7 @@ TEST(DropSolve, ALengthTypedAsACalculationWithItsUnit)
                                                  {"R_l", "7,41"},
                                                  {"X_l", "0,099"},
                                                  {"cosphi", "0,9"}};
-            const ToolOut out = dropSolve(f, three, units);
+            const ToolOut out = dropSolve(f, three);
             if (std::isnan(c.metres)) {
                 EXPECT_FALSE(out.ok) << out.html.html().substr(0, 200);
                 continue;

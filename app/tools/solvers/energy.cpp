@@ -19,6 +19,14 @@
 
 namespace fl {
 
+const std::vector<ToolField> energyFields = {
+    {"k_el", "Elpris", "kr/kWh", "2,50", Quantity::EnergyPrice},
+    {"P1w", "Effekt før (fx gammel pære)", "W", "60", Quantity::PowerOrZero},
+    {"P2w", "Effekt efter (fx LED)", "W", "8", Quantity::PowerOrZero},
+    {"tt", "Brugstid pr. år", "h", "1500", Quantity::Duration},
+    {"Inv", "Pris for det nye (investering)", "kr", "40", Quantity::Price},
+};
+
 namespace {
 
 const char* const standard = "– standardformel";
@@ -121,12 +129,18 @@ std::string rowNotice(const std::vector<EnergyRow>& rows)
 }
 
 // Why the price cannot be worked with: none typed, or the text quoted with what is wrong with it.
+const FieldUnits& energyUnits()
+{
+    static const FieldUnits units = fieldUnitsOf(energyFields);
+    return units;
+}
+
 std::string priceRefusal(const std::string& text, const FieldUnits& units)
 {
     const app::QuantityReading r = readField(text, units, "k_el");
     if (r.empty) return "Skriv elprisen i kr/kWh.";
     if (!r.ok()) return app::readingRefusal(r, "elprisen", app::htmlAttrEscape(r.typed));
-    return rangeRefusal(Quantity::EnergyPrice, r.value, "Elprisen", r.typed);
+    return rangeRefusal(*fieldOf(energyFields, "k_el").quantity, r.value, "Elprisen", r.typed);
 }
 
 // The ids of the comparison's fields, in the order of compare.
@@ -141,10 +155,6 @@ double compareValue(const std::array<std::string, 4>& compare, std::size_t i, co
 // out; one that cannot be read or is out of its range is said.
 std::string compareRefusal(const std::array<std::string, 4>& compare, const FieldUnits& units)
 {
-    const FieldQuantity fields[] = {{compareIds[0], Quantity::PowerOrZero},
-                                    {compareIds[1], Quantity::PowerOrZero},
-                                    {compareIds[2], Quantity::Duration},
-                                    {compareIds[3], Quantity::Price}};
     std::vector<std::string> refusals;
     for (std::size_t i = 0; i < 4; ++i) {
         const app::QuantityReading r = readField(compare[i], units, compareIds[i]);
@@ -160,10 +170,10 @@ std::string compareRefusal(const std::array<std::string, 4>& compare, const Fiel
         }
         const double v = r.value;
         if (!std::isfinite(v)) continue;
-        const FieldQuantity& f = fields[i];
+        const ToolField& f = fieldOf(energyFields, compareIds[i]);
         // The investment is a price of its own: "Investeringen", not "Prisen Inv".
-        const std::string label = f.id == "Inv" ? "Investeringen" : fieldLabel(f.quantity, f.id);
-        const std::string refusal = rangeRefusal(f.quantity, v, label, compare[i]);
+        const std::string label = f.id == "Inv" ? "Investeringen" : fieldLabel(*f.quantity, f.id);
+        const std::string refusal = rangeRefusal(*f.quantity, v, label, compare[i]);
         if (!refusal.empty()) refusals.push_back(refusal);
     }
     return app::joinStrings(refusals, " ");
@@ -242,8 +252,9 @@ SheetText sheetHtml(const EnergyRun& run)
 }  // namespace
 
 void energySolve(ToolOut& out, const std::string& priceText, const std::vector<EnergyRow>& rows,
-                 const std::array<std::string, 4>& compare, const FieldUnits& units)
+                 const std::array<std::string, 4>& compare)
 {
+    const FieldUnits& units = energyUnits();
     DescriberScope names(describeFn({{"E", "energiforbruget"},
                                      {"Pris", "prisen for energien"},
                                      {"B", "besparelsen pr. år"},

@@ -36,7 +36,7 @@ protected:
         fl::ToolOut out;
         out.ok = true;  // whatever the record held before is replaced
         out.html = "old";
-        fl::energySolve(out, price, rows, compare, units);
+        fl::energySolve(out, price, rows, compare);
         EXPECT_EQ(out.kind, "Energi og pris");
         EXPECT_TRUE(out.values.empty());
         if (!out.ok) {
@@ -44,7 +44,6 @@ protected:
         }
         return out;
     }
-    fl::FieldUnits units;
     void TearDown() override { fl::clearSheetRegistries(); }
     DisplaySettingsScope display{true};
 };
@@ -227,7 +226,6 @@ TEST_F(EnergySolve, ComparisonWithoutSavingHasNoPayback)
 // dropped; the worked example is the first row that adds something.
 TEST_F(EnergySolve, UnitsAreReadAndEveryUnreadableFieldNamed)
 {
-    units = {{"P1w", "W"}, {"P2w", "W"}, {"tt", "h"}, {"Inv", "kr"}, {"k_el", "kr/kWh"}};
     const fl::ToolOut read =
         solve("2 kr/kWh", {{"Lampe", "0,06 kW", "8 h", "365 dage"}}, {"60 W", "8", "1500 timer", "40 kr"});
     ASSERT_TRUE(read.ok) << read.message;
@@ -252,7 +250,6 @@ TEST_F(EnergySolve, UnitsAreReadAndEveryUnreadableFieldNamed)
 TEST_F(EnergySolve, MessagesForAMissingPriceOrNoAppliance)
 {
     // A price typed that cannot be used is quoted whole, with what is wrong with it.
-    units = {{"k_el", "kr/kWh"}};
     const std::pair<const char*, const char*> prices[] = {
         {"", "Skriv elprisen i kr/kWh."},
         {"   ", "Skriv elprisen i kr/kWh."},
@@ -273,7 +270,6 @@ TEST_F(EnergySolve, MessagesForAMissingPriceOrNoAppliance)
         EXPECT_EQ(out.message, "<div class=\"msg bad\">" + std::string(said) + "</div>");
     }
     EXPECT_TRUE(solve("2,50 kr/kWh", pageRows).ok);
-    units.clear();
     for (const Rows& rows : {Rows{}, Rows{{"A", "", "", ""}, {"B", "", "", "365"}}}) {
         const fl::ToolOut out = solve("2,5", rows);
         EXPECT_FALSE(out.ok);

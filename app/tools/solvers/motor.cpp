@@ -260,11 +260,7 @@ void solveInto(ToolOut& out, MotorRun& run)
 
 ToolInputs motorInputs(const std::map<std::string, std::string>& fields, bool threePhase)
 {
-    std::map<std::string, std::string> units;
-    for (const auto& group : motorForm(threePhase))
-        for (const auto& field : group.fields)
-            if (!field.unit.empty()) units[field.id] = field.unit;
-    return parseToolInputs(fields, units);
+    return readFields(fields, fieldsOf(motorForm(threePhase)));
 }
 
 std::vector<CalcStep> motorSteps(bool threePhase, bool starDelta)

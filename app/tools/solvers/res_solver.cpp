@@ -23,7 +23,23 @@
 
 namespace fl {
 
+const std::vector<ToolField> resFields = {
+    {"R", "Modstandenes værdier", "Ω", "", Quantity::Resistance},
+    {"U", "Samlet spænding (valgfri – giver strømme og effekter)", "V", "", Quantity::VoltageOrZero},
+};
+
 namespace {
+
+// The unit and the range of each value of the list.
+const std::string& listUnit()
+{
+    return fieldOf(resFields, "R").unit;
+}
+
+Quantity listRange()
+{
+    return *fieldOf(resFields, "R").quantity;
+}
 
 constexpr std::size_t maxDrawn = 8;  // more resistors than this do not fit the drawing
 
@@ -62,7 +78,7 @@ std::vector<std::string> splitAtBlanks(const std::string& text)
         token.clear();
         if (t.empty()) return;
         const std::string joined = pieces.empty() ? std::string() : pieces.back() + " " + t;
-        const app::QuantityReading both = app::readQuantity(joined, "Ω");
+        const app::QuantityReading both = app::readQuantity(joined, listUnit());
         if (!pieces.empty() && belongsToPrevious(t) && (both.ok() || !both.otherUnit.empty()))
             pieces.back() = joined;
         else
@@ -122,7 +138,7 @@ std::vector<std::string> digitGroupRun(const std::vector<std::string>& pieces, s
     bool thousands = pieces[at].size() < 3;
     std::string text = pieces[at];
     for (std::size_t k = at + 1; k < pieces.size() && allDigits(run.back()) && opensWithThreeDigits(pieces[k]); ++k) {
-        if (!app::readQuantity(text + " " + pieces[k], "Ω").ok()) break;
+        if (!app::readQuantity(text + " " + pieces[k], listUnit()).ok()) break;
         text += " " + pieces[k];
         run.push_back(pieces[k]);
         thousands = thousands || pieces[k][0] == '0';
@@ -149,7 +165,7 @@ TypedList readResistors(const std::string& text)
         const std::string t = app::trim(stretch);
         if (t.empty()) continue;
         if (semicolons) {
-            const app::QuantityReading whole = app::readQuantity(t, "Ω");
+            const app::QuantityReading whole = app::readQuantity(t, listUnit());
             if (whole.ok() || !whole.otherUnit.empty()) {
                 list.values.push_back({t, whole});
                 continue;
@@ -163,7 +179,7 @@ TypedList readResistors(const std::string& text)
                 k += run.size() - 1;
                 continue;
             }
-            list.values.push_back({pieces[k], app::readQuantity(pieces[k], "Ω")});
+            list.values.push_back({pieces[k], app::readQuantity(pieces[k], listUnit())});
         }
     }
     return list;
@@ -202,9 +218,8 @@ std::string listRefusal(const TypedList& list)
                      app::readingProblem(r.reading, app::htmlValueSpan(symbol), app::htmlAttrEscape(r.text));
                  !problem.empty())
             refusals.push_back(problem);
-        else if (!inRange(Quantity::Resistance, r.reading.value))
-            refusals.push_back(
-                rangeRefusal(Quantity::Resistance, r.reading.value, fieldLabel(Quantity::Resistance, symbol), r.text));
+        else if (!inRange(listRange(), r.reading.value))
+            refusals.push_back(rangeRefusal(listRange(), r.reading.value, fieldLabel(listRange(), symbol), r.text));
     }
     return app::joinStrings(refusals, " ");
 }
@@ -342,7 +357,7 @@ ToolOut solve(const std::vector<double>& resistors, double voltage, bool series)
 
 }  // namespace
 
-ToolOut resSolve(const std::string& values, const std::string& voltage, bool series, const FieldUnits& units)
+ToolOut resSolve(const std::string& values, const std::string& voltage, bool series)
 {
     DescriberScope describer(describeFn({{"Rt", "den samlede modstand"},
                                          {"It", "den samlede strøm"},
@@ -359,8 +374,8 @@ ToolOut resSolve(const std::string& values, const std::string& voltage, bool ser
     std::vector<double> resistors;
     for (const TypedResistor& r : typed.values) resistors.push_back(r.reading.value);
     // A blank voltage is none given; 0 V is a given voltage.
-    const ToolInputs u = parseToolInputs({{"U", voltage}}, units);
-    out.message = refuseTyped(u, {{"U", Quantity::VoltageOrZero}});
+    const ToolInputs u = readFields({{"U", voltage}}, resFields);
+    out.message = refuseTyped(u, {{"U", *fieldOf(resFields, "U").quantity}});
     if (!out.message.empty()) return out;
     // Values near the largest double can overflow a sum or a power; that is a message, not a crash.
     try {

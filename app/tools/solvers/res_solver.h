@@ -3,13 +3,20 @@
 // voltage, every current, voltage and power, a check by Kirchhoff's laws, a drawing and a table.
 
 #include <string>
+#include <vector>
 
+#include "tools/solvers/calc_tables.h"
 #include "tools/solvers/records.h"
 
 namespace fl {
 
 // values holds the resistances separated by blanks or ";" ("12 24 8", "2,5; 4,7k"); a blank or
 // unreadable voltage means none is given. series false means parallel.
-ToolOut resSolve(const std::string& values, const std::string& voltage, bool series, const FieldUnits& units = {});
+// The calculator's fields in the page's order: the list of resistances ("R", read a value at a
+// time in its unit and range) and the supply voltage ("U"). The page shows them, the solver reads
+// and refuses by them.
+extern const std::vector<ToolField> resFields;
+
+ToolOut resSolve(const std::string& values, const std::string& voltage, bool series);
 
 }  // namespace fl

@@ -109,8 +109,8 @@ TEST(ResSolver, AVoltageThatCannotBeUsedIsSaid)
         const char* said;
     };
     const Case cases[] = {
-        {"12 V", "U skal skrives som et tal uden enhed (du skrev 12 V)."},  // no unit given for U here
-        {"12 A", "U skal skrives som et tal uden enhed (du skrev 12 A)."},
+        {"12 A", "U skal skrives i V (du skrev 12 A)."},
+        {"12 mΩ", "U skal skrives i V (du skrev 12 mΩ)."},
         {"abc", "Jeg kan ikke læse U (du skrev abc)."},
         {"-12", "Spændingen U kan ikke være negativ (du skrev -12)."},
     };
@@ -122,10 +122,13 @@ TEST(ResSolver, AVoltageThatCannotBeUsedIsSaid)
         EXPECT_EQ(out.message.rfind("<div class=\"msg bad\">", 0), 0u);
         EXPECT_EQ(app::readableText(out.message), c.said);
     }
-    // The neighbour: 12 V over 10 Ω + 20 Ω gives 0,4 A.
-    const ToolOut fine = resSolve("10 20", "12", true);
-    ASSERT_TRUE(fine.ok) << fine.message;
-    EXPECT_TRUE(has(fine.html.html(), tableRow("R1", 10, 4, 0.4)));
+    // The neighbours: 12 V over 10 Ω + 20 Ω gives 0,4 A, typed with its unit as on the page too.
+    for (const char* voltage : {"12", "12 V", "0,012 kV", "12V"}) {
+        SCOPED_TRACE(voltage);
+        const ToolOut fine = resSolve("10 20", voltage, true);
+        ASSERT_TRUE(fine.ok) << fine.message;
+        EXPECT_TRUE(has(fine.html.html(), tableRow("R1", 10, 4, 0.4)));
+    }
     // A blank voltage is still none given.
     const ToolOut none = resSolve("10 20", "  ", true);
     ASSERT_TRUE(none.ok);

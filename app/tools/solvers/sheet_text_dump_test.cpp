@@ -134,14 +134,11 @@ struct FieldSpec {
     const char* unit;
 };
 
-// Each field typed (or left blank) from the generator, with the fields' units for the solver.
-Fields typedFields(std::mt19937& gen, const std::vector<FieldSpec>& specs, fl::FieldUnits& units)
+// Each field typed (or left blank) from the generator, in its unit's forms.
+Fields typedFields(std::mt19937& gen, const std::vector<FieldSpec>& specs)
 {
     Fields fields;
-    for (const FieldSpec& s : specs) {
-        if (*s.unit) units[s.id] = s.unit;
-        fields[s.id] = pick(gen, 8) == 0 ? std::string() : typedForm(gen, s.unit);
-    }
+    for (const FieldSpec& s : specs) fields[s.id] = pick(gen, 8) == 0 ? std::string() : typedForm(gen, s.unit);
     return fields;
 }
 
@@ -160,7 +157,7 @@ std::string outText(const fl::ToolOut& out)
 struct Calculator {
     const char* name;
     std::vector<FieldSpec> specs;
-    std::function<fl::ToolOut(const Fields&, const fl::FieldUnits&)> solve;
+    std::function<fl::ToolOut(const Fields&)> solve;
 };
 
 std::vector<FieldSpec> specsOf(const std::vector<fl::ToolField>& fields)
@@ -170,79 +167,38 @@ std::vector<FieldSpec> specsOf(const std::vector<fl::ToolField>& fields)
     return specs;
 }
 
+// Each calculator typed in its page's fields and read as its page reads them.
 std::vector<Calculator> calculators()
 {
-    std::vector<fl::ToolField> trafoFields;
-    for (const auto& group : fl::trafoGroups)
-        trafoFields.insert(trafoFields.end(), group.fields.begin(), group.fields.end());
-    static const std::vector<fl::ToolField> trafo = trafoFields;
-    std::vector<fl::ToolField> motorFields;
-    for (const auto& group : fl::motorForm(true))
-        motorFields.insert(motorFields.end(), group.fields.begin(), group.fields.end());
-    static const std::vector<fl::ToolField> motor = motorFields;
+    static const std::vector<fl::ToolField> trafo = fl::fieldsOf(fl::trafoGroups);
+    static const std::vector<fl::ToolField> motor = fl::fieldsOf(fl::motorForm(true));
+    static const std::vector<fl::ToolField> drop3 = fl::dropFields(true);
+    static const std::vector<fl::ToolField> drop1 = fl::dropFields(false);
     return {
-        {"ac",
-         {{"U", "V"}, {"f", "Hz"}, {"R", "Ω"}, {"L", "H"}, {"XL", "Ω"}, {"RL", "Ω"}, {"C", "F"}, {"XC", "Ω"}},
-         [](const Fields& f, const fl::FieldUnits&) { return fl::acSolve(f); }},
-        {"ikmax",
-         {{"U_N", "V"}, {"Ik_fr", "A"}, {"cosphi_k", ""}, {"l", "m"}, {"R_l", "Ω/km"}, {"X_l", "Ω/km"}},
-         [](const Fields& f, const fl::FieldUnits& u) { return fl::ikmaxSolve(f, u); }},
-        {"ikmin",
-         {{"U_F", "V"},
-          {"I_Nks", "A"},
-          {"k_fr", ""},
-          {"k_v", ""},
-          {"l_stik", "m"},
-          {"R_lstik", "Ω/km"},
-          {"l_grp", "m"},
-          {"R_lgrp", "Ω/km"},
-          {"I_Ngrp", "A"}},
-         [](const Fields& f, const fl::FieldUnits& u) { return fl::ikminSolve(f, 5, u); }},
-        {"drop3",
-         {{"U_N", "V"},
-          {"I_B", "A"},
-          {"sf", ""},
-          {"uf", ""},
-          {"cosphi", ""},
-          {"l", "m"},
-          {"R_l", "Ω/km"},
-          {"X_l", "Ω/km"}},
-         [](const Fields& f, const fl::FieldUnits& u) { return fl::dropSolve(f, true, u); }},
-        {"drop1",
-         {{"U_F", "V"},
-          {"I_B", "A"},
-          {"sf", ""},
-          {"uf", ""},
-          {"cosphi", ""},
-          {"l", "m"},
-          {"R_l", "Ω/km"},
-          {"X_l", "Ω/km"}},
-         [](const Fields& f, const fl::FieldUnits& u) { return fl::dropSolve(f, false, u); }},
-        {"komp",
-         {{"P", "W"}, {"I", "A"}, {"cosphi1", ""}, {"cosphi2", ""}, {"U", "V"}, {"f", "Hz"}},
-         [](const Fields& f, const fl::FieldUnits& u) {
+        {"ac", specsOf(fl::acFields), [](const Fields& f) { return fl::acSolve(f); }},
+        {"ikmax", specsOf(fl::ikmaxFields), [](const Fields& f) { return fl::ikmaxSolve(f); }},
+        {"ikmin", specsOf(fl::ikminFields), [](const Fields& f) { return fl::ikminSolve(f, 5); }},
+        {"drop3", specsOf(drop3), [](const Fields& f) { return fl::dropSolve(f, true); }},
+        {"drop1", specsOf(drop1), [](const Fields& f) { return fl::dropSolve(f, false); }},
+        {"komp", specsOf(fl::compensationFields),
+         [](const Fields& f) {
              fl::ToolOut out;
-             fl::compSolve(out, f, "D", u);
+             fl::compSolve(out, f, "D");
              return out;
          }},
-        {"kabel",
-         {{"U", "V"}, {"I", "A"}, {"P", "W"}, {"cosphi", ""}, {"Lk", "m"}, {"dUpmax", "%"}},
-         [](const Fields& f, const fl::FieldUnits& u) {
+        {"kabel", specsOf(fl::cableFields),
+         [](const Fields& f) {
              fl::ToolOut out;
-             fl::cableSolve(out, f, true, 0.0175, u);
+             fl::cableSolve(out, f, true, 0.0175);
              return out;
          }},
-        {"tri",
-         {{"a", ""}, {"b", ""}, {"c", ""}, {"A", "°"}, {"B", "°"}},
-         [](const Fields& f, const fl::FieldUnits& u) { return fl::triangleSolve(f, u); }},
-        {"trefase", specsOf(fl::threePhaseFields),
-         [](const Fields& f, const fl::FieldUnits& u) { return fl::threePhaseSolve(f, "Y", u); }},
-        {"trafo", specsOf(trafo), [](const Fields& f, const fl::FieldUnits& u) { return fl::trafoSolve(f, u); }},
-        {"motor", specsOf(motor),
-         [](const Fields& f, const fl::FieldUnits&) { return fl::motorSolve(f, true, false); }},
+        {"tri", specsOf(fl::triangleFields), [](const Fields& f) { return fl::triangleSolve(f); }},
+        {"trefase", specsOf(fl::threePhaseFields), [](const Fields& f) { return fl::threePhaseSolve(f, "Y"); }},
+        {"trafo", specsOf(trafo), [](const Fields& f) { return fl::trafoSolve(f); }},
+        {"motor", specsOf(motor), [](const Fields& f) { return fl::motorSolve(f, true, false); }},
         {"insttest",
          {{"U_L", "V"}, {"I_dn", "A"}, {"U0", "V"}, {"U1", "V"}},
-         [](const Fields& f, const fl::FieldUnits& u) { return fl::installTestSolve(f, false, u); }},
+         [](const Fields& f) { return fl::installTestSolve(f, false); }},
     };
 }
 
@@ -322,9 +278,8 @@ TEST_F(SheetTextDump, DISABLED_WritesEverySheet)
     }
     for (const Calculator& calc : calculators()) {
         for (int k = 0; k < 300; ++k) {
-            fl::FieldUnits units;
-            const Fields fields = typedFields(gen, calc.specs, units);
-            file << "=== " << calc.name << " " << k << fieldsLine(fields) << "\n" << outText(calc.solve(fields, units));
+            const Fields fields = typedFields(gen, calc.specs);
+            file << "=== " << calc.name << " " << k << fieldsLine(fields) << "\n" << outText(calc.solve(fields));
             fl::clearSheetRegistries();
             ++sheets;
         }

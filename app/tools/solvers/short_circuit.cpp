@@ -13,20 +13,44 @@
 
 namespace fl {
 
-namespace {
-
-struct Given {
-    const char* id;
-    const char* unit;
-    const char* text;
-    Quantity quantity;
+// A fault may lie right at the board, so the lengths may be 0.
+const std::vector<ToolField> ikmaxFields = {
+    {"U_N", "Netspænding", "V", "400", Quantity::Voltage},
+    {"Ik_fr", "Ik max ved kabelskabet (FR) – 16 kA skrives 16k", "A", "16k", Quantity::Current},
+    {"cosphi_k", "cos φ ved kortslutning (FR)", "", "0,3", Quantity::PowerFactor},
+    {"l", "Stikledningens længde", "m", "", Quantity::LengthOrZero},
+    {"R_l", "Stikledningens modstand pr. km (tabel 13)", "Ω/km", "", Quantity::ResistancePerKm},
+    {"X_l", "Stikledningens reaktans pr. km (tabel 16/17)", "Ω/km", "", Quantity::ReactancePerKm},
 };
 
-std::vector<std::string> givenLines(const ToolInputs& in, const std::vector<Given>& table)
+// The heating factor is a rise: "(50 % = 1,5)". The group breaker is only for the check.
+const std::vector<ToolField> ikminFields = {
+    {"U_F", "Fasespænding", "V", "230", Quantity::Voltage},
+    {"I_Nks", "Sikringen i kabelskabet (I<sub>N</sub>)", "A", "", Quantity::Current},
+    {"k_fr", "Faktor for Ik min ved kabelskabet (FR: 5 · I<sub>N</sub>)", "", "5", Quantity::TripFactor},
+    {"k_v", "Varmeudviklingsfaktor (50 % = 1,5)", "", "1,5", Quantity::TripFactor, app::PercentAs::Rise},
+    {"l_stik", "Stikledningens længde", "m", "", Quantity::LengthOrZero},
+    {"R_lstik", "Stikledningens modstand pr. km (tabel 13)", "Ω/km", "", Quantity::ResistancePerKm},
+    {"l_grp", "Gruppeledningens længde", "m", "", Quantity::LengthOrZero},
+    {"R_lgrp", "Gruppeledningens modstand pr. km (tabel 13)", "Ω/km", "", Quantity::ResistancePerKm},
+    {"I_Ngrp", "Gruppeafbryderens mærkestrøm – til kontrollen (kan stå tom)", "A", "", Quantity::Current},
+};
+
+namespace {
+
+// A given the sheet restates, in its table's unit: the field's id and what the sheet calls it.
+struct Given {
+    const char* id;
+    const char* text;
+};
+
+std::vector<std::string> givenLines(const ToolInputs& in, const std::vector<Given>& givens,
+                                    const std::vector<ToolField>& fields)
 {
     std::vector<std::string> lines;
-    for (const auto& g : table)
-        lines.push_back(app::htmlCrumbBlock(g.id, readingOf(in, g.id), valueOrNaN(in.values, g.id), g.unit, g.text));
+    for (const auto& g : givens)
+        lines.push_back(app::htmlCrumbBlock(g.id, readingOf(in, g.id), valueOrNaN(in.values, g.id),
+                                            fieldOf(fields, g.id).unit, g.text));
     return lines;
 }
 
@@ -35,25 +59,24 @@ SheetText resultCard(const std::string& id, const CalcSheet& sheet)
     return "<div class=\"result\">" + app::htmlSheetCard(id, sheet) + "</div>";
 }
 
-// A fault may lie right at the board, so the lengths may be 0.
 const std::vector<Given> ikmaxGivens{
-    {"U_N", "V", "netspænding", Quantity::Voltage},
-    {"Ik_fr", "A", "Ik max ved kabelskabet (3-faset, oplyst i FR)", Quantity::Current},
-    {"cosphi_k", "", "cos φ ved kortslutning (oplyst i FR)", Quantity::PowerFactor},
-    {"l", "m", "stikledningens længde", Quantity::LengthOrZero},
-    {"R_l", "Ω/km", "stikledningens modstand pr. km (tabel 13)", Quantity::ResistancePerKm},
-    {"X_l", "Ω/km", "stikledningens reaktans pr. km (tabel 16/17)", Quantity::ReactancePerKm},
+    {"U_N", "netspænding"},
+    {"Ik_fr", "Ik max ved kabelskabet (3-faset, oplyst i FR)"},
+    {"cosphi_k", "cos φ ved kortslutning (oplyst i FR)"},
+    {"l", "stikledningens længde"},
+    {"R_l", "stikledningens modstand pr. km (tabel 13)"},
+    {"X_l", "stikledningens reaktans pr. km (tabel 16/17)"},
 };
 
 const std::vector<Given> ikminGivens{
-    {"U_F", "V", "fasespænding", Quantity::Voltage},
-    {"I_Nks", "A", "sikringen i kabelskabet", Quantity::Current},
-    {"k_fr", "", "Ik min ved kabelskabet er k · I<sub>N</sub> (FR: 5)", Quantity::TripFactor},
-    {"k_v", "", "varmeudviklingsfaktor ved kortslutning (50 % = 1,5)", Quantity::TripFactor},
-    {"l_stik", "m", "stikledningens længde", Quantity::LengthOrZero},
-    {"R_lstik", "Ω/km", "stikledningens modstand pr. km", Quantity::ResistancePerKm},
-    {"l_grp", "m", "gruppeledningens længde", Quantity::LengthOrZero},
-    {"R_lgrp", "Ω/km", "gruppeledningens modstand pr. km", Quantity::ResistancePerKm},
+    {"U_F", "fasespænding"},
+    {"I_Nks", "sikringen i kabelskabet"},
+    {"k_fr", "Ik min ved kabelskabet er k · I<sub>N</sub> (FR: 5)"},
+    {"k_v", "varmeudviklingsfaktor ved kortslutning (50 % = 1,5)"},
+    {"l_stik", "stikledningens længde"},
+    {"R_lstik", "stikledningens modstand pr. km"},
+    {"l_grp", "gruppeledningens længde"},
+    {"R_lgrp", "gruppeledningens modstand pr. km"},
 };
 
 std::vector<std::string> idsOf(const std::vector<Given>& table)
@@ -61,13 +84,6 @@ std::vector<std::string> idsOf(const std::vector<Given>& table)
     std::vector<std::string> ids;
     for (const auto& g : table) ids.push_back(g.id);
     return ids;
-}
-
-std::vector<FieldQuantity> rangesOf(const std::vector<Given>& table)
-{
-    std::vector<FieldQuantity> ranges;
-    for (const auto& g : table) ranges.push_back({g.id, g.quantity});
-    return ranges;
 }
 
 std::map<std::string, double> startVars(const ToolInputs& in, const std::vector<Given>& table)
@@ -146,18 +162,18 @@ std::string tripCheck(std::map<std::string, double>& vars)
 
 }  // namespace
 
-ToolOut ikmaxSolve(const std::map<std::string, std::string>& fields, const FieldUnits& units)
+ToolOut ikmaxSolve(const std::map<std::string, std::string>& fields)
 {
     DescriberScope describer(dropDescribeFn());
     ToolOut out;
     out.kind = "Ik max";
-    const ToolInputs in = parseToolInputs(fields, units);
-    out.message = refuseInputs(in, idsOf(ikmaxGivens), rangesOf(ikmaxGivens));
+    const ToolInputs in = readFields(fields, ikmaxFields);
+    out.message = refuseInputs(in, idsOf(ikmaxGivens), fieldRanges(ikmaxFields));
     if (!out.message.empty()) return out;
     try {
         auto vars = startVars(in, ikmaxGivens);
         CalcSheet sheet;
-        sheet.givens = givenLines(in, ikmaxGivens);
+        sheet.givens = givenLines(in, ikmaxGivens, ikmaxFields);
         sheet.steps = ikmaxSteps(vars);
         const double ik = vars.at("Ik_max");
         const std::string kA = app::formatQuantity(ik / 1000, "kA");
@@ -176,28 +192,26 @@ ToolOut ikmaxSolve(const std::map<std::string, std::string>& fields, const Field
     return out;
 }
 
-ToolOut ikminSolve(const std::map<std::string, std::string>& fields, double k_a, const FieldUnits& units)
+ToolOut ikminSolve(const std::map<std::string, std::string>& fields, double k_a)
 {
     DescriberScope describer(dropDescribeFn());
     ToolOut out;
     out.kind = "Ik min";
-    // The heating factor is a rise: "(50 % = 1,5)".
-    const ToolInputs in = parseToolInputs(fields, units, {"k_v"});
-    auto ranges = rangesOf(ikminGivens);
-    ranges.push_back({"I_Ngrp", Quantity::Current});
-    out.message = refuseInputs(in, idsOf(ikminGivens), ranges);
+    const ToolInputs in = readFields(fields, ikminFields);
+    out.message = refuseInputs(in, idsOf(ikminGivens), fieldRanges(ikminFields));
     if (!out.message.empty()) return out;
     try {
         auto vars = startVars(in, ikminGivens);
         CalcSheet sheet;
-        sheet.givens = givenLines(in, ikminGivens);
+        sheet.givens = givenLines(in, ikminGivens, ikminFields);
         const double iNgrp = valueOrNaN(in.values, "I_Ngrp");
         const bool check = std::isfinite(iNgrp) && k_a > 0;
         if (check) {
             vars["I_Ngrp"] = iNgrp;
             vars["k_a"] = k_a;
-            sheet.givens.push_back(
-                app::htmlCrumbBlock("I_Ngrp", readingOf(in, "I_Ngrp"), iNgrp, "A", "gruppeafbryderens mærkestrøm"));
+            sheet.givens.push_back(app::htmlCrumbBlock("I_Ngrp", readingOf(in, "I_Ngrp"), iNgrp,
+                                                       fieldOf(ikminFields, "I_Ngrp").unit,
+                                                       "gruppeafbryderens mærkestrøm"));
         }
         sheet.steps = ikminSteps(vars);
         if (check) sheet.check = tripCheck(vars);

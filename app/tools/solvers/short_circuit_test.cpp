@@ -188,9 +188,6 @@ TEST(IkminSolve, Refusals)
 // length, as that length; a unit never becomes a prefix and blanks never join two words.
 TEST(ShortCircuitSolve, EveryLengthReadsACalculationWithItsUnit)
 {
-    const FieldUnits units{{"U_N", "V"},    {"Ik_fr", "A"},      {"l", "m"},         {"R_l", "Ω/km"},
-                           {"X_l", "Ω/km"}, {"U_F", "V"},        {"I_Nks", "A"},     {"l_stik", "m"},
-                           {"l_grp", "m"},  {"R_lstik", "Ω/km"}, {"R_lgrp", "Ω/km"}, {"I_Ngrp", "A"}};
     const auto ikmin = [](double stik, double grp) {
         const double rtavle = 230.0 / (5 * 35) + stik / 1000 * 1.15 * 2 * 1.5;
         return 230 / (rtavle + grp / 1000 * 12.1 * 2 * 1.5);
@@ -222,7 +219,7 @@ TEST(ShortCircuitSolve, EveryLengthReadsACalculationWithItsUnit)
         const bool max = std::string(c.field) == "l";
         auto f = max ? ikmaxBase : ikminBase;
         f[c.field] = c.typed;
-        const ToolOut out = max ? ikmaxSolve(f, units) : ikminSolve(f, 5, units);
+        const ToolOut out = max ? ikmaxSolve(f) : ikminSolve(f, 5);
         if (std::isnan(c.metres)) {
             EXPECT_FALSE(out.ok);
             EXPECT_TRUE(has(app::readableText(out.message), c.refusal)) << out.message;

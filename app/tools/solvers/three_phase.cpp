@@ -21,6 +21,19 @@
 
 namespace fl {
 
+// Q keeps its sign: a capacitive load gives it back.
+const std::vector<ToolField> threePhaseFields = {
+    {"U_N", "Netspænding (mellem to faser)", "V", "400", Quantity::Voltage},
+    {"U_F", "Fasespænding (over én belastning)", "V", "", Quantity::Voltage},
+    {"I_N", "Netstrøm (i ledningen)", "A", "", Quantity::Current},
+    {"I_F", "Fasestrøm (gennem én belastning)", "A", "", Quantity::Current},
+    {"R", "Modstand pr. fase (ved cos φ under 1: impedansen Z pr. fase)", "Ω", "", Quantity::Resistance},
+    {"cosphi", "Effektfaktor (1 for ren modstand)", "", "1", Quantity::PowerFactor},
+    {"P", "Aktiv effekt i alt", "W", "", Quantity::ActivePower},
+    {"S", "Tilsyneladende effekt i alt", "VA", "", Quantity::ApparentPower},
+    {"Q", "Reaktiv effekt i alt", "VAr", ""},
+};
+
 namespace {
 
 const std::string sheetName = "YΔ-arket";
@@ -248,14 +261,13 @@ void solveInto(ToolOut& out, Run& run)
 
 }  // namespace
 
-ToolOut threePhaseSolve(const std::map<std::string, std::string>& fields, const std::string& connection,
-                        const FieldUnits& units)
+ToolOut threePhaseSolve(const std::map<std::string, std::string>& fields, const std::string& connection)
 {
     DescriberScope names(describeFn(stepNames()));
     ToolOut out;
     out.kind = "Trefaset";
     Run run;
-    run.in = parseToolInputs(fields, units);
+    run.in = readFields(fields, threePhaseFields);
     out.message = refuseTyped(run.in, fieldRanges(threePhaseFields));
     if (!out.message.empty()) return out;
     run.connection = connection;

@@ -27,6 +27,22 @@
 
 namespace fl {
 
+const std::vector<ToolFieldGroup> trafoGroups = {
+    {"Primær",
+     {{"U_P", "Primærspænding", "V", "", Quantity::Voltage},
+      {"I_P", "Primærstrøm", "A", "", Quantity::Current},
+      {"N_P", "Antal primærvindinger", "", "", Quantity::Turns}}},
+    {"Fælles",
+     {{"n", "Omsætningsforhold (n = U<sub>P</sub> / U<sub>S</sub>)", "", "", Quantity::Ratio},
+      {"S", "Transformerens størrelse", "VA", "", Quantity::ApparentPower},
+      {"NV", "Vindinger pr. volt", "vind./V", "", Quantity::TurnsPerVolt}}},
+    {"Sekundær",
+     {{"U_S", "Sekundærspænding", "V", "", Quantity::Voltage},
+      {"I_S", "Sekundærstrøm", "A", "", Quantity::Current},
+      {"N_S", "Antal sekundærvindinger", "", "", Quantity::Turns},
+      {"R_B", "Belastningens modstand (valgfri)", "Ω", "", Quantity::Resistance}}},
+};
+
 namespace {
 
 double valueIn(const std::map<std::string, double>& values, const std::string& id)
@@ -206,15 +222,13 @@ std::string trafoSvg(const std::map<std::string, double>& values, const Highligh
            app::joinStrings(el, "") + "</svg>";
 }
 
-ToolOut trafoSolve(const std::map<std::string, std::string>& fields, const FieldUnits& units)
+ToolOut trafoSolve(const std::map<std::string, std::string>& fields)
 {
     DescriberScope names(describeFn(stepNames()));
     ToolOut out;
     out.kind = "Transformer";
-    const ToolInputs in = parseToolInputs(fields, units);
-    std::vector<ToolField> fieldsInOrder;
-    for (const ToolFieldGroup& group : trafoGroups)
-        fieldsInOrder.insert(fieldsInOrder.end(), group.fields.begin(), group.fields.end());
+    const std::vector<ToolField> fieldsInOrder = fieldsOf(trafoGroups);
+    const ToolInputs in = readFields(fields, fieldsInOrder);
     out.message = refuseTyped(in, fieldRanges(fieldsInOrder));
     if (!out.message.empty()) return out;
     if (in.values.size() < 3) {

@@ -19,6 +19,15 @@
 
 namespace fl {
 
+// The sides are in any one unit, the same for all three: they have none of their own.
+const std::vector<ToolField> triangleFields = {
+    {"a", "Side a – modstående katete til A", "", ""},
+    {"b", "Side b – hosliggende katete til A", "", ""},
+    {"c", "Hypotenusen", "", ""},
+    {"A", "Vinkel A", "°", ""},
+    {"B", "Vinkel B", "°", ""},
+};
+
 namespace {
 
 const char* const notATriangle =
@@ -138,12 +147,12 @@ void finish(ToolOut& out, Work& w)
 
 }  // namespace
 
-ToolOut triangleSolve(const std::map<std::string, std::string>& fields, const FieldUnits& units)
+ToolOut triangleSolve(const std::map<std::string, std::string>& fields)
 {
     DescriberScope names(
         describeFn({{"a", "den ene katete"}, {"b", "den anden katete"}, {"c", "hypotenusen"}, {"Areal", "arealet"}}));
     ToolOut out;
-    const ToolInputs in = parseToolInputs(fields, units);
+    const ToolInputs in = readFields(fields, triangleFields);
     if (!in.unreadable.empty()) {
         out.message = app::htmlMessageBox(unreadableText(in), true);
         return out;

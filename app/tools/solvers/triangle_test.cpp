@@ -154,16 +154,15 @@ TEST_F(TriangleSolve, CountAndReadingMessages)
 // The sides take no unit: a metre is refused like a millimetre, never read as milli.
 TEST_F(TriangleSolve, ASideTypedWithAUnitIsRefusedNamingIt)
 {
-    const fl::FieldUnits units{{"a", ""}, {"b", ""}, {"c", ""}, {"A", "°"}, {"B", "°"}};
     for (const char* typed : {"3 m", "3m", "3 mm", "3 cm", "3 km", "2*1,5 m"}) {
         SCOPED_TRACE(typed);
-        const fl::ToolOut out = fl::triangleSolve({{"a", typed}, {"b", "4"}}, units);
+        const fl::ToolOut out = fl::triangleSolve({{"a", typed}, {"b", "4"}});
         EXPECT_FALSE(out.ok);
         EXPECT_TRUE(has(app::readableText(out.message),
                         std::string("a skal skrives som et tal uden enhed (du skrev ") + typed + ")."))
             << out.message;
     }
-    const fl::ToolOut out = fl::triangleSolve({{"a", "2*1,5"}, {"b", "4"}}, units);
+    const fl::ToolOut out = fl::triangleSolve({{"a", "2*1,5"}, {"b", "4"}});
     ASSERT_TRUE(out.ok) << out.message;
     EXPECT_NEAR(out.values[0].value, 5, 1e-12);  // c of the 3-4-5 triangle
 }
