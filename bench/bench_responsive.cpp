@@ -358,7 +358,8 @@ double loadNow()
 // real time on a loaded machine) and the load over the last minute when the run ended. The rest
 // of the sheet then comes in slices from the event loop, untimed: the counters give the longest
 // turn of the event loop among them (longest_turn_ms, the most the window's thread is held at a
-// time) and the time until the sheet is whole (whole_ms). Then the window repainted as it stands
+// time; longest_turn_cpu_ms, the same in its CPU time) and the time until the sheet is whole
+// (whole_ms). Then the window repainted as it stands
 // (repaint_ms, the median), the part of each click's paint that is there whatever the sheet.
 void BM_Click_CircuitParts(benchmark::State& state)
 {
@@ -373,7 +374,7 @@ void BM_Click_CircuitParts(benchmark::State& state)
     settleAndPaint(window);
     PlainFirstScreen plain(view, window->height());
     std::vector<double> clicks, plains, repaints;
-    double longestTurn = 0, whole = 0;
+    double longestTurn = 0, longestTurnCpu = 0, whole = 0;
     int change = 0;
     std::vector<double> clickCpus, plainCpus;
     const auto timePlain = [&] {
@@ -401,8 +402,10 @@ void BM_Click_CircuitParts(benchmark::State& state)
         while (!view->isComplete()) {
             QElapsedTimer turn;
             turn.start();
+            const double turnCpu = threadCpuMs();
             QApplication::processEvents();
             longestTurn = std::max(longestTurn, turn.nsecsElapsed() / 1e6);
+            longestTurnCpu = std::max(longestTurnCpu, threadCpuMs() - turnCpu);
         }
         whole += untilWhole.nsecsElapsed() / 1e6;
         QElapsedTimer repaint;
@@ -412,6 +415,7 @@ void BM_Click_CircuitParts(benchmark::State& state)
         if (!plainFirst) timePlain();
     }
     state.counters["longest_turn_ms"] = longestTurn;
+    state.counters["longest_turn_cpu_ms"] = longestTurnCpu;
     state.counters["whole_ms"] = whole / static_cast<double>(state.iterations());
     state.counters["click_ms"] = meanOf(clicks);
     state.counters["plain_ms"] = meanOf(plains);
@@ -427,12 +431,14 @@ void BM_Click_CircuitParts(benchmark::State& state)
 // The first visit of a page, in a new window each time (made and shown untimed): the route
 // opened and then the event loop turned for 600 ms, as the page is built, painted and fades in. The
 // counters give the longest turn of the window's thread (longest_turn_ms; its CPU time,
-// longest_turn_cpu_ms, steadier on a loaded machine) and the load when the run ended; the goal is
-// no turn over 50 ms.
+// longest_turn_cpu_ms, steadier on a loaded machine, and which turn that was, longest_cpu_turn:
+// 0 the navigation itself) and the load when the run ended; the goal is no turn over 50 ms.
 void BM_FirstVisit(benchmark::State& state, std::string route)
 {
     double longest = 0, longestCpu = 0;
+    int longestCpuTurn = 0;
     for (auto _ : state) {
+        int turns = 0;
         state.PauseTiming();
         auto fresh = std::make_unique<app::MainWindow>();
         fresh->resize(window->size());
@@ -445,7 +451,12 @@ void BM_FirstVisit(benchmark::State& state, std::string route)
             const double cpu = threadCpuMs();
             turn();
             longest = std::max(longest, static_cast<double>(clock.nsecsElapsed()) / 1e6);
-            longestCpu = std::max(longestCpu, threadCpuMs() - cpu);
+            const double spent = threadCpuMs() - cpu;
+            if (spent > longestCpu) {
+                longestCpu = spent;
+                longestCpuTurn = turns;
+            }
+            ++turns;
         };
         timed([&] { fresh->navigate(QString::fromStdString(route)); });
         QElapsedTimer since;
@@ -458,6 +469,7 @@ void BM_FirstVisit(benchmark::State& state, std::string route)
     }
     state.counters["longest_turn_ms"] = longest;
     state.counters["longest_turn_cpu_ms"] = longestCpu;
+    state.counters["longest_cpu_turn"] = longestCpuTurn;
     state.counters["load"] = loadNow();
 }
 

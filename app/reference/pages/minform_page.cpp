@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -33,6 +34,11 @@ namespace app {
 namespace {
 
 constexpr int listMaxHeight = 380;
+// Rows of each topic's column laid out with the page, more than the list shows at once; the rest
+// follow a block at a time from the event loop, as laying out every name held the first visit's
+// turn over 100 ms.
+constexpr int firstRows = 24;
+constexpr int rowsPerBlock = 30;
 constexpr int formulaIndent = 18;  // a group's formulas under its box
 constexpr int nameGap = 6;         // between a formula's box and its name
 
@@ -51,9 +57,11 @@ protected:
 // text does, and the box is the name's buddy for assistive technology.
 class FormulaName : public QLabel {
 public:
-    FormulaName(const QString& html, QCheckBox* box, QWidget* parent) : QLabel(html, parent), box_(box)
+    FormulaName(const QString& html, QCheckBox* box, QWidget* parent) : QLabel(parent), box_(box)
     {
+        // The format before the text: the label reads the text once.
         setTextFormat(Qt::RichText);
+        setText(html);
         setWordWrap(true);
         setTextInteractionFlags(Qt::NoTextInteraction);
         setCursor(Qt::PointingHandCursor);
@@ -79,6 +87,19 @@ public:
 
     void addName(QCheckBox* box, QLabel* name, const QString& plain) { names_.push_back({box, name, plain}); }
     void addLine(QWidget* line) { lines_.push_back(line); }
+    // A block of rows shown after the first: Qt lays a hidden block out only once it is shown, and
+    // a block shown lays out its parents once. The column keeps the width of all its rows.
+    void addLaterBlock(QWidget* block)
+    {
+        block->hide();
+        laterBlocks_.push_back(block);
+    }
+    // The next block shown; true once every block is.
+    bool showNextBlock()
+    {
+        if (shownBlocks_ < laterBlocks_.size()) laterBlocks_[shownBlocks_++]->show();
+        return shownBlocks_ == laterBlocks_.size();
+    }
     void setRoom(int width)
     {
         if (width == room_) return;
@@ -110,6 +131,8 @@ private:
 
     std::vector<Name> names_;
     std::vector<QWidget*> lines_;
+    std::vector<QWidget*> laterBlocks_;
+    std::size_t shownBlocks_ = 0;
     int room_ = QWIDGETSIZE_MAX;
 };
 
@@ -241,6 +264,18 @@ void MinformPage::addFormulaList(QWidget* card, QBoxLayout* column)
     // The columns learn the list's width from its view.
     listArea->viewport()->installEventFilter(this);
     column->addWidget(listArea);
+    QTimer::singleShot(0, this, [this] { showMoreRows(); });
+}
+
+// Each column's next block of rows; again from the event loop until the list is whole.
+void MinformPage::showMoreRows()
+{
+    bool whole = true;
+    for (QWidget* topic : topicColumns) whole = static_cast<TopicColumn*>(topic)->showNextBlock() && whole;
+    if (whole)
+        listWhole_ = true;
+    else
+        QTimer::singleShot(0, this, [this] { showMoreRows(); });
 }
 
 bool MinformPage::eventFilter(QObject* watched, QEvent* event)
@@ -268,40 +303,54 @@ QWidget* MinformPage::topicColumn(const std::string& topic, QWidget* parent)
     column->addWidget(heading);
     columnWidget->addLine(heading);
     auto* container = new QWidget(columnWidget);
-    auto* boxes = new QVBoxLayout(container);
-    boxes->setContentsMargins(0, 0, 0, 0);
-    boxes->setSpacing(1);
+    auto* blocks = new QVBoxLayout(container);
+    blocks->setContentsMargins(0, 0, 0, 0);
+    blocks->setSpacing(1);
     column->addWidget(container);
+    // The rows, one under the other a pixel apart, in blocks: the first shown with the page.
+    QWidget* block = nullptr;
+    QVBoxLayout* rows = nullptr;
+    int rowsInBlock = 0;
+    const auto nextRow = [&]() -> QWidget* {
+        if (!block || rowsInBlock == (blocks->count() == 1 ? firstRows : rowsPerBlock)) {
+            block = new QWidget(container);
+            rows = new QVBoxLayout(block);
+            rows->setContentsMargins(0, 0, 0, 0);
+            rows->setSpacing(1);
+            blocks->addWidget(block);
+            if (blocks->count() > 1) columnWidget->addLaterBlock(block);
+            rowsInBlock = 0;
+        }
+        ++rowsInBlock;
+        return block;
+    };
 
     for (const auto& [name, formulas] : groups) {
         const std::size_t index = groupBoxes.size();
         GroupBoxes group;
-        group.group = new GroupCheckBox(toQ(name), container);
+        group.group = new GroupCheckBox(toQ(name), nextRow());
         group.group->setCursor(Qt::PointingHandCursor);
         group.group->setTristate(true);
         QFont bold = group.group->font();
         bold.setWeight(QFont::Bold);
         group.group->setFont(bold);
-        boxes->addWidget(group.group);
+        rows->addWidget(group.group);
         columnWidget->addLine(group.group);
-        // The group's formulas stand indented under it.
-        auto* indented = new QVBoxLayout;
-        indented->setContentsMargins(formulaIndent, 0, 0, 0);
-        indented->setSpacing(1);
-        boxes->addLayout(indented);
         for (const fl::Formula* formula : formulas) {
             const QString title = plainTitle(*formula);
-            auto* box = new QCheckBox(container);
+            QWidget* holder = nextRow();
+            auto* box = new QCheckBox(holder);
             box->setCursor(Qt::PointingHandCursor);
             box->setAccessibleName(title);
             box->setChecked(selection.count(formula->id) > 0);
-            auto* name = new FormulaName(richTitle(*formula), box, container);
+            auto* name = new FormulaName(richTitle(*formula), box, holder);
+            // The group's formulas stand indented under it.
             auto* line = new QHBoxLayout;
-            line->setContentsMargins(0, 0, 0, 0);
+            line->setContentsMargins(formulaIndent, 0, 0, 0);
             line->setSpacing(nameGap);
             line->addWidget(box, 0, Qt::AlignTop);
             line->addWidget(name, 1);
-            indented->addLayout(line);
+            rows->addLayout(line);
             columnWidget->addName(box, name, title);
             formulaBoxes[formula->id] = box;
             formulaNames[formula->id] = name;
@@ -314,7 +363,7 @@ QWidget* MinformPage::topicColumn(const std::string& topic, QWidget* parent)
         connect(group.group, &QCheckBox::clicked, this, [this, index] { groupClicked(index); });
         groupBoxes.push_back(std::move(group));
     }
-    boxes->addStretch(1);
+    blocks->addStretch(1);
     return columnWidget;
 }
 

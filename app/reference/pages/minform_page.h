@@ -32,6 +32,8 @@ public:
     void selectAll();
     // The choice is emptied, ids that name no formula included.
     void selectNone();
+    // Every formula of the list is shown: the rows after the first come from the event loop.
+    bool listWhole() const { return listWhole_; }
 
     void onSettingsChanged() override;
     void onThemeChanged() override;
@@ -71,8 +73,10 @@ private:
     // Every box from the choice, with signals blocked.
     void updateAllBoxes();
     void styleList();
+    void showMoreRows();
 
     std::vector<QWidget*> topicColumns;  // each topic's column in the list
+    bool listWhole_ = false;
     void draw();
 };
 

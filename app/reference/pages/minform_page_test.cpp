@@ -40,6 +40,7 @@ protected:
         page_->resize(1000, 800);
         page_->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(page_.get()));
+        EXPECT_TRUE(app::test::waitUntil([this] { return page_->listWhole(); }));
         return *page_;
     }
     std::string sheet() const { return page_->resultArea->view()->html(); }
@@ -305,3 +306,29 @@ TEST_F(MinformPageTest, ExportsThePdfWithTheFormulas)
 }
 
 }  // namespace
+
+// The rows after the first come from the event loop: once the list is whole, every formula stands
+// under the one before it in its column, its name beside its box.
+TEST_F(MinformPageTest, EveryRowShowsInOrderOnceTheListIsWhole)
+{
+    MinformPage& page = makePage();
+    ASSERT_FALSE(page.groupBoxes.empty());
+    for (const MinformPage::GroupBoxes& group : page.groupBoxes) {
+        SCOPED_TRACE(group.group->text().toStdString());
+        ASSERT_TRUE(group.group->isVisible());
+        int below = group.group->mapTo(page.listArea->widget(), QPoint(0, group.group->height())).y();
+        for (std::size_t i = 0; i < group.formulas.size(); ++i) {
+            SCOPED_TRACE(group.ids[i]);
+            const QCheckBox* box = group.formulas[i];
+            const QLabel* name = page.formulaNames.at(group.ids[i]);
+            ASSERT_TRUE(box->isVisible());
+            ASSERT_TRUE(name->isVisible());
+            const int top = box->mapTo(page.listArea->widget(), QPoint(0, 0)).y();
+            EXPECT_GT(top, below);
+            EXPECT_EQ(name->mapTo(page.listArea->widget(), QPoint(0, 0)).y(), top);
+            EXPECT_GT(name->mapTo(page.listArea->widget(), QPoint(0, 0)).x(),
+                      box->mapTo(page.listArea->widget(), QPoint(box->width(), 0)).x() - 1);
+            below = top + std::max(box->height(), name->height()) - 1;
+        }
+    }
+}
