@@ -51,6 +51,7 @@
 #include "school/sync_thread.h"
 #include "widgets/result_area.h"
 #include "widgets/sheet_view.h"
+#include "window/settings_popover_test_support.h"
 #include "window/main_window.h"
 #include "window/notices.h"
 #include "window/routes.h"
@@ -530,7 +531,7 @@ void BM_Open_Glossary(benchmark::State& state)
 // the first away from the theme in use: choosing the one in use would change nothing.
 void switchThemes(benchmark::State& state)
 {
-    QComboBox* themes = window->settingsPopover()->themeCombo;
+    QComboBox* themes = app::test::settingList(window->settingsPopover(), app::SettingId::theme);
     window->settingsPopover()->showBelow(window->findChild<QPushButton*>(QStringLiteral("gear")));
     int mode = themes->currentIndex() == 2 ? 2 : 1;
     for (auto _ : state) {
@@ -838,7 +839,7 @@ void BM_Click_TextSize(benchmark::State& state)
 {
     for (const char* route : {"ordliste", "trafo", "finder", "hjem"}) open(route);
     showRlcSheet();
-    QComboBox* sizes = window->settingsPopover()->textSizeCombo;
+    QComboBox* sizes = app::test::settingList(window->settingsPopover(), app::SettingId::textScale);
     window->settingsPopover()->showBelow(window->findChild<QPushButton*>(QStringLiteral("gear")));
     const int start = sizes->currentIndex();
     for (auto _ : state) {

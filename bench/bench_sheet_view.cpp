@@ -249,8 +249,8 @@ int main(int argc, char** argv)
     std::vector<std::pair<std::string, std::string>> pairs;
     for (std::size_t i = 0; i < made.size(); ++i) {
         const std::string view = "SheetView/" + made[i].name, plain = "PlainBrowser/" + made[i].name;
-        std::printf("%s: %zu bytes, %zu figures, %zu formula images\n", made[i].name.c_str(), made[i].sheet.html.size(),
-                    made[i].sheet.figures.size(), made[i].sheet.maths.size());
+        std::printf("%s: %zu bytes, %zu figures, %zu formula images\n", made[i].name.c_str(),
+                    made[i].sheet.html().size(), made[i].sheet.figures.size(), made[i].sheet.maths.size());
         benchmark::RegisterBenchmark(view.c_str(), BM_SheetView, i)->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark(plain.c_str(), BM_PlainBrowser, i)->Unit(benchmark::kMillisecond)->UseRealTime();
         pairs.emplace_back(view + "/real_time", plain + "/real_time");

@@ -51,7 +51,7 @@ void BM_FormulaSolution_AllPairs(benchmark::State& state)
         for (std::size_t i = 0; i < pairs.size(); ++i) {
             const Pair& p = pairs[i];
             const auto start = std::chrono::steady_clock::now();
-            fl::Calc calc = fl::formulaSolution(*p.formula, p.known, typed, p.unknown);
+            fl::WorkedSolution calc = fl::formulaSolution(*p.formula, p.known, typed, p.unknown);
             const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
             benchmark::DoNotOptimize(calc);
             fastest[i] = std::min(fastest[i], took.count());
