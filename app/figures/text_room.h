@@ -38,4 +38,7 @@ Fig& figAddTextInRoom(Fig& fig, const std::vector<LabelSpot>& candidates, const 
 // The spot and the spots around it, nearest first: rings of 8 spots step px apart.
 std::vector<LabelSpot> spotsAround(Pt at, const std::string& anchor, double step, int rings);
 
+// Whether the segment from a to b passes through the box (Liang-Barsky clipping).
+bool segmentMeetsBox(Pt a, Pt b, const TextBox& box);
+
 }  // namespace fl

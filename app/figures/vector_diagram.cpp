@@ -60,28 +60,6 @@ std::string tickText(double t, const std::vector<double>& ticks, const std::stri
     return text;
 }
 
-// Whether the segment from a to b passes through the box (Liang-Barsky clipping).
-bool segmentMeetsBox(Pt a, Pt b, const TextBox& box)
-{
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double p[] = {-dx, dx, -dy, dy};
-    const double q[] = {a.x - box.left, box.right - a.x, a.y - box.top, box.bottom - a.y};
-    double t0 = 0, t1 = 1;
-    for (int k = 0; k < 4; ++k) {
-        if (p[k] == 0) {
-            if (q[k] < 0) return false;
-            continue;
-        }
-        const double t = q[k] / p[k];
-        if (p[k] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1) return false;
-    }
-    return true;
-}
-
 // A tick number an arrow runs through where it stands: written last, at the first of its other
 // spots clear of the labels by then.
 struct MovedTick {

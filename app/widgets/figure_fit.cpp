@@ -16,6 +16,7 @@
 #include "core/palette.h"
 #include "core/strings.h"
 #include "figures/fig.h"
+#include "figures/text_room.h"
 
 namespace app {
 
@@ -422,27 +423,11 @@ std::vector<Stroke> figureStrokes(const std::string& svg)
     return out;
 }
 
-// Whether the segment passes through the box (Liang-Barsky clipping).
+// Whether the segment, as wide as it is drawn, passes through the box.
 bool crosses(const Stroke& s, const QRectF& box)
 {
     const QRectF r = box.adjusted(-s.halfWidth, -s.halfWidth, s.halfWidth, s.halfWidth);
-    const double dx = s.b.x() - s.a.x(), dy = s.b.y() - s.a.y();
-    double t0 = 0, t1 = 1;
-    const double p[] = {-dx, dx, -dy, dy};
-    const double q[] = {s.a.x() - r.left(), r.right() - s.a.x(), s.a.y() - r.top(), r.bottom() - s.a.y()};
-    for (int k = 0; k < 4; ++k) {
-        if (p[k] == 0) {
-            if (q[k] < 0) return false;
-            continue;
-        }
-        const double t = q[k] / p[k];
-        if (p[k] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1) return false;
-    }
-    return true;
+    return fl::segmentMeetsBox({s.a.x(), s.a.y()}, {s.b.x(), s.b.y()}, {r.left(), r.top(), r.right(), r.bottom()});
 }
 
 // What a label keeps clear of another label and of a stroke: from 20 % below its top to 20 % above
