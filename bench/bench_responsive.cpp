@@ -935,25 +935,29 @@ void BM_Click_PdfCircuitRlc(benchmark::State& state)
 void BM_Click_PdfWorksheet(benchmark::State& state)
 {
     auto* page = dynamic_cast<app::OpgavearkPage*>(open("opgaveark"));
-    page->countBox->setCurrentIndex(page->countBox->findData(10));
-    page->keyBox->setCurrentIndex(page->keyBox->findData(QStringLiteral("losning")));
+    auto* count = partOf<QComboBox>(page, "countBox");
+    count->setCurrentIndex(count->findData(10));
+    auto* key = partOf<QComboBox>(page, "keyBox");
+    key->setCurrentIndex(key->findData(QStringLiteral("losning")));
     fl::reseedRng(56);
-    page->makeButton->click();
+    partOf<QPushButton>(page, "makeButton")->click();
     while (page->making()) QApplication::processEvents();
     settleAndPaint(window);
-    pdfClick(state, page->result);
+    pdfClick(state, partOf<app::ResultArea>(page, "result"));
 }
 
 // "Lav nyt opgaveark" with 10 tasks, until the sheet is painted.
 void BM_Click_Worksheet(benchmark::State& state)
 {
     auto* page = dynamic_cast<app::OpgavearkPage*>(open("opgaveark"));
-    page->countBox->setCurrentIndex(page->countBox->findData(10));
+    auto* count = partOf<QComboBox>(page, "countBox");
+    count->setCurrentIndex(count->findData(10));
+    QPushButton* make = partOf<QPushButton>(page, "makeButton");
     for (auto _ : state) {
         state.PauseTiming();
         fl::reseedRng(56);  // the same tasks in every run
         state.ResumeTiming();
-        page->makeButton->click();
+        make->click();
         while (page->making()) QApplication::processEvents();
         settleAndPaint(window);
     }

@@ -127,6 +127,14 @@ FormulaPage::FormulaPage(const fl::Formula* f, PageHost* pageHost) : Page(nullpt
     addWidget(resultArea, 1);
     staticView = new SheetView(inner);
     addWidget(staticView, 0);
+    // Tests find the parts by these names.
+    nameParts({{formulaView, "formulaView"},
+               {staticView, "staticView"},
+               {resultArea, "resultArea"},
+               {noteLabel, "noteLabel"},
+               {backButton, "backButton"},
+               {solveButton, "solveButton"},
+               {clearButton, "clearButton"}});
     // "go:", "gl:" and "it:" work in every view of the program; the result area connects its own.
     for (SheetView* view : {formulaView, staticView}) connectSheetLinks(view, host);
 

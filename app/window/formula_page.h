@@ -33,17 +33,20 @@ public:
 
     const fl::Formula* formula;
     PageHost* host;
+    QString backRoute;  // "udregnere" or "finder"
+
+private:
+    // The parts a user works with; tests find each by its object name, the field's name. The
+    // card keeps the name of every card.
     Card* card = nullptr;
     SheetView* formulaView = nullptr;
     SheetView* staticView = nullptr;
     ResultArea* resultArea = nullptr;
     QLabel* noteLabel = nullptr;  // null when the formula has no note
     QPushButton* backButton = nullptr;
-    QString backRoute;  // "udregnere" or "finder"
     QPushButton* solveButton = nullptr;
     QPushButton* clearButton = nullptr;
 
-private:
     void renderStatic();
     void solve();
     void styleNote();

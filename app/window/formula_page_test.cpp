@@ -41,12 +41,15 @@ protected:
         page_.reset();
         WindowTest::TearDown();
     }
-    app::ValueField* field(const char* id) { return page_->card->field(QString::fromUtf8(id)); }
+    app::ValueField* field(const char* id)
+    {
+        return app::test::named<app::Card>(*page_, "card")->field(QString::fromUtf8(id));
+    }
     void fill(std::initializer_list<std::pair<const char*, const char*>> values)
     {
         for (const auto& [id, text] : values) field(id)->setText(QString::fromUtf8(text));
     }
-    std::string result() const { return page_->resultArea->view()->html(); }
+    std::string result() const { return app::test::named<app::ResultArea>(*page_, "resultArea")->view()->html(); }
 
     std::unique_ptr<FormulaPage> page_;
 };
@@ -84,7 +87,7 @@ TEST_F(FormulaPageTest, EachProblemGetsItsOwnMessage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         fill({{"U", c.u}, {"I", c.i}, {"R", c.r}});
-        page_->solveButton->click();
+        app::test::named<QPushButton>(*page_, "solveButton")->click();
         EXPECT_EQ(result(), app::htmlMessageBox(c.message, true));
         EXPECT_EQ(field("U")->text(), QString::fromUtf8(c.u));  // nothing is cleared
         EXPECT_TRUE(field("R")->edit->placeholderText().isEmpty());
@@ -107,13 +110,14 @@ TEST_F(FormulaPageTest, AQuantityWithoutASolvedFormPointsElsewhere)
     for (const Case& c : {Case{"ZRLC", "XL", "Se noten ovenfor."}, Case{"URLC", "UL", "Prøv et af værktøjerne."}}) {
         SCOPED_TRACE(c.formula);
         page(c.formula);
-        for (app::ValueField* f : page_->card->fields())
+        for (app::ValueField* f : app::test::named<app::Card>(*page_, "card")->fields())
             f->setText(f->id() == QLatin1String(c.missing) ? QString() : QStringLiteral("3"));
-        page_->solveButton->click();
+        app::test::named<QPushButton>(*page_, "solveButton")->click();
         EXPECT_EQ(result(),
                   app::htmlMessageBox(
                       app::htmlValueSpan(c.missing) + " kan ikke isoleres direkte i denne formel. " + c.advice, true));
-        EXPECT_TRUE(has(page_->staticView->html(), "De øvrige størrelser kan ikke isoleres enkelt her"));
+        EXPECT_TRUE(has(app::test::named<app::SheetView>(*page_, "staticView")->html(),
+                        "De øvrige størrelser kan ikke isoleres enkelt her"));
     }
 }
 
@@ -123,7 +127,7 @@ TEST_F(FormulaPageTest, ValuesTypedWithTheirUnitAreRead)
     app::MainWindow& window = openWindow();
     page_ = std::make_unique<FormulaPage>(fl::findFormula("ohm"), &window);
     fill({{"U", "0,23 kV"}, {"I", "2 A"}});
-    page_->solveButton->click();
+    app::test::named<QPushButton>(*page_, "solveButton")->click();
     EXPECT_TRUE(has(result(), "<span class=\"big\"><span class=\"v\">R</span> = 115 Ω</span>")) << result();
     EXPECT_EQ(field("R")->edit->placeholderText(), QStringLiteral("= 115"));
 }
@@ -134,21 +138,21 @@ TEST_F(FormulaPageTest, ACalculationWithItsUnitAndASideWithoutOne)
 {
     page("ohm");
     fill({{"U", "2*115 V"}, {"I", "4/2 A"}, {"R", ""}});
-    page_->solveButton->click();
+    app::test::named<QPushButton>(*page_, "solveButton")->click();
     EXPECT_TRUE(has(result(), "<span class=\"big\"><span class=\"v\">R</span> = 115 Ω</span>")) << result();
 
     page("pyth");
     for (const char* typed : {"3 m", "3m", "3 mm", "3 km"}) {
         SCOPED_TRACE(typed);
         fill({{"a", typed}, {"b", "4"}, {"c", ""}});
-        page_->solveButton->click();
+        app::test::named<QPushButton>(*page_, "solveButton")->click();
         EXPECT_EQ(result(),
                   app::htmlMessageBox("<span class=\"v\">a</span> skal skrives som et tal uden enhed (du skrev " +
                                           std::string(typed) + ").",
                                       true));
     }
     fill({{"a", "3"}, {"b", "4"}, {"c", ""}});
-    page_->solveButton->click();
+    app::test::named<QPushButton>(*page_, "solveButton")->click();
     EXPECT_EQ(field("c")->edit->placeholderText(), QStringLiteral("= 5"));
 }
 
@@ -178,7 +182,7 @@ TEST_F(FormulaPageTest, ASolvedFormulaFillsThePlaceholderAndTheRecentResults)
     // A solve that fails shows the no-real-answer box and records nothing.
     page_ = std::make_unique<FormulaPage>(fl::findFormula("pyth"), &window);
     fill({{"c", "3"}, {"a", ""}, {"b", "5"}});
-    page_->solveButton->click();
+    app::test::named<QPushButton>(*page_, "solveButton")->click();
     EXPECT_EQ(result(), app::htmlMessageBox("Der findes intet reelt svar med disse tal. Tjek dem – fx skal hypotenusen "
                                             "være den længste side, og man kan ikke dividere med 0.",
                                             true));
@@ -261,10 +265,10 @@ TEST_F(FormulaPageTest, AQuantityKeepsTheCalculatorsRangeTypedOrWorked)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.formula) + " " + c.said);
         page_ = std::make_unique<FormulaPage>(fl::findFormula(c.formula), &window);
-        for (app::ValueField* f : page_->card->fields()) f->setText(QString());
+        for (app::ValueField* f : app::test::named<app::Card>(*page_, "card")->fields()) f->setText(QString());
         for (const auto& [id, text] : c.typed) field(id)->setText(QString::fromUtf8(text));
         const std::size_t recorded = resultsBar(window)->results().size();
-        page_->solveButton->click();
+        app::test::named<QPushButton>(*page_, "solveButton")->click();
         const std::string shown = app::readableText(result());
         if (std::isnan(c.value)) {
             EXPECT_EQ(shown, c.said);
@@ -288,14 +292,14 @@ TEST_F(FormulaPageTest, ClearPutsBackThePresets)
     const fl::Formula* wire = fl::findFormula("wire");
     ASSERT_FALSE(wire->presets.empty());
     page("wire");
-    for (app::ValueField* f : page_->card->fields()) {
+    for (app::ValueField* f : app::test::named<app::Card>(*page_, "card")->fields()) {
         f->setText(QStringLiteral("7"));
         f->edit->setPlaceholderText(QStringLiteral("= 7"));
     }
-    page_->solveButton->click();
+    app::test::named<QPushButton>(*page_, "solveButton")->click();
     ASSERT_FALSE(result().empty());
-    page_->clearButton->click();
-    for (app::ValueField* f : page_->card->fields()) {
+    app::test::named<QPushButton>(*page_, "clearButton")->click();
+    for (app::ValueField* f : app::test::named<app::Card>(*page_, "card")->fields()) {
         SCOPED_TRACE(app::toStd(f->id()));
         const auto preset = wire->presets.find(app::toStd(f->id()));
         EXPECT_EQ(f->text(), preset == wire->presets.end() ? QString() : app::toQ(preset->second));
@@ -307,15 +311,18 @@ TEST_F(FormulaPageTest, ClearPutsBackThePresets)
 TEST_F(FormulaPageTest, TheFormulaLineShowsAuxiliaryEquationsOnlyWhenThereAreAny)
 {
     page("ohm");
-    EXPECT_TRUE(has(page_->formulaView->html(), "<div class=\"eq\"><span class=\"v\">U</span> = "));
-    EXPECT_FALSE(has(page_->formulaView->html(), "hvor"));
-    EXPECT_FALSE(has(page_->staticView->html(), "De øvrige"));
-    EXPECT_TRUE(has(page_->staticView->html(), "<p class=\"crumb\">Formlen omskrevet til hver størrelse</p>"));
-    EXPECT_EQ(page_->noteLabel, nullptr);
+    EXPECT_TRUE(has(app::test::named<app::SheetView>(*page_, "formulaView")->html(),
+                    "<div class=\"eq\"><span class=\"v\">U</span> = "));
+    EXPECT_FALSE(has(app::test::named<app::SheetView>(*page_, "formulaView")->html(), "hvor"));
+    EXPECT_FALSE(has(app::test::named<app::SheetView>(*page_, "staticView")->html(), "De øvrige"));
+    EXPECT_TRUE(has(app::test::named<app::SheetView>(*page_, "staticView")->html(),
+                    "<p class=\"crumb\">Formlen omskrevet til hver størrelse</p>"));
+    EXPECT_EQ(page_->findChild<QLabel*>(QStringLiteral("noteLabel")), nullptr);
 
     page("heron");
-    EXPECT_TRUE(has(page_->formulaView->html(), "<p class=\"crumb\">hvor <span class=\"v\">"))
-        << page_->formulaView->html();
+    EXPECT_TRUE(has(app::test::named<app::SheetView>(*page_, "formulaView")->html(),
+                    "<p class=\"crumb\">hvor <span class=\"v\">"))
+        << app::test::named<app::SheetView>(*page_, "formulaView")->html();
 }
 
 TEST_F(FormulaPageTest, TheBackButtonNamesTheFinderPathItCameFrom)
@@ -335,21 +342,23 @@ TEST_F(FormulaPageTest, TheBackButtonNamesTheFinderPathItCameFrom)
     window.navigate("ohm");
     ASSERT_EQ(window.previousRoute(), "udregnere");
     page_->onShown();
-    EXPECT_FALSE(page_->backButton->isHidden());
-    EXPECT_EQ(page_->backButton->text(), app::toQ("← Udregnere › " + first.title + " › " + second.title));
+    EXPECT_FALSE(app::test::named<QPushButton>(*page_, "backButton")->isHidden());
+    EXPECT_EQ(app::test::named<QPushButton>(*page_, "backButton")->text(),
+              app::toQ("← Udregnere › " + first.title + " › " + second.title));
 
     window.navigate("finder");
     window.navigate("ohm");
     ASSERT_EQ(window.previousRoute(), "finder");
     page_->onShown();
-    EXPECT_EQ(page_->backButton->text(), app::toQ("← Formelfinder › " + first.title));  // unknown ids add nothing
+    EXPECT_EQ(app::test::named<QPushButton>(*page_, "backButton")->text(),
+              app::toQ("← Formelfinder › " + first.title));  // unknown ids add nothing
     EXPECT_EQ(page_->backRoute, QStringLiteral("finder"));
 
     window.navigate("hjem");
     window.navigate("ohm");
     ASSERT_EQ(window.previousRoute(), "hjem");
     page_->onShown();
-    EXPECT_TRUE(page_->backButton->isHidden());
+    EXPECT_TRUE(app::test::named<QPushButton>(*page_, "backButton")->isHidden());
 }
 
 }  // namespace
@@ -363,33 +372,35 @@ TEST_F(FormulaPageTest, SpaceOnSolveTwiceSolvesTwiceAndClearsNothing)
     page_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get()));
     fill({{"U", "230"}, {"I", "2"}});
-    page_->solveButton->setFocus();
+    app::test::named<QPushButton>(*page_, "solveButton")->setFocus();
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         QWidget* focused = QApplication::focusWidget();
-        ASSERT_EQ(focused, page_->solveButton);
+        ASSERT_EQ(focused, app::test::named<QPushButton>(*page_, "solveButton"));
         QTest::keyClick(focused, Qt::Key_Space);
         EXPECT_TRUE(has(result(), "= 115 Ω")) << result();
         EXPECT_EQ(field("U")->text(), QStringLiteral("230"));
         EXPECT_EQ(field("I")->text(), QStringLiteral("2"));
     }
-    EXPECT_EQ(QApplication::focusWidget(), page_->solveButton);
+    EXPECT_EQ(QApplication::focusWidget(), app::test::named<QPushButton>(*page_, "solveButton"));
 }
 
 // The transformer's primary voltage reads U₁ in the formula, the fields and the solution.
 TEST_F(FormulaPageTest, TheTransformerPageShowsUOne)
 {
     page("trU");
-    EXPECT_TRUE(has(page_->formulaView->html(), "<span class=\"v\">U<sub>1</sub></span>"))
-        << page_->formulaView->html();
+    EXPECT_TRUE(
+        has(app::test::named<app::SheetView>(*page_, "formulaView")->html(), "<span class=\"v\">U<sub>1</sub></span>"))
+        << app::test::named<app::SheetView>(*page_, "formulaView")->html();
     bool labelled = false;
     for (QLabel* label : field("U1")->findChildren<QLabel*>())
         labelled = labelled || label->text() == QStringLiteral("U<sub>1</sub>");
     EXPECT_TRUE(labelled);
     fill({{"U1", ""}, {"U2", "12"}, {"N1", "1150"}, {"N2", "60"}});
-    page_->solveButton->click();
+    app::test::named<QPushButton>(*page_, "solveButton")->click();
     EXPECT_TRUE(has(result(), "U<sub>1</sub></span> = 230 V")) << result();
-    for (const std::string& html : {page_->formulaView->html(), page_->staticView->html(), result()})
+    for (const std::string& html : {app::test::named<app::SheetView>(*page_, "formulaView")->html(),
+                                    app::test::named<app::SheetView>(*page_, "staticView")->html(), result()})
         EXPECT_FALSE(has(html, "udtag"));
 }
 
@@ -401,9 +412,9 @@ TEST_F(FormulaPageTest, TheBrokenLineFaultDrawsItsBrokenLine)
 {
     page("tfFD1");
     fill({{"U_N", "400"}, {"R", "100"}, {"P_fejl", ""}});
-    page_->solveButton->click();
+    app::test::named<QPushButton>(*page_, "solveButton")->click();
     EXPECT_TRUE(has(result(), "Trekant (Δ) med L₁ afbrudt")) << result();
-    const app::Sheet shown = page_->resultArea->view()->sheet();
+    const app::Sheet shown = app::test::named<app::ResultArea>(*page_, "resultArea")->view()->sheet();
     bool broken = false;
     for (const std::string& svg : shown.figures)
         broken = broken || (has(svg, ">afbrudt</text>") && has(svg, "points=\"60,10 60,110\""));

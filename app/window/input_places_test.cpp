@@ -273,14 +273,16 @@ TEST_F(InputPlacesTest, CalculatorCardPlainNumber)
 TEST_F(InputPlacesTest, FormulaPage)
 {
     auto& p = pageOf<app::FormulaPage>("enE");
-    app::ValueField* power = p.card->field(QStringLiteral("P_kW"));
+    app::ValueField* power = app::test::named<app::Card>(p, "card")->field(QStringLiteral("P_kW"));
     ASSERT_NE(power, nullptr);
-    for (app::ValueField* f : p.card->fields())
+    for (app::ValueField* f : app::test::named<app::Card>(p, "card")->fields())
         if (f != power) type(f->edit, f->unit() == "h" ? "2" : "");
     check({"E = P · t, P", power->unit(), 5.5, "P", [&](const std::string& typed) {
                type(power->edit, typed);
-               const std::string results = resultsAfter([&] { click(p.solveButton); });
-               const std::string sheet = app::readableText(p.resultArea->view()->html());
+               const std::string results =
+                   resultsAfter([&] { click(app::test::named<QPushButton>(p, "solveButton")); });
+               const std::string sheet =
+                   app::readableText(app::test::named<app::ResultArea>(p, "resultArea")->view()->html());
                return results.empty() ? sheet : results;
            }});
 }

@@ -49,9 +49,11 @@ protected:
 
     static void typeAndSolve(app::FormulaPage* page)
     {
-        QTest::keyClicks(page->card->field(QStringLiteral("U"))->edit, QStringLiteral("230"));
-        QTest::keyClicks(page->card->field(QStringLiteral("I"))->edit, QStringLiteral("2"));
-        QTest::mouseClick(page->solveButton, Qt::LeftButton);
+        QTest::keyClicks(app::test::named<app::Card>(*page, "card")->field(QStringLiteral("U"))->edit,
+                         QStringLiteral("230"));
+        QTest::keyClicks(app::test::named<app::Card>(*page, "card")->field(QStringLiteral("I"))->edit,
+                         QStringLiteral("2"));
+        QTest::mouseClick(app::test::named<QPushButton>(*page, "solveButton"), Qt::LeftButton);
         settle();
     }
 };
@@ -63,15 +65,17 @@ TEST_F(MainRoadTest, SearchOpenSolveAndCarryTheResult)
     app::FormulaPage* page = openOhmFromHomeSearch(window);
     ASSERT_NE(page, nullptr);
     // The cursor waits in the first empty field.
-    EXPECT_TRUE(waitUntil([&] { return page->card->field(QStringLiteral("U"))->edit->hasFocus(); }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return app::test::named<app::Card>(*page, "card")->field(QStringLiteral("U"))->edit->hasFocus(); }));
 
     typeAndSolve(page);
-    const std::string sheet = page->resultArea->view()->html();
+    const std::string sheet = app::test::named<app::ResultArea>(*page, "resultArea")->view()->html();
     EXPECT_TRUE(has(sheet, "<span class=\"big\"><span class=\"v\">R</span> = 115 Ω</span>")) << sheet;
     EXPECT_TRUE(has(sheet, "<b>115 Ω</b>"));
     EXPECT_TRUE(has(sheet, "<img src=\"f:"));  // the illustration
-    EXPECT_FALSE(page->resultArea->pdfBar()->isHidden());
-    EXPECT_EQ(page->card->field(QStringLiteral("R"))->edit->placeholderText(), QStringLiteral("= 115"));
+    EXPECT_FALSE(app::test::named<app::ResultArea>(*page, "resultArea")->pdfBar()->isHidden());
+    EXPECT_EQ(app::test::named<app::Card>(*page, "card")->field(QStringLiteral("R"))->edit->placeholderText(),
+              QStringLiteral("= 115"));
 
     ASSERT_EQ(resultsBar(window)->results().size(), 1u);
     EXPECT_EQ(resultsBar(window)->results()[0].name, "R");
@@ -83,7 +87,7 @@ TEST_F(MainRoadTest, SearchOpenSolveAndCarryTheResult)
     EXPECT_TRUE(chip->isVisible());
 
     // The chip puts the value into the field last used.
-    QLineEdit* u = page->card->field(QStringLiteral("U"))->edit;
+    QLineEdit* u = app::test::named<app::Card>(*page, "card")->field(QStringLiteral("U"))->edit;
     QTest::mouseClick(u, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return u->hasFocus(); }));
     QTest::mouseClick(chip, Qt::LeftButton);
@@ -102,7 +106,7 @@ TEST_F(MainRoadTest, StepModeRevealsTheStepsOneAtATime)
     app::FormulaPage* page = openOhmFromHomeSearch(window);
     ASSERT_NE(page, nullptr);
     typeAndSolve(page);
-    app::SheetBox* box = page->resultArea->box();
+    app::SheetBox* box = app::test::named<app::ResultArea>(*page, "resultArea")->box();
     app::SheetView* view = box->view();
     const int total = view->totalSteps();
     ASSERT_GE(total, 4);
@@ -119,7 +123,8 @@ TEST_F(MainRoadTest, StepModeRevealsTheStepsOneAtATime)
     }
     EXPECT_TRUE(view->toRichText().contains(QStringLiteral("FACIT")));
     EXPECT_TRUE(box->bar()->isHidden());
-    EXPECT_EQ(page->card->field(QStringLiteral("R"))->edit->placeholderText(), QStringLiteral("= 115"));
+    EXPECT_EQ(app::test::named<app::Card>(*page, "card")->field(QStringLiteral("R"))->edit->placeholderText(),
+              QStringLiteral("= 115"));
     EXPECT_EQ(resultsBar(window)->results().size(), 1u);
 }
 

@@ -307,7 +307,7 @@ TEST_F(RecentResultsInWindowTest, AChipIntoTheFormulaPageConverterAndInstallatio
     app::test::settle();
     auto* formula = qobject_cast<app::FormulaPage*>(app::test::shownPage(window));
     ASSERT_NE(formula, nullptr);
-    app::ValueField* p = formula->card->field(QStringLiteral("P_kW"));
+    app::ValueField* p = app::test::named<app::Card>(*formula, "card")->field(QStringLiteral("P_kW"));
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->unit(), "kW");
     QTest::mouseClick(p->edit, Qt::LeftButton);

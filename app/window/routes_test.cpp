@@ -468,9 +468,9 @@ TEST_F(DisplaySettingsTest, SmallWindowPagesSavedWhenAsked)
 
     // A sheet of 20 alternating-current tasks, and a short exam handed in with one answer.
     auto* sheet = static_cast<app::OpgavearkPage*>(open("opgaveark"));
-    sheet->topicBox->setCurrentIndex(sheet->topicBox->findData(QStringLiteral("ac")));
-    sheet->countBox->setCurrentIndex(sheet->countBox->findData(20));
-    QTest::mouseClick(sheet->makeButton, Qt::LeftButton);
+    app::test::chooseData(app::test::named<QComboBox>(*sheet, "topicBox"), QStringLiteral("ac"));
+    app::test::chooseData(app::test::named<QComboBox>(*sheet, "countBox"), 20);
+    QTest::mouseClick(app::test::named<QPushButton>(*sheet, "makeButton"), Qt::LeftButton);
     ASSERT_TRUE(app::test::waitUntil([sheet] { return !sheet->making(); }, 30000));
     shoot(sheet, QStringLiteral("opgaveark_ac20"));
     auto* exam = static_cast<app::EksamenPage*>(open("eksamen"));

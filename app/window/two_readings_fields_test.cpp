@@ -164,13 +164,13 @@ TEST_F(TwoReadingsFieldsTest, TheQuestionAsShown)
 
     // P = U · I.
     auto& fp = pageOf<app::FormulaPage>("power");
-    for (app::ValueField* f : fp.card->fields()) type(f->edit, "");
-    type(fp.card->field("P")->edit, "2.300");
-    type(fp.card->field("U")->edit, "230");
-    click(fp.solveButton);
-    EXPECT_TRUE(has(app::readableText(fp.resultArea->view()->html()),
+    for (app::ValueField* f : app::test::named<app::Card>(fp, "card")->fields()) type(f->edit, "");
+    type(app::test::named<app::Card>(fp, "card")->field("P")->edit, "2.300");
+    type(app::test::named<app::Card>(fp, "card")->field("U")->edit, "230");
+    click(app::test::named<QPushButton>(fp, "solveButton"));
+    EXPECT_TRUE(has(app::readableText(app::test::named<app::ResultArea>(fp, "resultArea")->view()->html()),
                     "2.300 i P kan betyde 2,3 eller 2300 – skriv 2300 eller 2,3."))
-        << app::readableText(fp.resultArea->view()->html());
+        << app::readableText(app::test::named<app::ResultArea>(fp, "resultArea")->view()->html());
     app::test::saveWindowInBothThemes(*window_, "two_readings_formula");
 
     auto& units = pageOf<app::EnhederPage>("enheder");

@@ -195,14 +195,15 @@ protected:
         points.push_back({"a formula page (P = U · I)",
                           [this] {
                               formula_ = &pageOf<app::FormulaPage>("power");
-                              for (app::ValueField* f : formula_->card->fields()) type(f->edit, "");
-                              type(formula_->card->field("U")->edit, "230");
-                              return Opened{readUnit(formula_->card->field("P")), "P"};
+                              for (app::ValueField* f : app::test::named<app::Card>(*formula_, "card")->fields())
+                                  type(f->edit, "");
+                              type(app::test::named<app::Card>(*formula_, "card")->field("U")->edit, "230");
+                              return Opened{readUnit(app::test::named<app::Card>(*formula_, "card")->field("P")), "P"};
                           },
                           [this](const std::string& text) {
-                              type(formula_->card->field("P")->edit, text);
-                              click(formula_->solveButton);
-                              return shownIn(formula_->resultArea->view());
+                              type(app::test::named<app::Card>(*formula_, "card")->field("P")->edit, text);
+                              click(app::test::named<QPushButton>(*formula_, "solveButton"));
+                              return shownIn(app::test::named<app::ResultArea>(*formula_, "resultArea")->view());
                           },
                           false, false});
         points.push_back({"the colour code's value",
@@ -373,14 +374,14 @@ TEST_F(TypedEntryPointsTest, EveryFormulaFieldKeepsTheRangeOfItsQuantity)
             for (double v : values) texts.push_back(app::formatNumber(v, 4));
             if (*quantity == fl::Quantity::Efficiency)
                 texts.insert(texts.end(), {"87", "1,05", "87 %", "150 %", "100"});
-            app::ValueField* field = page.card->field(app::toQ(var.symbol));
+            app::ValueField* field = app::test::named<app::Card>(page, "card")->field(app::toQ(var.symbol));
             ASSERT_NE(field, nullptr);
             for (const std::string& text : texts) {
                 SCOPED_TRACE(var.symbol + " = " + text);
-                for (app::ValueField* f : page.card->fields()) type(f->edit, "");
+                for (app::ValueField* f : app::test::named<app::Card>(page, "card")->fields()) type(f->edit, "");
                 type(field->edit, text);
-                click(page.solveButton);
-                const std::string shown = shownIn(page.resultArea->view());
+                click(app::test::named<QPushButton>(page, "solveButton"));
+                const std::string shown = shownIn(app::test::named<app::ResultArea>(page, "resultArea")->view());
                 // The value as the reader reads it, then as a per cent where η is typed without its sign.
                 const app::QuantityReading r = app::readQuantity(text, readUnit(field));
                 ASSERT_TRUE(r.ok()) << text;

@@ -105,6 +105,16 @@ FormelkortPage::FormelkortPage(PageHost* pageHost) : Page(nullptr), host(pageHos
     buttonLayout->setAlignment(Qt::AlignCenter);
     cardCard->layout->addWidget(buttonBar);
 
+    // Tests find the parts by these names.
+    nameParts({{deckCombo, "deckCombo"},
+               {modeLabel, "modeLabel"},
+               {modeChoice, "modeChoice"},
+               {modeCombo, "modeCombo"},
+               {boxView, "boxView"},
+               {faceView, "faceView"},
+               {buttonBar, "buttonBar"},
+               {buttonLayout, "buttonLayout"}});
+
     auto addDeck = [this](const QString& text, const std::string& key) { deckCombo->addItem(text, toQ(key)); };
     addDeck(QStringLiteral("Alle formler"), "alle");
     addDeck(QStringLiteral("El-lære"), "El-lære");

@@ -37,6 +37,11 @@ public:
     PageHost* host;
     std::string deck;
     std::string mode;
+    fl::CardRound round;
+
+private:
+    // The parts a user works with; tests find each by its object name, the field's name. The
+    // card keeps the name of every card.
     QComboBox* deckCombo = nullptr;
     QLabel* modeLabel = nullptr;
     QWidget* modeChoice = nullptr;  // "Retning" with its combo box
@@ -46,9 +51,7 @@ public:
     SheetView* faceView = nullptr;
     QWidget* buttonBar = nullptr;
     QHBoxLayout* buttonLayout = nullptr;
-    fl::CardRound round;
 
-private:
     void addKeys();
     void grade(int value);
     void flip();

@@ -42,18 +42,20 @@ protected:
         WindowTest::SetUp();
         fl::cardSchedule().clear();
     }
-    static std::string face(FormelkortPage& p) { return p.faceView->html(); }
+    static std::string face(FormelkortPage& p) { return app::test::named<app::SheetView>(p, "faceView")->html(); }
     static QStringList buttons(FormelkortPage& p)
     {
         QStringList out;
-        for (int i = 0; i < p.buttonLayout->count(); ++i)
-            if (auto* b = qobject_cast<QPushButton*>(p.buttonLayout->itemAt(i)->widget())) out << b->text();
+        QHBoxLayout* bar = app::test::named<QHBoxLayout>(p, "buttonLayout");
+        for (int i = 0; bar && i < bar->count(); ++i)
+            if (auto* b = qobject_cast<QPushButton*>(bar->itemAt(i)->widget())) out << b->text();
         return out;
     }
     static void press(FormelkortPage& p, const QString& text)
     {
-        for (int i = 0; i < p.buttonLayout->count(); ++i)
-            if (auto* b = qobject_cast<QPushButton*>(p.buttonLayout->itemAt(i)->widget()); b && b->text() == text) {
+        QHBoxLayout* bar = app::test::named<QHBoxLayout>(p, "buttonLayout");
+        for (int i = 0; bar && i < bar->count(); ++i)
+            if (auto* b = qobject_cast<QPushButton*>(bar->itemAt(i)->widget()); b && b->text() == text) {
                 b->click();
                 return;
             }
@@ -62,10 +64,11 @@ protected:
     // A point of the face over the link, or (-1, -1).
     static QPoint linkPoint(FormelkortPage& p, const QString& href)
     {
-        QWidget* vp = p.faceView->viewport();
+        app::SheetView* faceView = app::test::named<app::SheetView>(p, "faceView");
+        QWidget* vp = faceView->viewport();
         for (int y = 0; y < vp->height(); y += 3)
             for (int x = 0; x < vp->width(); x += 4)
-                if (p.faceView->anchorAt(QPoint(x, y)) == href) return {x, y};
+                if (faceView->anchorAt(QPoint(x, y)) == href) return {x, y};
         return {-1, -1};
     }
     void key(int k)
@@ -87,10 +90,11 @@ TEST_F(FormelkortTest, StoredOptionsChooseDeckAndDirection)
     options["mode"] = "fn";
     app::dataStore().put("fc_opt", options);
     FormelkortPage& p = open();
-    EXPECT_EQ(p.deckCombo->currentText(), QStringLiteral("Ordlisten"));
-    EXPECT_EQ(p.modeCombo->currentText(), QStringLiteral("Formel → navn"));
+    EXPECT_EQ(app::test::named<QComboBox>(p, "deckCombo")->currentText(), QStringLiteral("Ordlisten"));
+    EXPECT_EQ(app::test::named<QComboBox>(p, "modeCombo")->currentText(), QStringLiteral("Formel → navn"));
     const std::string n = std::to_string(fl::deckCards("gl").size());
-    EXPECT_TRUE(has(p.boxView->html(), n + " kort i alt · " + n + " klar nu.")) << p.boxView->html();
+    EXPECT_TRUE(has(app::test::named<app::SheetView>(p, "boxView")->html(), n + " kort i alt · " + n + " klar nu."))
+        << app::test::named<app::SheetView>(p, "boxView")->html();
     EXPECT_TRUE(has(face(p), "Runden har 20 kort – af de " + n + ", der er klar nu.")) << face(p);
     EXPECT_EQ(buttons(p), QStringList{QStringLiteral("Start")});
 }
@@ -107,11 +111,12 @@ TEST_F(FormelkortTest, OnlyFormulaDecksOfferADirection)
     const Case cases[] = {{"inst:farve", false}, {"alle", true}, {"gl", false}, {"Trefaset", true}, {"inst", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.deck);
-        p.deckCombo->setCurrentIndex(p.deckCombo->findData(QString::fromUtf8(c.deck)));
-        ASSERT_EQ(p.deckCombo->currentData().toString(), QString::fromUtf8(c.deck));
-        EXPECT_EQ(p.modeCombo->isVisible(), c.direction);
-        EXPECT_EQ(p.modeLabel->isVisible(), c.direction);
-        EXPECT_EQ(p.modeLabel->text(), QStringLiteral("Retning"));
+        app::test::named<QComboBox>(p, "deckCombo")
+            ->setCurrentIndex(app::test::named<QComboBox>(p, "deckCombo")->findData(QString::fromUtf8(c.deck)));
+        ASSERT_EQ(app::test::named<QComboBox>(p, "deckCombo")->currentData().toString(), QString::fromUtf8(c.deck));
+        EXPECT_EQ(app::test::named<QComboBox>(p, "modeCombo")->isVisible(), c.direction);
+        EXPECT_EQ(app::test::named<QLabel>(p, "modeLabel")->isVisible(), c.direction);
+        EXPECT_EQ(app::test::named<QLabel>(p, "modeLabel")->text(), QStringLiteral("Retning"));
     }
 }
 
@@ -127,26 +132,29 @@ TEST_F(FormelkortTest, StartPutsTheFocusOnTheCard)
          {"inst:farve", "inst:ip", "inst:sym", "inst:plan", "inst:sikring", "inst:maal", "inst:test"})
         if (small.empty() && fl::deckCards(deck).size() < 20) small = deck;
     ASSERT_FALSE(small.empty());
-    p.deckCombo->setCurrentIndex(p.deckCombo->findData(app::toQ(small)));
+    app::test::named<QComboBox>(p, "deckCombo")
+        ->setCurrentIndex(app::test::named<QComboBox>(p, "deckCombo")->findData(app::toQ(small)));
     const std::size_t deckSize = fl::deckCards(small).size();
     EXPECT_TRUE(has(face(p), "Runden har " + std::to_string(deckSize) + " kort.</p>")) << face(p);
-    QPushButton* start = qobject_cast<QPushButton*>(p.buttonLayout->itemAt(0)->widget());
+    QPushButton* start =
+        qobject_cast<QPushButton*>(app::test::named<QHBoxLayout>(p, "buttonLayout")->itemAt(0)->widget());
     ASSERT_TRUE(start);
     QTest::mouseClick(start, Qt::LeftButton);
     ASSERT_TRUE(p.round.active);
-    EXPECT_EQ(QApplication::focusWidget(), p.faceView)
+    EXPECT_EQ(QApplication::focusWidget(), app::test::named<app::SheetView>(p, "faceView"))
         << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
     // Turning and grading by keys keep it there.
     key(Qt::Key_Space);
     key(Qt::Key_3);
     EXPECT_EQ(p.round.pos, 1u);
-    EXPECT_EQ(QApplication::focusWidget(), p.faceView);
+    EXPECT_EQ(QApplication::focusWidget(), app::test::named<app::SheetView>(p, "faceView"));
 }
 
 TEST_F(FormelkortTest, ARoundByClickKeysAndButtons)
 {
     FormelkortPage& p = open();
-    p.deckCombo->setCurrentIndex(p.deckCombo->findData(QStringLiteral("Matematik")));
+    app::test::named<QComboBox>(p, "deckCombo")
+        ->setCurrentIndex(app::test::named<QComboBox>(p, "deckCombo")->findData(QStringLiteral("Matematik")));
     EXPECT_EQ(app::dataStore().get("fc_opt").dump(), R"({"deck":"Matematik","mode":"nf"})");
     const std::size_t deckSize = fl::deckCards("Matematik").size();
     press(p, QStringLiteral("Start"));
@@ -159,13 +167,14 @@ TEST_F(FormelkortTest, ARoundByClickKeysAndButtons)
     // The hint link shows the quantities and is not a flip.
     const QPoint hint = linkPoint(p, QStringLiteral("fc:hint"));
     ASSERT_GE(hint.x(), 0) << face(p);
-    QTest::mouseClick(p.faceView->viewport(), Qt::LeftButton, {}, hint);
+    QTest::mouseClick(app::test::named<app::SheetView>(p, "faceView")->viewport(), Qt::LeftButton, {}, hint);
     EXPECT_TRUE(p.round.hintShown);
     EXPECT_FALSE(p.round.flipped);
     EXPECT_FALSE(has(face(p), "fc:hint"));
 
     // A click elsewhere turns the card; 1 grades it "Kunne ikke".
-    QTest::mouseClick(p.faceView->viewport(), Qt::LeftButton, {}, QPoint(3, p.faceView->viewport()->height() - 3));
+    QTest::mouseClick(app::test::named<app::SheetView>(p, "faceView")->viewport(), Qt::LeftButton, {},
+                      QPoint(3, app::test::named<app::SheetView>(p, "faceView")->viewport()->height() - 3));
     EXPECT_TRUE(p.round.flipped);
     EXPECT_TRUE(has(face(p), "fcback"));
     const std::string first = p.round.cards[0];
@@ -192,7 +201,7 @@ TEST_F(FormelkortTest, ARoundByClickKeysAndButtons)
     EXPECT_EQ(p.round.gradeCounts[2], 1);
 
     // Keys typed into a text field stay there.
-    auto* edit = new QLineEdit(p.cardCard);
+    auto* edit = new QLineEdit(app::test::named<app::SheetView>(p, "faceView")->parentWidget());
     edit->show();
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_Space);
@@ -202,7 +211,7 @@ TEST_F(FormelkortTest, ARoundByClickKeysAndButtons)
 
     // The direction changes in the middle of the round; the card stays.
     const std::size_t pos = p.round.pos;
-    p.modeCombo->setCurrentIndex(1);
+    app::test::named<QComboBox>(p, "modeCombo")->setCurrentIndex(1);
     EXPECT_EQ(p.round.pos, pos);
     EXPECT_TRUE(has(face(p), "Hvad hedder formlen")) << face(p);
 
@@ -275,9 +284,10 @@ TEST_F(FormelkortTest, AnotherPageChoosesTheDeck)
     app::dataStore().put("fc_opt", options);
     open();
     EXPECT_FALSE(p.round.active);
-    EXPECT_EQ(p.deckCombo->currentData().toString(), QStringLiteral("inst:ip"));
+    EXPECT_EQ(app::test::named<QComboBox>(p, "deckCombo")->currentData().toString(), QStringLiteral("inst:ip"));
     const std::string n = std::to_string(fl::deckCards("inst:ip").size());
-    EXPECT_TRUE(has(p.boxView->html(), n + " kort i alt")) << p.boxView->html();
+    EXPECT_TRUE(has(app::test::named<app::SheetView>(p, "boxView")->html(), n + " kort i alt"))
+        << app::test::named<app::SheetView>(p, "boxView")->html();
 
     // A deck with no cards: learnt for now, and a round of it ends at once.
     options["deck"] = "inst:ingen";
@@ -310,22 +320,25 @@ int textBaseline(const QImage& image, const QRect& rect)
 TEST_F(FormelkortTest, LabelsStandOnTheLineOfTheirComboBoxes)
 {
     FormelkortPage& p = open();
-    p.deckCombo->setCurrentIndex(p.deckCombo->findText(QStringLiteral("Alle formler")));
-    ASSERT_EQ(p.deckCombo->currentText(), QStringLiteral("Alle formler"));
+    app::test::named<QComboBox>(p, "deckCombo")
+        ->setCurrentIndex(app::test::named<QComboBox>(p, "deckCombo")->findText(QStringLiteral("Alle formler")));
+    ASSERT_EQ(app::test::named<QComboBox>(p, "deckCombo")->currentText(), QStringLiteral("Alle formler"));
     app::test::settle();
     QLabel* deckLabel = nullptr;
     for (QLabel* label : p.findChildren<QLabel*>())
         if (label->text() == QStringLiteral("Kort")) deckLabel = label;
     ASSERT_TRUE(deckLabel);
     QWidget* row = deckLabel->parentWidget();
-    ASSERT_EQ(p.deckCombo->parentWidget(), row);
+    QComboBox* deckCombo = app::test::named<QComboBox>(p, "deckCombo");
+    ASSERT_TRUE(deckCombo);
+    ASSERT_EQ(deckCombo->parentWidget(), row);
     const QImage image = row->grab().toImage();
     const QRect labelRect = deckLabel->geometry();
     QStyleOptionComboBox option;
-    option.initFrom(p.deckCombo);
-    const QRect field = p.deckCombo->style()
-                            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, p.deckCombo)
-                            .translated(p.deckCombo->pos());
+    option.initFrom(deckCombo);
+    const QRect field = deckCombo->style()
+                            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, deckCombo)
+                            .translated(deckCombo->pos());
     const int labelLine = textBaseline(image, labelRect);
     const int comboLine = textBaseline(image, field);
     ASSERT_GE(labelLine, 0);

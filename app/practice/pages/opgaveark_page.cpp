@@ -127,6 +127,15 @@ OpgavearkPage::OpgavearkPage(PageHost* pageHost)
     result->forcePdf = true;
     addWidget(result, 1);
 
+    // Tests find the parts by these names.
+    nameParts({{topicBox, "topicBox"},
+               {countBox, "countBox"},
+               {keyBox, "keyBox"},
+               {spaceCheck, "spaceCheck"},
+               {makeButton, "makeButton"},
+               {keyButton, "keyButton"},
+               {result, "result"}});
+
     connect(makeButton, &QPushButton::clicked, this, &OpgavearkPage::makeClicked);
     connect(keyButton, &QPushButton::clicked, this, &OpgavearkPage::keyClicked);
     for (QComboBox* box : {topicBox, countBox, keyBox})

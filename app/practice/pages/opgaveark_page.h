@@ -41,13 +41,6 @@ public:
 
     PageHost* host;
     fl::WorksheetOptions options;
-    QComboBox* topicBox = nullptr;
-    QComboBox* countBox = nullptr;
-    QComboBox* keyBox = nullptr;
-    QCheckBox* spaceCheck = nullptr;
-    QPushButton* makeButton = nullptr;
-    QPushButton* keyButton = nullptr;
-    ResultArea* result = nullptr;
     std::vector<fl::Exercise> tasks;
     std::vector<Sheet> sheets;
     std::string madeOn;
@@ -60,6 +53,15 @@ public:
     bool making() const { return making_; }
 
 private:
+    // The parts a user works with; tests find each by its object name, the field's name.
+    QComboBox* topicBox = nullptr;
+    QComboBox* countBox = nullptr;
+    QComboBox* keyBox = nullptr;
+    QCheckBox* spaceCheck = nullptr;
+    QPushButton* makeButton = nullptr;
+    QPushButton* keyButton = nullptr;
+    ResultArea* result = nullptr;
+
     void makeClicked();
     void makeNextStep();
     void makeFinished();

@@ -60,11 +60,11 @@ protected:
         };
         return page;
     }
-    std::string sheet() const { return static_cast<app::OpgavearkPage*>(page_.get())->result->view()->html(); }
+    std::string sheet() const { return app::test::named<app::ResultArea>(*page_, "result")->view()->html(); }
     // "Lav nyt opgaveark" pressed, and its make let run to the end.
     static void makeSheet(app::OpgavearkPage& page)
     {
-        QTest::mouseClick(page.makeButton, Qt::LeftButton);
+        QTest::mouseClick(app::test::named<QPushButton>(page, "makeButton"), Qt::LeftButton);
         EXPECT_TRUE(app::test::waitUntil([&] { return !page.making(); }, 30000));
     }
     // "Hent som PDF" pressed as a user does; the text of each page, or nothing when no file came.
@@ -74,9 +74,10 @@ protected:
         QTemporaryDir folder;
         const QString path = folder.filePath("ark.pdf");
         app::test::chooseInNextFileDialog(path);
-        QTest::mouseClick(page->result->pdfButton(), Qt::LeftButton);
-        EXPECT_TRUE(app::test::waitUntil([&] { return !page->result->pdfBusy(); }, 60000));
-        EXPECT_EQ(page->result->pdfButton()->text(), "✓ PDF gemt");
+        QTest::mouseClick(app::test::named<app::ResultArea>(*page, "result")->pdfButton(), Qt::LeftButton);
+        EXPECT_TRUE(app::test::waitUntil([&] { return !app::test::named<app::ResultArea>(*page, "result")->pdfBusy(); },
+                                         60000));
+        EXPECT_EQ(app::test::named<app::ResultArea>(*page, "result")->pdfButton()->text(), "✓ PDF gemt");
         QProcess pdftotext;
         pdftotext.start("pdftotext", {"-layout", path, "-"});
         if (!pdftotext.waitForFinished(20000)) return {};
@@ -93,12 +94,12 @@ protected:
 TEST_F(OpgavearkPageTest, FreshStoreDefaultsAndNothingMadeYet)
 {
     auto& page = open();
-    EXPECT_EQ(page.topicBox->currentData().toString(), "alle");
-    EXPECT_EQ(page.topicBox->currentIndex(), 0);
-    EXPECT_EQ(page.countBox->currentData().toInt(), 10);
-    EXPECT_EQ(page.keyBox->currentText(), "Kun facit");
-    EXPECT_TRUE(page.spaceCheck->isChecked());
-    EXPECT_TRUE(page.keyButton->isHidden());
+    EXPECT_EQ(app::test::named<QComboBox>(page, "topicBox")->currentData().toString(), "alle");
+    EXPECT_EQ(app::test::named<QComboBox>(page, "topicBox")->currentIndex(), 0);
+    EXPECT_EQ(app::test::named<QComboBox>(page, "countBox")->currentData().toInt(), 10);
+    EXPECT_EQ(app::test::named<QComboBox>(page, "keyBox")->currentText(), "Kun facit");
+    EXPECT_TRUE(app::test::named<QCheckBox>(page, "spaceCheck")->isChecked());
+    EXPECT_TRUE(app::test::named<QPushButton>(page, "keyButton")->isHidden());
     EXPECT_TRUE(sheet().empty());
     EXPECT_TRUE(stored("ws_opt").isNull());  // construction writes nothing
     EXPECT_EQ(calls, 0);
@@ -121,10 +122,10 @@ TEST_F(OpgavearkPageTest, StoredChoicesComeBackAndOddCountsFallBackToTen)
         opt["space"] = false;
         app::dataStore().put("ws_opt", opt);
         auto& page = open();
-        EXPECT_EQ(page.countBox->currentData().toInt(), c.shown);
+        EXPECT_EQ(app::test::named<QComboBox>(page, "countBox")->currentData().toInt(), c.shown);
         EXPECT_EQ(page.options.n, c.shown);
-        EXPECT_EQ(page.keyBox->currentData().toString(), "losning");
-        EXPECT_FALSE(page.spaceCheck->isChecked());
+        EXPECT_EQ(app::test::named<QComboBox>(page, "keyBox")->currentData().toString(), "losning");
+        EXPECT_FALSE(app::test::named<QCheckBox>(page, "spaceCheck")->isChecked());
         // A count the box does not offer still makes a sheet of the default size.
         makeSheet(page);
         EXPECT_EQ(page.tasks.size(), static_cast<std::size_t>(c.shown));
@@ -134,37 +135,40 @@ TEST_F(OpgavearkPageTest, StoredChoicesComeBackAndOddCountsFallBackToTen)
 TEST_F(OpgavearkPageTest, ChangingAControlWritesTheChoicesAtOnce)
 {
     auto& page = open();
-    page.countBox->setCurrentIndex(page.countBox->findData(15));
+    app::test::named<QComboBox>(page, "countBox")
+        ->setCurrentIndex(app::test::named<QComboBox>(page, "countBox")->findData(15));
     EXPECT_EQ(stored("ws_opt").dump(), R"({"cat":"alle","facit":"svar","n":"15","space":true})");
-    page.spaceCheck->setChecked(false);
-    page.keyBox->setCurrentIndex(2);
+    app::test::named<QCheckBox>(page, "spaceCheck")->setChecked(false);
+    app::test::named<QComboBox>(page, "keyBox")->setCurrentIndex(2);
     EXPECT_EQ(stored("ws_opt").dump(), R"({"cat":"alle","facit":"ingen","n":"15","space":false})");
 }
 
 TEST_F(OpgavearkPageTest, MakeShowsTheSheetAndTheKeyOnRequest)
 {
     auto& page = open();
-    page.countBox->setCurrentIndex(page.countBox->findData(5));
+    app::test::named<QComboBox>(page, "countBox")
+        ->setCurrentIndex(app::test::named<QComboBox>(page, "countBox")->findData(5));
     makeSheet(page);
     ASSERT_EQ(page.tasks.size(), 5u);
     EXPECT_EQ(keys, std::vector<std::string>(5, "alle"));
-    EXPECT_EQ(page.makeButton->text(), "Lav nyt opgaveark");
-    EXPECT_TRUE(page.makeButton->isEnabled());
+    EXPECT_EQ(app::test::named<QPushButton>(page, "makeButton")->text(), "Lav nyt opgaveark");
+    EXPECT_TRUE(app::test::named<QPushButton>(page, "makeButton")->isEnabled());
     EXPECT_TRUE(has(sheet(), " · 5 opgaver</div><h2>Opgaveark</h2>"));
     EXPECT_TRUE(has(sheet(), "Opgave 5: Opgavetitel 4"));
     EXPECT_FALSE(has(sheet(), ">Facit</h3>"));
-    EXPECT_TRUE(page.result->pdfBar()->isVisible());
-    ASSERT_TRUE(page.keyButton->isVisible());
+    EXPECT_TRUE(app::test::named<app::ResultArea>(page, "result")->pdfBar()->isVisible());
+    ASSERT_TRUE(app::test::named<QPushButton>(page, "keyButton")->isVisible());
 
-    QTest::mouseClick(page.keyButton, Qt::LeftButton);
-    EXPECT_EQ(page.keyButton->text(), "Skjul facit");
+    QTest::mouseClick(app::test::named<QPushButton>(page, "keyButton"), Qt::LeftButton);
+    EXPECT_EQ(app::test::named<QPushButton>(page, "keyButton")->text(), "Skjul facit");
     EXPECT_TRUE(has(sheet(), "<tr><td>3</td><td style=\"text-align:left\">Opgavetitel 2</td><td><b>3 V</b></td></tr>"));
     EXPECT_FALSE(has(sheet(), "Løsning til opgave"));
 
     // The full solutions for the kept tasks, after switching the mode.
-    page.keyBox->setCurrentIndex(page.keyBox->findData("losning"));
-    QTest::mouseClick(page.keyButton, Qt::LeftButton);
-    QTest::mouseClick(page.keyButton, Qt::LeftButton);
+    app::test::named<QComboBox>(page, "keyBox")
+        ->setCurrentIndex(app::test::named<QComboBox>(page, "keyBox")->findData("losning"));
+    QTest::mouseClick(app::test::named<QPushButton>(page, "keyButton"), Qt::LeftButton);
+    QTest::mouseClick(app::test::named<QPushButton>(page, "keyButton"), Qt::LeftButton);
     EXPECT_TRUE(has(sheet(),
                     "Løsning til opgave 2: Opgavetitel 1 <span class=\"crumb\">(facit 2 V)</span></h3>"
                     "<div class=\"card sheet\"><p>Udregning 1</p></div>"))
@@ -173,7 +177,7 @@ TEST_F(OpgavearkPageTest, MakeShowsTheSheetAndTheKeyOnRequest)
 
     // A new make hides the key again.
     makeSheet(page);
-    EXPECT_EQ(page.keyButton->text(), "Vis facit");
+    EXPECT_EQ(app::test::named<QPushButton>(page, "keyButton")->text(), "Vis facit");
     EXPECT_FALSE(page.keyShown);
     EXPECT_FALSE(has(sheet(), ">Facit</h3>"));
 }
@@ -183,21 +187,24 @@ TEST_F(OpgavearkPageTest, MakeShowsTheSheetAndTheKeyOnRequest)
 TEST_F(OpgavearkPageTest, TheScreenFollowsTheFacitChoice)
 {
     auto& page = open();
-    page.keyBox->setCurrentIndex(page.keyBox->findData("ingen"));
+    app::test::named<QComboBox>(page, "keyBox")
+        ->setCurrentIndex(app::test::named<QComboBox>(page, "keyBox")->findData("ingen"));
     makeSheet(page);
-    EXPECT_TRUE(page.keyButton->isHidden());
+    EXPECT_TRUE(app::test::named<QPushButton>(page, "keyButton")->isHidden());
     EXPECT_TRUE(has(sheet(), "Vis dine mellemregninger.</p>"));
     EXPECT_FALSE(has(sheet(), "Facit står bagerst."));
 
-    page.keyBox->setCurrentIndex(page.keyBox->findData("svar"));
-    EXPECT_FALSE(page.keyButton->isHidden());
+    app::test::named<QComboBox>(page, "keyBox")
+        ->setCurrentIndex(app::test::named<QComboBox>(page, "keyBox")->findData("svar"));
+    EXPECT_FALSE(app::test::named<QPushButton>(page, "keyButton")->isHidden());
     EXPECT_TRUE(has(sheet(), "Vis dine mellemregninger. Facit står bagerst.</p>"));
-    QTest::mouseClick(page.keyButton, Qt::LeftButton);
+    QTest::mouseClick(app::test::named<QPushButton>(page, "keyButton"), Qt::LeftButton);
     EXPECT_TRUE(has(sheet(), ">Facit</h3>"));
 
     // Choosing no key after the key was shown takes the key, the promise and the button away.
-    page.keyBox->setCurrentIndex(page.keyBox->findData("ingen"));
-    EXPECT_TRUE(page.keyButton->isHidden());
+    app::test::named<QComboBox>(page, "keyBox")
+        ->setCurrentIndex(app::test::named<QComboBox>(page, "keyBox")->findData("ingen"));
+    EXPECT_TRUE(app::test::named<QPushButton>(page, "keyButton")->isHidden());
     EXPECT_FALSE(has(sheet(), "Facit står bagerst."));
     EXPECT_FALSE(has(sheet(), ">Facit</h3>"));
     EXPECT_EQ(calls, 10) << "the kept tasks are drawn again, none made";
@@ -207,15 +214,17 @@ TEST_F(OpgavearkPageTest, TheScreenFollowsTheFacitChoice)
 TEST_F(OpgavearkPageTest, TheFacitBoxShowsItsWholeTexts)
 {
     auto& page = open();
-    for (int i = 0; i < page.keyBox->count(); ++i) {
-        page.keyBox->setCurrentIndex(i);
-        SCOPED_TRACE(page.keyBox->currentText().toStdString());
+    QComboBox* box = app::test::named<QComboBox>(page, "keyBox");
+    ASSERT_TRUE(box);
+    for (int i = 0; i < box->count(); ++i) {
+        box->setCurrentIndex(i);
+        SCOPED_TRACE(box->currentText().toStdString());
         QStyleOptionComboBox option;
-        option.initFrom(page.keyBox);
-        option.currentText = page.keyBox->currentText();
-        const QRect field = page.keyBox->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                                 QStyle::SC_ComboBoxEditField, page.keyBox);
-        EXPECT_GE(field.width(), page.keyBox->fontMetrics().horizontalAdvance(page.keyBox->currentText()));
+        option.initFrom(box);
+        option.currentText = box->currentText();
+        const QRect field =
+            box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(box->currentText()));
     }
 }
 
@@ -239,9 +248,9 @@ TEST_F(OpgavearkPageTest, RepeatsAreDroppedAndNothingMadeIsSaid)
     EXPECT_TRUE(
         has(sheet(), "<div class=\"msg bad\">Kunne ikke lave opgaver i det emne – prøv igen eller vælg et andet."))
         << sheet();
-    EXPECT_TRUE(page.makeButton->isEnabled());
+    EXPECT_TRUE(app::test::named<QPushButton>(page, "makeButton")->isEnabled());
     // No task, no key to show: the button does not come up over the failure box.
-    EXPECT_TRUE(page.keyButton->isHidden());
+    EXPECT_TRUE(app::test::named<QPushButton>(page, "keyButton")->isHidden());
 }
 
 TEST_F(OpgavearkPageTest, ThemeAndSettingsRerenderTheKeptTasks)
@@ -263,15 +272,16 @@ TEST_F(OpgavearkPageTest, ASheetMadeBeforeAThemeChangeShowsInTheNewTheme)
     auto& page = open();
     app::test::chooseTheme(*window_, 1);
     generator = [](int) { return fl::makeExercise("circ:ac|R, L og C i serie"); };
-    page.countBox->setCurrentIndex(page.countBox->findData(5));
+    app::test::named<QComboBox>(page, "countBox")
+        ->setCurrentIndex(app::test::named<QComboBox>(page, "countBox")->findData(5));
     makeSheet(page);
     ASSERT_FALSE(page.tasks.empty());
     const int made = calls;
     for (const int mode : {2, 1}) {
         SCOPED_TRACE(mode);
         app::test::chooseTheme(*window_, mode);
-        app::test::expectShownIn(*page.result->view(), app::test::themePalette(mode), app::test::otherPalette(mode),
-                                 true);
+        app::test::expectShownIn(*app::test::named<app::ResultArea>(page, "result")->view(),
+                                 app::test::themePalette(mode), app::test::otherPalette(mode), true);
     }
     EXPECT_EQ(calls, made);
 }
@@ -281,14 +291,15 @@ TEST_F(OpgavearkPageTest, PdfKeyStartsOnANewPage)
 {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "poppler-utils missing";
     auto& page = open();
-    page.countBox->setCurrentIndex(page.countBox->findData(5));
-    page.spaceCheck->setChecked(false);
+    app::test::named<QComboBox>(page, "countBox")
+        ->setCurrentIndex(app::test::named<QComboBox>(page, "countBox")->findData(5));
+    app::test::named<QCheckBox>(page, "spaceCheck")->setChecked(false);
     makeSheet(page);
-    QTest::mouseClick(page.keyButton, Qt::LeftButton);
+    QTest::mouseClick(app::test::named<QPushButton>(page, "keyButton"), Qt::LeftButton);
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath("ark.pdf");
-    ASSERT_TRUE(page.result->view()->exportPdf(path, "Opgaveark"));
+    ASSERT_TRUE(app::test::named<app::ResultArea>(page, "result")->view()->exportPdf(path, "Opgaveark"));
 
     QProcess pdftotext;
     pdftotext.start("pdftotext", {"-layout", path, "-"});
@@ -320,8 +331,10 @@ TEST_F(OpgavearkPageTest, PdfFollowsTheFacitChoice)
         SCOPED_TRACE(c.facit);
         calls = 0;
         auto& page = open();
-        page.countBox->setCurrentIndex(page.countBox->findData(5));
-        page.keyBox->setCurrentIndex(page.keyBox->findData(c.facit));
+        app::test::named<QComboBox>(page, "countBox")
+            ->setCurrentIndex(app::test::named<QComboBox>(page, "countBox")->findData(5));
+        app::test::named<QComboBox>(page, "keyBox")
+            ->setCurrentIndex(app::test::named<QComboBox>(page, "keyBox")->findData(c.facit));
         makeSheet(page);
         ASSERT_FALSE(page.keyShown);
         const QStringList pages = exportPdf();
@@ -355,7 +368,8 @@ TEST_F(OpgavearkPageTest, PdfKeepsEachProblemOnOnePage)
         return e;
     };
     auto& page = open();
-    page.countBox->setCurrentIndex(page.countBox->findData(20));
+    app::test::named<QComboBox>(page, "countBox")
+        ->setCurrentIndex(app::test::named<QComboBox>(page, "countBox")->findData(20));
     makeSheet(page);
     ASSERT_EQ(page.tasks.size(), 20u);
     const QStringList pages = exportPdf();
@@ -423,22 +437,27 @@ TEST_P(WorksheetPdfBreaks, NeverAfterAHeadingOrBeforeAnAnswerLine)
     int circuitTasks = 0, pagesRead = 0;
     for (const Sheet& s : sets[GetParam()]) {
         SCOPED_TRACE(std::string(s.topic) + " " + std::to_string(s.count) + " " + s.facit + (s.space ? " plads" : ""));
-        ASSERT_GE(page.topicBox->findData(QString::fromUtf8(s.topic)), 0);
-        page.topicBox->setCurrentIndex(page.topicBox->findData(QString::fromUtf8(s.topic)));
-        page.countBox->setCurrentIndex(page.countBox->findData(s.count));
-        page.keyBox->setCurrentIndex(page.keyBox->findData(QString::fromUtf8(s.facit)));
-        page.spaceCheck->setChecked(s.space);
+        ASSERT_GE(app::test::named<QComboBox>(page, "topicBox")->findData(QString::fromUtf8(s.topic)), 0);
+        app::test::named<QComboBox>(page, "topicBox")
+            ->setCurrentIndex(app::test::named<QComboBox>(page, "topicBox")->findData(QString::fromUtf8(s.topic)));
+        app::test::named<QComboBox>(page, "countBox")
+            ->setCurrentIndex(app::test::named<QComboBox>(page, "countBox")->findData(s.count));
+        app::test::named<QComboBox>(page, "keyBox")
+            ->setCurrentIndex(app::test::named<QComboBox>(page, "keyBox")->findData(QString::fromUtf8(s.facit)));
+        app::test::named<QCheckBox>(page, "spaceCheck")->setChecked(s.space);
         makeSheet(page);
         ASSERT_FALSE(page.tasks.empty());
         for (const fl::Exercise& task : page.tasks) circuitTasks += task.kind == "kreds";
         // With the key shown the sheet on the screen is the printed one; the view prints it through
         // the same preparation and writer as the page's PDF button.
-        if (std::string(s.facit) != "ingen") QTest::mouseClick(page.keyButton, Qt::LeftButton);
+        if (std::string(s.facit) != "ingen")
+            QTest::mouseClick(app::test::named<QPushButton>(page, "keyButton"), Qt::LeftButton);
         const std::string html = sheet();
         EXPECT_EQ(has(html, ">Facit</h3>"), std::string(s.facit) != "ingen");
         QTemporaryDir folder;
         const QString path = folder.filePath("ark.pdf");
-        ASSERT_TRUE(page.result->view()->exportPdf(path, QStringLiteral("Opgaveark")));
+        ASSERT_TRUE(
+            app::test::named<app::ResultArea>(page, "result")->view()->exportPdf(path, QStringLiteral("Opgaveark")));
         EXPECT_EQ(app::test::pageCutFaults(html, path), "");
         pagesRead += static_cast<int>(app::test::pdfPages(path).size());
     }
@@ -501,13 +520,14 @@ INSTANTIATE_TEST_SUITE_P(ThirdSet, WorksheetPdfBreaks, ::testing::Values(2));
 TEST_F(OpgavearkPageTest, MakingLetsTheWindowPaintAndShowsProgress)
 {
     auto& page = open();
-    page.countBox->setCurrentIndex(page.countBox->findData(5));
+    app::test::named<QComboBox>(page, "countBox")
+        ->setCurrentIndex(app::test::named<QComboBox>(page, "countBox")->findData(5));
     QStringList texts;
     int turns = 0;
     bool keyUsable = true;
     generator = [&](int i) {
-        texts << page.makeButton->text();
-        keyUsable = keyUsable && page.keyButton->isEnabled();
+        texts << app::test::named<QPushButton>(page, "makeButton")->text();
+        keyUsable = keyUsable && app::test::named<QPushButton>(page, "keyButton")->isEnabled();
         return fakeTask(i);
     };
     // A zero timer runs once per turn of the event loop, like a paint would.
@@ -515,8 +535,8 @@ TEST_F(OpgavearkPageTest, MakingLetsTheWindowPaintAndShowsProgress)
     beat.setInterval(0);
     QObject::connect(&beat, &QTimer::timeout, [&] { ++turns; });
     beat.start();
-    QTest::mouseClick(page.makeButton, Qt::LeftButton);
-    EXPECT_FALSE(page.makeButton->isEnabled());
+    QTest::mouseClick(app::test::named<QPushButton>(page, "makeButton"), Qt::LeftButton);
+    EXPECT_FALSE(app::test::named<QPushButton>(page, "makeButton")->isEnabled());
     ASSERT_TRUE(app::test::waitUntil([&] { return !page.making(); }, 30000));
     beat.stop();
     EXPECT_EQ(texts, (QStringList{"Laver opgaver…", "Laver opgaver… 1 af 5", "Laver opgaver… 2 af 5",
@@ -524,8 +544,8 @@ TEST_F(OpgavearkPageTest, MakingLetsTheWindowPaintAndShowsProgress)
     EXPECT_GE(turns, 5);
     EXPECT_FALSE(keyUsable);
     EXPECT_EQ(page.tasks.size(), 5u);
-    EXPECT_TRUE(page.makeButton->isEnabled());
-    EXPECT_EQ(page.makeButton->text(), "Lav nyt opgaveark");
+    EXPECT_TRUE(app::test::named<QPushButton>(page, "makeButton")->isEnabled());
+    EXPECT_EQ(app::test::named<QPushButton>(page, "makeButton")->text(), "Lav nyt opgaveark");
     EXPECT_TRUE(has(sheet(), " · 5 opgaver</div>"));
 }
 
@@ -535,15 +555,18 @@ TEST_F(OpgavearkPageTest, AsManyTasksAsAskedOrTheHeadSaysHowMany)
 {
     auto& page = open();
     page.makeTask = [](const std::string& key) { return fl::makeExercise(key); };
-    page.topicBox->setCurrentIndex(page.topicBox->findData(QStringLiteral("ac")));
-    page.countBox->setCurrentIndex(page.countBox->findData(20));
+    app::test::named<QComboBox>(page, "topicBox")
+        ->setCurrentIndex(app::test::named<QComboBox>(page, "topicBox")->findData(QStringLiteral("ac")));
+    app::test::named<QComboBox>(page, "countBox")
+        ->setCurrentIndex(app::test::named<QComboBox>(page, "countBox")->findData(20));
     makeSheet(page);
     EXPECT_EQ(page.tasks.size(), 20u);
     EXPECT_TRUE(has(sheet(), " · 20 opgaver</div>"));
     EXPECT_FALSE(has(sheet(), "Emnet gav kun"));
 
     page.makeTask = [this](const std::string&) { return fakeTask(calls++ % 7); };
-    page.countBox->setCurrentIndex(page.countBox->findData(10));
+    app::test::named<QComboBox>(page, "countBox")
+        ->setCurrentIndex(app::test::named<QComboBox>(page, "countBox")->findData(10));
     makeSheet(page);
     EXPECT_EQ(page.tasks.size(), 7u);
     EXPECT_TRUE(has(sheet(),
@@ -551,7 +574,8 @@ TEST_F(OpgavearkPageTest, AsManyTasksAsAskedOrTheHeadSaysHowMany)
                     "opgaver – du bad om 10.</p>"))
         << sheet();
     // A count chosen afterwards changes nothing until the next make.
-    page.countBox->setCurrentIndex(page.countBox->findData(5));
+    app::test::named<QComboBox>(page, "countBox")
+        ->setCurrentIndex(app::test::named<QComboBox>(page, "countBox")->findData(5));
     page.draw();
     EXPECT_TRUE(has(sheet(), "du bad om 10."));
 }
@@ -573,16 +597,21 @@ TEST_F(OpgavearkPageTest, PdfNeverEndsAPageWithABareStepNumber)
         for (const char* topic : {"alle", "ac", "dc"}) {
             SCOPED_TRACE(std::to_string(seed) + " " + topic);
             fl::reseedRng(seed);
-            page.topicBox->setCurrentIndex(page.topicBox->findData(QString::fromUtf8(topic)));
-            page.countBox->setCurrentIndex(page.countBox->findData(10));
-            page.keyBox->setCurrentIndex(page.keyBox->findData(QStringLiteral("losning")));
-            page.spaceCheck->setChecked(seed % 2 == 0);
+            app::test::named<QComboBox>(page, "topicBox")
+                ->setCurrentIndex(app::test::named<QComboBox>(page, "topicBox")->findData(QString::fromUtf8(topic)));
+            app::test::named<QComboBox>(page, "countBox")
+                ->setCurrentIndex(app::test::named<QComboBox>(page, "countBox")->findData(10));
+            app::test::named<QComboBox>(page, "keyBox")
+                ->setCurrentIndex(app::test::named<QComboBox>(page, "keyBox")->findData(QStringLiteral("losning")));
+            app::test::named<QCheckBox>(page, "spaceCheck")->setChecked(seed % 2 == 0);
             makeSheet(page);
             ASSERT_FALSE(page.tasks.empty());
-            QTest::mouseClick(page.keyButton, Qt::LeftButton);
+            QTest::mouseClick(app::test::named<QPushButton>(page, "keyButton"), Qt::LeftButton);
             QTemporaryDir folder;
             const QString path = folder.filePath("ark.pdf");
-            ASSERT_TRUE(page.result->view()->exportPdf(path, QStringLiteral("Opgaveark")));
+            ASSERT_TRUE(app::test::named<app::ResultArea>(page, "result")
+                            ->view()
+                            ->exportPdf(path, QStringLiteral("Opgaveark")));
             const QStringList pages = app::test::pdfPages(path);
             for (int p = 0; p + 1 < pages.size(); ++p) {
                 const QStringList lines = app::test::bodyLines(pages[p]);
@@ -611,29 +640,33 @@ TEST_F(OpgavearkPageTest, EnterMakesANewSheetShownFromItsTopAndTheButtonKeepsThe
     window_->resize(800, 600);
     window_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    page.countBox->setCurrentIndex(page.countBox->findData(20));
+    app::test::named<QComboBox>(page, "countBox")
+        ->setCurrentIndex(app::test::named<QComboBox>(page, "countBox")->findData(20));
     makeSheet(page);
     app::test::settle();
     QScrollBar* bar = page.verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     bar->setValue(bar->maximum());
-    page.makeButton->setFocus(Qt::BacktabFocusReason);
-    QTest::keyClick(page.makeButton, Qt::Key_Return);
+    QPushButton* makeButton = app::test::named<QPushButton>(page, "makeButton");
+    app::ResultArea* result = app::test::named<app::ResultArea>(page, "result");
+    ASSERT_TRUE(makeButton && result);
+    makeButton->setFocus(Qt::BacktabFocusReason);
+    QTest::keyClick(makeButton, Qt::Key_Return);
     ASSERT_TRUE(app::test::waitUntil([&] { return !page.making(); }, 30000));
     EXPECT_EQ(calls, 40);
-    EXPECT_EQ(QApplication::focusWidget(), page.makeButton);
+    EXPECT_EQ(QApplication::focusWidget(), makeButton);
     const auto topIn = [&page](const QWidget* w) { return w->mapTo(page.viewport(), QPoint(0, 0)).y(); };
     const int room = page.viewport()->height();
     EXPECT_TRUE(app::test::waitUntil([&] {
-        const int button = topIn(page.makeButton), sheet = topIn(page.result->view());
-        return button >= 0 && button + page.makeButton->height() <= room && sheet >= 0 && sheet + 40 <= room;
+        const int button = topIn(makeButton), sheet = topIn(result->view());
+        return button >= 0 && button + makeButton->height() <= room && sheet >= 0 && sheet + 40 <= room;
     })) << "button at "
-        << topIn(page.makeButton) << ", sheet at " << topIn(page.result->view()) << " of " << room;
-    QTest::keyClick(page.makeButton, Qt::Key_Tab);
+        << topIn(makeButton) << ", sheet at " << topIn(result->view()) << " of " << room;
+    QTest::keyClick(makeButton, Qt::Key_Tab);
     QWidget* next = QApplication::focusWidget();
     ASSERT_TRUE(next);
     EXPECT_TRUE(page.isAncestorOf(next)) << next->metaObject()->className();
-    EXPECT_GE(next->mapTo(page.widget(), QPoint(0, 0)).y(), page.makeButton->mapTo(page.widget(), QPoint(0, 0)).y());
+    EXPECT_GE(next->mapTo(page.widget(), QPoint(0, 0)).y(), makeButton->mapTo(page.widget(), QPoint(0, 0)).y());
 }
 
 }  // namespace

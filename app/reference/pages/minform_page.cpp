@@ -15,6 +15,7 @@
 #include "widgets/controls.h"
 #include "widgets/flow_layout.h"
 #include "widgets/page_host.h"
+#include "widgets/page_utils.h"
 #include "widgets/result_area.h"
 
 #include <QCheckBox>
@@ -193,6 +194,14 @@ MinformPage::MinformPage(PageHost* pageHost) : Page(nullptr), host(pageHost)
     resultArea = new ResultArea(host, QStringLiteral("Min formelsamling"), this);
     resultArea->forcePdf = true;
     addWidget(resultArea, 1);
+
+    // Tests find the parts by these names.
+    nameParts({{selectAllButton, "selectAllButton"},
+               {selectNoneButton, "selectNoneButton"},
+               {formsBox, "formsBox"},
+               {legendBox, "legendBox"},
+               {listArea, "listArea"},
+               {resultArea, "resultArea"}});
 
     connect(selectAllButton, &QPushButton::clicked, this, [this] { selectAll(); });
     connect(selectNoneButton, &QPushButton::clicked, this, [this] { selectNone(); });

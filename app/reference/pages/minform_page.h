@@ -56,6 +56,9 @@ public:
     std::vector<GroupBoxes> groupBoxes;
     bool showForms = true;
     bool showLegend = true;
+
+private:
+    // The parts a user works with; tests find each by its object name, the field's name.
     QPushButton* selectAllButton = nullptr;
     QPushButton* selectNoneButton = nullptr;
     QCheckBox* formsBox = nullptr;
@@ -63,7 +66,6 @@ public:
     QScrollArea* listArea = nullptr;
     ResultArea* resultArea = nullptr;
 
-private:
     void readStoredChoice();
     void addOptionRow(QWidget* card, QBoxLayout* column);
     void addFormulaList(QWidget* card, QBoxLayout* column);

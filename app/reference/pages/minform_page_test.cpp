@@ -43,7 +43,7 @@ protected:
         EXPECT_TRUE(app::test::waitUntil([this] { return page_->listWhole(); }));
         return *page_;
     }
-    std::string sheet() const { return page_->resultArea->view()->html(); }
+    std::string sheet() const { return app::test::named<app::ResultArea>(*page_, "resultArea")->view()->html(); }
     static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
     std::vector<std::string> ticked() const
@@ -63,7 +63,7 @@ protected:
     // A real click where the style makes the box react, scrolled into view first.
     void click(QCheckBox* box) const
     {
-        page_->listArea->ensureWidgetVisible(box);
+        app::test::named<QScrollArea>(*page_, "listArea")->ensureWidgetVisible(box);
         QStyleOptionButton option;
         option.initFrom(box);
         option.text = box->text();
@@ -93,7 +93,7 @@ TEST_F(MinformPageTest, FirstUseTicksAndShowsTheNineDefaults)
     EXPECT_EQ(page.selection, std::set<std::string>(defaults.begin(), defaults.end()));
     EXPECT_TRUE(has(sheet(), "<div class=\"crumb\">Min formelsamling · " + app::todayText() + " · 9 formler</div>"));
     EXPECT_EQ(sheetTitles().size(), 9u);
-    EXPECT_TRUE(page.resultArea->pdfBar()->isVisible());
+    EXPECT_TRUE(app::test::named<app::ResultArea>(page, "resultArea")->pdfBar()->isVisible());
     // Written back at once, sorted, with both options on.
     EXPECT_EQ(storedStrings("minform"), defaults);
     EXPECT_TRUE(stored("minform_opt").get("forms").boolOr(false));
@@ -104,12 +104,12 @@ TEST_F(MinformPageTest, FirstUseTicksAndShowsTheNineDefaults)
 TEST_F(MinformPageTest, SelectNoneIsRememberedOverARestart)
 {
     MinformPage& page = makePage();
-    QTest::mouseClick(page.selectNoneButton, Qt::LeftButton);
+    QTest::mouseClick(app::test::named<QPushButton>(page, "selectNoneButton"), Qt::LeftButton);
     EXPECT_TRUE(ticked().empty());
     EXPECT_EQ(sheet(), "<p class=\"hint\">Vælg mindst én formel.</p>");
     EXPECT_TRUE(stored("minform").isArray());
     EXPECT_TRUE(stored("minform").items.empty());
-    EXPECT_TRUE(page.resultArea->pdfBar()->isVisible());
+    EXPECT_TRUE(app::test::named<app::ResultArea>(page, "resultArea")->pdfBar()->isVisible());
 
     closeWindow();
     makePage();
@@ -128,7 +128,7 @@ TEST_F(MinformPageTest, UnknownStoredIdsStayUnseenUntilSelectNone)
     EXPECT_EQ(storedStrings("minform"), (std::vector<std::string>{"", "ohm", "zz"}));
     click(page.formulaBoxes.at("XL"));
     EXPECT_EQ(storedStrings("minform"), (std::vector<std::string>{"", "XL", "ohm", "zz"}));
-    QTest::mouseClick(page.selectNoneButton, Qt::LeftButton);
+    QTest::mouseClick(app::test::named<QPushButton>(page, "selectNoneButton"), Qt::LeftButton);
     EXPECT_TRUE(storedStrings("minform").empty());
 }
 
@@ -193,8 +193,8 @@ TEST_F(MinformPageTest, OptionsShowOrHideFormsAndLegend)
     EXPECT_TRUE(has(html, " = induktiv reaktans [Ω] · "));
     EXPECT_TRUE(has(html, " = induktans (selvinduktion) [H]</p>"));
 
-    click(page.formsBox);
-    click(page.legendBox);
+    click(app::test::named<QCheckBox>(page, "formsBox"));
+    click(app::test::named<QCheckBox>(page, "legendBox"));
     html = sheet();
     EXPECT_FALSE(has(html, "mfforms"));
     EXPECT_FALSE(has(html, "reaktans ["));
@@ -204,8 +204,8 @@ TEST_F(MinformPageTest, OptionsShowOrHideFormsAndLegend)
 
     closeWindow();
     makePage();
-    EXPECT_FALSE(page_->formsBox->isChecked());
-    EXPECT_FALSE(page_->legendBox->isChecked());
+    EXPECT_FALSE(app::test::named<QCheckBox>(*page_, "formsBox")->isChecked());
+    EXPECT_FALSE(app::test::named<QCheckBox>(*page_, "legendBox")->isChecked());
     EXPECT_FALSE(page_->showForms || page_->showLegend);
 }
 
@@ -219,7 +219,7 @@ TEST_F(MinformPageTest, ALaterSwitchOffLeavesTheListButNotTheSheetOrSelectAll)
     EXPECT_EQ(sheetTitles(), std::vector<std::string>{"Ohms lov"});
     EXPECT_TRUE(page.formulaBoxes.count("tfUY"));
 
-    QTest::mouseClick(page.selectAllButton, Qt::LeftButton);
+    QTest::mouseClick(app::test::named<QPushButton>(page, "selectAllButton"), Qt::LeftButton);
     EXPECT_FALSE(page.selection.count("tfUY"));
     EXPECT_TRUE(page.selection.count("pyth"));
     EXPECT_FALSE(has(sheet(), "Trefaset –"));
@@ -237,7 +237,7 @@ TEST_F(MinformPageTest, SwitchedOffTopicsGetNoColumn)
     EXPECT_TRUE(page.formulaBoxes.count("ohm"));
     const QStringList titles = [&] {
         QStringList texts;
-        for (QLabel* label : page.listArea->findChildren<QLabel*>())
+        for (QLabel* label : app::test::named<QScrollArea>(page, "listArea")->findChildren<QLabel*>())
             if (std::none_of(page.formulaNames.begin(), page.formulaNames.end(),
                              [label](const auto& name) { return name.second == label; }))
                 texts << label->text();
@@ -258,7 +258,8 @@ TEST_F(MinformPageTest, NamesAreWholeWithTheirSubscripts)
     for (const int width : {1920, 640}) {
         page.resize(width, 800);
         app::test::settle();
-        const QRect view(page.listArea->viewport()->mapToGlobal(QPoint(0, 0)), page.listArea->viewport()->size());
+        const QWidget* listView = app::test::named<QScrollArea>(page, "listArea")->viewport();
+        const QRect view(listView->mapToGlobal(QPoint(0, 0)), listView->size());
         for (const auto& [id, name] : page.formulaNames) {
             SCOPED_TRACE(id + " at " + std::to_string(width));
             const QCheckBox* box = page.formulaBoxes.at(id);
@@ -275,7 +276,7 @@ TEST_F(MinformPageTest, NamesAreWholeWithTheirSubscripts)
     }
     QCheckBox* box = page.formulaBoxes.at("XC");
     const bool was = box->isChecked();
-    page.listArea->ensureWidgetVisible(page.formulaNames.at("XC"));
+    app::test::named<QScrollArea>(page, "listArea")->ensureWidgetVisible(page.formulaNames.at("XC"));
     QTest::mouseClick(page.formulaNames.at("XC"), Qt::LeftButton);
     EXPECT_NE(box->isChecked(), was);
     EXPECT_NE(page.selection.count("XC") > 0, was);
@@ -290,9 +291,10 @@ TEST_F(MinformPageTest, ExportsThePdfWithTheFormulas)
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath("formler.pdf");
     app::test::chooseInNextFileDialog(path);
-    QTest::mouseClick(page.resultArea->pdfButton(), Qt::LeftButton);
-    ASSERT_TRUE(app::test::waitUntil([&] { return !page.resultArea->pdfBusy(); }, 30000));
-    EXPECT_EQ(page.resultArea->pdfButton()->text(), "✓ PDF gemt");
+    QTest::mouseClick(app::test::named<app::ResultArea>(page, "resultArea")->pdfButton(), Qt::LeftButton);
+    ASSERT_TRUE(
+        app::test::waitUntil([&] { return !app::test::named<app::ResultArea>(page, "resultArea")->pdfBusy(); }, 30000));
+    EXPECT_EQ(app::test::named<app::ResultArea>(page, "resultArea")->pdfButton()->text(), "✓ PDF gemt");
 
     QProcess pdftotext;
     pdftotext.start("pdftotext", {path, "-"});
@@ -313,21 +315,23 @@ TEST_F(MinformPageTest, EveryRowShowsInOrderOnceTheListIsWhole)
 {
     MinformPage& page = makePage();
     ASSERT_FALSE(page.groupBoxes.empty());
+    QScrollArea* listArea = app::test::named<QScrollArea>(page, "listArea");
+    ASSERT_TRUE(listArea);
     for (const MinformPage::GroupBoxes& group : page.groupBoxes) {
         SCOPED_TRACE(group.group->text().toStdString());
         ASSERT_TRUE(group.group->isVisible());
-        int below = group.group->mapTo(page.listArea->widget(), QPoint(0, group.group->height())).y();
+        int below = group.group->mapTo(listArea->widget(), QPoint(0, group.group->height())).y();
         for (std::size_t i = 0; i < group.formulas.size(); ++i) {
             SCOPED_TRACE(group.ids[i]);
             const QCheckBox* box = group.formulas[i];
             const QLabel* name = page.formulaNames.at(group.ids[i]);
             ASSERT_TRUE(box->isVisible());
             ASSERT_TRUE(name->isVisible());
-            const int top = box->mapTo(page.listArea->widget(), QPoint(0, 0)).y();
+            const int top = box->mapTo(listArea->widget(), QPoint(0, 0)).y();
             EXPECT_GT(top, below);
-            EXPECT_EQ(name->mapTo(page.listArea->widget(), QPoint(0, 0)).y(), top);
-            EXPECT_GT(name->mapTo(page.listArea->widget(), QPoint(0, 0)).x(),
-                      box->mapTo(page.listArea->widget(), QPoint(box->width(), 0)).x() - 1);
+            EXPECT_EQ(name->mapTo(listArea->widget(), QPoint(0, 0)).y(), top);
+            EXPECT_GT(name->mapTo(listArea->widget(), QPoint(0, 0)).x(),
+                      box->mapTo(listArea->widget(), QPoint(box->width(), 0)).x() - 1);
             below = top + std::max(box->height(), name->height()) - 1;
         }
     }

@@ -282,7 +282,7 @@ TEST_F(OrdlisteTest, GlossaryLinkFromAFormulaPageOpensTheTerm)
     window.navigate("XL");
     auto* formulaPage = qobject_cast<app::FormulaPage*>(cachedPage(window, QStringLiteral("XL")));
     ASSERT_NE(formulaPage, nullptr);
-    emit formulaPage->staticView->action(QStringLiteral("gl:Spole"));
+    emit app::test::named<app::SheetView>(*formulaPage, "staticView")->action(QStringLiteral("gl:Spole"));
     EXPECT_EQ(window.currentRoute(), QStringLiteral("ordliste"));
     auto* glossary = qobject_cast<OrdlistePage*>(cachedPage(window, QStringLiteral("ordliste")));
     ASSERT_NE(glossary, nullptr);
