@@ -279,10 +279,10 @@ TEST_F(CalculatorMessagesTest, PastedTextsAreReadOrRefusedForTheirOwnReason)
             edit = farve->valueField->edit;
             views = {farve->bandsView};
         } else if (auto* enheder = dynamic_cast<app::EnhederPage*>(&page)) {
-            click(enheder->tabs.front());  // "Præfikser"
-            type(enheder->unitEdit, "kg");
-            edit = enheder->valueField->edit;
-            views = {enheder->resultView};
+            click(enheder->findChildren<QPushButton*>(QStringLiteral("tab")).front());  // "Præfikser"
+            type(app::test::named<QLineEdit>(*enheder, "unitEdit"), "kg");
+            edit = app::test::named<app::ValueField>(*enheder, "valueField")->edit;
+            views = {app::test::named<app::SheetView>(*enheder, "resultView")};
         }
         ASSERT_NE(edit, nullptr);
         type(edit, "");

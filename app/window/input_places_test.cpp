@@ -344,28 +344,35 @@ TEST_F(InputPlacesTest, CircuitTable)
 TEST_F(InputPlacesTest, UnitConverter)
 {
     auto& p = pageOf<app::EnhederPage>("enheder");
-    for (QPushButton* tab : p.tabs)
-        if (tab->text() == QStringLiteral("Effekt")) click(tab);
-    ASSERT_NE(p.fromBox, nullptr);
-    p.fromBox->setCurrentIndex(p.fromBox->findText(QStringLiteral("kW")));
-    ASSERT_EQ(p.fromBox->currentText(), QStringLiteral("kW"));
+    const auto clickTab = [&](const QString& title) {
+        for (QPushButton* tab : p.findChildren<QPushButton*>(QStringLiteral("tab")))
+            if (tab->text() == title) click(tab);
+    };
+    const auto valueEdit = [&] { return app::test::named<app::ValueField>(p, "valueField")->edit; };
+    auto* resultView = app::test::named<app::SheetView>(p, "resultView");
+    clickTab(QStringLiteral("Effekt"));
+    auto* fromBox = app::test::named<QComboBox>(p, "fromBox");
+    ASSERT_NE(fromBox, nullptr);
+    fromBox->setCurrentIndex(fromBox->findText(QStringLiteral("kW")));
+    ASSERT_EQ(fromBox->currentText(), QStringLiteral("kW"));
     check({"Effekt fra kW", "kW", 5.5, "ærdien", [&](const std::string& typed) {
-               type(p.valueField->edit, typed);
+               type(valueEdit(), typed);
                settle();
-               return app::readableText(p.resultView->html());
+               return app::readableText(resultView->html());
            }});
-    type(p.valueField->edit, "5,5 k");
+    type(valueEdit(), "5,5 k");
     settle();
     shoot("converter_bare_prefix");
     // Længde from mm: "2,5 m" is metres there, never milli.
-    for (QPushButton* tab : p.tabs)
-        if (tab->text() == QStringLiteral("Længde")) click(tab);
-    p.fromBox->setCurrentIndex(p.fromBox->findText(QStringLiteral("mm")));
-    ASSERT_EQ(p.fromBox->currentText(), QStringLiteral("mm"));
+    clickTab(QStringLiteral("Længde"));
+    fromBox = app::test::named<QComboBox>(p, "fromBox");
+    ASSERT_NE(fromBox, nullptr);
+    fromBox->setCurrentIndex(fromBox->findText(QStringLiteral("mm")));
+    ASSERT_EQ(fromBox->currentText(), QStringLiteral("mm"));
     check({"Længde fra mm", "mm", 2500, "ærdien", [&](const std::string& typed) {
-               type(p.valueField->edit, typed);
+               type(valueEdit(), typed);
                settle();
-               return app::readableText(p.resultView->html());
+               return app::readableText(resultView->html());
            }});
 }
 

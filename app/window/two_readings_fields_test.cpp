@@ -102,7 +102,7 @@ protected:
             if (!page) continue;  // a route that shows another page
             int driven = 0;
             if (auto* converter = dynamic_cast<app::EnhederPage*>(page)) {
-                for (QPushButton* tab : converter->tabs) {
+                for (QPushButton* tab : converter->findChildren<QPushButton*>(QStringLiteral("tab"))) {
                     SCOPED_TRACE(app::toStd(tab->text()));
                     click(tab);
                     driven += driveFields(*page, route, separator);
@@ -174,11 +174,12 @@ TEST_F(TwoReadingsFieldsTest, TheQuestionAsShown)
     app::test::saveWindowInBothThemes(*window_, "two_readings_formula");
 
     auto& units = pageOf<app::EnhederPage>("enheder");
-    for (QPushButton* tab : units.tabs)
+    for (QPushButton* tab : units.findChildren<QPushButton*>(QStringLiteral("tab")))
         if (tab->text() == QStringLiteral("Energi")) click(tab);
-    type(units.valueField->edit, "2.500");
+    type(app::test::named<app::ValueField>(units, "valueField")->edit, "2.500");
     settle();
-    EXPECT_EQ(app::readableText(units.resultView->html()), "2.500 kan betyde 2,5 eller 2500 – skriv 2500 eller 2,5.");
+    EXPECT_EQ(app::readableText(app::test::named<app::SheetView>(units, "resultView")->html()),
+              "2.500 kan betyde 2,5 eller 2500 – skriv 2500 eller 2,5.");
     app::test::saveWindowInBothThemes(*window_, "two_readings_converter");
 
     auto& colours = pageOf<app::FarvePage>("farve");
