@@ -276,8 +276,8 @@ TEST_F(CalculatorMessagesTest, PastedTextsAreReadOrRefusedForTheirOwnReason)
             button = tool->primaryButton;
             views = {tool->messageView, tool->resultArea->view()};
         } else if (auto* farve = dynamic_cast<app::FarvePage*>(&page)) {
-            edit = farve->valueField->edit;
-            views = {farve->bandsView};
+            edit = app::test::named<app::ValueField>(*farve, "valueField")->edit;
+            views = {app::test::named<app::SheetView>(*farve, "bandsView")};
         } else if (auto* enheder = dynamic_cast<app::EnhederPage*>(&page)) {
             click(enheder->findChildren<QPushButton*>(QStringLiteral("tab")).front());  // "Præfikser"
             type(app::test::named<QLineEdit>(*enheder, "unitEdit"), "kg");

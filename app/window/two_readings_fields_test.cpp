@@ -183,9 +183,10 @@ TEST_F(TwoReadingsFieldsTest, TheQuestionAsShown)
     app::test::saveWindowInBothThemes(*window_, "two_readings_converter");
 
     auto& colours = pageOf<app::FarvePage>("farve");
-    type(colours.valueField->edit, "4.700");
+    type(app::test::named<app::ValueField>(colours, "valueField")->edit, "4.700");
     settle();
-    EXPECT_EQ(app::readableText(colours.bandsView->html()), "4.700 kan betyde 4,7 eller 4700 – skriv 4700 eller 4,7.");
+    EXPECT_EQ(app::readableText(app::test::named<app::SheetView>(colours, "bandsView")->html()),
+              "4.700 kan betyde 4,7 eller 4700 – skriv 4700 eller 4,7.");
     app::test::saveWindowInBothThemes(*window_, "two_readings_colour_code");
 
     auto& energy = pageOf<app::EnergiPage>("energi");
