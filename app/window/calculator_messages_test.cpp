@@ -68,14 +68,16 @@ protected:
 TEST_F(CalculatorMessagesTest, VectorLengthThatReadsTwoWays)
 {
     auto& p = pageOf<app::VecPage>("vec");
-    ASSERT_GE(p.rows.size(), 2u);
-    type(p.rows[0].length, "1.000");
-    type(p.rows[0].angle, "0");
-    type(p.rows[1].length, "400");
-    type(p.rows[1].angle, "90");
-    click(p.sumButton);
-    ASSERT_FALSE(p.messageView->isHidden());
-    EXPECT_EQ(app::readableText(p.messageView->html()),
+    const QList<QWidget*> rows = p.findChildren<QWidget*>(QStringLiteral("vecRow"));
+    ASSERT_GE(rows.size(), 2);
+    type(app::test::named<QLineEdit>(*rows[0], "lengthEdit"), "1.000");
+    type(app::test::named<QLineEdit>(*rows[0], "angleEdit"), "0");
+    type(app::test::named<QLineEdit>(*rows[1], "lengthEdit"), "400");
+    type(app::test::named<QLineEdit>(*rows[1], "angleEdit"), "90");
+    click(app::test::named<QPushButton>(p, "sumButton"));
+    auto* messageView = app::test::named<app::SheetView>(p, "messageView");
+    ASSERT_FALSE(messageView->isHidden());
+    EXPECT_EQ(app::readableText(messageView->html()),
               "1.000 i længden af v1 kan betyde 1 eller 1000 – skriv 1000 eller 1.");
     shoot("calc_vec_two_readings");
 }

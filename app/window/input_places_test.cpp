@@ -400,14 +400,16 @@ TEST_F(InputPlacesTest, InstallationTest)
 TEST_F(InputPlacesTest, Vectors)
 {
     auto& p = pageOf<app::VecPage>("vec");
-    ASSERT_GE(p.rows.size(), 2u);
-    type(p.rows[0].length, "230 V");
-    type(p.rows[0].angle, "0");
-    type(p.rows[1].length, "230 V");
+    const QList<QWidget*> rows = p.findChildren<QWidget*>(QStringLiteral("vecRow"));
+    ASSERT_GE(rows.size(), 2);
+    auto* messageView = app::test::named<app::SheetView>(p, "messageView");
+    type(app::test::named<QLineEdit>(*rows[0], "lengthEdit"), "230 V");
+    type(app::test::named<QLineEdit>(*rows[0], "angleEdit"), "0");
+    type(app::test::named<QLineEdit>(*rows[1], "lengthEdit"), "230 V");
     check({"v2's angle", "°", 30, "inklen for v2", [&](const std::string& typed) {
-               type(p.rows[1].angle, typed);
-               const std::string results = resultsAfter([&] { click(p.sumButton); });
-               return (p.messageView->isHidden() ? std::string() : app::readableText(p.messageView->html())) + results;
+               type(app::test::named<QLineEdit>(*rows[1], "angleEdit"), typed);
+               const std::string results = resultsAfter([&] { click(app::test::named<QPushButton>(p, "sumButton")); });
+               return (messageView->isHidden() ? std::string() : app::readableText(messageView->html())) + results;
            }});
 }
 
