@@ -85,14 +85,15 @@ TEST_F(CalculatorMessagesTest, VectorLengthThatReadsTwoWays)
 TEST_F(CalculatorMessagesTest, EnergyRowThatReadsTwoWays)
 {
     auto& p = pageOf<app::EnergiPage>("energi");
-    auto* power = qobject_cast<QLineEdit*>(p.table->cellWidget(0, 1));
+    auto* power = qobject_cast<QLineEdit*>(app::test::named<QTableWidget>(p, "energiAppliances")->cellWidget(0, 1));
     ASSERT_NE(power, nullptr);
     type(power, "1.000");
-    click(p.computeButton);
-    ASSERT_FALSE(p.messageView->isHidden());
-    EXPECT_TRUE(has(app::readableText(p.messageView->html()),
+    click(app::test::named<QPushButton>(p, "computeButton"));
+    auto* messageView = app::test::named<app::SheetView>(p, "messageView");
+    ASSERT_FALSE(messageView->isHidden());
+    EXPECT_TRUE(has(app::readableText(messageView->html()),
                     "1.000 i kolonnen Effekt [W] kan betyde 1 eller 1000 – skriv 1000 eller 1."))
-        << app::readableText(p.messageView->html());
+        << app::readableText(messageView->html());
     shoot("calc_energi_two_readings");
 }
 
@@ -180,10 +181,11 @@ TEST_F(CalculatorMessagesTest, RefusalsQuoteTheTextAndNameWhatCouldNotBeRead)
     shoot("calc_kabel_named_parts");
 
     auto& energi = pageOf<app::EnergiPage>("energi");
-    type(energi.priceField->edit, "250 øre/kWh");
-    click(energi.computeButton);
-    ASSERT_FALSE(energi.messageView->isHidden());
-    EXPECT_EQ(app::readableText(energi.messageView->html()), "Elprisen skal skrives i kr/kWh (du skrev 250 øre/kWh).");
+    type(app::test::named<app::ValueField>(energi, "priceField")->edit, "250 øre/kWh");
+    click(app::test::named<QPushButton>(energi, "computeButton"));
+    auto* messageView = app::test::named<app::SheetView>(energi, "messageView");
+    ASSERT_FALSE(messageView->isHidden());
+    EXPECT_EQ(app::readableText(messageView->html()), "Elprisen skal skrives i kr/kWh (du skrev 250 øre/kWh).");
     shoot("calc_energi_price");
 
     auto& motor = pageOf<app::MotorPage>("motor");

@@ -418,11 +418,12 @@ TEST_F(InputPlacesTest, EnergyTableAndComparison)
 {
     auto& p = pageOf<app::EnergiPage>("energi");
     const auto shown = [&p] {
-        click(p.computeButton);
-        if (!p.messageView->isHidden()) return app::readableText(p.messageView->html());
-        return app::readableText(p.resultArea->view()->html());
+        click(app::test::named<QPushButton>(p, "computeButton"));
+        auto* messageView = app::test::named<app::SheetView>(p, "messageView");
+        if (!messageView->isHidden()) return app::readableText(messageView->html());
+        return app::readableText(app::test::named<app::ResultArea>(p, "resultArea")->view()->html());
     };
-    auto* hours = qobject_cast<QLineEdit*>(p.table->cellWidget(0, 2));
+    auto* hours = qobject_cast<QLineEdit*>(app::test::named<QTableWidget>(p, "energiAppliances")->cellWidget(0, 2));
     ASSERT_NE(hours, nullptr);
     check({"Timer pr. dag", "h", 8, "Timer pr. dag", [&](const std::string& typed) {
                type(hours, typed);
@@ -430,7 +431,7 @@ TEST_F(InputPlacesTest, EnergyTableAndComparison)
            }});
     type(hours, "8");
     check({"P1w", "W", 60, "Pfør", [&](const std::string& typed) {
-               type(p.compareFields[0]->edit, typed);
+               type(p.findChildren<app::ValueField*>(QStringLiteral("compareField")).at(0)->edit, typed);
                return shown();
            }});
 }

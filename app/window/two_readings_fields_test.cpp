@@ -190,13 +190,12 @@ TEST_F(TwoReadingsFieldsTest, TheQuestionAsShown)
     app::test::saveWindowInBothThemes(*window_, "two_readings_colour_code");
 
     auto& energy = pageOf<app::EnergiPage>("energi");
-    type(energy.compareFields[2]->edit, "1.500");
-    click(energy.computeButton);
-    ASSERT_FALSE(energy.messageView->isHidden());
-    EXPECT_TRUE(has(app::readableText(energy.messageView->html()), "1.500 i "))
-        << app::readableText(energy.messageView->html());
-    EXPECT_TRUE(
-        has(app::readableText(energy.messageView->html()), " kan betyde 1,5 eller 1500 – skriv 1500 eller 1,5."));
+    type(energy.findChildren<app::ValueField*>(QStringLiteral("compareField")).at(2)->edit, "1.500");
+    click(app::test::named<QPushButton>(energy, "computeButton"));
+    auto* messageView = app::test::named<app::SheetView>(energy, "messageView");
+    ASSERT_FALSE(messageView->isHidden());
+    EXPECT_TRUE(has(app::readableText(messageView->html()), "1.500 i ")) << app::readableText(messageView->html());
+    EXPECT_TRUE(has(app::readableText(messageView->html()), " kan betyde 1,5 eller 1500 – skriv 1500 eller 1,5."));
     app::test::saveWindowInBothThemes(*window_, "two_readings_energy_comparison");
 }
 
