@@ -68,14 +68,16 @@ protected:
 TEST_F(CalculatorMessagesTest, VectorLengthThatReadsTwoWays)
 {
     auto& p = pageOf<app::VecPage>("vec");
-    ASSERT_GE(p.rows.size(), 2u);
-    type(p.rows[0].length, "1.000");
-    type(p.rows[0].angle, "0");
-    type(p.rows[1].length, "400");
-    type(p.rows[1].angle, "90");
-    click(p.sumButton);
-    ASSERT_FALSE(p.messageView->isHidden());
-    EXPECT_EQ(app::readableText(p.messageView->html()),
+    const QList<QWidget*> rows = p.findChildren<QWidget*>(QStringLiteral("vecRow"));
+    ASSERT_GE(rows.size(), 2);
+    type(app::test::named<QLineEdit>(*rows[0], "lengthEdit"), "1.000");
+    type(app::test::named<QLineEdit>(*rows[0], "angleEdit"), "0");
+    type(app::test::named<QLineEdit>(*rows[1], "lengthEdit"), "400");
+    type(app::test::named<QLineEdit>(*rows[1], "angleEdit"), "90");
+    click(app::test::named<QPushButton>(p, "sumButton"));
+    auto* messageView = app::test::named<app::SheetView>(p, "messageView");
+    ASSERT_FALSE(messageView->isHidden());
+    EXPECT_EQ(app::readableText(messageView->html()),
               "1.000 i længden af v1 kan betyde 1 eller 1000 – skriv 1000 eller 1.");
     shoot("calc_vec_two_readings");
 }
@@ -83,14 +85,15 @@ TEST_F(CalculatorMessagesTest, VectorLengthThatReadsTwoWays)
 TEST_F(CalculatorMessagesTest, EnergyRowThatReadsTwoWays)
 {
     auto& p = pageOf<app::EnergiPage>("energi");
-    auto* power = qobject_cast<QLineEdit*>(p.table->cellWidget(0, 1));
+    auto* power = qobject_cast<QLineEdit*>(app::test::named<QTableWidget>(p, "energiAppliances")->cellWidget(0, 1));
     ASSERT_NE(power, nullptr);
     type(power, "1.000");
-    click(p.computeButton);
-    ASSERT_FALSE(p.messageView->isHidden());
-    EXPECT_TRUE(has(app::readableText(p.messageView->html()),
+    click(app::test::named<QPushButton>(p, "computeButton"));
+    auto* messageView = app::test::named<app::SheetView>(p, "messageView");
+    ASSERT_FALSE(messageView->isHidden());
+    EXPECT_TRUE(has(app::readableText(messageView->html()),
                     "1.000 i kolonnen Effekt [W] kan betyde 1 eller 1000 – skriv 1000 eller 1."))
-        << app::readableText(p.messageView->html());
+        << app::readableText(messageView->html());
     shoot("calc_energi_two_readings");
 }
 
@@ -178,10 +181,11 @@ TEST_F(CalculatorMessagesTest, RefusalsQuoteTheTextAndNameWhatCouldNotBeRead)
     shoot("calc_kabel_named_parts");
 
     auto& energi = pageOf<app::EnergiPage>("energi");
-    type(energi.priceField->edit, "250 øre/kWh");
-    click(energi.computeButton);
-    ASSERT_FALSE(energi.messageView->isHidden());
-    EXPECT_EQ(app::readableText(energi.messageView->html()), "Elprisen skal skrives i kr/kWh (du skrev 250 øre/kWh).");
+    type(app::test::named<app::ValueField>(energi, "priceField")->edit, "250 øre/kWh");
+    click(app::test::named<QPushButton>(energi, "computeButton"));
+    auto* messageView = app::test::named<app::SheetView>(energi, "messageView");
+    ASSERT_FALSE(messageView->isHidden());
+    EXPECT_EQ(app::readableText(messageView->html()), "Elprisen skal skrives i kr/kWh (du skrev 250 øre/kWh).");
     shoot("calc_energi_price");
 
     auto& motor = pageOf<app::MotorPage>("motor");
@@ -276,13 +280,13 @@ TEST_F(CalculatorMessagesTest, PastedTextsAreReadOrRefusedForTheirOwnReason)
             button = tool->primaryButton;
             views = {tool->messageView, tool->resultArea->view()};
         } else if (auto* farve = dynamic_cast<app::FarvePage*>(&page)) {
-            edit = farve->valueField->edit;
-            views = {farve->bandsView};
+            edit = app::test::named<app::ValueField>(*farve, "valueField")->edit;
+            views = {app::test::named<app::SheetView>(*farve, "bandsView")};
         } else if (auto* enheder = dynamic_cast<app::EnhederPage*>(&page)) {
-            click(enheder->tabs.front());  // "Præfikser"
-            type(enheder->unitEdit, "kg");
-            edit = enheder->valueField->edit;
-            views = {enheder->resultView};
+            click(enheder->findChildren<QPushButton*>(QStringLiteral("tab")).front());  // "Præfikser"
+            type(app::test::named<QLineEdit>(*enheder, "unitEdit"), "kg");
+            edit = app::test::named<app::ValueField>(*enheder, "valueField")->edit;
+            views = {app::test::named<app::SheetView>(*enheder, "resultView")};
         }
         ASSERT_NE(edit, nullptr);
         type(edit, "");

@@ -346,28 +346,35 @@ TEST_F(InputPlacesTest, CircuitTable)
 TEST_F(InputPlacesTest, UnitConverter)
 {
     auto& p = pageOf<app::EnhederPage>("enheder");
-    for (QPushButton* tab : p.tabs)
-        if (tab->text() == QStringLiteral("Effekt")) click(tab);
-    ASSERT_NE(p.fromBox, nullptr);
-    p.fromBox->setCurrentIndex(p.fromBox->findText(QStringLiteral("kW")));
-    ASSERT_EQ(p.fromBox->currentText(), QStringLiteral("kW"));
+    const auto clickTab = [&](const QString& title) {
+        for (QPushButton* tab : p.findChildren<QPushButton*>(QStringLiteral("tab")))
+            if (tab->text() == title) click(tab);
+    };
+    const auto valueEdit = [&] { return app::test::named<app::ValueField>(p, "valueField")->edit; };
+    auto* resultView = app::test::named<app::SheetView>(p, "resultView");
+    clickTab(QStringLiteral("Effekt"));
+    auto* fromBox = app::test::named<QComboBox>(p, "fromBox");
+    ASSERT_NE(fromBox, nullptr);
+    fromBox->setCurrentIndex(fromBox->findText(QStringLiteral("kW")));
+    ASSERT_EQ(fromBox->currentText(), QStringLiteral("kW"));
     check({"Effekt fra kW", "kW", 5.5, "ærdien", [&](const std::string& typed) {
-               type(p.valueField->edit, typed);
+               type(valueEdit(), typed);
                settle();
-               return app::readableText(p.resultView->html());
+               return app::readableText(resultView->html());
            }});
-    type(p.valueField->edit, "5,5 k");
+    type(valueEdit(), "5,5 k");
     settle();
     shoot("converter_bare_prefix");
     // Længde from mm: "2,5 m" is metres there, never milli.
-    for (QPushButton* tab : p.tabs)
-        if (tab->text() == QStringLiteral("Længde")) click(tab);
-    p.fromBox->setCurrentIndex(p.fromBox->findText(QStringLiteral("mm")));
-    ASSERT_EQ(p.fromBox->currentText(), QStringLiteral("mm"));
+    clickTab(QStringLiteral("Længde"));
+    fromBox = app::test::named<QComboBox>(p, "fromBox");
+    ASSERT_NE(fromBox, nullptr);
+    fromBox->setCurrentIndex(fromBox->findText(QStringLiteral("mm")));
+    ASSERT_EQ(fromBox->currentText(), QStringLiteral("mm"));
     check({"Længde fra mm", "mm", 2500, "ærdien", [&](const std::string& typed) {
-               type(p.valueField->edit, typed);
+               type(valueEdit(), typed);
                settle();
-               return app::readableText(p.resultView->html());
+               return app::readableText(resultView->html());
            }});
 }
 
@@ -395,14 +402,16 @@ TEST_F(InputPlacesTest, InstallationTest)
 TEST_F(InputPlacesTest, Vectors)
 {
     auto& p = pageOf<app::VecPage>("vec");
-    ASSERT_GE(p.rows.size(), 2u);
-    type(p.rows[0].length, "230 V");
-    type(p.rows[0].angle, "0");
-    type(p.rows[1].length, "230 V");
+    const QList<QWidget*> rows = p.findChildren<QWidget*>(QStringLiteral("vecRow"));
+    ASSERT_GE(rows.size(), 2);
+    auto* messageView = app::test::named<app::SheetView>(p, "messageView");
+    type(app::test::named<QLineEdit>(*rows[0], "lengthEdit"), "230 V");
+    type(app::test::named<QLineEdit>(*rows[0], "angleEdit"), "0");
+    type(app::test::named<QLineEdit>(*rows[1], "lengthEdit"), "230 V");
     check({"v2's angle", "°", 30, "inklen for v2", [&](const std::string& typed) {
-               type(p.rows[1].angle, typed);
-               const std::string results = resultsAfter([&] { click(p.sumButton); });
-               return (p.messageView->isHidden() ? std::string() : app::readableText(p.messageView->html())) + results;
+               type(app::test::named<QLineEdit>(*rows[1], "angleEdit"), typed);
+               const std::string results = resultsAfter([&] { click(app::test::named<QPushButton>(p, "sumButton")); });
+               return (messageView->isHidden() ? std::string() : app::readableText(messageView->html())) + results;
            }});
 }
 
@@ -411,11 +420,12 @@ TEST_F(InputPlacesTest, EnergyTableAndComparison)
 {
     auto& p = pageOf<app::EnergiPage>("energi");
     const auto shown = [&p] {
-        click(p.computeButton);
-        if (!p.messageView->isHidden()) return app::readableText(p.messageView->html());
-        return app::readableText(p.resultArea->view()->html());
+        click(app::test::named<QPushButton>(p, "computeButton"));
+        auto* messageView = app::test::named<app::SheetView>(p, "messageView");
+        if (!messageView->isHidden()) return app::readableText(messageView->html());
+        return app::readableText(app::test::named<app::ResultArea>(p, "resultArea")->view()->html());
     };
-    auto* hours = qobject_cast<QLineEdit*>(p.table->cellWidget(0, 2));
+    auto* hours = qobject_cast<QLineEdit*>(app::test::named<QTableWidget>(p, "energiAppliances")->cellWidget(0, 2));
     ASSERT_NE(hours, nullptr);
     check({"Timer pr. dag", "h", 8, "Timer pr. dag", [&](const std::string& typed) {
                type(hours, typed);
@@ -423,7 +433,7 @@ TEST_F(InputPlacesTest, EnergyTableAndComparison)
            }});
     type(hours, "8");
     check({"P1w", "W", 60, "Pfør", [&](const std::string& typed) {
-               type(p.compareFields[0]->edit, typed);
+               type(p.findChildren<app::ValueField*>(QStringLiteral("compareField")).at(0)->edit, typed);
                return shown();
            }});
 }

@@ -102,7 +102,7 @@ protected:
             if (!page) continue;  // a route that shows another page
             int driven = 0;
             if (auto* converter = dynamic_cast<app::EnhederPage*>(page)) {
-                for (QPushButton* tab : converter->tabs) {
+                for (QPushButton* tab : converter->findChildren<QPushButton*>(QStringLiteral("tab"))) {
                     SCOPED_TRACE(app::toStd(tab->text()));
                     click(tab);
                     driven += driveFields(*page, route, separator);
@@ -174,27 +174,28 @@ TEST_F(TwoReadingsFieldsTest, TheQuestionAsShown)
     app::test::saveWindowInBothThemes(*window_, "two_readings_formula");
 
     auto& units = pageOf<app::EnhederPage>("enheder");
-    for (QPushButton* tab : units.tabs)
+    for (QPushButton* tab : units.findChildren<QPushButton*>(QStringLiteral("tab")))
         if (tab->text() == QStringLiteral("Energi")) click(tab);
-    type(units.valueField->edit, "2.500");
+    type(app::test::named<app::ValueField>(units, "valueField")->edit, "2.500");
     settle();
-    EXPECT_EQ(app::readableText(units.resultView->html()), "2.500 kan betyde 2,5 eller 2500 – skriv 2500 eller 2,5.");
+    EXPECT_EQ(app::readableText(app::test::named<app::SheetView>(units, "resultView")->html()),
+              "2.500 kan betyde 2,5 eller 2500 – skriv 2500 eller 2,5.");
     app::test::saveWindowInBothThemes(*window_, "two_readings_converter");
 
     auto& colours = pageOf<app::FarvePage>("farve");
-    type(colours.valueField->edit, "4.700");
+    type(app::test::named<app::ValueField>(colours, "valueField")->edit, "4.700");
     settle();
-    EXPECT_EQ(app::readableText(colours.bandsView->html()), "4.700 kan betyde 4,7 eller 4700 – skriv 4700 eller 4,7.");
+    EXPECT_EQ(app::readableText(app::test::named<app::SheetView>(colours, "bandsView")->html()),
+              "4.700 kan betyde 4,7 eller 4700 – skriv 4700 eller 4,7.");
     app::test::saveWindowInBothThemes(*window_, "two_readings_colour_code");
 
     auto& energy = pageOf<app::EnergiPage>("energi");
-    type(energy.compareFields[2]->edit, "1.500");
-    click(energy.computeButton);
-    ASSERT_FALSE(energy.messageView->isHidden());
-    EXPECT_TRUE(has(app::readableText(energy.messageView->html()), "1.500 i "))
-        << app::readableText(energy.messageView->html());
-    EXPECT_TRUE(
-        has(app::readableText(energy.messageView->html()), " kan betyde 1,5 eller 1500 – skriv 1500 eller 1,5."));
+    type(energy.findChildren<app::ValueField*>(QStringLiteral("compareField")).at(2)->edit, "1.500");
+    click(app::test::named<QPushButton>(energy, "computeButton"));
+    auto* messageView = app::test::named<app::SheetView>(energy, "messageView");
+    ASSERT_FALSE(messageView->isHidden());
+    EXPECT_TRUE(has(app::readableText(messageView->html()), "1.500 i ")) << app::readableText(messageView->html());
+    EXPECT_TRUE(has(app::readableText(messageView->html()), " kan betyde 1,5 eller 1500 – skriv 1500 eller 1,5."));
     app::test::saveWindowInBothThemes(*window_, "two_readings_energy_comparison");
 }
 

@@ -209,12 +209,12 @@ protected:
         points.push_back({"the colour code's value",
                           [this] {
                               colours_ = &pageOf<app::FarvePage>("farve");
-                              return Opened{readUnit(colours_->valueField), ""};
+                              return Opened{readUnit(app::test::named<app::ValueField>(*colours_, "valueField")), ""};
                           },
                           [this](const std::string& text) {
-                              type(colours_->valueField->edit, text);
+                              type(app::test::named<app::ValueField>(*colours_, "valueField")->edit, text);
                               settle();
-                              return shownIn(colours_->bandsView);
+                              return shownIn(app::test::named<app::SheetView>(*colours_, "bandsView"));
                           }});
         points.push_back({"a circuit cell",
                           [this] {

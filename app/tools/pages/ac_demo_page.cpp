@@ -7,6 +7,7 @@
 #include "tools/solvers/ac_demo.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
+#include "widgets/page_utils.h"
 #include "widgets/route_heading.h"
 #include "widgets/sheet_view.h"
 
@@ -88,6 +89,7 @@ AcDemoPage::AcDemoPage(PageHost* host_) : Page(nullptr), host(host_)
         grid->addWidget(unit, row, 3);
         ++row;
         this->*spec.value = slider->value();
+        nameParts({{value, "valueLabel"}, {slider, "slider"}});
         bindings.push_back({&(this->*spec.value), value, slider});
         connect(slider, &QSlider::valueChanged, this, &AcDemoPage::upd);
     }
@@ -97,6 +99,8 @@ AcDemoPage::AcDemoPage(PageHost* host_) : Page(nullptr), host(host_)
     addWidget(demoView, 0);
     phasorView = new SheetView(inner);
     addWidget(phasorView, 1);
+    // Tests find the parts by these names.
+    nameParts({{couplingChoice, "couplingChoice"}, {demoView, "demoView"}, {phasorView, "phasorView"}});
     upd();
 }
 

@@ -38,12 +38,15 @@ public:
     PageHost* host = nullptr;
     std::string coupling = "S";
     double U = 230, f = 50, R = 50, L = 150, C = 40;  // V, Hz, Ω, mH, µF
+
+private:
+    // The parts a user works with; tests find each by its object name, the field's name. Each
+    // binding's label is a "valueLabel" and its slider a "slider", in the order they stand.
     QComboBox* couplingChoice = nullptr;
     std::vector<Binding> bindings;
     SheetView* demoView = nullptr;
     SheetView* phasorView = nullptr;
 
-private:
     fl::AcDemoParams currentParams() const;
 };
 

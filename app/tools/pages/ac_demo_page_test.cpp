@@ -20,12 +20,16 @@ class AcDemoPageTest : public app::test::PageTest {
 protected:
     app::AcDemoPage& page() { return make<app::AcDemoPage>(); }
     app::AcDemoPage& p() const { return *static_cast<app::AcDemoPage*>(page_.get()); }
-    std::string demo() const { return p().demoView->html(); }
-    std::string phasors() const { return p().phasorView->html(); }
+    // The parts by their object names; the sliders and their value labels in the order they stand.
+    QComboBox* couplingChoice() const { return app::test::named<QComboBox>(p(), "couplingChoice"); }
+    QSlider* slider(int i) const { return p().findChildren<QSlider*>(QStringLiteral("slider")).value(i); }
+    std::string demo() const { return app::test::named<app::SheetView>(p(), "demoView")->html(); }
+    std::string phasors() const { return app::test::named<app::SheetView>(p(), "phasorView")->html(); }
     std::vector<std::string> labels() const
     {
         std::vector<std::string> out;
-        for (const auto& b : p().bindings) out.push_back(app::toStd(b.label->text()));
+        for (const QLabel* label : p().findChildren<QLabel*>(QStringLiteral("valueLabel")))
+            out.push_back(app::toStd(label->text()));
         return out;
     }
     static void putState(const std::string& text) { app::dataStore().put("acdemo", app::Json::parse(text)); }
@@ -34,7 +38,7 @@ protected:
 TEST_F(AcDemoPageTest, FirstStartShowsTheSeriesDefaultsAndStoresThem)
 {
     page();
-    EXPECT_EQ(p().couplingChoice->currentData().toString(), "S");
+    EXPECT_EQ(couplingChoice()->currentData().toString(), "S");
     EXPECT_EQ(labels(), (std::vector<std::string>{"230", "50", "50", "150", "40"}));
     const double w = 2 * pi * 50, x = w * 0.15 - 1 / (w * 40e-6);
     const double z = std::hypot(50, x), phi = std::atan2(x, 50) * 180 / pi;
@@ -49,7 +53,7 @@ TEST_F(AcDemoPageTest, StoredValuesAreClampedAndTruncated)
 {
     putState("{\"k\":\"P\",\"U\":1000,\"f\":49.7,\"R\":-20,\"L\":\"x\",\"C\":1e300}");
     page();
-    EXPECT_EQ(p().couplingChoice->currentData().toString(), "P");
+    EXPECT_EQ(couplingChoice()->currentData().toString(), "P");
     EXPECT_EQ(labels(), (std::vector<std::string>{"400", "49", "0", "150", "200"}));
     EXPECT_EQ(p().f, 49);
     const app::Json s = stored("acdemo");
@@ -67,7 +71,7 @@ TEST_F(AcDemoPageTest, AnUnknownCouplingFallsBackToSeries)
         SCOPED_TRACE(k);
         putState(std::string("{\"k\":\"") + k + "\"}");
         page();
-        EXPECT_EQ(p().couplingChoice->currentData().toString(), "S");
+        EXPECT_EQ(couplingChoice()->currentData().toString(), "S");
         EXPECT_EQ(stored("acdemo").get("k").text, "S");
     }
     putState("[1,2]");  // not an object at all
@@ -78,7 +82,7 @@ TEST_F(AcDemoPageTest, AnUnknownCouplingFallsBackToSeries)
 TEST_F(AcDemoPageTest, SlidersAndCouplingRecomputeAtOnce)
 {
     page();
-    p().couplingChoice->setCurrentIndex(1);
+    couplingChoice()->setCurrentIndex(1);
     EXPECT_EQ(stored("acdemo").get("k").text, "P");
     const double w = 2 * pi * 50, bl = 1 / (w * 0.15), bc = w * 40e-6;
     const double phi = std::atan2(bl - bc, 0.02);
@@ -87,7 +91,7 @@ TEST_F(AcDemoPageTest, SlidersAndCouplingRecomputeAtOnce)
     EXPECT_TRUE(has(phasors(), "Strømmene som vektorer (U lodret)"));
 
     // A key on the R slider: one step up.
-    QSlider* r = p().bindings[2].slider;
+    QSlider* r = slider(2);
     r->setFocus();
     QTest::keyClick(r, Qt::Key_Right);
     EXPECT_EQ(p().R, 51);
@@ -96,9 +100,9 @@ TEST_F(AcDemoPageTest, SlidersAndCouplingRecomputeAtOnce)
     EXPECT_TRUE(has(demo(), app::formatQuantity(230 / 51.0, "A")));  // I_R
 
     // Every component at 0 in parallel: the message and no phasors.
-    p().bindings[2].slider->setValue(0);
-    p().bindings[3].slider->setValue(0);
-    p().bindings[4].slider->setValue(0);
+    slider(2)->setValue(0);
+    slider(3)->setValue(0);
+    slider(4)->setValue(0);
     EXPECT_TRUE(has(demo(), "Der er ingen grene – sæt mindst én komponent over 0."));
     EXPECT_EQ(phasors(), "");
 }

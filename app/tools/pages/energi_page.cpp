@@ -102,6 +102,13 @@ EnergiPage::EnergiPage(PageHost* host_) : Page(nullptr), host(host_)
 
     resultArea = new ResultArea(host, routePdfTitle("energi"), this);
     addWidget(resultArea, 1);
+    // Tests find the parts by these names.
+    nameParts({{priceField, "priceField"},
+               {addRowButton, "addRowButton"},
+               {computeButton, "computeButton"},
+               {messageView, "messageView"},
+               {resultArea, "resultArea"}});
+    for (ValueField* field : compareFields) field->setObjectName(QStringLiteral("compareField"));
 
     connect(computeButton, &QPushButton::clicked, this, [this] {
         runBusy(

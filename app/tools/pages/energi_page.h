@@ -37,6 +37,11 @@ public:
     static constexpr int maxRows = 50;
 
     PageHost* host = nullptr;
+
+private:
+    // The parts a user works with; tests find each by its object name, the field's name; the
+    // table is "energiAppliances", each comparison field a "compareField". The card keeps the
+    // name of every card.
     Card* card = nullptr;
     ValueField* priceField = nullptr;
     QTableWidget* table = nullptr;
@@ -46,7 +51,6 @@ public:
     SheetView* messageView = nullptr;
     ResultArea* resultArea = nullptr;
 
-private:
     // run() behind Enter: a failure shows as the page's message.
     void runFromEnter();
     void showMessage(const std::string& html);

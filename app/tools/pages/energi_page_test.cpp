@@ -21,10 +21,20 @@ class EnergiPageTest : public app::test::PageTest {
 protected:
     app::EnergiPage& page() { return make<app::EnergiPage>(); }
     app::EnergiPage& p() const { return *static_cast<app::EnergiPage*>(page_.get()); }
-    std::string sheet() const { return p().resultArea->view()->html(); }
-    std::string message() const { return p().messageView->html(); }
+    // The parts by their object names.
+    app::ValueField* priceField() const { return app::test::named<app::ValueField>(p(), "priceField"); }
+    QTableWidget* table() const { return app::test::named<QTableWidget>(p(), "energiAppliances"); }
+    QList<app::ValueField*> compareFields() const
+    {
+        return p().findChildren<app::ValueField*>(QStringLiteral("compareField"));
+    }
+    QPushButton* addRowButton() const { return app::test::named<QPushButton>(p(), "addRowButton"); }
+    QPushButton* computeButton() const { return app::test::named<QPushButton>(p(), "computeButton"); }
+    app::SheetView* messageView() const { return app::test::named<app::SheetView>(p(), "messageView"); }
+    std::string sheet() const { return app::test::named<app::ResultArea>(p(), "resultArea")->view()->html(); }
+    std::string message() const { return messageView()->html(); }
     static void putState(const std::string& text) { app::dataStore().put("energi", app::Json::parse(text)); }
-    QLineEdit* cell(int row, int column) const { return qobject_cast<QLineEdit*>(p().table->cellWidget(row, column)); }
+    QLineEdit* cell(int row, int column) const { return qobject_cast<QLineEdit*>(table()->cellWidget(row, column)); }
     std::vector<std::string> rowTexts(int row) const
     {
         std::vector<std::string> out;
@@ -34,29 +44,29 @@ protected:
     std::vector<std::string> compareTexts() const
     {
         std::vector<std::string> out;
-        for (auto* f : p().compareFields) out.push_back(app::toStd(f->text()));
+        for (auto* f : compareFields()) out.push_back(app::toStd(f->text()));
         return out;
     }
     void removeRow(int row)
     {
-        QTest::mouseClick(qobject_cast<QPushButton*>(p().table->cellWidget(row, 4)), Qt::LeftButton);
+        QTest::mouseClick(qobject_cast<QPushButton*>(table()->cellWidget(row, 4)), Qt::LeftButton);
     }
-    void clickCompute() { QTest::mouseClick(p().computeButton, Qt::LeftButton); }
+    void clickCompute() { QTest::mouseClick(computeButton(), Qt::LeftButton); }
     using Texts = std::vector<std::string>;
 };
 
 TEST_F(EnergiPageTest, FirstStartShowsTheDefaultsAndNoSheet)
 {
     page();
-    EXPECT_EQ(p().priceField->text(), "2,50");
-    ASSERT_EQ(p().table->rowCount(), 3);
+    EXPECT_EQ(priceField()->text(), "2,50");
+    ASSERT_EQ(table()->rowCount(), 3);
     EXPECT_EQ(rowTexts(0), (Texts{"Køleskab", "100", "24", "365"}));
     EXPECT_EQ(rowTexts(1), (Texts{"LED-pære", "8", "5", "365"}));
     EXPECT_EQ(rowTexts(2), (Texts{"Elradiator", "1000", "6", "120"}));
     EXPECT_EQ(compareTexts(), (Texts{"60", "8", "1500", "40"}));
-    EXPECT_EQ(p().table->columnCount(), 5);
-    EXPECT_EQ(p().table->horizontalHeaderItem(1)->text(), "Effekt [W]");
-    EXPECT_EQ(p().table->minimumHeight(), 38 * 3 + 40);
+    EXPECT_EQ(table()->columnCount(), 5);
+    EXPECT_EQ(table()->horizontalHeaderItem(1)->text(), "Effekt [W]");
+    EXPECT_EQ(table()->minimumHeight(), 38 * 3 + 40);
     EXPECT_EQ(sheet(), "");
     EXPECT_TRUE(stored("energi").isNull());
 }
@@ -65,13 +75,13 @@ TEST_F(EnergiPageTest, ComputeShowsTheSheetAndStoresTheInputs)
 {
     page();
     clickCompute();
-    EXPECT_TRUE(p().messageView->isHidden());
+    EXPECT_TRUE(messageView()->isHidden());
     EXPECT_TRUE(has(sheet(), "id=\"ensheet\""));
     // 100 W · 24 h · 365 = 876 kWh; 2,50 kr/kWh.
     EXPECT_TRUE(has(sheet(), app::formatQuantity(0.1 * 24 * 365 * 2.5, "kr")));
     EXPECT_TRUE(has(sheet(), "Fordeling af prisen"));
-    EXPECT_EQ(p().computeButton->text(), "Beregn");
-    EXPECT_TRUE(p().computeButton->isEnabled());
+    EXPECT_EQ(computeButton()->text(), "Beregn");
+    EXPECT_TRUE(computeButton()->isEnabled());
     EXPECT_EQ(stored("energi").dump(),
               "{\"cmp\":[\"60\",\"8\",\"1500\",\"40\"],\"pris\":\"2,50\",\"rows\":[[\"Køleskab\",\"100\",\"24\","
               "\"365\"],[\"LED-pære\",\"8\",\"5\",\"365\"],[\"Elradiator\",\"1000\",\"6\",\"120\"]]}");
@@ -81,19 +91,19 @@ TEST_F(EnergiPageTest, ComputeShowsTheSheetAndStoresTheInputs)
 TEST_F(EnergiPageTest, RowsAreAddedAndRemoved)
 {
     page();
-    QTest::mouseClick(p().addRowButton, Qt::LeftButton);
-    ASSERT_EQ(p().table->rowCount(), 4);
+    QTest::mouseClick(addRowButton(), Qt::LeftButton);
+    ASSERT_EQ(table()->rowCount(), 4);
     EXPECT_EQ(rowTexts(3), (Texts{"", "", "", "365"}));
-    EXPECT_EQ(p().table->minimumHeight(), 38 * 4 + 40);
+    EXPECT_EQ(table()->minimumHeight(), 38 * 4 + 40);
     QTest::keyClicks(cell(3, 0), QStringLiteral("Ovn"));
     QTest::keyClicks(cell(3, 1), QStringLiteral("2k"));
     QTest::keyClicks(cell(3, 2), QStringLiteral("1"));
     removeRow(1);  // LED-pære
     removeRow(0);  // Køleskab
-    ASSERT_EQ(p().table->rowCount(), 2);
+    ASSERT_EQ(table()->rowCount(), 2);
     EXPECT_EQ(rowTexts(0), (Texts{"Elradiator", "1000", "6", "120"}));
     EXPECT_EQ(rowTexts(1), (Texts{"Ovn", "2k", "1", "365"}));
-    EXPECT_EQ(p().table->minimumHeight(), 38 * 4 + 40);  // removing leaves the height
+    EXPECT_EQ(table()->minimumHeight(), 38 * 4 + 40);  // removing leaves the height
     // Enter in a cell computes at once.
     QTest::keyClick(cell(1, 3), Qt::Key_Return);
     EXPECT_TRUE(has(sheet(), "<tr><td>Ovn</td><td>" + app::formatQuantity(2000, "W") + "</td><td>" +
@@ -102,7 +112,7 @@ TEST_F(EnergiPageTest, RowsAreAddedAndRemoved)
     EXPECT_EQ(stored("energi").get("rows").items.size(), 2u);
 
     page();  // a restart shows the stored rows
-    ASSERT_EQ(p().table->rowCount(), 2);
+    ASSERT_EQ(table()->rowCount(), 2);
     EXPECT_EQ(rowTexts(1), (Texts{"Ovn", "2k", "1", "365"}));
 }
 
@@ -112,10 +122,10 @@ TEST_F(EnergiPageTest, NoRowsGiveTheMessageAndTheDefaultsComeBack)
     clickCompute();
     ASSERT_TRUE(has(sheet(), "ensheet"));
     for (int i = 0; i < 3; ++i) removeRow(0);
-    EXPECT_EQ(p().table->rowCount(), 0);
+    EXPECT_EQ(table()->rowCount(), 0);
     clickCompute();
     EXPECT_EQ(sheet(), "");
-    EXPECT_FALSE(p().messageView->isHidden());
+    EXPECT_FALSE(messageView()->isHidden());
     EXPECT_TRUE(has(message(), "Udfyld mindst ét apparat med effekt, timer og dage."));
     EXPECT_TRUE(stored("energi").get("rows").isArray());
     EXPECT_TRUE(stored("energi").get("rows").items.empty());
@@ -125,20 +135,20 @@ TEST_F(EnergiPageTest, NoRowsGiveTheMessageAndTheDefaultsComeBack)
     EXPECT_TRUE(has(message(), "Udfyld mindst ét apparat"));
 
     page();
-    EXPECT_EQ(p().table->rowCount(), 3);
+    EXPECT_EQ(table()->rowCount(), 3);
 }
 
 TEST_F(EnergiPageTest, EnterInAFieldComputesAndABadPriceIsReported)
 {
     page();
-    type(p().priceField, "gratis");
-    enter(p().priceField);
+    type(priceField(), "gratis");
+    enter(priceField());
     EXPECT_TRUE(has(message(), "Jeg kan ikke læse elprisen (du skrev gratis)."));
     EXPECT_EQ(sheet(), "");
     EXPECT_EQ(stored("energi").get("pris").text, "gratis");  // stored before the computation
-    type(p().priceField, "2");
-    enter(p().compareFields[3]);
-    EXPECT_TRUE(p().messageView->isHidden());
+    type(priceField(), "2");
+    enter(compareFields()[3]);
+    EXPECT_TRUE(messageView()->isHidden());
     EXPECT_TRUE(has(sheet(), "ensheet"));
 }
 
@@ -146,13 +156,13 @@ TEST_F(EnergiPageTest, EnterInAFieldComputesAndABadPriceIsReported)
 TEST_F(EnergiPageTest, AFailedCalculationShowsTheFailureMessage)
 {
     page();
-    type(p().priceField, "1e300");
+    type(priceField(), "1e300");
     cell(0, 1)->setText(QStringLiteral("1e300"));
     clickCompute();
     EXPECT_EQ(sheet(), "");
     EXPECT_TRUE(has(message(), "Noget passer ikke – tjek værdierne. <span class=\"crumb\">"));
-    EXPECT_TRUE(p().computeButton->isEnabled());
-    type(p().priceField, "2");
+    EXPECT_TRUE(computeButton()->isEnabled());
+    type(priceField(), "2");
     clickCompute();
     EXPECT_TRUE(has(sheet(), "ensheet"));
 }
@@ -162,8 +172,8 @@ TEST_F(EnergiPageTest, StoredStateIsCheckedBeforeUse)
 {
     putState("{\"pris\":3,\"rows\":[[\"A\",\"1\"],[\"B\",5,\"2\",\"3\",\"x\"],\"C\"],\"cmp\":[\"1\",\"2\",\"3\"]}");
     page();
-    EXPECT_EQ(p().priceField->text(), "2,50");
-    ASSERT_EQ(p().table->rowCount(), 3);
+    EXPECT_EQ(priceField()->text(), "2,50");
+    ASSERT_EQ(table()->rowCount(), 3);
     EXPECT_EQ(rowTexts(0), (Texts{"A", "1", "", ""}));
     EXPECT_EQ(rowTexts(1), (Texts{"B", "", "2", "3"}));
     EXPECT_EQ(rowTexts(2), (Texts{"", "", "", ""}));
@@ -171,8 +181,8 @@ TEST_F(EnergiPageTest, StoredStateIsCheckedBeforeUse)
 
     putState("{\"pris\":\"1,75\",\"rows\":[],\"cmp\":[\"1\",null,\"3\",\"4\"]}");
     page();
-    EXPECT_EQ(p().priceField->text(), "1,75");
-    EXPECT_EQ(p().table->rowCount(), 3);
+    EXPECT_EQ(priceField()->text(), "1,75");
+    EXPECT_EQ(table()->rowCount(), 3);
     EXPECT_EQ(compareTexts(), (Texts{"1", "", "3", "4"}));
 
     std::string many = "{\"rows\":[";
@@ -180,20 +190,20 @@ TEST_F(EnergiPageTest, StoredStateIsCheckedBeforeUse)
         many += std::string(i ? "," : "") + "[\"r" + std::to_string(i) + "\",\"1\",\"1\",\"1\"]";
     putState(many + "]}");
     page();
-    ASSERT_EQ(p().table->rowCount(), app::EnergiPage::maxRows);
+    ASSERT_EQ(table()->rowCount(), app::EnergiPage::maxRows);
     EXPECT_EQ(rowTexts(49)[0], "r49");
-    EXPECT_EQ(p().table->minimumHeight(), 400);
-    EXPECT_FALSE(p().addRowButton->isEnabled());
+    EXPECT_EQ(table()->minimumHeight(), 400);
+    EXPECT_FALSE(addRowButton()->isEnabled());
     removeRow(0);
-    EXPECT_TRUE(p().addRowButton->isEnabled());
-    QTest::mouseClick(p().addRowButton, Qt::LeftButton);
-    EXPECT_EQ(p().table->rowCount(), app::EnergiPage::maxRows);
-    EXPECT_FALSE(p().addRowButton->isEnabled());
+    EXPECT_TRUE(addRowButton()->isEnabled());
+    QTest::mouseClick(addRowButton(), Qt::LeftButton);
+    EXPECT_EQ(table()->rowCount(), app::EnergiPage::maxRows);
+    EXPECT_FALSE(addRowButton()->isEnabled());
 
     putState("\"not an object\"");
     page();
-    EXPECT_EQ(p().table->rowCount(), 3);
-    EXPECT_EQ(p().priceField->text(), "2,50");
+    EXPECT_EQ(table()->rowCount(), 3);
+    EXPECT_EQ(priceField()->text(), "2,50");
 }
 
 class EnergiNames : public app::test::DisplaySettingsTest {};

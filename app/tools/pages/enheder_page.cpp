@@ -103,6 +103,7 @@ EnhederPage::EnhederPage(PageHost* host_) : Page(nullptr), host(host_)
     for (const fl::UnitCategory& c : fl::unitCategories) {
         QPushButton* tab = makeButton(toQ(c.title), tabRow);
         setLook(tab, Look::tab);
+        tab->setObjectName(QStringLiteral("tab"));
         tabs.push_back(tab);
         flow->addWidget(tab);
         const std::string title = c.title;
@@ -120,6 +121,8 @@ EnhederPage::EnhederPage(PageHost* host_) : Page(nullptr), host(host_)
     card->layout->addWidget(formHost);
     resultView = new SheetView(card);
     card->layout->addWidget(resultView);
+    // Tests find the parts by these names.
+    nameParts({{formHost, "formHost"}, {formLayout, "formLayout"}, {resultView, "resultView"}});
 
     buildForm();
 }
@@ -150,6 +153,11 @@ void EnhederPage::buildForm()
                 for (const fl::UnitDef& u : c.units) units.push_back(u.name);
         addFromRow(units);
     }
+    nameParts({{valueField, "valueField"},
+               {diameterField, "diameterField"},
+               {sectionField, "sectionField"},
+               {unitEdit, "unitEdit"},
+               {fromBox, "fromBox"}});
     calc();
 }
 

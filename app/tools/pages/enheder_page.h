@@ -35,6 +35,10 @@ public:
 
     PageHost* host = nullptr;
     std::string category;
+
+private:
+    // The parts a user works with; tests find each by its object name, the field's name. Every
+    // tab is a "tab".
     std::vector<QPushButton*> tabs;
     QWidget* formHost = nullptr;
     QVBoxLayout* formLayout = nullptr;
@@ -46,7 +50,6 @@ public:
     QLineEdit* unitEdit = nullptr;
     QComboBox* fromBox = nullptr;
 
-private:
     ValueField* addValueField(const char* id, const char* desc, const char* unit);
     void addUnitRow();
     void addFromRow(const std::vector<std::string>& units);

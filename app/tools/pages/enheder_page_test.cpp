@@ -27,11 +27,30 @@ class EnhederPageTest : public app::test::PageTest {
 protected:
     app::EnhederPage& page() { return make<app::EnhederPage>(); }
     app::EnhederPage& p() const { return *static_cast<app::EnhederPage*>(page_.get()); }
-    std::string result() const { return p().resultView->html(); }
+    // The parts by their object names; findChild where a part may be absent.
+    template <class T>
+    T* part(const char* name) const
+    {
+        return app::test::named<T>(p(), name);
+    }
+    template <class T>
+    T* partIfAny(const char* name) const
+    {
+        return p().findChild<T*>(QLatin1String(name));
+    }
+    QList<QPushButton*> tabs() const { return p().findChildren<QPushButton*>(QStringLiteral("tab")); }
+    app::ValueField* valueField() const { return part<app::ValueField>("valueField"); }
+    app::ValueField* diameterField() const { return part<app::ValueField>("diameterField"); }
+    app::ValueField* sectionField() const { return part<app::ValueField>("sectionField"); }
+    QLineEdit* unitEdit() const { return part<QLineEdit>("unitEdit"); }
+    QComboBox* fromBox() const { return part<QComboBox>("fromBox"); }
+    QWidget* formHost() const { return part<QWidget>("formHost"); }
+    app::SheetView* resultView() const { return part<app::SheetView>("resultView"); }
+    std::string result() const { return resultView()->html(); }
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     void clickTab(const char* title)
     {
-        for (QPushButton* tab : p().tabs) {
+        for (QPushButton* tab : tabs()) {
             if (tab->text() == QString::fromUtf8(title)) {
                 QTest::mouseClick(tab, Qt::LeftButton);
                 flushDeletes();
@@ -43,7 +62,7 @@ protected:
     std::vector<std::string> markedTabs() const
     {
         std::vector<std::string> out;
-        for (QPushButton* tab : p().tabs)
+        for (QPushButton* tab : tabs())
             if (app::hasLookState(tab, app::LookState::chosen)) out.push_back(app::toStd(tab->text()));
         return out;
     }
@@ -63,17 +82,17 @@ protected:
 TEST_F(EnhederPageTest, FirstStartShowsThePrefixForm)
 {
     page();
-    ASSERT_EQ(p().tabs.size(), fl::unitCategories.size());
-    EXPECT_EQ(p().tabs[0]->text(), "Præfikser");
-    EXPECT_EQ(p().tabs[7]->text(), "Temperatur");
+    ASSERT_EQ(tabs().size(), fl::unitCategories.size());
+    EXPECT_EQ(tabs()[0]->text(), "Præfikser");
+    EXPECT_EQ(tabs()[7]->text(), "Temperatur");
     EXPECT_EQ(markedTabs(), (std::vector<std::string>{"Præfikser"}));
-    ASSERT_NE(p().valueField, nullptr);
-    EXPECT_EQ(p().valueField->id(), "ev");
-    ASSERT_NE(p().unitEdit, nullptr);
-    EXPECT_EQ(p().unitEdit->text(), "A");
-    EXPECT_EQ(p().fromBox, nullptr);
+    ASSERT_NE(valueField(), nullptr);
+    EXPECT_EQ(valueField()->id(), "ev");
+    ASSERT_NE(unitEdit(), nullptr);
+    EXPECT_EQ(unitEdit()->text(), "A");
+    EXPECT_EQ(partIfAny<QComboBox>("fromBox"), nullptr);
     EXPECT_EQ(result(), "");  // nothing typed
-    type(p().valueField, "4,7k");
+    type(valueField(), "4,7k");
     EXPECT_EQ(row("k (kilo, 10³)"), "4,7 kA");
     EXPECT_EQ(row("(ingen)"), "4700 A");
 }
@@ -81,21 +100,21 @@ TEST_F(EnhederPageTest, FirstStartShowsThePrefixForm)
 TEST_F(EnhederPageTest, TheUnitTextIsStoredAtEveryKeystroke)
 {
     page();
-    type(p().valueField, "4700");
-    p().unitEdit->clear();
-    p().unitEdit->insert(QStringLiteral("Ω"));  // QTest types ASCII only
+    type(valueField(), "4700");
+    unitEdit()->clear();
+    unitEdit()->insert(QStringLiteral("Ω"));  // QTest types ASCII only
     EXPECT_EQ(stored("enh_u").text, "Ω");
     EXPECT_EQ(row("M (mega, 10⁶)"), "0,0047 MΩ");
-    QTest::keyClicks(p().unitEdit, QStringLiteral("x"));
+    QTest::keyClicks(unitEdit(), QStringLiteral("x"));
     EXPECT_EQ(stored("enh_u").text, "Ωx");
 
     clickTab("Temperatur");
     clickTab("Præfikser");
-    EXPECT_EQ(p().unitEdit->text(), "Ωx");
-    EXPECT_EQ(p().valueField->text(), "");  // a tab click empties the form
+    EXPECT_EQ(unitEdit()->text(), "Ωx");
+    EXPECT_EQ(valueField()->text(), "");  // a tab click empties the form
 
     page();  // a restart
-    EXPECT_EQ(p().unitEdit->text(), "Ωx");
+    EXPECT_EQ(unitEdit()->text(), "Ωx");
 }
 
 TEST_F(EnhederPageTest, TabsSwitchTheFormAndAreRemembered)
@@ -104,47 +123,47 @@ TEST_F(EnhederPageTest, TabsSwitchTheFormAndAreRemembered)
     clickTab("Effekt");
     EXPECT_EQ(markedTabs(), (std::vector<std::string>{"Effekt"}));
     EXPECT_EQ(stored("enh_cat").text, "Effekt");
-    ASSERT_NE(p().fromBox, nullptr);
-    EXPECT_EQ(p().unitEdit, nullptr);
-    ASSERT_EQ(p().fromBox->count(), 4);
-    EXPECT_EQ(p().fromBox->itemText(3), "hk (hestekraft)");
-    EXPECT_EQ(p().fromBox->currentIndex(), 0);
-    type(p().valueField, "1");
+    ASSERT_NE(fromBox(), nullptr);
+    EXPECT_EQ(partIfAny<QLineEdit>("unitEdit"), nullptr);
+    ASSERT_EQ(fromBox()->count(), 4);
+    EXPECT_EQ(fromBox()->itemText(3), "hk (hestekraft)");
+    EXPECT_EQ(fromBox()->currentIndex(), 0);
+    type(valueField(), "1");
     EXPECT_EQ(row("kW"), "0,001");
-    p().fromBox->setCurrentIndex(3);  // hk: its index is passed, not its name
+    fromBox()->setCurrentIndex(3);  // hk: its index is passed, not its name
     EXPECT_EQ(row("W"), "735,5");
     EXPECT_EQ(row("kW"), "0,7355");
 
     clickTab("Tværsnit og diameter");
-    EXPECT_EQ(p().valueField, nullptr);
-    ASSERT_NE(p().diameterField, nullptr);
-    ASSERT_NE(p().sectionField, nullptr);
-    type(p().sectionField, "2,5");
+    EXPECT_EQ(partIfAny<app::ValueField>("valueField"), nullptr);
+    ASSERT_NE(diameterField(), nullptr);
+    ASSERT_NE(sectionField(), nullptr);
+    type(sectionField(), "2,5");
     EXPECT_EQ(row("Diameter d = √(4 · q / π)"), "1,7841 mm");
-    type(p().diameterField, "1,38");  // both filled: the diameter wins
+    type(diameterField(), "1,38");  // both filled: the diameter wins
     EXPECT_EQ(row("Tværsnit q = π/4 · d²"), "1,4957 mm²");
     EXPECT_EQ(row("Radius"), "0,69 mm");
 
     clickTab("Temperatur");
-    ASSERT_NE(p().fromBox, nullptr);
-    EXPECT_EQ(p().fromBox->count(), 3);
-    type(p().valueField, "32");
-    p().fromBox->setCurrentIndex(2);  // °F
+    ASSERT_NE(fromBox(), nullptr);
+    EXPECT_EQ(fromBox()->count(), 3);
+    type(valueField(), "32");
+    fromBox()->setCurrentIndex(2);  // °F
     EXPECT_EQ(row("°C"), "0");
     EXPECT_EQ(row("K"), "273,15");
 
     clickTab("Tid");
-    type(p().valueField, "1");
-    EXPECT_EQ(p().fromBox->itemText(0), "s");
-    p().fromBox->setCurrentIndex(4);  // døgn
+    type(valueField(), "1");
+    EXPECT_EQ(fromBox()->itemText(0), "s");
+    fromBox()->setCurrentIndex(4);  // døgn
     EXPECT_EQ(row("min"), "1440");
 
     page();  // a restart opens the last tab
     EXPECT_EQ(markedTabs(), (std::vector<std::string>{"Tid"}));
-    ASSERT_NE(p().fromBox, nullptr);
-    EXPECT_EQ(p().fromBox->itemText(0), "s");
+    ASSERT_NE(fromBox(), nullptr);
+    EXPECT_EQ(fromBox()->itemText(0), "s");
     // Only the current form's widgets are left once the old ones are gone.
-    EXPECT_EQ(p().formHost->findChildren<app::ValueField*>().size(), 1u);
+    EXPECT_EQ(formHost()->findChildren<app::ValueField*>().size(), 1u);
 }
 
 // The unit row and the "Fra" box stand in the value field's columns: caption, box and hint line
@@ -152,7 +171,7 @@ TEST_F(EnhederPageTest, TabsSwitchTheFormAndAreRemembered)
 TEST_F(EnhederPageTest, RowsLineUpWithTheValueField)
 {
     page();
-    auto column = [this](const QWidget* w) { return w->mapTo(p().formHost, QPoint(0, 0)).x(); };
+    auto column = [this](const QWidget* w) { return w->mapTo(formHost(), QPoint(0, 0)).x(); };
     auto right = [&](const QWidget* w) { return column(w) + w->width(); };
     auto labelOf = [](const QWidget* row, const QString& text) -> QLabel* {
         for (QLabel* label : row->findChildren<QLabel*>())
@@ -162,18 +181,22 @@ TEST_F(EnhederPageTest, RowsLineUpWithTheValueField)
     for (const char* tab : {"Præfikser", "Effekt", "Temperatur", "Tid"}) {
         SCOPED_TRACE(tab);
         clickTab(tab);
-        ASSERT_TRUE(app::test::waitUntil([&] { return p().valueField && p().valueField->edit->width() > 0; }));
+        ASSERT_TRUE(app::test::waitUntil([&] {
+            auto* field = partIfAny<app::ValueField>("valueField");
+            return field && field->edit->width() > 0;
+        }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        const app::ValueField* value = p().valueField;
-        QWidget* control = p().unitEdit ? static_cast<QWidget*>(p().unitEdit) : static_cast<QWidget*>(p().fromBox);
+        const app::ValueField* value = valueField();
+        QLineEdit* unit = partIfAny<QLineEdit>("unitEdit");
+        QWidget* control = unit ? static_cast<QWidget*>(unit) : static_cast<QWidget*>(partIfAny<QComboBox>("fromBox"));
         ASSERT_TRUE(control);
         EXPECT_EQ(column(control), column(value->edit));
         EXPECT_EQ(control->width(), value->edit->width());
         const QLabel* symbol = value->findChildren<QLabel*>().at(0);
-        const QLabel* caption = labelOf(control->parentWidget(), p().unitEdit ? "Enhed" : "Fra");
+        const QLabel* caption = labelOf(control->parentWidget(), unit ? "Enhed" : "Fra");
         ASSERT_TRUE(caption);
         EXPECT_EQ(right(caption), right(symbol));
-        if (p().unitEdit) {
+        if (unit) {
             const QLabel* hint = labelOf(control->parentWidget(), "Fx A, V, W, Ω, F, H");
             const QLabel* description = labelOf(value, "Tal (du kan også skrive fx 4,7k eller 50µ)");
             ASSERT_TRUE(hint && description);
@@ -189,19 +212,19 @@ TEST_F(EnhederPageTest, TheDescriptionKeepsItsRoomBesideAReading)
     page();
     app::setTextScale(1.3);
     const auto restore = qScopeGuard([] { app::setTextScale(1.0); });
-    p().unitEdit->setText(QStringLiteral("kg"));
-    type(p().valueField, "4,7k");
+    unitEdit()->setText(QStringLiteral("kg"));
+    type(valueField(), "4,7k");
     app::test::settle();
-    EXPECT_EQ(p().valueField->interp->text(), "skal skrives i kg");
+    EXPECT_EQ(valueField()->interp->text(), "skal skrives i kg");
     QLabel* description = nullptr;
-    for (QLabel* label : p().valueField->findChildren<QLabel*>())
+    for (QLabel* label : valueField()->findChildren<QLabel*>())
         if (label->text().startsWith(QStringLiteral("Tal (du kan"))) description = label;
     ASSERT_TRUE(description);
     for (int width = 1000; width >= 560; width -= 10) {
         p().resize(width, 700);
         app::test::settle();
         EXPECT_GE(description->width(), 18 * description->fontMetrics().averageCharWidth())
-            << "at " << width << ": " << description->width() << (p().valueField->hintBelow() ? " below" : " beside");
+            << "at " << width << ": " << description->width() << (valueField()->hintBelow() ? " below" : " beside");
         EXPECT_GE(description->height(), description->heightForWidth(description->width())) << "at " << width;
     }
 }
@@ -211,9 +234,9 @@ TEST_F(EnhederPageTest, CrossSectionFieldsShowTheirSymbols)
 {
     page();
     clickTab("Tværsnit og diameter");
-    ASSERT_TRUE(p().diameterField && p().sectionField);
-    EXPECT_EQ(p().diameterField->findChildren<QLabel*>().at(0)->text(), "d");
-    EXPECT_EQ(p().sectionField->findChildren<QLabel*>().at(0)->text(), "q");
+    ASSERT_TRUE(diameterField() && sectionField());
+    EXPECT_EQ(diameterField()->findChildren<QLabel*>().at(0)->text(), "d");
+    EXPECT_EQ(sectionField()->findChildren<QLabel*>().at(0)->text(), "q");
 }
 
 TEST_F(EnhederPageTest, AStoredCategoryThatIsNoTabGivesTheFirst)
@@ -224,19 +247,19 @@ TEST_F(EnhederPageTest, AStoredCategoryThatIsNoTabGivesTheFirst)
         page();
         EXPECT_EQ(p().category, "Præfikser");
         EXPECT_EQ(markedTabs(), (std::vector<std::string>{"Præfikser"}));
-        EXPECT_NE(p().unitEdit, nullptr);
+        EXPECT_NE(unitEdit(), nullptr);
     }
     app::dataStore().put("enh_u", app::Json(12));
     page();
-    EXPECT_EQ(p().unitEdit->text(), "A");
+    EXPECT_EQ(unitEdit()->text(), "A");
 }
 
 TEST_F(EnhederPageTest, SettingsChangeFollowsTheNumberFormat)
 {
     page();
     clickTab("Effekt");
-    type(p().valueField, "1");
-    p().fromBox->setCurrentIndex(3);
+    type(valueField(), "1");
+    fromBox()->setCurrentIndex(3);
     EXPECT_EQ(row("W"), "735,5");
     app::appConfig().decimalComma = false;
     p().onSettingsChanged();
@@ -260,9 +283,9 @@ TEST_F(EnhederPageTest, ACalculationWithTheChosenUnitIsConverted)
 {
     page();
     clickTab("Længde");
-    ASSERT_NE(p().fromBox, nullptr);
-    p().fromBox->setCurrentIndex(2);  // m
-    ASSERT_EQ(p().fromBox->currentText(), "m");
+    ASSERT_NE(fromBox(), nullptr);
+    fromBox()->setCurrentIndex(2);  // m
+    ASSERT_EQ(fromBox()->currentText(), "m");
     struct Case {
         const char* typed;
         const char* km;  // the km row; nullptr: refused with the text
@@ -271,7 +294,7 @@ TEST_F(EnhederPageTest, ACalculationWithTheChosenUnitIsConverted)
                           {"50 000 mm", "0,05"}, {"25 m m", nullptr}, {"5 1/2", nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        type(p().valueField, c.typed);
+        type(valueField(), c.typed);
         if (c.km) {
             EXPECT_EQ(row("km"), c.km) << result();
         } else {
@@ -337,10 +360,10 @@ TEST_F(EnhederPageTest, APrefixBeforeAnAreaOrVolumeScalesByItsPower)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.unit) + ", " + c.value);
-        p().unitEdit->selectAll();
-        QTest::keyClick(p().unitEdit, Qt::Key_Delete);
-        QTest::keyClicks(p().unitEdit, QString::fromUtf8(c.unit));
-        type(p().valueField, c.value);
+        unitEdit()->selectAll();
+        QTest::keyClick(unitEdit(), Qt::Key_Delete);
+        QTest::keyClicks(unitEdit(), QString::fromUtf8(c.unit));
+        type(valueField(), c.value);
         for (const Prefix& prefix : prefixes) {
             SCOPED_TRACE(prefix.label);
             double scale = 1;
@@ -350,8 +373,8 @@ TEST_F(EnhederPageTest, APrefixBeforeAnAreaOrVolumeScalesByItsPower)
         }
     }
     // The fault as first seen: 5 m² under kilo.
-    p().unitEdit->setText(QStringLiteral("m²"));
-    type(p().valueField, "5");
+    unitEdit()->setText(QStringLiteral("m²"));
+    type(valueField(), "5");
     EXPECT_EQ(row("k (kilo, 10³)"), app::formatNumber(0.000005, 6) + " km²");
     EXPECT_NE(row("k (kilo, 10³)"), "0,005 km²");
 }
@@ -378,14 +401,14 @@ TEST_F(EnhederPageTest, AnotherUnitInAFieldIsReadByItsPower)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        type(p().diameterField, "");
-        type(p().sectionField, "");
-        type(std::string(c.field) == "ed" ? p().diameterField : p().sectionField, c.typed);
+        type(diameterField(), "");
+        type(sectionField(), "");
+        type(std::string(c.field) == "ed" ? diameterField() : sectionField(), c.typed);
         EXPECT_EQ(row(c.label), app::formatQuantity(c.value, c.unit)) << result();
     }
     clickTab("Længde");
-    p().fromBox->setCurrentIndex(p().fromBox->findText(QStringLiteral("m")));
-    type(p().valueField, "5 m²");
+    fromBox()->setCurrentIndex(fromBox()->findText(QStringLiteral("m")));
+    type(valueField(), "5 m²");
     EXPECT_EQ(row("km"), "(none)") << result();
     EXPECT_TRUE(has(result(), "(du skrev 5 m²)")) << result();
 }
@@ -420,11 +443,12 @@ TEST_F(EnhederPageTest, AnUnreadableValuePointsAtTheRowToMend)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         clickTab(c.tab);
-        if (p().unitEdit) p().unitEdit->setText(QString::fromUtf8(c.unit));
-        if (p().fromBox) p().fromBox->setCurrentIndex(p().fromBox->findText(QStringLiteral("m")));
-        type(p().valueField, c.value);
+        if (QLineEdit* unit = partIfAny<QLineEdit>("unitEdit")) unit->setText(QString::fromUtf8(c.unit));
+        if (QComboBox* from = partIfAny<QComboBox>("fromBox"))
+            from->setCurrentIndex(from->findText(QStringLiteral("m")));
+        type(valueField(), c.value);
         EXPECT_TRUE(has(result(), c.says)) << result();
-        if (!p().fromBox) {  // no "Fra" on the tab
+        if (!partIfAny<QComboBox>("fromBox")) {  // no "Fra" on the tab
             EXPECT_FALSE(has(result(), "Fra")) << result();
         }
     }
@@ -433,7 +457,7 @@ TEST_F(EnhederPageTest, AnUnreadableValuePointsAtTheRowToMend)
     for (const app::ThemeMode theme : {app::ThemeMode::light, app::ThemeMode::dark}) {
         if (shots.isEmpty()) break;
         app::setTheme(theme);
-        p().resultView->rebuild();
+        resultView()->rebuild();
         QCoreApplication::processEvents();
         p().grab().save(shots + "/enheder_unit_message" + "_" + app::themeModeText(theme) + ".png");
     }
@@ -462,11 +486,12 @@ TEST_F(EnhederWindowTest, OpenedFromTheSearchTheValueFieldHasTheFocus)
     ASSERT_EQ(w.currentRoute(), QStringLiteral("enheder"));
     auto* page = dynamic_cast<app::EnhederPage*>(app::test::cachedPage(w, QStringLiteral("enheder")));
     ASSERT_TRUE(page);
-    ASSERT_TRUE(page->valueField);
-    EXPECT_TRUE(app::test::waitUntil([page] { return page->valueField->edit->hasFocus(); }))
+    auto* valueField = app::test::named<app::ValueField>(*page, "valueField");
+    ASSERT_TRUE(valueField);
+    EXPECT_TRUE(app::test::waitUntil([valueField] { return valueField->edit->hasFocus(); }))
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4,7k"));
-    EXPECT_EQ(page->valueField->text(), QStringLiteral("4,7k"));
+    EXPECT_EQ(valueField->text(), QStringLiteral("4,7k"));
 }
 
 }  // namespace

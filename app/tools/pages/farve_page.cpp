@@ -90,6 +90,14 @@ FarvePage::FarvePage(PageHost* host_) : Page(nullptr), host(host_)
     bandsView = new SheetView(card);
     bandsView->setMinimumHeight(60);
     card->layout->addWidget(bandsView, 1);
+    // Tests find the parts by these names.
+    nameParts({{ringsBox, "ringsBox"},
+               {pickerPanel, "pickerPanel"},
+               {pickerLayout, "pickerLayout"},
+               {valueView, "valueView"},
+               {valueField, "valueField"},
+               {toleranceBox, "toleranceBox"},
+               {bandsView, "bandsView"}});
 
     connect(ringsBox, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
         rings = ringsBox->currentData().toString() == QStringLiteral("5") ? 5 : 4;

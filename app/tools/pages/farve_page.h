@@ -34,6 +34,9 @@ public:
     int rings = 4;
     int tolPick = 6;
     std::vector<int> picks{1, 0, 2};  // the digits, then the multiplier's power of ten
+
+private:
+    // The parts a user works with; tests find each by its object name, the field's name.
     QComboBox* ringsBox = nullptr;
     QWidget* pickerPanel = nullptr;
     QVBoxLayout* pickerLayout = nullptr;
@@ -42,7 +45,6 @@ public:
     QComboBox* toleranceBox = nullptr;
     SheetView* bandsView = nullptr;
 
-private:
     // One row of colour buttons; index is the ring's place in picks (unused for the tolerance).
     void addRingPicker(const QString& caption, const std::vector<fl::ColourCode>& table, bool tolerance, int index,
                        int chosen);

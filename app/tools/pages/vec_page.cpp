@@ -51,6 +51,13 @@ VecPage::VecPage(PageHost* host_) : Page(nullptr), host(host_)
     resultArea = new ResultArea(host, routePdfTitle("vec"), this);
     addWidget(resultArea, 1);
 
+    // Tests find the parts by these names.
+    nameParts({{rowsBox, "rowsBox"},
+               {rowsLayout, "rowsLayout"},
+               {messageView, "messageView"},
+               {resultArea, "resultArea"},
+               {addRowButton, "addRowButton"},
+               {sumButton, "sumButton"}});
     connect(addRowButton, &QPushButton::clicked, this, &VecPage::addRow);
     connect(sumButton, &QPushButton::clicked, this, [this] {
         runBusy(
@@ -81,6 +88,11 @@ void VecPage::addRow()
     layout->addWidget(r.angle, 1);
     layout->addWidget(remove);
     rowsLayout->addWidget(r.row);
+    nameParts({{r.row, "vecRow"},
+               {r.label, "rowLabel"},
+               {r.length, "lengthEdit"},
+               {r.angle, "angleEdit"},
+               {remove, "removeButton"}});
     rows.push_back(r);
 
     QWidget* row = r.row;
@@ -105,6 +117,7 @@ void VecPage::removeRow(QWidget* row)
         break;
     }
     row->hide();
+    row->setObjectName(QString());  // a row found by name is one still shown
     row->deleteLater();
     renumberRows();
 }

@@ -37,6 +37,10 @@ public:
     void onSettingsChanged() override;
 
     PageHost* host = nullptr;
+
+private:
+    // The parts a user works with; tests find each by its object name, the field's name. Each
+    // row is a "vecRow" with its "rowLabel", "lengthEdit", "angleEdit" and "removeButton".
     QWidget* rowsBox = nullptr;
     QVBoxLayout* rowsLayout = nullptr;
     SheetView* messageView = nullptr;
@@ -45,7 +49,6 @@ public:
     QPushButton* addRowButton = nullptr;
     QPushButton* sumButton = nullptr;
 
-private:
     void removeRow(QWidget* row);
     void showMessage(const std::string& html);
 };

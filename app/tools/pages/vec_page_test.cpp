@@ -15,23 +15,37 @@ class VecPageTest : public app::test::PageTest {
 protected:
     app::VecPage& page() { return make<app::VecPage>(); }
     app::VecPage& p() const { return *static_cast<app::VecPage*>(page_.get()); }
-    std::string sheet() const { return p().resultArea->view()->html(); }
-    std::string message() const { return p().messageView->isHidden() ? "" : p().messageView->html(); }
+    // The parts by their object names: the rows as shown, and a part of one row.
+    QPushButton* sumButton() const { return app::test::named<QPushButton>(p(), "sumButton"); }
+    QPushButton* addRowButton() const { return app::test::named<QPushButton>(p(), "addRowButton"); }
+    app::SheetView* messageView() const { return app::test::named<app::SheetView>(p(), "messageView"); }
+    QList<QWidget*> rows() const { return p().findChildren<QWidget*>(QStringLiteral("vecRow")); }
+    template <class T>
+    T* rowPart(std::size_t row, const char* name) const
+    {
+        return app::test::named<T>(*rows().at(static_cast<qsizetype>(row)), name);
+    }
+    QLineEdit* lengthEdit(std::size_t row) const { return rowPart<QLineEdit>(row, "lengthEdit"); }
+    QLineEdit* angleEdit(std::size_t row) const { return rowPart<QLineEdit>(row, "angleEdit"); }
+
+    std::string sheet() const { return app::test::named<app::ResultArea>(p(), "resultArea")->view()->html(); }
+    std::string message() const { return messageView()->isHidden() ? "" : messageView()->html(); }
     void fill(std::size_t row, const char* length, const char* angle)
     {
-        p().rows.at(row).length->setText(QString::fromUtf8(length));
-        p().rows.at(row).angle->setText(QString::fromUtf8(angle));
+        lengthEdit(row)->setText(QString::fromUtf8(length));
+        angleEdit(row)->setText(QString::fromUtf8(angle));
     }
-    void sum() { QTest::mouseClick(p().sumButton, Qt::LeftButton); }
+    void sum() { QTest::mouseClick(sumButton(), Qt::LeftButton); }
     std::vector<QString> labels() const
     {
         std::vector<QString> out;
-        for (const app::VecRow& r : p().rows) out.push_back(r.label->text());
+        for (std::size_t i = 0; i < static_cast<std::size_t>(rows().size()); ++i)
+            out.push_back(rowPart<QLabel>(i, "rowLabel")->text());
         return out;
     }
     void removeRow(std::size_t row)
     {
-        auto* button = p().rows.at(row).row->findChild<QPushButton*>();
+        auto* button = rowPart<QPushButton>(row, "removeButton");
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -41,10 +55,10 @@ protected:
 TEST_F(VecPageTest, OpensWithTwoEmptyRowsAndAsksForAVector)
 {
     page();
-    ASSERT_EQ(p().rows.size(), 2u);
+    ASSERT_EQ(static_cast<std::size_t>(rows().size()), 2u);
     EXPECT_EQ(labels(), (std::vector<QString>{"<i>v</i><sub>1</sub>", "<i>v</i><sub>2</sub>"}));
-    EXPECT_EQ(p().rows[0].length->placeholderText(), "længde");
-    EXPECT_EQ(p().rows[0].angle->placeholderText(), "vinkel °");
+    EXPECT_EQ(lengthEdit(0)->placeholderText(), "længde");
+    EXPECT_EQ(angleEdit(0)->placeholderText(), "vinkel °");
     sum();
     EXPECT_TRUE(has(message(), noVector));
     EXPECT_TRUE(has(message(), "msg bad"));
@@ -55,15 +69,15 @@ TEST_F(VecPageTest, OpensWithTwoEmptyRowsAndAsksForAVector)
 TEST_F(VecPageTest, RowsAreAddedRemovedAndNumberedAgain)
 {
     page();
-    QTest::mouseClick(p().addRowButton, Qt::LeftButton);
-    ASSERT_EQ(p().rows.size(), 3u);
+    QTest::mouseClick(addRowButton(), Qt::LeftButton);
+    ASSERT_EQ(static_cast<std::size_t>(rows().size()), 3u);
     fill(0, "9", "9");
     fill(1, "3", "0");
     fill(2, "4", "90");
     removeRow(0);
-    ASSERT_EQ(p().rows.size(), 2u);
+    ASSERT_EQ(static_cast<std::size_t>(rows().size()), 2u);
     EXPECT_EQ(labels(), (std::vector<QString>{"<i>v</i><sub>1</sub>", "<i>v</i><sub>2</sub>"}));
-    EXPECT_EQ(p().rows[0].length->text(), "3");
+    EXPECT_EQ(lengthEdit(0)->text(), "3");
     sum();
     EXPECT_TRUE(has(sheet(), "FACIT"));
     EXPECT_TRUE(has(sheet(), "| = 5 ved 53,13"));
@@ -75,7 +89,7 @@ TEST_F(VecPageTest, RowsAreAddedRemovedAndNumberedAgain)
 
     removeRow(1);
     removeRow(0);
-    EXPECT_TRUE(p().rows.empty());
+    EXPECT_TRUE(rows().empty());
     sum();
     EXPECT_TRUE(has(message(), noVector));
     EXPECT_EQ(sheet(), "");
@@ -99,10 +113,10 @@ TEST_F(VecPageTest, EnterRunsWithoutTheBusyButton)
 {
     page();
     fill(0, "1", "180");
-    QTest::keyClick(p().rows[0].angle, Qt::Key_Return);
+    QTest::keyClick(angleEdit(0), Qt::Key_Return);
     EXPECT_TRUE(has(sheet(), "læg 180° til"));
-    EXPECT_EQ(p().sumButton->text(), "Læg sammen");
-    EXPECT_TRUE(p().sumButton->isEnabled());
+    EXPECT_EQ(sumButton()->text(), "Læg sammen");
+    EXPECT_TRUE(sumButton()->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -129,7 +143,7 @@ TEST_F(VecPageTest, HugeValuesEndInAMessageAndThePageGoesOn)
     sum();
     EXPECT_TRUE(has(message(), "msg bad"));
     EXPECT_EQ(sheet(), "");
-    EXPECT_TRUE(p().sumButton->isEnabled());
+    EXPECT_TRUE(sumButton()->isEnabled());
     fill(1, "1", "0");
     fill(0, "1", "90");
     sum();
