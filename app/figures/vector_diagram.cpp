@@ -7,6 +7,7 @@
 #include "figures/angles_arrows.h"
 #include "figures/diagram_layout.h"
 #include "figures/drawer_helpers.h"
+#include "figures/fig_style.h"
 #include "figures/phasor_labels.h"
 #include "figures/primitives.h"
 #include "figures/shape_drawing.h"

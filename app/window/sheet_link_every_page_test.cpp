@@ -127,7 +127,9 @@ TEST_F(EveryPageLinks, EachLinkChangesWhatIsShownOrStored)
         std::vector<std::pair<app::SheetView*, QString>> toClick;
         for (const auto& link : shownLinks(window, id))
             if (++perScheme[{link.first, schemeOf(link.second)}] <= 4) toClick.push_back(link);
-        for (const auto& [view, href] : toClick) {
+        for (const auto& link : toClick) {
+            app::SheetView* view = link.first;
+            const QString& href = link.second;
             SCOPED_TRACE(route.first + ": " + href.toStdString());
             window.navigate(id);
             settle();
