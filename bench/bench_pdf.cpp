@@ -96,7 +96,7 @@ app::Sheet bigCircuit()
     tree += "}";
     fl::test::resetCircuitState();
     bench::typeCircuit(tree, "dc", values, {{"U", "230"}});
-    return app::buildSheet([] { return fl::solveCircuit(fl::currentCircuit()).sheetHtml; });
+    return app::buildSheet([] { return fl::solveCircuit(fl::currentCircuit()).sheet; });
 }
 
 std::vector<Sample>* samples = nullptr;

@@ -296,7 +296,7 @@ public:
     {
         QElapsedTimer solve;
         solve.start();
-        const app::Sheet sheet = app::buildSheet([] { return fl::solveCircuit(fl::currentCircuit()).sheetHtml; });
+        const app::Sheet sheet = app::buildSheet([] { return fl::solveCircuit(fl::currentCircuit()).sheet; });
         const qint64 solveNs = solve.nsecsElapsed();
         writer_.setSheet(sheet);
         const QString firstScreen = sheetUpToStep(writer_.toRichText(), steps_);

@@ -77,7 +77,7 @@ void typeCircuit(const std::string& tree, const std::string& mode, const std::ma
 
 app::Sheet circuitSheet()
 {
-    return app::buildSheet([] { return fl::solveCircuit(fl::currentCircuit()).sheetHtml; });
+    return app::buildSheet([] { return fl::solveCircuit(fl::currentCircuit()).sheet; });
 }
 
 struct Sample {

@@ -31,7 +31,7 @@ void solveOnce(benchmark::State& state)
         fl::clearSheetRegistries();
         const fl::CircuitOut out = fl::solveCircuit(fl::currentCircuit());
         if (!out.message.empty()) state.SkipWithError(out.message.c_str());
-        benchmark::DoNotOptimize(out.sheetHtml.html().data());
+        benchmark::DoNotOptimize(out.sheet.html().data());
     }
 }
 

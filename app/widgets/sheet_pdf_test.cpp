@@ -332,7 +332,7 @@ TEST_F(SheetPdf, CircuitSheetsOfEverySizeKeepTheirHeadings)
             if (n->kind == "C") n->value = "47µ";
         });
         EXPECT_EQ(count, c.parts);
-        const app::Sheet sheet = app::buildSheet([&] { return fl::solveCircuit(circuit).sheetHtml; });
+        const app::Sheet sheet = app::buildSheet([&] { return fl::solveCircuit(circuit).sheet; });
         ASSERT_TRUE(has(sheet.html(), "Udregning trin for trin"));
         SheetView view;
         view.setSheet(sheet);

@@ -62,7 +62,7 @@ protected:
         ASSERT_EQ(solved.out.message, "");
         view.resize(720, 400);
         view.show();
-        view.setBuilder([this] { return solved.out.sheetHtml; });
+        view.setBuilder([this] { return solved.out.sheet; });
         const QString whole = seen(view.document()->toPlainText());
         for (std::size_t i = 0; i < solved.out.steps.size(); ++i) {
             const QString title = titleText(solved.out.steps[i].title);

@@ -94,7 +94,7 @@ void dumpCircuit(SheetTextDump& dump, const std::string& label, const fl::Circui
     fl::CircuitOut out;
     dump.sheet(label, [&] {
         out = fl::solveCircuit(c);
-        return out.message.empty() ? out.sheetHtml : out.message;
+        return out.message.empty() ? out.sheet : out.message;
     });
     for (const fl::SheetStep& step : out.steps) {
         dump.line("--- step " + step.title);
@@ -190,7 +190,7 @@ void dumpCalculators(SheetTextDump& dump)
     const auto tool = [&](const std::string& label, const std::function<fl::ToolOut()>& solve) {
         dump.sheet(label, [&] {
             const fl::ToolOut out = solve();
-            return out.ok ? out.html : out.message;
+            return out.ok ? out.sheet : out.message;
         });
     };
     tool("ac", [] { return fl::acSolve({{"U", "230"}, {"f", "50"}, {"R", "100"}, {"L", "0,3"}, {"C", "50µ"}}); });
@@ -351,15 +351,15 @@ TEST(SheetTextDump, DISABLED_SavesScreenshots)
         if (!node->isGroup) node->value = node->name == "R1" ? "50" : "100";
     });
     const std::vector<std::pair<std::string, app::SheetProducer>> sheets = {
-        {"circuit", [&] { return fl::solveCircuit(circuit).sheetHtml; }},
-        {"conflict", [&] { return fl::solveCircuit(conflict).sheetHtml; }},
+        {"circuit", [&] { return fl::solveCircuit(circuit).sheet; }},
+        {"conflict", [&] { return fl::solveCircuit(conflict).sheet; }},
         {"ac",
          [] {
-             return fl::acSolve({{"U", "230"}, {"f", "50"}, {"R", "100"}, {"L", "0,3"}, {"C", "50µ"}}).html;
+             return fl::acSolve({{"U", "230"}, {"f", "50"}, {"R", "100"}, {"L", "0,3"}, {"C", "50µ"}}).sheet;
          }},
         {"triangle",
          [] {
-             return fl::triangleSolve({{"a", "3"}, {"b", "4"}}).html;
+             return fl::triangleSolve({{"a", "3"}, {"b", "4"}}).sheet;
          }},
         {"ohm",
          [] {

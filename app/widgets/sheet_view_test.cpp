@@ -652,10 +652,10 @@ TEST_F(SheetViewTest, TheFirstPaintShowsTheFiguresPaintedMeanwhileWhole)
                     ~Releaser() { promise.set_value(); }
                 } releaser{release};
                 const fl::Circuit before = typedAcCircuit(c.before, ++r1), circuit = typedAcCircuit(c.tree, ++r1);
-                view->setBuilder([&before] { return fl::solveCircuit(before).sheetHtml; });
+                view->setBuilder([&before] { return fl::solveCircuit(before).sheet; });
                 const QUrl beforeName = firstFigureName(*view);
                 const std::string beforeSvg = view->sheet().figures.at(0);
-                view->setBuilder([&circuit] { return fl::solveCircuit(circuit).sheetHtml; });
+                view->setBuilder([&circuit] { return fl::solveCircuit(circuit).sheet; });
                 const QUrl name = firstFigureName(*view);
                 ASSERT_FALSE(name.isEmpty());
                 EXPECT_EQ(name.toString().toStdString(), beforeName.toString().toStdString());

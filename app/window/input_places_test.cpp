@@ -509,7 +509,7 @@ TEST_F(InputPlacesTest, ExamAnswer)
         e.questionHtml = "<p>Find I.</p>";
         e.answer = 22.98;
         e.unit = "A";
-        e.solutionHtml = "<div class=\"card sheet\"><p>I = 22,98 A</p></div>";
+        e.solution = "<div class=\"card sheet\"><p>I = 22,98 A</p></div>";
         e.category = "sub:El-lære|Ohm";
         e.subKey = "ohm";
         return e;

@@ -300,7 +300,7 @@ void KredsPage::compute()
     showComputed(state, [guide](ComputeState& run) -> fl::SheetText {
         if (guide) return run.warnings + fl::procedureSheet(fl::currentCircuit());
         const fl::CircuitOut out = fl::solveCircuit(fl::currentCircuit());
-        if (out.message.empty()) return run.warnings + out.sheetHtml;
+        if (out.message.empty()) return run.warnings + out.sheet;
         run.error = out.message;
         return fl::SheetText();
     });

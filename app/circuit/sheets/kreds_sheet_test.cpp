@@ -62,14 +62,14 @@ TEST_F(KredsSheet, DirectCurrentMixedEndToEnd)
     order.push_back("<h3 class=\"sh\">Grafik</h3>");
     order.push_back("Spændingsfordeling i serieforbindelsen");
     order.push_back("Strømfordeling i parallelgruppe A");
-    expectInOrder(out.sheetHtml.html(), order);
+    expectInOrder(out.sheet.html(), order);
     const Values ev = evaluateCircuit(fl::currentCircuit(), {{"R1", 10}, {"R2", 20}, {"R3", 30}, {"U", 24}}, false);
     for (const auto& [name, unit] :
          std::vector<std::pair<std::string, std::string>>{{"I", "A"}, {"U_A", "V"}, {"I_R3", "A"}, {"P_R2", "W"}})
-        EXPECT_TRUE(has(out.sheetHtml.html(), calcCell(ev.at(name), unit))) << name;
-    EXPECT_TRUE(has(out.sheetHtml.html(), "<td>24 V</td>"));  // the given U is not marked computed
-    EXPECT_FALSE(has(out.sheetHtml.html(), "Ingen kontrol mulig"));
-    EXPECT_TRUE(has(out.sheetHtml.html().substr(out.sheetHtml.html().size() - 12), "</div></div>"));
+        EXPECT_TRUE(has(out.sheet.html(), calcCell(ev.at(name), unit))) << name;
+    EXPECT_TRUE(has(out.sheet.html(), "<td>24 V</td>"));  // the given U is not marked computed
+    EXPECT_FALSE(has(out.sheet.html(), "Ingen kontrol mulig"));
+    EXPECT_TRUE(has(out.sheet.html().substr(out.sheet.html().size() - 12), "</div></div>"));
     EXPECT_EQ(figureRegistry().figures.size(), 4u);  // two drawings, two bars
 }
 
@@ -87,14 +87,14 @@ TEST_F(KredsSheet, AlternatingCurrentSeriesEndToEnd)
     order.push_back("Den aktive effekt bliver til varme");
     order.push_back("<h3 class=\"sh\">Grafik</h3>");
     order.push_back("Vektordiagram for spændingerne");
-    expectInOrder(out.sheetHtml.html(), order);
+    expectInOrder(out.sheet.html(), order);
     const cd z = 30.0 + cd(0, kW * 0.2 - 1 / (kW * 1e-4));
-    EXPECT_TRUE(has(out.sheetHtml.html(), calcCell(230 / std::abs(z), "A")));
-    EXPECT_TRUE(has(out.sheetHtml.html(), "<td>100 µF</td>"));  // given capacitor in µF
+    EXPECT_TRUE(has(out.sheet.html(), calcCell(230 / std::abs(z), "A")));
+    EXPECT_TRUE(has(out.sheet.html(), "<td>100 µF</td>"));  // given capacitor in µF
     EXPECT_NEAR(out.values.at("X_tot"), z.imag(), 1e-9);
     EXPECT_NEAR(out.values.at("I_R1"), 230 / std::abs(z), 1e-9);
-    EXPECT_TRUE(has(out.sheetHtml.html(), "<td>kapacitiv</td>") || has(out.sheetHtml.html(), "<td>induktiv</td>") ||
-                !has(out.sheetHtml.html(), "Effekt i hver gren"));
+    EXPECT_TRUE(has(out.sheet.html(), "<td>kapacitiv</td>") || has(out.sheet.html(), "<td>induktiv</td>") ||
+                !has(out.sheet.html(), "Effekt i hver gren"));
 }
 
 TEST_F(KredsSheet, AlternatingCurrentParallelWithCurrentTriangle)
@@ -108,7 +108,7 @@ TEST_F(KredsSheet, AlternatingCurrentParallelWithCurrentTriangle)
     EXPECT_NEAR(out.values.at("I"), std::abs(i), 1e-9);
     EXPECT_NEAR(out.values.at("X_tot"), (230.0 / i).imag(), 1e-7);
     EXPECT_NEAR(out.values.at("R_tot"), (230.0 / i).real(), 1e-7);
-    expectInOrder(out.sheetHtml.html(),
+    expectInOrder(out.sheet.html(),
                   {"<h3 class=\"sh\">Kontrol</h3>",
                    "✓ Alle formlerne passer med de fundne værdier (Kirchhoffs 1. lov er opfyldt som vektorer).",
                    "<h3 class=\"sh\">Grafik</h3>", "Vektordiagram: U ligger lodret.",
@@ -122,10 +122,10 @@ TEST_F(KredsSheet, AlternatingCurrentMixed)
     ASSERT_EQ(out.message, "");
     const cd zp = 1.0 / (1.0 / 20.0 + cd(0, kW * 1e-4));
     const cd i = 230.0 / (10.0 + zp);
-    EXPECT_TRUE(has(out.sheetHtml.html(), calcCell(std::abs(i), "A")));
-    EXPECT_TRUE(has(out.sheetHtml.html(), calcCell(std::abs(i * zp), "V")));  // U_A
-    expectInOrder(out.sheetHtml.html(), kSections);
-    EXPECT_TRUE(has(out.sheetHtml.html(), "kap.</span>"));  // the capacitive group and circuit
+    EXPECT_TRUE(has(out.sheet.html(), calcCell(std::abs(i), "A")));
+    EXPECT_TRUE(has(out.sheet.html(), calcCell(std::abs(i * zp), "V")));  // U_A
+    expectInOrder(out.sheet.html(), kSections);
+    EXPECT_TRUE(has(out.sheet.html(), "kap.</span>"));  // the capacitive group and circuit
 }
 
 TEST_F(KredsSheet, MetersStayOutOfRowsAndChecks)
@@ -134,12 +134,11 @@ TEST_F(KredsSheet, MetersStayOutOfRowsAndChecks)
     const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     EXPECT_NEAR(out.values.at("U"), 10, 1e-9);
-    EXPECT_FALSE(has(out.sheetHtml.html(), "<tr><td><span class=\"v\">A<sub>1</sub>"));
-    EXPECT_FALSE(has(out.sheetHtml.html(), "<tr><td><span class=\"v\">V<sub>1</sub>"));
-    expectInOrder(out.sheetHtml.html(),
-                  {"Kirchhoffs 2. lov – spændingerne i hele kredsen", "<p class=\"ok\">✓ Passer</p>",
-                   "Kirchhoffs 1. lov – strømmene i parallelgruppe A", "<p class=\"ok\">✓ Passer</p>",
-                   "Strømfordeling i parallelgruppe A"});
+    EXPECT_FALSE(has(out.sheet.html(), "<tr><td><span class=\"v\">A<sub>1</sub>"));
+    EXPECT_FALSE(has(out.sheet.html(), "<tr><td><span class=\"v\">V<sub>1</sub>"));
+    expectInOrder(out.sheet.html(), {"Kirchhoffs 2. lov – spændingerne i hele kredsen", "<p class=\"ok\">✓ Passer</p>",
+                                     "Kirchhoffs 1. lov – strømmene i parallelgruppe A", "<p class=\"ok\">✓ Passer</p>",
+                                     "Strømfordeling i parallelgruppe A"});
 }
 
 TEST_F(KredsSheet, UnknownReactanceLeavesXTotUnknown)
@@ -399,7 +398,7 @@ TEST_F(KredsSheet, CircuitsWithoutReactanceOrWithCancellingOnesAreOhmic)
         typedCircuit(c.tree, "ac", c.typed);
         const CircuitOut out = solveCircuit(currentCircuit());
         ASSERT_EQ(out.message, "");
-        const std::string& html = out.sheetHtml.html();
+        const std::string& html = out.sheet.html();
         EXPECT_TRUE(has(html, "<tr><td>Hele kredsen</td><td>ohmsk</td>"));
         for (const char* word : {"induktiv", "kapacitiv"}) {
             EXPECT_FALSE(has(html, "<td>Hele kredsen</td><td>" + std::string(word)));
@@ -438,14 +437,14 @@ TEST_F(KredsSheet, PartValuesAreWrittenWithTheirPrefix)
         typedCircuit("S{R,C}", "ac", {{{"R1", "10"}, {"C1", c.c}}, {{"U", "230"}}});
         const CircuitOut out = solveCircuit(currentCircuit());
         ASSERT_EQ(out.message, "");
-        EXPECT_TRUE(has(out.sheetHtml.html(), c.cell));
-        EXPECT_FALSE(has(out.sheetHtml.html(), "·10⁻³ µF"));
-        EXPECT_FALSE(has(out.sheetHtml.html(), "·10³ µF"));
+        EXPECT_TRUE(has(out.sheet.html(), c.cell));
+        EXPECT_FALSE(has(out.sheet.html(), "·10⁻³ µF"));
+        EXPECT_FALSE(has(out.sheet.html(), "·10³ µF"));
     }
     // A capacitor the solver found is written the same way, in the class of a found value.
     typedCircuit("S{R,C}", "ac", {{{"R1", "100"}, {"C1", ""}}, {{"U", "230"}, {"f", "50"}, {"cos", "0,5"}}});
     const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     // cos φ = 0,5 gives X_C = √3 · 100 Ω, so C = 1 / (2π · 50 · 173,21 Ω) = 18,378 µF.
-    EXPECT_TRUE(has(out.sheetHtml.html(), "<td class=\"calc\">18,378 µF</td>"));
+    EXPECT_TRUE(has(out.sheet.html(), "<td class=\"calc\">18,378 µF</td>"));
 }

@@ -57,7 +57,7 @@ double readBack(std::string text)
 void expectConflictNamed(const CircuitOut& out)
 {
     EXPECT_FALSE(out.failedChecks.empty());
-    EXPECT_TRUE(fl::test::has(out.message + out.sheetHtml.html(), "passer ikke sammen"));
+    EXPECT_TRUE(fl::test::has(out.message + out.sheet.html(), "passer ikke sammen"));
 }
 
 // A task rounded from the exact circuit: worked through with no message and no failed check.
@@ -241,15 +241,15 @@ TEST_F(JudgeGenerator, TypedPartValuesGetTheJudgesMark)
             bool named = false;
             for (const CalcStepEx& check : out.failedChecks) named = named || check.var == var;
             EXPECT_TRUE(named) << var;
-            EXPECT_FALSE(fl::test::has(out.sheetHtml.html(), "Sammenligning med de værdier, opgaven gav"));
+            EXPECT_FALSE(fl::test::has(out.sheet.html(), "Sammenligning med de værdier, opgaven gav"));
             continue;
         }
         ++consistent;
         for (const CalcStepEx& check : out.failedChecks)
             ADD_FAILURE() << check.title << ": " << check.var << " = " << check.given << ", computed "
                           << check.computed;
-        EXPECT_TRUE(fl::test::has(out.sheetHtml.html(), "Sammenligning med de værdier, opgaven gav"));
-        EXPECT_FALSE(fl::test::has(out.sheetHtml.html(), "<span class=\"bad\">✗</span>"));
+        EXPECT_TRUE(fl::test::has(out.sheet.html(), "Sammenligning med de værdier, opgaven gav"));
+        EXPECT_FALSE(fl::test::has(out.sheet.html(), "<span class=\"bad\">✗</span>"));
     }
     EXPECT_GT(consistent, 20);
     EXPECT_GT(inconsistent, 8);
@@ -610,7 +610,7 @@ TEST_F(JudgeGenerator, TwoUnknownPartsAreFoundWithEveryPossibleSecondValue)
         EXPECT_EQ(out.severalSolutions, roots.size() == 2);
         if (roots.size() == 2) {
             ++twoRoots;
-            for (auto& s : roots) EXPECT_TRUE(fl::test::has(out.sheetHtml.html(), figureOf(s["L1"], "H"))) << s["L1"];
+            for (auto& s : roots) EXPECT_TRUE(fl::test::has(out.sheet.html(), figureOf(s["L1"], "H"))) << s["L1"];
         }
         if (kind == 7) {
             ASSERT_TRUE(out.values.count("U"));
@@ -719,7 +719,7 @@ TEST_F(JudgeGenerator, BothRootsAreNamedAndResonanceIsOhmic)
         if (roots.size() == 2) {
             ++twoRoots;
             for (double v : roots)
-                EXPECT_TRUE(fl::test::has(out.sheetHtml.html(), figureOf(v, unknown[0] == 'L' ? "H" : "F")));
+                EXPECT_TRUE(fl::test::has(out.sheet.html(), figureOf(v, unknown[0] == 'L' ? "H" : "F")));
         }
         if (kind >= 3 && roots.size() == 1) {
             ++resonant;
@@ -727,7 +727,7 @@ TEST_F(JudgeGenerator, BothRootsAreNamedAndResonanceIsOhmic)
             if (out.values.count("phi")) {
                 EXPECT_EQ(out.values.at("phi"), 0);
             }
-            EXPECT_TRUE(fl::test::has(out.sheetHtml.html(), "ohmsk"));
+            EXPECT_TRUE(fl::test::has(out.sheet.html(), "ohmsk"));
         }
         expectSheetValuesExact(root, w, u, out);
     }
@@ -975,7 +975,7 @@ TEST_F(JudgeGenerator, NearADoubleRootATypedValueFarOffIsNamed)
         if (wrong) {
             ++inconsistent;
             EXPECT_FALSE(out.failedChecks.empty() && out.message.empty());
-            EXPECT_TRUE(fl::test::has(out.message + out.sheetHtml.html(), "De opgivne tal passer ikke sammen"))
+            EXPECT_TRUE(fl::test::has(out.message + out.sheet.html(), "De opgivne tal passer ikke sammen"))
                 << out.message;
             continue;
         }
@@ -1201,7 +1201,7 @@ void expectConflictSaid(const CircuitOut& out)
 {
     if (out.message.empty()) {
         EXPECT_FALSE(out.failedChecks.empty());
-        EXPECT_TRUE(fl::test::has(out.sheetHtml.html(), "De opgivne tal passer ikke sammen"));
+        EXPECT_TRUE(fl::test::has(out.sheet.html(), "De opgivne tal passer ikke sammen"));
     } else {
         EXPECT_TRUE(fl::test::has(out.message, "De opgivne tal passer ikke sammen")) << out.message;
     }
@@ -1487,7 +1487,7 @@ TEST_F(JudgeAllowance, ImpossiblePartsNameTheValueAndItsBound)
                     EXPECT_NEAR(c.computed, bound, 1e-6 * bound);
                 }
             EXPECT_TRUE(iNamed);
-            EXPECT_TRUE(fl::test::has(out.sheetHtml.html(), "En komponent kan ikke have en negativ værdi – mindst"));
+            EXPECT_TRUE(fl::test::has(out.sheet.html(), "En komponent kan ikke have en negativ værdi – mindst"));
         } else {
             EXPECT_TRUE(fl::test::has(out.message, app::htmlValueSpan(name) + " er opgivet til " + typedSaid +
                                                        ", men kredsen giver " + word + " " + app::htmlValueSpan(name) +
@@ -1532,9 +1532,9 @@ TEST_F(JudgeAllowance, CancellingReactancesAreWrittenZeroAndOhmic)
         ASSERT_TRUE(out.values.count("X_tot") && out.values.count("cosphi"));
         EXPECT_EQ(out.values.at("X_tot"), 0);
         EXPECT_EQ(out.values.at("cosphi"), 1);
-        EXPECT_TRUE(fl::test::has(out.sheetHtml.html(), "ohmsk"));
-        EXPECT_FALSE(fl::test::has(out.sheetHtml.html(), "Ω kap."));
-        EXPECT_FALSE(fl::test::has(out.sheetHtml.html(), "Ω ind."));
+        EXPECT_TRUE(fl::test::has(out.sheet.html(), "ohmsk"));
+        EXPECT_FALSE(fl::test::has(out.sheet.html(), "Ω kap."));
+        EXPECT_FALSE(fl::test::has(out.sheet.html(), "Ω ind."));
         const std::map<std::string, double> exact = exactValues(task, {});
         EXPECT_NEAR(out.values.at("I"), exact.at("I"), 1e-6 * exact.at("I"));
         EXPECT_NEAR(out.values.at("P"), exact.at("P"), 1e-6 * exact.at("P"));
@@ -1582,7 +1582,7 @@ TEST_F(JudgeAllowance, APartTheTypedValuesHardlyFixIsSaidSo)
         if (worse > 0.95 && worse < 1.05) continue;
         const bool loose = worse <= 1;
         (loose ? hardly : fixed)++;
-        EXPECT_EQ(fl::test::has(out.sheetHtml.html(),
+        EXPECT_EQ(fl::test::has(out.sheet.html(),
                                 app::htmlValueSpan("I") + " bestemmer næsten ikke " + app::htmlValueSpan(name)),
                   loose);
         EXPECT_FALSE(out.severalSolutions);
@@ -1630,9 +1630,9 @@ void expectEndsSaid(AllowanceTask& task, const std::map<std::string, std::string
         }
         if (!toEnd) continue;
         ++atAnEnd;
-        EXPECT_TRUE(fl::test::has(out.sheetHtml.html(), " bestemmer næsten ikke " + app::htmlValueSpan(name))) << name;
-        EXPECT_TRUE(fl::test::has(out.sheetHtml.html(), app::htmlValueSpan(name) + " ≥ ") ||
-                    fl::test::has(out.sheetHtml.html(), app::htmlValueSpan(name) + " ≤ "))
+        EXPECT_TRUE(fl::test::has(out.sheet.html(), " bestemmer næsten ikke " + app::htmlValueSpan(name))) << name;
+        EXPECT_TRUE(fl::test::has(out.sheet.html(), app::htmlValueSpan(name) + " ≥ ") ||
+                    fl::test::has(out.sheet.html(), app::htmlValueSpan(name) + " ≤ "))
             << name;
     }
 }
@@ -1642,7 +1642,7 @@ void expectEndsSaid(AllowanceTask& task, const std::map<std::string, std::string
 void expectOneZero(const CircuitOut& out)
 {
     if (!out.values.count("phi") || !out.values.count("X_tot")) return;
-    const bool ohmic = fl::test::has(out.sheetHtml.html(), "<tr><td>Hele kredsen</td><td>ohmsk</td>");
+    const bool ohmic = fl::test::has(out.sheet.html(), "<tr><td>Hele kredsen</td><td>ohmsk</td>");
     EXPECT_EQ(out.values.at("phi") == 0, ohmic) << out.values.at("phi");
     if (ohmic) {
         EXPECT_EQ(out.values.at("X_tot"), 0);
@@ -1753,7 +1753,7 @@ TEST_F(JudgeAllowance, AtCosPhiOneEveryTypedValueFitsTheSheetsOwnCircuit)
             continue;
         }
         ++consistent;
-        EXPECT_FALSE(fl::test::has(out.sheetHtml.html(), "kan højst være 1"));
+        EXPECT_FALSE(fl::test::has(out.sheet.html(), "kan højst være 1"));
         expectFitsAtFoundValues(task, measured, unknowns, out);
         expectEndsSaid(task, measured, unknowns, out, atAnEnd);
         expectOneZero(out);
@@ -1876,8 +1876,8 @@ TEST_F(JudgeAllowance, ReportedTasksAtCosPhiOne)
         const std::map<std::string, std::string> measured = measuredTexts(task);
         expectFitsAtFoundValues(task, measured, unknowns, out);
         expectOneZero(out);
-        for (const std::string& text : c.said) EXPECT_TRUE(fl::test::has(out.sheetHtml.html(), text)) << text;
-        for (const std::string& text : c.notSaid) EXPECT_FALSE(fl::test::has(out.sheetHtml.html(), text)) << text;
+        for (const std::string& text : c.said) EXPECT_TRUE(fl::test::has(out.sheet.html(), text)) << text;
+        for (const std::string& text : c.notSaid) EXPECT_FALSE(fl::test::has(out.sheet.html(), text)) << text;
         // Worked with a value inside what a part can be, never at or beyond an end of it.
         for (const auto& [name, kind] : unknowns) {
             if (!out.values.count(name)) continue;
@@ -1896,8 +1896,7 @@ TEST_F(JudgeAllowance, ReportedTasksAtCosPhiOne)
         for (const auto& [name, text] : measured) {
             const std::string opgivet = app::htmlValueSpan(name == "cosphi" ? "cosphi" : name) + " opgivet";
             const std::string given = app::htmlValueSpan(name) + ": opgivet";
-            EXPECT_LE(fl::test::has(out.sheetHtml.html(), opgivet) + fl::test::has(out.sheetHtml.html(), given), 1)
-                << name;
+            EXPECT_LE(fl::test::has(out.sheet.html(), opgivet) + fl::test::has(out.sheet.html(), given), 1) << name;
         }
     }
 }
@@ -1916,9 +1915,9 @@ TEST_F(JudgeAllowance, AConflictJustBeyondItsAllowanceReadsSo)
         node("L1")->ownR = "0";
         const CircuitOut out = solveCircuit(currentCircuit());
         ASSERT_FALSE(out.failedChecks.empty());
-        EXPECT_TRUE(fl::test::has(out.sheetHtml.html(), " % – afrundingen forklarer højst ")) << out.sheetHtml.html();
-        EXPECT_FALSE(fl::test::has(out.sheetHtml.html(), ", 1 % – "));
-        EXPECT_FALSE(fl::test::has(out.sheetHtml.html(), ", 1 %)"));
+        EXPECT_TRUE(fl::test::has(out.sheet.html(), " % – afrundingen forklarer højst ")) << out.sheet.html();
+        EXPECT_FALSE(fl::test::has(out.sheet.html(), ", 1 % – "));
+        EXPECT_FALSE(fl::test::has(out.sheet.html(), ", 1 %)"));
     }
 }
 
@@ -2529,7 +2528,7 @@ TEST_F(JudgeMeters, AQuantityGivenTwiceIsJudgedBothTimes)
             if (r.kind == 'L') parts["R_" + r.name] = r.ownR.empty() ? 0.0 : readBack(r.ownR);
         };
         partsOf(task.root);
-        sheetsWrong += sheetFaultsAgainst(ref, parts, ac, out.sheetHtml.html()) > 0;
+        sheetsWrong += sheetFaultsAgainst(ref, parts, ac, out.sheet.html()) > 0;
     }
     EXPECT_EQ(sheetsWrong, 0) << "of " << sheetsRead << " sheets read";
     EXPECT_GT(sheetsRead, 40);

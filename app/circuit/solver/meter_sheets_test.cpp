@@ -178,15 +178,15 @@ TEST_F(MeterSheets, EveryTotalRowAndCheckIsTheSolvedCircuits)
         }
         for (const auto& [heading, figures] : r.rows) {
             SCOPED_TRACE(heading);
-            const std::string row = tableRow(out.sheetHtml.html(), heading);
+            const std::string row = tableRow(out.sheet.html(), heading);
             ASSERT_NE(row, "");
             for (const std::string& f : figures) EXPECT_TRUE(has(row, f)) << f << "\n" << row;
         }
-        const std::string given = givenList(out.sheetHtml.html());
+        const std::string given = givenList(out.sheet.html());
         for (const std::string& line : r.given) EXPECT_TRUE(has(given, line)) << line << "\n" << given;
-        const std::string control = controlText(out.sheetHtml.html());
+        const std::string control = controlText(out.sheet.html());
         for (const std::string& text : r.control) EXPECT_TRUE(has(control, text)) << text << "\n" << control;
-        for (const std::string& text : r.hides) EXPECT_FALSE(has(out.sheetHtml.html(), text)) << text;
+        for (const std::string& text : r.hides) EXPECT_FALSE(has(out.sheet.html(), text)) << text;
     }
 }
 
@@ -210,15 +210,15 @@ TEST_F(MeterSheets, AGroupAtParallelResonanceBlocksTheCurrent)
         const CircuitOut out = solveCircuit(currentCircuit());
         ASSERT_EQ(out.message, "");
         const std::string blocked = "parallelgruppe A spærrer for strømmen (parallelresonans), så I ≈ 0 A.";
-        EXPECT_EQ(has(out.sheetHtml.html(), "Udregningen stoppede, fordi " + blocked), c.blocks);
+        EXPECT_EQ(has(out.sheet.html(), "Udregningen stoppede, fordi " + blocked), c.blocks);
         if (c.blocks) {
             for (const char* noise : {"GΩ", "pA", "pW", "10¹⁵", "reelt svar"})
-                EXPECT_FALSE(has(out.sheetHtml.html(), noise));
+                EXPECT_FALSE(has(out.sheet.html(), noise));
             continue;
         }
         const double i = 400 / std::abs(47.0 + 1.0 / cd(0, bC - bL));
         EXPECT_NEAR(out.values.at("I"), i, 1e-9 * i);
-        EXPECT_TRUE(has(tableRow(out.sheetHtml.html(), "Hele kredsen"), figure(i, "A")));
+        EXPECT_TRUE(has(tableRow(out.sheet.html(), "Hele kredsen"), figure(i, "A")));
     }
 }
 

@@ -122,8 +122,8 @@ CircuitOut assembleSheet(Circuit& circuit, const Problem& problem, Worked& worke
     plan.sheet.typedCells = givens.typedCells;
     for (SheetStep& step : steps) fillWorkedVerdicts(step, verdicts.judgement, givens.halfUnit);
     CircuitOut out;
-    out.sheetHtml = kredsSheet(solved, plan.values, givens.givenNames, givens.givenLines, steps, plan.missing,
-                               verdicts.failedChecks, plan.stopped, plan.sheet, notes, verdicts.okChecks, &circuit);
+    out.sheet = kredsSheet(solved, plan.values, givens.givenNames, givens.givenLines, steps, plan.missing,
+                           verdicts.failedChecks, plan.stopped, plan.sheet, notes, verdicts.okChecks, &circuit);
     out.values = std::move(plan.values);
     out.failedChecks = std::move(verdicts.failedChecks);
     out.steps = std::move(steps);

@@ -16,7 +16,7 @@ namespace fl {
 
 struct CircuitOut {
     std::string message;  // the one message of a failed solve; empty on success
-    SheetText sheetHtml;  // the calculation sheet
+    SheetText sheet;      // the calculation sheet
     VarMap values;
     std::vector<CalcStepEx> failedChecks;
     std::vector<SheetStep> steps;

@@ -410,9 +410,9 @@ TEST_F(SolvePhases, NotesNameAnotherSolutionAndAssembleTheSheet)
     for (std::size_t k = 0; k < extra.size(); ++k) EXPECT_EQ(out.steps[k].title, extra[k]);
     const double r1 = out.values.at("R1");
     EXPECT_NEAR(out.values.at("U_R2"), 10 * 10 / (r1 + 10), 1e-9);
-    EXPECT_TRUE(has(out.sheetHtml.html(), "Regneark · Jævnstrøm"));
-    EXPECT_TRUE(has(out.sheetHtml.html(), "der findes også en anden løsning"));
-    EXPECT_TRUE(has(out.sheetHtml.html(), app::figureQuantity(other, "Ω")));
+    EXPECT_TRUE(has(out.sheet.html(), "Regneark · Jævnstrøm"));
+    EXPECT_TRUE(has(out.sheet.html(), "der findes også en anden løsning"));
+    EXPECT_TRUE(has(out.sheet.html(), app::figureQuantity(other, "Ω")));
 }
 
 }  // namespace

@@ -64,10 +64,10 @@ TEST_F(SolveSheets, ConsistentParallelTasksWithAResistanceFreeBranchAreNotCalled
         ASSERT_EQ(out.message, "");
         EXPECT_NEAR(out.values.at("R1"), 100, 1e-3);
         EXPECT_TRUE(out.failedChecks.empty()) << out.failedChecks.front().title;
-        EXPECT_FALSE(has(out.sheetHtml.html(), kConflict));
-        EXPECT_FALSE(has(out.sheetHtml.html(), "udregningen giver ?"));
-        EXPECT_FALSE(has(out.sheetHtml.html(), "ukendt egen modstand"));
-        EXPECT_FALSE(has(out.sheetHtml.html(), "bliver til varme i grenens modstand"));
+        EXPECT_FALSE(has(out.sheet.html(), kConflict));
+        EXPECT_FALSE(has(out.sheet.html(), "udregningen giver ?"));
+        EXPECT_FALSE(has(out.sheet.html(), "ukendt egen modstand"));
+        EXPECT_FALSE(has(out.sheet.html(), "bliver til varme i grenens modstand"));
     }
 }
 
@@ -78,7 +78,7 @@ TEST_F(SolveSheets, AParallelTaskWhoseTotalCurrentFitsNoPartsIsReportedAsConflic
     const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     EXPECT_FALSE(out.failedChecks.empty());
-    EXPECT_TRUE(has(out.sheetHtml.html(), kConflict));
+    EXPECT_TRUE(has(out.sheet.html(), kConflict));
 }
 
 // The same parallel circuit, solved from U with everything known and from I with R1 found
@@ -104,14 +104,14 @@ TEST_F(SolveSheets, EverydayParallelTaskHasItsFigures)
         EXPECT_NEAR(out.values.at("R_tot"), z.real(), 1e-6);
         EXPECT_NEAR(out.values.at("X_tot"), z.imag(), 1e-6);
         EXPECT_NEAR(out.values.at("phi"), std::fabs(std::arg(z)) * 180 / fl::pi, 1e-6);
-        EXPECT_TRUE(has(out.sheetHtml.html(), calcCell(z.real(), "Ω")));
+        EXPECT_TRUE(has(out.sheet.html(), calcCell(z.real(), "Ω")));
         EXPECT_TRUE(has(
-            out.sheetHtml.html(),
+            out.sheet.html(),
             calcCell(z.imag(), "Ω").insert(calcCell(z.imag(), "Ω").size() - 5, " <span class=\"crumb\">kap.</span>")));
-        EXPECT_FALSE(has(out.sheetHtml.html(), "<td>Hele kredsen</td><td>ohmsk</td>"));
-        expectInOrder(out.sheetHtml.html(), {kGraphics, "Vektordiagram: U ligger lodret.",
-                                             "Strømtrekant: I = √(I<sub>v</sub>² + I<sub>r</sub>²) – strømmen er før U "
-                                             "(kapacitiv)"});
+        EXPECT_FALSE(has(out.sheet.html(), "<td>Hele kredsen</td><td>ohmsk</td>"));
+        expectInOrder(out.sheet.html(), {kGraphics, "Vektordiagram: U ligger lodret.",
+                                         "Strømtrekant: I = √(I<sub>v</sub>² + I<sub>r</sub>²) – strømmen er før U "
+                                         "(kapacitiv)"});
     }
 }
 
@@ -141,8 +141,8 @@ TEST_F(SolveSheets, AStopNamesItsCauseAndGivesNoAdviceToTypeWhatWasTyped)
         ASSERT_TRUE(out.stopped);
         std::vector<std::string> order = {"Udregningen stoppede, fordi tallene ikke giver et reelt svar."};
         order.insert(order.end(), c.causes.begin(), c.causes.end());
-        expectInOrder(out.sheetHtml.html(), order);
-        EXPECT_FALSE(has(out.sheetHtml.html(), "Skriv kildespændingen"));
+        expectInOrder(out.sheet.html(), order);
+        EXPECT_FALSE(has(out.sheet.html(), "Skriv kildespændingen"));
         EXPECT_FALSE(has(procedureSheet(fl::currentCircuit()).html(), "Skriv kildespændingen"));
     }
     // A capacitor of 0 F is no part anyone can fit: refused before the solve, by name.
@@ -154,7 +154,7 @@ TEST_F(SolveSheets, AStopNamesItsCauseAndGivesNoAdviceToTypeWhatWasTyped)
     const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     EXPECT_FALSE(out.stopped);
-    EXPECT_TRUE(has(out.sheetHtml.html(), "Skriv kildespændingen <span class=\"v\">U</span> eller den samlede strøm"));
+    EXPECT_TRUE(has(out.sheet.html(), "Skriv kildespændingen <span class=\"v\">U</span> eller den samlede strøm"));
 }
 
 // R1 in series with R2 = 10 Ω on 25 V, with 15 W in R1: R1 = 20/3 Ω or 15 Ω.
@@ -188,10 +188,10 @@ TEST_F(SolveSheets, ResistiveMeterRowsUseTheSheetMarkupAndStayOffTheProcedure)
     node("A1")->ownR = "0";
     const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
-    EXPECT_TRUE(has(out.sheetHtml.html(), "<td class=\"l\"><span class=\"v\">I<sub>A1</sub></span></td>") ||
-                has(out.sheetHtml.html(), "<td class=\"l\"><span class=\"v\">I<sub>A<sub>1</sub></sub></span></td>") ||
-                has(out.sheetHtml.html(), "<td class=\"l\">" + app::htmlValueSpan("I_A1") + "</td>"));
-    EXPECT_FALSE(has(out.sheetHtml.html(), ">I_A1<"));
+    EXPECT_TRUE(has(out.sheet.html(), "<td class=\"l\"><span class=\"v\">I<sub>A1</sub></span></td>") ||
+                has(out.sheet.html(), "<td class=\"l\"><span class=\"v\">I<sub>A<sub>1</sub></sub></span></td>") ||
+                has(out.sheet.html(), "<td class=\"l\">" + app::htmlValueSpan("I_A1") + "</td>"));
+    EXPECT_FALSE(has(out.sheet.html(), ">I_A1<"));
     const std::string html = procedureSheet(fl::currentCircuit()).html();
     EXPECT_TRUE(has(html, "Amperemeteret A1 (med indre modstand) viser"));
     EXPECT_FALSE(has(html, app::formatQuantity(1, "A")));
@@ -368,7 +368,7 @@ TEST_F(SolveSheets, TheSheetOfEveryWayHasItsSections)
         std::vector<std::string> order = head;
         order.insert(order.end() - 2, c.steps.begin(), c.steps.end());
         order.insert(order.end(), c.after.begin(), c.after.end());
-        expectInOrder(out.sheetHtml.html(), order);
+        expectInOrder(out.sheet.html(), order);
         EXPECT_TRUE(out.failedChecks.empty());
         EXPECT_NEAR(out.values.at("I"), c.i, 1e-6 * c.i);
     }
@@ -390,6 +390,6 @@ TEST_F(SolveSheets, GroupsPastZAreNamedAndSolved)
     EXPECT_NEAR(out.values.at("I"), i, 1e-9);
     EXPECT_NEAR(out.values.at("U_AB"), i * group, 1e-9);
     EXPECT_NEAR(out.values.at("I_R56"), i * group / 30, 1e-9);
-    EXPECT_TRUE(has(out.sheetHtml.html(), "Parallelgruppe AB"));
-    EXPECT_FALSE(has(out.sheetHtml.html(), "Udregningen gik i stå"));
+    EXPECT_TRUE(has(out.sheet.html(), "Parallelgruppe AB"));
+    EXPECT_FALSE(has(out.sheet.html(), "Udregningen gik i stå"));
 }

@@ -127,7 +127,7 @@ TEST_F(Solve, Messages)
         } else {
             EXPECT_EQ(out.message, m);
         }
-        EXPECT_TRUE(out.sheetHtml.empty());
+        EXPECT_TRUE(out.sheet.empty());
         EXPECT_TRUE(out.values.empty());
         EXPECT_FALSE(currentCircuit().transient);
     }
@@ -142,8 +142,8 @@ TEST_F(Solve, DirectCurrentMixed)
                             {"I", "U_R1", "U_A", "I_R2", "I_R3", "R_tot", "P_tot", "P_R2"});
     EXPECT_TRUE(out.failedChecks.empty());
     EXPECT_FALSE(out.stopped);
-    EXPECT_TRUE(has(out.sheetHtml.html(), "Regneark · Jævnstrøm"));
-    EXPECT_TRUE(has(out.sheetHtml.html(), "<p class=\"ok\">✓ Passer</p>"));
+    EXPECT_TRUE(has(out.sheet.html(), "Regneark · Jævnstrøm"));
+    EXPECT_TRUE(has(out.sheet.html(), "<p class=\"ok\">✓ Passer</p>"));
 }
 
 TEST_F(Solve, SearchWithAnAlternative)
@@ -159,7 +159,7 @@ TEST_F(Solve, SearchWithAnAlternative)
     EXPECT_NEAR(out.values.at("R1"), 20.0 / 3, 1e-6);
     expectMatchesEvaluation(out, {{"R1", out.values.at("R1")}, {"R2", 10}, {"U", 10}}, false, {"I", "P_R1", "U_R2"});
     EXPECT_NEAR(out.values.at("P_R1"), 2.4, 1e-6);
-    EXPECT_TRUE(has(out.sheetHtml.html(),
+    EXPECT_TRUE(has(out.sheet.html(),
                     "<b>Bemærk:</b> der findes også en anden løsning, som passer lige så godt med de "
                     "opgivne tal: <span class=\"v\">R<sub>1</sub></span> = 15 Ω. Formlerne herunder"));
 }
@@ -171,7 +171,7 @@ TEST_F(Solve, AlternativesAfterACompletePlan)
     const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     EXPECT_NEAR(out.values.at("R1"), 15, 1e-9);
-    EXPECT_FALSE(has(out.sheetHtml.html(), "der findes også en anden løsning"));
+    EXPECT_FALSE(has(out.sheet.html(), "der findes også en anden løsning"));
     EXPECT_NE(titles(out).front(), "De ukendte findes ved at prøve sig frem");
 }
 
@@ -185,7 +185,7 @@ TEST_F(Solve, AlternatingCurrentSeries)
     const cd z = 30.0 + cd(0, kW * 0.2 - 1 / (kW * 1e-4));
     EXPECT_NEAR(out.values.at("phi"), std::arg(z) * 180 / fl::pi, 1e-7);
     EXPECT_NEAR(out.values.at("X_tot"), z.imag(), 1e-7);
-    EXPECT_TRUE(has(out.sheetHtml.html(), "Spændingstrekanten"));
+    EXPECT_TRUE(has(out.sheet.html(), "Spændingstrekanten"));
 }
 
 TEST_F(Solve, AlternatingCurrentParallel)
@@ -256,8 +256,8 @@ TEST_F(Solve, IdealCoilRetry)
     ASSERT_EQ(out.message, "");
     EXPECT_NEAR(out.values.at("R_L1"), 10, 1e-5);
     EXPECT_TRUE(out.failedChecks.empty());
-    EXPECT_TRUE(has(out.sheetHtml.html(),
-                    "<b>Bemærk:</b> <span class=\"v\">L<sub>1</sub></span> kan ikke være en ideel spole."));
+    EXPECT_TRUE(
+        has(out.sheet.html(), "<b>Bemærk:</b> <span class=\"v\">L<sub>1</sub></span> kan ikke være en ideel spole."));
     EXPECT_EQ(node("L1")->ownR, "");
 
     // A current larger than the ideal coil allows needs a negative coil resistance: the retry fails.
@@ -265,7 +265,7 @@ TEST_F(Solve, IdealCoilRetry)
     out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     EXPECT_FALSE(out.failedChecks.empty());
-    EXPECT_TRUE(has(out.sheetHtml.html(),
+    EXPECT_TRUE(has(out.sheet.html(),
                     "<b>De opgivne tal passer ikke sammen</b> – se under Kontrol nederst. Programmet "
                     "prøvede også at give <span class=\"v\">L<sub>1</sub></span> en ukendt egen modstand"));
     EXPECT_EQ(node("L1")->ownR, "");
@@ -283,19 +283,18 @@ TEST_F(Solve, ANegativeFoundResistanceIsSaid)
     ASSERT_EQ(out.message, "");
     const double r = out.values.at("R_L1");
     EXPECT_TRUE(std::fabs(r + 10) < 1e-4 || std::fabs(r + 50) < 1e-4) << r;
-    EXPECT_TRUE(
-        has(out.sheetHtml.html(), "<b>Bemærk:</b> udregningen giver <span class=\"v\">R<sub>L1</sub></span> = "))
-        << out.sheetHtml.html();
+    EXPECT_TRUE(has(out.sheet.html(), "<b>Bemærk:</b> udregningen giver <span class=\"v\">R<sub>L1</sub></span> = "))
+        << out.sheet.html();
     ASSERT_FALSE(out.failedChecks.empty());
     EXPECT_EQ(out.failedChecks.back().var, "R_L1");
-    EXPECT_TRUE(has(out.sheetHtml.html(), "Nogle af de givne værdier passer ikke sammen:"));
+    EXPECT_TRUE(has(out.sheet.html(), "Nogle af de givne værdier passer ikke sammen:"));
     // The same circuit with a current an own resistance of 10 Ω gives: no note.
     currentCircuit().src["I"] = typed(100 / std::sqrt(40.0 * 40 + 40 * 40));
     const CircuitOut fine = solveCircuit(currentCircuit());
     ASSERT_EQ(fine.message, "");
     EXPECT_NEAR(fine.values.at("R_L1"), 10, 1e-5);
     EXPECT_TRUE(fine.failedChecks.empty());
-    EXPECT_FALSE(has(fine.sheetHtml.html(), "udregningen giver"));
+    EXPECT_FALSE(has(fine.sheet.html(), "udregningen giver"));
 }
 
 TEST_F(Solve, TwoIdealCoilsAreNotRetried)
@@ -303,7 +302,7 @@ TEST_F(Solve, TwoIdealCoilsAreNotRetried)
     typedCircuit("S{R,L,L}", "ac", {{{"R1", "30"}, {"L1", "0,1"}, {"L2", "0,1"}}, {{"U", "100"}, {"I", "3"}}});
     const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
-    EXPECT_TRUE(has(out.sheetHtml.html(),
+    EXPECT_TRUE(has(out.sheet.html(),
                     "Har en af spolerne en egen (ohmsk) modstand? Skriv <b>?</b> i \"Egen R\" ved den "
                     "spole, så finder programmet den."));
 }
@@ -320,7 +319,7 @@ TEST_F(Solve, MetersAreBackAndExplained)
     EXPECT_NEAR(out.values.at("I_A1"), 0.5, 1e-9);
     ASSERT_FALSE(out.steps.empty());
     EXPECT_EQ(out.steps.back().title, "Amperemeteret A1 sidder i serie og viser strømmen dér");
-    EXPECT_FALSE(has(out.sheetHtml.html(), "Ingen kontrol mulig"));
+    EXPECT_FALSE(has(out.sheet.html(), "Ingen kontrol mulig"));
 }
 
 // The solve reads the circuit it is given, never the current one, and leaves both as they were.

@@ -789,18 +789,17 @@ TEST_F(Verdicts, ReproducedTasksGetTheVerdictTheirNumbersDeserve)
             ASSERT_EQ(out.message, "");
             EXPECT_FALSE(out.stopped);
             EXPECT_TRUE(out.failedChecks.empty()) << out.failedChecks.front().title;
-            EXPECT_FALSE(has(out.sheetHtml.html(), kConflictNote));
-            EXPECT_FALSE(has(out.sheetHtml.html(), kStop));
+            EXPECT_FALSE(has(out.sheet.html(), kConflictNote));
+            EXPECT_FALSE(has(out.sheet.html(), kStop));
             if (std::find(r.shows.begin(), r.shows.end(), "der findes også en anden løsning") == r.shows.end()) {
-                EXPECT_FALSE(
-                    has(out.sheetHtml.html(), "der findes også en anden løsning"));  // no second possible answer
+                EXPECT_FALSE(has(out.sheet.html(), "der findes også en anden løsning"));  // no second possible answer
             }
-            EXPECT_FALSE(has(out.sheetHtml.html(), "kan en komponent ikke have. De opgivne tal"));
+            EXPECT_FALSE(has(out.sheet.html(), "kan en komponent ikke have. De opgivne tal"));
             break;
         case Verdict::Conflict: {
             ASSERT_EQ(out.message, "");
-            EXPECT_TRUE(has(out.sheetHtml.html(), kConflictNote));
-            EXPECT_TRUE(has(out.sheetHtml.html(), kConflictRows));
+            EXPECT_TRUE(has(out.sheet.html(), kConflictNote));
+            EXPECT_TRUE(has(out.sheet.html(), kConflictRows));
             EXPECT_FALSE(out.failedChecks.empty());
             bool named = false;
             for (const CalcStepEx& c : out.failedChecks) named = named || (r.conflictVar && c.var == r.conflictVar);
@@ -809,21 +808,21 @@ TEST_F(Verdicts, ReproducedTasksGetTheVerdictTheirNumbersDeserve)
         }
         case Verdict::ConflictMessage:
             EXPECT_TRUE(has(out.message, "passer ikke sammen")) << out.message;
-            EXPECT_FALSE(has(out.sheetHtml.html(), "✓ Passer"));
+            EXPECT_FALSE(has(out.sheet.html(), "✓ Passer"));
             break;
         case Verdict::Undetermined:
-            EXPECT_FALSE(has(out.sheetHtml.html(), kConflictNote));
+            EXPECT_FALSE(has(out.sheet.html(), kConflictNote));
             EXPECT_FALSE(has(out.message, "passer med alle de opgivne tal"));
-            EXPECT_TRUE(has(out.message + out.sheetHtml.html(), "siger intet om"));
-            EXPECT_FALSE(has(out.sheetHtml.html(), "der findes også en anden løsning"));
+            EXPECT_TRUE(has(out.message + out.sheet.html(), "siger intet om"));
+            EXPECT_FALSE(has(out.sheet.html(), "der findes også en anden løsning"));
             break;
         }
         for (const auto& [name, value] : r.expected) {
             ASSERT_TRUE(out.values.count(name)) << name;
             EXPECT_NEAR(out.values.at(name), value, 1e-6 * std::fabs(value) + 1e-12) << name;
         }
-        for (const std::string& text : r.shows) EXPECT_TRUE(has(out.message + out.sheetHtml.html(), text)) << text;
-        for (const std::string& text : r.hides) EXPECT_FALSE(has(out.message + out.sheetHtml.html(), text)) << text;
+        for (const std::string& text : r.shows) EXPECT_TRUE(has(out.message + out.sheet.html(), text)) << text;
+        for (const std::string& text : r.hides) EXPECT_FALSE(has(out.message + out.sheet.html(), text)) << text;
         if (r.exact) r.exact(out);
     }
 }
@@ -867,9 +866,9 @@ TEST_F(Verdicts, AMeasuredValueRoundedTooFarIsSaidNotCalledAConflict)
         typedCircuit(c.tree, c.mode, c.typed);
         const CircuitOut out = solveCircuit(currentCircuit());
         EXPECT_EQ(out.failedChecks.empty(), c.consistent);
-        EXPECT_EQ(has(out.sheetHtml.html(), "afrundet for meget til at bestemme"), c.consistent);
-        EXPECT_EQ(has(out.sheetHtml.html(), "passer ikke sammen"), !c.consistent);
-        EXPECT_EQ(has(out.sheetHtml.html(), "Negativ modstand – det skyldes, at de opgivne tal er afrundet for meget."),
+        EXPECT_EQ(has(out.sheet.html(), "afrundet for meget til at bestemme"), c.consistent);
+        EXPECT_EQ(has(out.sheet.html(), "passer ikke sammen"), !c.consistent);
+        EXPECT_EQ(has(out.sheet.html(), "Negativ modstand – det skyldes, at de opgivne tal er afrundet for meget."),
                   c.consistent);
     }
 }
@@ -893,8 +892,8 @@ TEST_F(Verdicts, AnUnlimitedShortStopsWithoutAskingForMoreValues)
         const CircuitOut out = solveCircuit(currentCircuit());
         ASSERT_EQ(out.message, "");
         EXPECT_TRUE(out.stopped);
-        EXPECT_TRUE(has(out.sheetHtml.html(), "uendelig"));
-        EXPECT_FALSE(has(out.sheetHtml.html(), "Udfyld flere kendte værdier"));
+        EXPECT_TRUE(has(out.sheet.html(), "uendelig"));
+        EXPECT_FALSE(has(out.sheet.html(), "Udfyld flere kendte værdier"));
     }
 }
 
@@ -1194,8 +1193,8 @@ TEST_F(Verdicts, RandomCircuitsGetTheRightVerdict)
             ++inconsistent;
             ASSERT_EQ(out.message, "");
             EXPECT_FALSE(out.failedChecks.empty());
-            EXPECT_TRUE(has(out.sheetHtml.html(), kConflictNote));
-            EXPECT_TRUE(has(out.sheetHtml.html(), kConflictRows));
+            EXPECT_TRUE(has(out.sheet.html(), kConflictNote));
+            EXPECT_TRUE(has(out.sheet.html(), kConflictRows));
             continue;
         }
         ++consistent;
@@ -1205,8 +1204,8 @@ TEST_F(Verdicts, RandomCircuitsGetTheRightVerdict)
         EXPECT_FALSE(out.stopped) << (out.steps.empty() ? "" : out.steps.back().title + " → " + out.steps.back().found);
         for (const CalcStepEx& c : out.failedChecks)
             ADD_FAILURE() << c.title << ": " << c.var << " = " << c.given << ", computed " << c.computed;
-        EXPECT_FALSE(has(out.sheetHtml.html(), kConflictNote));
-        EXPECT_FALSE(has(out.sheetHtml.html(), kStop));
+        EXPECT_FALSE(has(out.sheet.html(), kConflictNote));
+        EXPECT_FALSE(has(out.sheet.html(), kStop));
         // The exact circuit with the values the sheet found gives the sheet's I and P.
         std::map<std::string, double> found;
         GenNode root = t.root;

@@ -272,7 +272,7 @@ TEST_F(WorkSheetScan, RandomCircuitsKeepNumbersOffTheProcedureAndPrefixesOnFigur
             std::smatch m;
             EXPECT_FALSE(std::regex_search(svg, m, powerBeforePrefixableUnit())) << m.str();
         }
-        for (const std::string& c : tableCells(out.sheetHtml.html())) {
+        for (const std::string& c : tableCells(out.sheet.html())) {
             ++cells;
             std::smatch m;
             EXPECT_FALSE(std::regex_search(c, m, powerBeforePrefixableUnit())) << c;
@@ -414,7 +414,7 @@ TEST_F(WorkSheetScan, ProcedureSheetsOfTheReportedTasksShowNoWorkedNumber)
     }
     // The full sheet still says it.
     typedCircuit("S{P{S{R,L},C}}", "ac", {{{"R1", "10"}, {"L1", "0,1"}, {"C1", "100µ"}}, {{"U", "230"}}});
-    EXPECT_TRUE(has(solveCircuit(currentCircuit()).sheetHtml.html(), "Så vendes regnestykket om"));
+    EXPECT_TRUE(has(solveCircuit(currentCircuit()).sheet.html(), "Så vendes regnestykket om"));
 }
 
 TEST_F(WorkSheetScan, EachStepIsExplainedByTheRuleItWasWrittenWith)
@@ -458,14 +458,14 @@ TEST_F(WorkSheetScan, QuantitiesInDrawingsCellsAndNotesTakeAnSiPrefix)
         circuitSvg(fl::currentCircuit(), &out.values, &out.givenNames, nullptr, nullptr, nullptr);
     EXPECT_TRUE(has(drawing, "= 4,9975 µA")) << drawing;
     EXPECT_FALSE(has(drawing, "·10"));
-    EXPECT_FALSE(has(sheetOutsideWorkings(out.sheetHtml.html()), "·10"));
+    EXPECT_FALSE(has(sheetOutsideWorkings(out.sheet.html()), "·10"));
 
     // An unknown capacitor from cos φ: its value and any other solution are written in µF.
     typedCircuit("S{R,L,C}", "ac", {{{"R1", "100"}, {"L1", "0,1"}}, {{"U", "230"}, {"cos", "0,8"}}});
     out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     std::smatch m;
-    const std::string rest = sheetOutsideWorkings(out.sheetHtml.html());
+    const std::string rest = sheetOutsideWorkings(out.sheet.html());
     EXPECT_FALSE(std::regex_search(rest, m, powerBeforePrefixableUnit())) << m.str();
 }
 

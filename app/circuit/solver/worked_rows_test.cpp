@@ -732,7 +732,7 @@ std::vector<Finding> valuesThatDisagree(const CircuitOut& out, const std::map<st
         if (!agreesWithExact(value, spread, e->second, scaleOf(unit)))
             found.push_back({where + " " + name, stripTags(html) + ", exact " + exactText(e->second)});
     };
-    const std::string& html = out.sheetHtml.html();
+    const std::string& html = out.sheet.html();
     // The grid of totals.
     static const std::regex kv("<span class=\"k\">(.*?)</span><br><span class=\"val[^\"]*\">(.*?)</span></td>");
     for (auto m = std::sregex_iterator(html.begin(), html.end(), kv); m != std::sregex_iterator(); ++m)
@@ -814,10 +814,10 @@ TEST_F(WorkedRows, ConsistentTasksFollowRowByRowAndAgreeWithTheExactCircuit)
         }
         // The judge finds the task consistent, and every mark on the sheet says so.
         EXPECT_TRUE(out.failedChecks.empty());
-        EXPECT_FALSE(has(out.sheetHtml.html(), "✗")) << out.sheetHtml.html();
-        EXPECT_FALSE(has(out.sheetHtml.html(), "<!--verdict"));
+        EXPECT_FALSE(has(out.sheet.html(), "✗")) << out.sheet.html();
+        EXPECT_FALSE(has(out.sheet.html(), "<!--verdict"));
 
-        const std::vector<Finding> jumps = rowsThatDoNotFollow(out.sheetHtml.html(), rows);
+        const std::vector<Finding> jumps = rowsThatDoNotFollow(out.sheet.html(), rows);
         EXPECT_TRUE(jumps.empty()) << findingsText(jumps);
         const std::vector<Finding> wrong = valuesThatDisagree(out, exact, values);
         EXPECT_TRUE(wrong.empty()) << findingsText(wrong);
@@ -901,10 +901,10 @@ TEST_F(WorkedRows, TheMarkOfAWorkedSumIsTheJudgesVerdict)
         for (const CalcStepEx& e : out.failedChecks) powerNamed = powerNamed || e.var == "P";
         EXPECT_EQ(powerNamed, !c.consistent);
         // The worked sum of the branches' P is the circuit's P; the typed one is only checked.
-        const std::size_t sum = out.sheetHtml.html().find("Effekten for hele kredsen");
+        const std::size_t sum = out.sheet.html().find("Effekten for hele kredsen");
         ASSERT_NE(sum, std::string::npos);
         ASSERT_TRUE(out.values.count("P") && out.values.count("U") && out.values.count("I"));
-        const std::string kontrol = out.sheetHtml.html().substr(out.sheetHtml.html().rfind("Kontrol"));
+        const std::string kontrol = out.sheet.html().substr(out.sheet.html().rfind("Kontrol"));
         if (c.consistent) {
             const double u = out.values.at("U");
             EXPECT_NEAR(out.values.at("P"), u * u / 100, 1e-9 * u * u / 100);
@@ -917,8 +917,8 @@ TEST_F(WorkedRows, TheMarkOfAWorkedSumIsTheJudgesVerdict)
                 }
             }
         }
-        EXPECT_EQ(has(out.sheetHtml.html(), "✗"), !c.consistent);
-        EXPECT_FALSE(has(out.sheetHtml.html(), "<!--verdict"));
+        EXPECT_EQ(has(out.sheet.html(), "✗"), !c.consistent);
+        EXPECT_FALSE(has(out.sheet.html(), "<!--verdict"));
     }
 }
 

@@ -134,7 +134,7 @@ Exercise tryTemplate(const CircuitTemplate& t, const std::string& mode)
     e.answer = answer;
     e.inputScale = unit == "F" ? 0.000001 : 1.0;
     e.unit = unit == "F" ? "µF" : unit;
-    e.solutionHtml = out.sheetHtml;
+    e.solution = out.sheet;
     e.category = "circ:" + mode + "|" + t.title;
     return e;
 }

@@ -151,7 +151,7 @@ TEST_F(CircuitExercise, QuestionsNameTheAskedSymbolOnceAndRight)
                 if (std::regex_search(asked, end, symbolAtEnd) && !std::regex_search(asked, componentBefore)) {
                     EXPECT_EQ(end[1].str(), app::symbolHtml(key));
                 }
-                for (const std::string& text : {e.title, e.questionHtml, e.solutionHtml.html()})
+                for (const std::string& text : {e.title, e.questionHtml, e.solution.html()})
                     EXPECT_EQ(fl::test::rawNames(text), std::vector<std::string>{});
             }
         }
@@ -181,14 +181,14 @@ TEST_F(CircuitExercise, EveryTemplateAgreesWithAnIndependentComputation)
                     EXPECT_NEAR(e.answer, alt, 1e-6 * alt);
                     continue;
                 }
-                ASSERT_NEAR(e.answer, want, 1e-6 * std::abs(want)) << e.solutionHtml.html().substr(0, 300);
+                ASSERT_NEAR(e.answer, want, 1e-6 * std::abs(want)) << e.solution.html().substr(0, 300);
                 if (t.title == "Kompensering") sawLagging = true;
                 EXPECT_EQ(e.kind, "kreds");
                 EXPECT_EQ(e.category, "circ:" + mode + "|" + t.title);
                 EXPECT_EQ(e.source, mode == "ac" ? "Vekselstrøm" : "Jævnstrøm");
                 EXPECT_TRUE(e.subKey.empty());
                 EXPECT_TRUE(e.equationHtml.empty());
-                EXPECT_FALSE(e.solutionHtml.empty());
+                EXPECT_FALSE(e.solution.empty());
                 ASSERT_GE(e.givens.size(), 1u);
                 EXPECT_EQ(e.givens[0].name, "U");
                 if (mode == "ac") {

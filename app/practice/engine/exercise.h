@@ -22,7 +22,7 @@ struct Exercise {
     double answer = 0.0;       // base unit (a capacitance in farad)
     double inputScale = 1.0;   // 0.000001 when asked in µF
     std::string unit;          // unit shown next to the answer field
-    SheetText solutionHtml;
+    SheetText solution;
     std::string category;  // "sub:topic|group" or "circ:mode|title"
     std::string subKey;    // formula id; empty for circuit tasks
     std::vector<ToolValue> givens;

@@ -157,7 +157,7 @@ Exercise tryFormula(const Formula& f)
     e.answer = answer;
     e.unit = unit == "F" ? "µF" : unit;
     e.inputScale = unit == "F" ? 0.000001 : 1.0;
-    e.solutionHtml = r.sheet;
+    e.solution = r.sheet;
     e.category = practiceKey(f);
     e.subKey = f.id;
     return e;

@@ -57,7 +57,7 @@ TEST(FormulaExercise, NoGivenPassesAsTheAnswerAndNoNameIsRaw)
         ASSERT_FALSE(e.givens.empty());
         for (const fl::ToolValue& g : e.givens)
             EXPECT_GT(std::fabs(g.value - e.answer), 0.02 * std::fabs(e.answer)) << g.name << " = " << g.value;
-        for (const std::string& text : {e.title, e.source, e.questionHtml, e.equationHtml, e.solutionHtml.html()})
+        for (const std::string& text : {e.title, e.source, e.questionHtml, e.equationHtml, e.solution.html()})
             EXPECT_EQ(fl::test::rawNames(text), std::vector<std::string>{});
     }
 }
@@ -315,7 +315,7 @@ TEST(FormulaExercise, CountsAreAskedWholeAndTheWholeNumberIsRight)
             // quantity as worked out.
             const std::string facit = "<span class=\"big\">" + app::htmlValueSpan(e.asked) + " = " +
                                       app::formatQuantity(e.answer, var->unit) + "</span>";
-            EXPECT_TRUE(has(e.solutionHtml.html(), facit)) << e.subKey << " " << e.asked << ": " << facit;
+            EXPECT_TRUE(has(e.solution.html(), facit)) << e.subKey << " " << e.asked << ": " << facit;
             const auto count = asked.find({e.subKey, e.asked});
             if (count == asked.end()) continue;
             ++count->second;

@@ -66,7 +66,7 @@ void appendKey(SheetText& out, const std::vector<Exercise>& tasks, bool solution
         for (std::size_t i = 0; i < tasks.size(); ++i)
             out += "<h3 class=\"sh\">Løsning til opgave " + app::intToString(static_cast<int>(i + 1)) + ": " +
                    tasks[i].title + " <span class=\"crumb\">(facit " + facitText(tasks[i]) + ")</span></h3>" +
-                   worksheetSolution(tasks[i].solutionHtml);
+                   worksheetSolution(tasks[i].solution);
     out += "</div>";
 }
 

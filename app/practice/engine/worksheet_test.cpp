@@ -21,7 +21,7 @@ fl::Exercise task(const std::string& title, double answer, const std::string& un
     e.answer = answer;
     e.inputScale = scale;
     e.unit = unit;
-    e.solutionHtml = "<div class=\"card\"><div class=\"sheet-head\">Hoved</div><p>Løsning " + title + "</p></div>";
+    e.solution = "<div class=\"card\"><div class=\"sheet-head\">Hoved</div><p>Løsning " + title + "</p></div>";
     return e;
 }
 
@@ -166,7 +166,7 @@ TEST(WorksheetSolution, RealSheetsOfEveryTopicAreWellFormed)
         const std::string html = fl::worksheetHtml(tasks, options, "15-12-2026", true).html();
         EXPECT_EQ(testxml::htmlFragmentFault(html), "");
         for (std::size_t i = 0; i < tasks.size(); ++i) {
-            EXPECT_EQ(testxml::htmlFragmentFault(fl::worksheetSolution(tasks[i].solutionHtml.html()).html()), "")
+            EXPECT_EQ(testxml::htmlFragmentFault(fl::worksheetSolution(tasks[i].solution.html()).html()), "")
                 << tasks[i].title;
             EXPECT_TRUE(has(html, "Løsning til opgave " + std::to_string(i + 1) + ": ")) << i;
         }

@@ -658,7 +658,7 @@ QWidget* EksamenPage::resultCard(std::size_t i)
     area->setMinimumHeight(0);
     area->hide();
     card->layout->addWidget(area);
-    const fl::SheetText solution = tasks[i].solutionHtml;
+    const fl::SheetText solution = tasks[i].solution;
     const std::vector<std::string> figures = sheets[i].figures;
     const auto maths = sheets[i].maths;
     connect(toggle, &QPushButton::clicked, this, [this, toggle, area, solution, figures, maths] {

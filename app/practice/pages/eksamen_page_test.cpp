@@ -48,7 +48,7 @@ fl::Exercise fakeTask(int i)
     e.questionHtml = "<p>Spørgsmål nummer " + std::to_string(i) + "</p>";
     e.answer = i + 1;
     e.unit = "V";
-    e.solutionHtml = "<div class=\"card sheet\"><p>Løsningen til " + std::to_string(i) + "</p></div>";
+    e.solution = "<div class=\"card sheet\"><p>Løsningen til " + std::to_string(i) + "</p></div>";
     e.category = kCategory;
     e.subKey = "ohm";
     return e;

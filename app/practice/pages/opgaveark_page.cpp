@@ -260,7 +260,7 @@ bool OpgavearkPage::makeAttempt()
     try {
         sheet = buildSheet([&] {
             task = makeTask(makingKey_);
-            return task.ok ? task.questionHtml + task.solutionHtml : fl::SheetText();
+            return task.ok ? task.questionHtml + task.solution : fl::SheetText();
         });
     } catch (const std::exception&) {
         return true;  // a generator that fails uses up its attempt like one that makes nothing
@@ -297,7 +297,7 @@ void OpgavearkPage::draw()
         for (std::size_t i = 0; i < shown.size() && i < captured.size(); ++i) {
             const Sheet& s = captured[i];
             shown[i].questionHtml = reregisterFigures(shown[i].questionHtml, s.figures, s.maths).html();
-            shown[i].solutionHtml = reregisterFigures(shown[i].solutionHtml, s.figures, s.maths);
+            shown[i].solution = reregisterFigures(shown[i].solution, s.figures, s.maths);
         }
         return fl::worksheetHtml(shown, chosen, date, key);
     };

@@ -43,8 +43,8 @@ fl::Exercise fakeTask(int i)
     e.questionHtml = "<p>Hvad er spændingen nummer " + std::to_string(i) + "?</p>";
     e.answer = i + 1;
     e.unit = "V";
-    e.solutionHtml = "<div class=\"card sheet\"><div class=\"sheet-head\">Hoved</div><p>Udregning " +
-                     std::to_string(i) + "</p><div class=\"facit\">skjult</div></div>";
+    e.solution = "<div class=\"card sheet\"><div class=\"sheet-head\">Hoved</div><p>Udregning " + std::to_string(i) +
+                 "</p><div class=\"facit\">skjult</div></div>";
     e.category = "sub:El-lære|Ohm";
     return e;
 }

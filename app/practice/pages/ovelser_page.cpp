@@ -283,7 +283,7 @@ void OvelserPage::showNote(SheetProducer producer, bool fade)
 void OvelserPage::showSolution()
 {
     if (!task.ok) return;
-    resultArea->show([solution = task.solutionHtml, kept = taskSheet] {
+    resultArea->show([solution = task.solution, kept = taskSheet] {
         return fl::exerciseSolutionHtml(reregisterFigures(solution, kept.figures, kept.maths));
     });
     scrollToWidget(resultArea);

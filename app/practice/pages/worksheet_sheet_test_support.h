@@ -20,7 +20,7 @@ inline Sheet worksheetSheet(const std::string& topic, int count, const std::stri
         fl::Exercise task;
         Sheet sheet = buildSheet([&] {
             task = fl::makeExercise(topic);
-            return task.ok ? task.questionHtml + task.solutionHtml : std::string();
+            return task.ok ? task.questionHtml + task.solution : std::string();
         });
         if (!task.ok) continue;
         tasks.push_back(task);
@@ -34,7 +34,7 @@ inline Sheet worksheetSheet(const std::string& topic, int count, const std::stri
         std::vector<fl::Exercise> shown = tasks;
         for (std::size_t i = 0; i < shown.size(); ++i) {
             shown[i].questionHtml = reregisterFigures(shown[i].questionHtml, own[i].figures, own[i].maths).html();
-            shown[i].solutionHtml = reregisterFigures(shown[i].solutionHtml, own[i].figures, own[i].maths);
+            shown[i].solution = reregisterFigures(shown[i].solution, own[i].figures, own[i].maths);
         }
         return fl::worksheetHtml(shown, options, "15-12-2026", true);
     });

@@ -141,8 +141,8 @@ ToolOut installTestSolve(const std::map<std::string, std::string>& fields, bool 
         out.message = app::htmlMessageBox(tooLargeText, true);
         return out;
     }
-    out.html = "<div class=\"result\"><div class=\"spoiler\">" + app::htmlKvGrid(sheet.rows) + "</div>" +
-               app::htmlSteps(sheet.steps) + "</div>";
+    out.sheet = "<div class=\"result\"><div class=\"spoiler\">" + app::htmlKvGrid(sheet.rows) + "</div>" +
+                app::htmlSteps(sheet.steps) + "</div>";
     out.ok = true;
     return out;
 }

@@ -53,12 +53,12 @@ TEST(InstallTestCalc, EarthResistanceAlone)
     ASSERT_EQ(out.values.size(), 1u);
     EXPECT_EQ(names(out), "R_e/Ω ");
     EXPECT_NEAR(out.values[0].value, 50 / 0.03, 1e-9);
-    EXPECT_EQ(stepTitles(out.html.html()), (std::vector<std::string>{known, earthTitle}));
-    EXPECT_EQ(out.html.html().rfind("<div class=\"result\"><div class=\"spoiler\"><table class=\"kvgrid\">", 0), 0u);
-    EXPECT_TRUE(has(out.html.html(), app::htmlValueSpan("U_L") + " = 50 V"));
-    EXPECT_TRUE(has(out.html.html(), app::htmlValueSpan("I_dn") + " = 30 mA = " + app::formatQuantity(0.03, "A")));
-    EXPECT_TRUE(has(out.html.html(), "må ikke overstige 50 V. Målt jordmodstand skal være <b>mindre end " +
-                                         app::formatQuantity(1666.6666666666667, "Ω") + "</b>"));
+    EXPECT_EQ(stepTitles(out.sheet.html()), (std::vector<std::string>{known, earthTitle}));
+    EXPECT_EQ(out.sheet.html().rfind("<div class=\"result\"><div class=\"spoiler\"><table class=\"kvgrid\">", 0), 0u);
+    EXPECT_TRUE(has(out.sheet.html(), app::htmlValueSpan("U_L") + " = 50 V"));
+    EXPECT_TRUE(has(out.sheet.html(), app::htmlValueSpan("I_dn") + " = 30 mA = " + app::formatQuantity(0.03, "A")));
+    EXPECT_TRUE(has(out.sheet.html(), "må ikke overstige 50 V. Målt jordmodstand skal være <b>mindre end " +
+                                          app::formatQuantity(1666.6666666666667, "Ω") + "</b>"));
     EXPECT_TRUE(has(app::formatQuantity(out.values[0].value, "Ω"), "1666,7"));
 }
 
@@ -73,20 +73,20 @@ TEST(InstallTestCalc, VoltageDropAgainstBothLimits)
     EXPECT_EQ(names(light), "dU/V dUp/% ");
     EXPECT_DOUBLE_EQ(light.values[0].value, 8);
     EXPECT_DOUBLE_EQ(light.values[1].value, dUp);
-    EXPECT_EQ(stepTitles(light.html.html()),
+    EXPECT_EQ(stepTitles(light.sheet.html()),
               (std::vector<std::string>{known, dropVolts, dropPercent,
                                         "Kontrol mod grænsen – 3 % for belysning (Tabel G.52.1)"}));
-    EXPECT_TRUE(has(light.html.html(),
+    EXPECT_TRUE(has(light.sheet.html(),
                     "<p>" + app::htmlValueSpan("dUp") + " = " + app::formatQuantity(dUp, "%") + " > 3 %</p>"));
-    EXPECT_TRUE(has(light.html.html(),
+    EXPECT_TRUE(has(light.sheet.html(),
                     "<p class=\"bad\">✗ Spændingsfaldet er for stort – større tværsnit eller del gruppen op</p>"));
-    EXPECT_TRUE(has(light.html.html(), "<p class=\"hint0\">Grænsen i volt er 6,9 V ved 230 V. Husk"));
+    EXPECT_TRUE(has(light.sheet.html(), "<p class=\"hint0\">Grænsen i volt er 6,9 V ved 230 V. Husk"));
 
     const ToolOut other = installTestSolve(fields, false);
     ASSERT_TRUE(other.ok);
-    EXPECT_TRUE(has(other.html.html(), "Kontrol mod grænsen – 5 % for andre grupper (Tabel G.52.1)"));
-    EXPECT_TRUE(has(other.html.html(), " ≤ 5 %</p><p class=\"ok\">✓ Spændingsfaldet er inden for grænsen</p>"));
-    EXPECT_TRUE(has(other.html.html(), "Grænsen i volt er 11,5 V ved 230 V."));
+    EXPECT_TRUE(has(other.sheet.html(), "Kontrol mod grænsen – 5 % for andre grupper (Tabel G.52.1)"));
+    EXPECT_TRUE(has(other.sheet.html(), " ≤ 5 %</p><p class=\"ok\">✓ Spændingsfaldet er inden for grænsen</p>"));
+    EXPECT_TRUE(has(other.sheet.html(), "Grænsen i volt er 11,5 V ved 230 V."));
 }
 
 TEST(InstallTestCalc, ExactlyThreePercentPassesThroughTheTolerance)
@@ -96,7 +96,7 @@ TEST(InstallTestCalc, ExactlyThreePercentPassesThroughTheTolerance)
     EXPECT_GT((230 - 223.1) * 100 / 230, 3.0);
     const ToolOut out = installTestSolve({{"U0", "230"}, {"U1", "223,1"}}, true);
     ASSERT_TRUE(out.ok);
-    EXPECT_TRUE(has(out.html.html(), " = 3 % ≤ 3 %</p><p class=\"ok\">"));
+    EXPECT_TRUE(has(out.sheet.html(), " = 3 % ≤ 3 %</p><p class=\"ok\">"));
 }
 
 // A rise at the outlet or a dead outlet keeps its steps, but the verdict names the fault of the
@@ -125,13 +125,13 @@ TEST(InstallTestCalc, MeasurementFaultsAreNamedAndNotRemembered)
         SCOPED_TRACE(std::string(c.u0) + " / " + c.u1);
         const ToolOut out = installTestSolve({{"U0", c.u0}, {"U1", c.u1}}, false);
         ASSERT_TRUE(out.ok) << out.message;
-        EXPECT_EQ(stepTitles(out.html.html()).size(), 4u);
-        EXPECT_TRUE(has(out.html.html(), c.verdict));
-        EXPECT_FALSE(has(out.html.html(), "større tværsnit"));  // a cable cannot mend a measurement
+        EXPECT_EQ(stepTitles(out.sheet.html()).size(), 4u);
+        EXPECT_TRUE(has(out.sheet.html(), c.verdict));
+        EXPECT_FALSE(has(out.sheet.html(), "større tværsnit"));  // a cable cannot mend a measurement
         // The grid shows both numbers either way; highlighted (and remembered) only for a drop.
         const std::string dUp = app::formatQuantity(c.dUp, "%");
-        EXPECT_TRUE(has(out.html.html(), dUp)) << dUp;
-        EXPECT_EQ(has(out.html.html(), "<span class=\"val hl\">" + app::formatQuantity(c.dU, "V") + "</span>"),
+        EXPECT_TRUE(has(out.sheet.html(), dUp)) << dUp;
+        EXPECT_EQ(has(out.sheet.html(), "<span class=\"val hl\">" + app::formatQuantity(c.dU, "V") + "</span>"),
                   c.remembered);
         if (c.remembered) {
             ASSERT_EQ(out.values.size(), 2u);
@@ -155,8 +155,8 @@ TEST(InstallTestCalc, BothCalculationsInOrder)
     EXPECT_EQ(names(out), "R_e/Ω dU/V dUp/% ");
     EXPECT_NEAR(out.values[0].value, 25 / 0.3, 1e-9);
     EXPECT_DOUBLE_EQ(out.values[2].value, 2.5);
-    EXPECT_EQ(stepTitles(out.html.html()).size(), 5u);
-    EXPECT_EQ(stepTitles(out.html.html())[1], earthTitle);
+    EXPECT_EQ(stepTitles(out.sheet.html()).size(), 5u);
+    EXPECT_EQ(stepTitles(out.sheet.html())[1], earthTitle);
 }
 
 TEST(InstallTestCalc, Messages)
@@ -211,7 +211,7 @@ TEST(InstallTestCalc, Messages)
         const ToolOut out = installTestSolve(c.fields, true);
         EXPECT_FALSE(out.ok);
         EXPECT_EQ(out.message, c.message);
-        EXPECT_EQ(out.html.html(), "");
+        EXPECT_EQ(out.sheet.html(), "");
     }
 }
 
@@ -224,8 +224,8 @@ TEST(InstallTestCalc, IncompletePairIsListedButNotComputed)
     const std::string knownBlock = "<div class=\"known\"><div>" + app::htmlValueSpan("U_L") + " = 50 V</div><div>" +
                                    app::htmlValueSpan("U0") + " = 230 V</div><div>" + app::htmlValueSpan("U1") +
                                    " = 228 V</div></div>";
-    EXPECT_TRUE(has(out.html.html(), knownBlock));
-    EXPECT_FALSE(has(out.html.html(), "overgangsmodstand"));
+    EXPECT_TRUE(has(out.sheet.html(), knownBlock));
+    EXPECT_FALSE(has(out.sheet.html(), "overgangsmodstand"));
 }
 
 // Values typed with their fields' units read as the bare numbers do.

@@ -244,7 +244,7 @@ void InstTestPage::run()
     auto out = std::make_shared<fl::ToolOut>();
     resultArea->show([out, fields, lighting] {
         *out = fl::installTestSolve(fields, lighting);
-        return out->ok ? out->html : std::string();
+        return out->ok ? out->sheet : std::string();
     });
     if (out->ok) {
         for (const fl::ToolValue& v : out->values) host->addResult(v.name, v.value, v.unit);

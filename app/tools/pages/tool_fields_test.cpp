@@ -348,7 +348,7 @@ TEST_F(ToolFieldsTest, TheSolverReadsATypedUnitAsItsPageDoes)
                 EXPECT_FALSE(domain.ok);
             }
             if (domain.ok) {
-                EXPECT_EQ(sheet, domain.html.html());
+                EXPECT_EQ(sheet, domain.sheet.html());
                 EXPECT_EQ(message, "");
             } else {
                 EXPECT_EQ(sheet, "");

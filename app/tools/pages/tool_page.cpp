@@ -108,7 +108,7 @@ fl::ToolOut showSolverResult(ResultArea* area, std::function<fl::ToolOut()> solv
             *record = fl::ToolOut();
             record->message = failure(e.what());
         }
-        return record->ok ? record->html : fl::SheetText();
+        return record->ok ? record->sheet : fl::SheetText();
     });
     if (!record->ok) area->clear();
     return *record;

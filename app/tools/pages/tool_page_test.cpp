@@ -54,7 +54,7 @@ protected:
 fl::ToolOut success(const std::string& x)
 {
     fl::ToolOut out;
-    out.html = "<div class=\"result\">x er " + x + "</div>";
+    out.sheet = "<div class=\"result\">x er " + x + "</div>";
     out.values = {{"A", 1, "V"}, {"B", std::numeric_limits<double>::quiet_NaN(), "V"}, {"C", 3, "Ω"}};
     out.ok = true;
     return out;
@@ -64,7 +64,7 @@ fl::ToolOut failure(const std::string&)
 {
     fl::ToolOut out;
     out.message = app::htmlMessageBox("Forkert", true);
-    out.html = "<p>ignoreres</p>";
+    out.sheet = "<p>ignoreres</p>";
     out.values = {{"Z", 9, "Ω"}};
     return out;
 }

@@ -258,9 +258,9 @@ ToolOut solve(const ToolInputs& in)
     voltageCheck(run);
 
     ToolOut out;
-    out.html = "<div class=\"result\"><div class=\"spoiler\"><div class=\"note\">" + verdict(run) + " · " +
-               powerFactorVerdict(run.at("cosphi")) + "</div>" + app::htmlKvGrid(resultRows(run)) + figure(run) +
-               "</div>" + app::htmlSteps(run.sections) + "</div>";
+    out.sheet = "<div class=\"result\"><div class=\"spoiler\"><div class=\"note\">" + verdict(run) + " · " +
+                powerFactorVerdict(run.at("cosphi")) + "</div>" + app::htmlKvGrid(resultRows(run)) + figure(run) +
+                "</div>" + app::htmlSteps(run.sections) + "</div>";
     out.values.emplace_back("I", run.at("I"), "A");
     out.values.emplace_back("Z", run.at("Z"), "Ω");
     out.ok = true;

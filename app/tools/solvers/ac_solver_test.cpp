@@ -70,17 +70,17 @@ TEST(AcSolver, SeriesRlcAgreesWithAnIndependentComputation)
           app::formatQuantity(230 * i, "VA"), app::formatQuantity(i * 100, "V"), app::formatQuantity(i * xl, "V"),
           app::formatQuantity(i * xc, "V")}) {
         SCOPED_TRACE(text);
-        EXPECT_TRUE(has(out.html.html(), "<span class=\"val hl\">" + text + "</span>"));
+        EXPECT_TRUE(has(out.sheet.html(), "<span class=\"val hl\">" + text + "</span>"));
     }
-    EXPECT_TRUE(has(out.html.html(), "2,1994 A"));
-    EXPECT_TRUE(has(out.html.html(), "0,95627"));
-    EXPECT_TRUE(has(out.html.html(), "17,007°"));
-    EXPECT_TRUE(has(out.html.html(),
+    EXPECT_TRUE(has(out.sheet.html(), "2,1994 A"));
+    EXPECT_TRUE(has(out.sheet.html(), "0,95627"));
+    EXPECT_TRUE(has(out.sheet.html(), "17,007°"));
+    EXPECT_TRUE(has(out.sheet.html(),
                     "<div class=\"note\">Induktiv: strømmen kommer efter spændingen · <span class=\"ok\">"
                     "cos φ ligger i det accepterede område 0,9–1</span></div>"));
-    EXPECT_TRUE(has(out.html.html(), "<p class=\"ok\">✓ Giver forsyningsspændingen igen</p>"));
-    EXPECT_TRUE(has(out.html.html(), "<div class=\"figs\">"));
-    EXPECT_EQ(stepTitles(out.html.html()),
+    EXPECT_TRUE(has(out.sheet.html(), "<p class=\"ok\">✓ Giver forsyningsspændingen igen</p>"));
+    EXPECT_TRUE(has(out.sheet.html(), "<div class=\"figs\">"));
+    EXPECT_EQ(stepTitles(out.sheet.html()),
               (std::vector<std::string>{"Det kender vi", "Reaktanser (s. 11 og 15)",
                                         "Impedans – modstandstrekanten (s. 12, 17, 18, 20)",
                                         "Strøm – Ohms lov med impedans (s. 12)", "Faseforskydning (s. 12)",
@@ -95,12 +95,12 @@ TEST(AcSolver, PureResistanceHasNoFigure)
     DisplaySettingsScope display;
     const ToolOut out = acSolve(page({{"U", "230"}, {"R", "100"}}));
     ASSERT_TRUE(out.ok) << out.message;
-    EXPECT_TRUE(has(out.html.html(),
+    EXPECT_TRUE(has(out.sheet.html(),
                     "<p class=\"hint0\">Ingen spole eller kondensator – kredsen er rent ohmsk, så Z = R.</p>"));
-    EXPECT_TRUE(has(out.html.html(), "<div class=\"note\">Rent ohmsk · <span class=\"ok\">"));
-    EXPECT_TRUE(has(out.html.html(), cell("I", 2.3, "A")));
-    EXPECT_FALSE(has(out.html.html(), "figs"));
-    EXPECT_FALSE(has(out.html.html(), app::htmlValueSpan("UL")));
+    EXPECT_TRUE(has(out.sheet.html(), "<div class=\"note\">Rent ohmsk · <span class=\"ok\">"));
+    EXPECT_TRUE(has(out.sheet.html(), cell("I", 2.3, "A")));
+    EXPECT_FALSE(has(out.sheet.html(), "figs"));
+    EXPECT_FALSE(has(out.sheet.html(), app::htmlValueSpan("UL")));
 }
 
 TEST(AcSolver, MessagesForMissingAndUnreadableFields)
@@ -115,7 +115,7 @@ TEST(AcSolver, MessagesForMissingAndUnreadableFields)
                                "Jeg kan ikke læse <span class=\"v\">L</span> (du skrev ?), <span class=\"v\">R</span> "
                                "(du skrev x).",
                                true));
-    EXPECT_TRUE(bad.html.empty());
+    EXPECT_TRUE(bad.sheet.empty());
 }
 
 TEST(AcSolver, FailuresOfTheComputationEndInTheCrumb)
@@ -134,7 +134,7 @@ TEST(AcSolver, FailuresOfTheComputationEndInTheCrumb)
         EXPECT_FALSE(out.ok);
         EXPECT_EQ(out.message, app::htmlMessageBox(std::string(failurePrefix) + c.crumb + "</span>", true));
         EXPECT_TRUE(out.values.empty());
-        EXPECT_TRUE(out.html.empty());
+        EXPECT_TRUE(out.sheet.empty());
         EXPECT_EQ(describe("Z"), "");
     }
 }
@@ -162,7 +162,7 @@ TEST(AcSolver, ResultsTooLargeForANumberSaySo)
     for (const Fields& typed : cases) {
         const ToolOut out = acSolve(typed);
         EXPECT_FALSE(out.ok);
-        EXPECT_TRUE(out.html.empty() && out.values.empty());
+        EXPECT_TRUE(out.sheet.empty() && out.values.empty());
         EXPECT_EQ(out.message, app::htmlMessageBox(fl::tooLargeText, true));
         EXPECT_EQ(app::readableText(out.message), "Resultatet bliver for stort til at regne med – tjek værdierne.");
     }
@@ -175,14 +175,14 @@ TEST(AcSolver, LossyCoilUsesItsImpedanceForItsVoltage)
     ASSERT_TRUE(out.ok) << out.message;
     const double z = std::sqrt(40 * 40 + 40 * 40), i = 100 / z, zl = std::sqrt(10 * 10 + 40 * 40);
     EXPECT_NEAR(out.values[1].value, z, 1e-9);
-    EXPECT_TRUE(has(out.html.html(), "Spolen har tab – dens egen modstand lægges til de ohmske modstande (s. 18)"));
-    EXPECT_TRUE(has(out.html.html(), cell("Rt", 40, "Ω")));
-    EXPECT_TRUE(has(out.html.html(), cell("Z_L", zl, "Ω")));
-    EXPECT_TRUE(has(out.html.html(), cell("UR", i * 30, "V")));
-    EXPECT_TRUE(has(out.html.html(), cell("UL", i * zl, "V")));
-    EXPECT_TRUE(has(out.html.html(), cell("cosphi", 40 / z, "")));
-    EXPECT_TRUE(has(out.html.html(), "<span class=\"crumb\">(givet)</span>"));
-    EXPECT_TRUE(has(out.html.html(), "<p class=\"ok\">✓ Giver forsyningsspændingen igen</p>"));
+    EXPECT_TRUE(has(out.sheet.html(), "Spolen har tab – dens egen modstand lægges til de ohmske modstande (s. 18)"));
+    EXPECT_TRUE(has(out.sheet.html(), cell("Rt", 40, "Ω")));
+    EXPECT_TRUE(has(out.sheet.html(), cell("Z_L", zl, "Ω")));
+    EXPECT_TRUE(has(out.sheet.html(), cell("UR", i * 30, "V")));
+    EXPECT_TRUE(has(out.sheet.html(), cell("UL", i * zl, "V")));
+    EXPECT_TRUE(has(out.sheet.html(), cell("cosphi", 40 / z, "")));
+    EXPECT_TRUE(has(out.sheet.html(), "<span class=\"crumb\">(givet)</span>"));
+    EXPECT_TRUE(has(out.sheet.html(), "<p class=\"ok\">✓ Giver forsyningsspændingen igen</p>"));
 }
 
 TEST(AcSolver, IdealCoilCases)
@@ -190,12 +190,12 @@ TEST(AcSolver, IdealCoilCases)
     DisplaySettingsScope display;
     const ToolOut ideal = acSolve(page({{"U", "100"}, {"R", "30"}, {"XL", "40"}, {"RL", "0"}}));
     ASSERT_TRUE(ideal.ok);
-    EXPECT_FALSE(has(ideal.html.html(), "Spolen har tab"));
+    EXPECT_FALSE(has(ideal.sheet.html(), "Spolen har tab"));
     EXPECT_NEAR(ideal.values[1].value, 50, 1e-9);
     // RL without a coil is only listed.
     const ToolOut out = acSolve(page({{"U", "100"}, {"R", "30"}, {"RL", "10"}}));
     ASSERT_TRUE(out.ok);
-    EXPECT_FALSE(has(out.html.html(), "Spolen har tab"));
+    EXPECT_FALSE(has(out.sheet.html(), "Spolen har tab"));
     EXPECT_NEAR(out.values[1].value, 30, 1e-9);
 }
 
@@ -204,15 +204,15 @@ TEST(AcSolver, CapacitiveResonanceAndPowerFactorVerdicts)
     DisplaySettingsScope display;
     const ToolOut cap = acSolve(page({{"U", "100"}, {"R", "30"}, {"XC", "40"}}));
     ASSERT_TRUE(cap.ok);
-    EXPECT_TRUE(has(cap.html.html(),
+    EXPECT_TRUE(has(cap.sheet.html(),
                     "<div class=\"note\">Kapacitiv: strømmen kommer før spændingen · <span class=\"bad\">"
                     "cos φ er under 0,9 – den bør kompenseres</span></div>"));
-    EXPECT_TRUE(has(cap.html.html(), "kapacitiv"));  // the wave caption
+    EXPECT_TRUE(has(cap.sheet.html(), "kapacitiv"));  // the wave caption
     const ToolOut res = acSolve(page({{"U", "100"}, {"R", "30"}, {"XL", "40"}, {"XC", "40"}}));
     ASSERT_TRUE(res.ok);
-    EXPECT_TRUE(has(res.html.html(), "<div class=\"note\">Resonans (X<sub>L</sub> = X<sub>C</sub>) · "));
+    EXPECT_TRUE(has(res.sheet.html(), "<div class=\"note\">Resonans (X<sub>L</sub> = X<sub>C</sub>) · "));
     EXPECT_NEAR(res.values[1].value, 30, 1e-9);
-    EXPECT_FALSE(has(res.html.html(), "figs"));
+    EXPECT_FALSE(has(res.sheet.html(), "figs"));
 }
 
 TEST(AcSolver, KnownValuesInByteOrderAndLWinsOverXL)
@@ -224,13 +224,13 @@ TEST(AcSolver, KnownValuesInByteOrderAndLWinsOverXL)
     std::size_t last = 0;
     for (const char* id : {"C", "L", "R", "RL", "U", "XC", "XL", "f"}) {
         SCOPED_TRACE(id);
-        const auto at = out.html.html().find("<div>" + app::htmlValueSpan(id) + " = ");
+        const auto at = out.sheet.html().find("<div>" + app::htmlValueSpan(id) + " = ");
         ASSERT_NE(at, std::string::npos);
         EXPECT_GT(at, last);
         last = at;
     }
-    EXPECT_FALSE(has(out.html.html(), "(givet)"));
-    EXPECT_TRUE(has(out.html.html(), app::formatQuantity(2 * pi * 50 * 0.1, "Ω")));
+    EXPECT_FALSE(has(out.sheet.html(), "(givet)"));
+    EXPECT_TRUE(has(out.sheet.html(), app::formatQuantity(2 * pi * 50 * 0.1, "Ω")));
 }
 
 TEST(AcSolver, ZeroVoltsPassesTheCheck)
@@ -239,7 +239,7 @@ TEST(AcSolver, ZeroVoltsPassesTheCheck)
     const ToolOut out = acSolve(page({{"U", "0"}, {"R", "30"}, {"XL", "40"}}));
     ASSERT_TRUE(out.ok) << out.message;
     EXPECT_EQ(out.values[0].value, 0);
-    EXPECT_TRUE(has(out.html.html(), "✓ Giver forsyningsspændingen igen"));
+    EXPECT_TRUE(has(out.sheet.html(), "✓ Giver forsyningsspændingen igen"));
 }
 
 // A slipped minus sign is refused before anything is computed; the same values with the sign
@@ -266,7 +266,7 @@ TEST(AcSolver, ImpossibleValuesAreRefusedAndTheNeighbourStands)
         SCOPED_TRACE(c.said);
         const ToolOut out = acSolve(page(c.typed));
         EXPECT_FALSE(out.ok);
-        EXPECT_TRUE(out.html.empty() && out.values.empty());
+        EXPECT_TRUE(out.sheet.empty() && out.values.empty());
         EXPECT_EQ(out.message.rfind("<div class=\"msg bad\">", 0), 0u);
         EXPECT_EQ(app::readableText(out.message), c.said);
     }
@@ -275,5 +275,5 @@ TEST(AcSolver, ImpossibleValuesAreRefusedAndTheNeighbourStands)
     const double z = std::hypot(10.0, 40.0);
     EXPECT_NEAR(fine.values[0].value, 230 / z, 1e-9);
     EXPECT_NEAR(fine.values[1].value, z, 1e-9);
-    EXPECT_TRUE(has(fine.html.html(), app::formatQuantity(10 / z, "")));  // cos φ 0,24254
+    EXPECT_TRUE(has(fine.sheet.html(), app::formatQuantity(10 / z, "")));  // cos φ 0,24254
 }

@@ -229,7 +229,7 @@ void solve(ToolOut& out, const CableRun& run)
                   "</span> <span class=\"crumb\">spændingsfald " + app::formatQuantity(dUp, "%") + " (grænse " +
                   app::formatQuantity(dUpmax, "%") + ")</span>";
     sheet.results = comparisonTable(run, vars, chosen, dUpmax);
-    out.html = "<div class=\"result\">" + app::htmlSheetCard("kbsheet", sheet) + "</div>";
+    out.sheet = "<div class=\"result\">" + app::htmlSheetCard("kbsheet", sheet) + "</div>";
     out.values.emplace_back("q", s, "mm²");
     out.ok = true;
 }

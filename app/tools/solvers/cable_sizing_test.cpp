@@ -141,16 +141,16 @@ TEST_F(CableSolve, ChoosesTheSmallestSectionWithinTheLimit)
         EXPECT_EQ(out.values[0].value, c.q);
         EXPECT_EQ(out.values[0].unit, "mm²");
         EXPECT_EQ(out.kind, "Kabeldimensionering");
-        EXPECT_NE(out.html.html().find("<p class=\"ok\">✓ " + app::formatQuantity(s.dUp, "%") +
-                                       " er under grænsen på " + app::formatQuantity(c.limit, "%") + "</p>"),
+        EXPECT_NE(out.sheet.html().find("<p class=\"ok\">✓ " + app::formatQuantity(s.dUp, "%") +
+                                        " er under grænsen på " + app::formatQuantity(c.limit, "%") + "</p>"),
                   std::string::npos);
-        EXPECT_NE(out.html.html().find("Kabel ud fra spændingsfaldet: " + app::formatNumber(c.q, 5) + " mm² " +
-                                       (c.rho == 0.0175 ? "kobber" : "aluminium")),
+        EXPECT_NE(out.sheet.html().find("Kabel ud fra spændingsfaldet: " + app::formatNumber(c.q, 5) + " mm² " +
+                                        (c.rho == 0.0175 ? "kobber" : "aluminium")),
                   std::string::npos);
-        EXPECT_NE(out.html.html().find(std::string("Kabeldimensionering · ") + (c.three ? "3-faset" : "1-faset")),
+        EXPECT_NE(out.sheet.html().find(std::string("Kabeldimensionering · ") + (c.three ? "3-faset" : "1-faset")),
                   std::string::npos);
-        EXPECT_EQ(count(out.html.html(), "<div class=\"step\">"), c.f.count("I") ? 6 : 7);
-        EXPECT_EQ(out.html.html().find("id=\"kbsheet\"") != std::string::npos, true);
+        EXPECT_EQ(count(out.sheet.html(), "<div class=\"step\">"), c.f.count("I") ? 6 : 7);
+        EXPECT_EQ(out.sheet.html().find("id=\"kbsheet\"") != std::string::npos, true);
     }
 }
 
@@ -159,8 +159,8 @@ TEST_F(CableSolve, WorkedSingleAndThreePhaseExamples)
     const ToolOut one = solve({{"U", "230"}, {"I", "16"}, {"Lk", "20"}, {"dUpmax", "4"}}, false);
     ASSERT_TRUE(one.ok);
     for (const char* shown : {"9,2 V", "40 m", "0,575 Ω", "1,2174 mm²", "0,46667 Ω", "7,4667 V", "3,2464 %"})
-        EXPECT_NE(one.html.html().find(shown), std::string::npos) << shown;
-    const auto rows = rowsOf(one.html.html());
+        EXPECT_NE(one.sheet.html().find(shown), std::string::npos) << shown;
+    const auto rows = rowsOf(one.sheet.html());
     ASSERT_EQ(rows.size(), 8u);  // head and seven sections
     EXPECT_NE(rows[1].find("<tr class=\"calc\"><td>1,5 mm²</td>"), std::string::npos);
     EXPECT_NE(rows[7].find("<td>25 mm²</td>"), std::string::npos);
@@ -170,8 +170,8 @@ TEST_F(CableSolve, WorkedSingleAndThreePhaseExamples)
         solve({{"U", "400"}, {"P", "20000"}, {"cosphi", "0,85"}, {"Lk", "50"}, {"dUpmax", "3"}}, true);
     ASSERT_TRUE(three.ok);
     for (const char* shown : {"33,962 A", "12 V", "0,204 Ω", "4,2892 mm²", "0,14583 Ω", "8,5784 V", "2,1446 %"})
-        EXPECT_NE(three.html.html().find(shown), std::string::npos) << shown;
-    const auto rows3 = rowsOf(three.html.html());
+        EXPECT_NE(three.sheet.html().find(shown), std::string::npos) << shown;
+    const auto rows3 = rowsOf(three.sheet.html());
     ASSERT_EQ(rows3.size(), 8u);
     EXPECT_EQ(rows3[0].find("frem + tilbage"), std::string::npos);
     const char* expected[] = {"2,5", "4", "6", "10", "16", "25", "35"};
@@ -181,9 +181,9 @@ TEST_F(CableSolve, WorkedSingleAndThreePhaseExamples)
         EXPECT_EQ(rows3[i + 1].find("✗ for stort fald") != std::string::npos, i < 2);
     }
     // Step a names the three-phase sheet; steps c and d carry no page.
-    EXPECT_NE(three.html.html().find("Strømmen ud fra effekten <span class=\"crumb\">(YΔ-arket)</span>"),
+    EXPECT_NE(three.sheet.html().find("Strømmen ud fra effekten <span class=\"crumb\">(YΔ-arket)</span>"),
               std::string::npos);
-    EXPECT_NE(three.html.html().find("regnes med én leder</p>"), std::string::npos);
+    EXPECT_NE(three.sheet.html().find("regnes med én leder</p>"), std::string::npos);
 }
 
 TEST_F(CableSolve, ComparisonWindowAtTheTopOfTheTable)
@@ -203,7 +203,7 @@ TEST_F(CableSolve, ComparisonWindowAtTheTopOfTheTable)
         ASSERT_EQ(s.q, c.q);
         const ToolOut out = solve(f, true);
         ASSERT_TRUE(out.ok) << out.message;
-        const auto rows = rowsOf(out.html.html());
+        const auto rows = rowsOf(out.sheet.html());
         ASSERT_EQ(rows.size(), c.rows + 1);
         EXPECT_NE(rows[1].find(std::string("<td>") + c.first + " mm²</td>"), std::string::npos);
     }
@@ -227,11 +227,11 @@ TEST_F(CableSolve, AluminiumStartsAtSixteen)
     const ToolOut out = solve({{"U", "230"}, {"I", "2"}, {"Lk", "5"}, {"dUpmax", "4"}}, false, 0.0287);
     ASSERT_TRUE(out.ok) << out.message;
     EXPECT_EQ(out.values[0].value, 16);
-    const auto rows = rowsOf(out.html.html());
+    const auto rows = rowsOf(out.sheet.html());
     ASSERT_EQ(rows.size(), 8u);
     EXPECT_NE(rows[1].find("<tr class=\"calc\"><td>16 mm²</td>"), std::string::npos);
-    EXPECT_NE(out.html.html().find("Standardtværsnit: <b class=\"ok\">16</b> · 25"), std::string::npos);
-    EXPECT_EQ(out.html.html().find("<td>10 mm²</td>"), std::string::npos);
+    EXPECT_NE(out.sheet.html().find("Standardtværsnit: <b class=\"ok\">16</b> · 25"), std::string::npos);
+    EXPECT_EQ(out.sheet.html().find("<td>10 mm²</td>"), std::string::npos);
     // Copper with the same load takes the smallest section.
     EXPECT_EQ(solve({{"U", "230"}, {"I", "2"}, {"Lk", "5"}, {"dUpmax", "4"}}, false).values[0].value, 1.5);
 }
@@ -277,7 +277,7 @@ TEST_F(CableSolve, Refusals)
         const ToolOut out = solve(c.f, false);
         EXPECT_FALSE(out.ok);
         EXPECT_TRUE(out.values.empty());
-        EXPECT_TRUE(out.html.empty());
+        EXPECT_TRUE(out.sheet.empty());
         EXPECT_EQ(out.kind, "Kabeldimensionering");
         EXPECT_EQ(out.message.rfind("<div class=\"msg bad\">", 0), 0u) << out.message;
         EXPECT_EQ(app::readableText(out.message).rfind(app::readableText(c.message), 0), 0u) << out.message;
@@ -289,14 +289,14 @@ TEST_F(CableSolve, PowerFactorDefaultsToOne)
 {
     const ToolOut out = solve({{"U", "230"}, {"P", "3680"}, {"cosphi", ""}, {"Lk", "20"}, {"dUpmax", "4"}}, false);
     ASSERT_TRUE(out.ok) << out.message;
-    EXPECT_NE(out.html.html().find(app::htmlCrumbBlock("cosphi", {}, 1, "", "effektfaktor")), std::string::npos);
-    EXPECT_NE(out.html.html().find("16 A"), std::string::npos);  // I = 3680 / 230
+    EXPECT_NE(out.sheet.html().find(app::htmlCrumbBlock("cosphi", {}, 1, "", "effektfaktor")), std::string::npos);
+    EXPECT_NE(out.sheet.html().find("16 A"), std::string::npos);  // I = 3680 / 230
     EXPECT_EQ(out.values[0].value, 1.5);
     // With I given, neither P nor cos φ is among the givens.
     const ToolOut withI =
         solve({{"U", "230"}, {"I", "16"}, {"P", "3680"}, {"cosphi", "0,5"}, {"Lk", "20"}, {"dUpmax", "4"}}, false);
-    EXPECT_EQ(withI.html.html().find("effektfaktor"), std::string::npos);
-    EXPECT_EQ(withI.html.html().find("Strømmen ud fra effekten"), std::string::npos);
+    EXPECT_EQ(withI.sheet.html().find("effektfaktor"), std::string::npos);
+    EXPECT_EQ(withI.sheet.html().find("Strømmen ud fra effekten"), std::string::npos);
 }
 
 // A length typed as a calculation with its unit is that length: "2*17,5 m" is 35 m, never 35 mm,
@@ -334,7 +334,7 @@ TEST_F(CableSolve, ALengthTypedAsACalculationWithItsUnit)
         }
         ASSERT_TRUE(out.ok) << out.message;
         EXPECT_EQ(out.values[0].value, 2.5);
-        EXPECT_TRUE(has(out.html.html(), app::formatQuantity(s.dUp, "%"))) << out.html.html();
-        EXPECT_TRUE(has(out.html.html(), "2,7696 %"));
+        EXPECT_TRUE(has(out.sheet.html(), app::formatQuantity(s.dUp, "%"))) << out.sheet.html();
+        EXPECT_TRUE(has(out.sheet.html(), "2,7696 %"));
     }
 }

@@ -231,7 +231,7 @@ void solve(ToolOut& out, const CompRun& run)
     sheet.results = resultGrid(run, vars);
     sheet.check = currentCheck(run, vars) + checkText(vars, cos2);
     sheet.figure = compTriangleSvg(vars);
-    out.html = "<div class=\"result\">" + app::htmlSheetCard("ksheet", sheet) + "</div>";
+    out.sheet = "<div class=\"result\">" + app::htmlSheetCard("ksheet", sheet) + "</div>";
     out.values.emplace_back("C", c, "F");
     out.values.emplace_back("QC", qc, "VAr");
     out.ok = true;

@@ -129,12 +129,12 @@ TEST_F(CompSolve, CapacitorsForEachNetwork)
         EXPECT_EQ(out.values[1].unit, "VAr");
         EXPECT_NEAR(out.values[1].value, e.qc, 1e-9 * e.qc);
         EXPECT_EQ(out.kind, "Kompensering");
-        EXPECT_TRUE(has(out.html.html(), std::string(c.kind) + " · "));
-        EXPECT_TRUE(has(out.html.html(), "id=\"ksheet\""));
-        EXPECT_TRUE(has(out.html.html(), "<p class=\"ok\">✓ Passer</p>"));
-        EXPECT_TRUE(has(out.html.html(), "Kompensering til cos φ = " + app::formatNumber(c.c2, 5)));
-        EXPECT_EQ(has(out.html.html(), "pr. kondensator (3 stk. i "), std::string(c.net) != "1");
-        EXPECT_EQ(has(out.html.html(), "U<sub>F</sub> = U<sub>N</sub> / √3"),
+        EXPECT_TRUE(has(out.sheet.html(), std::string(c.kind) + " · "));
+        EXPECT_TRUE(has(out.sheet.html(), "id=\"ksheet\""));
+        EXPECT_TRUE(has(out.sheet.html(), "<p class=\"ok\">✓ Passer</p>"));
+        EXPECT_TRUE(has(out.sheet.html(), "Kompensering til cos φ = " + app::formatNumber(c.c2, 5)));
+        EXPECT_EQ(has(out.sheet.html(), "pr. kondensator (3 stk. i "), std::string(c.net) != "1");
+        EXPECT_EQ(has(out.sheet.html(), "U<sub>F</sub> = U<sub>N</sub> / √3"),
                   std::string(c.net) != "1" && std::string(c.net) != "D");
     }
 }
@@ -145,9 +145,9 @@ TEST_F(CompSolve, TheWorkedExample)
     ASSERT_TRUE(out.ok);
     EXPECT_NEAR(out.values[1].value, 1383.0, 0.5);
     EXPECT_NEAR(out.values[0].value * 1e6, 83.22, 0.005);
-    EXPECT_TRUE(has(out.html.html(), "83,22")) << out.html.html();
-    EXPECT_TRUE(has(out.html.html(), app::formatQuantity(out.values[1].value, "VAr")));
-    EXPECT_TRUE(has(out.html.html(), "<p class=\"fig\"><img src=\"f:"));  // the power triangles
+    EXPECT_TRUE(has(out.sheet.html(), "83,22")) << out.sheet.html();
+    EXPECT_TRUE(has(out.sheet.html(), app::formatQuantity(out.values[1].value, "VAr")));
+    EXPECT_TRUE(has(out.sheet.html(), "<p class=\"fig\"><img src=\"f:"));  // the power triangles
 }
 
 TEST_F(CompSolve, StarNeedsThreeTimesTheDeltaCapacitance)
@@ -155,7 +155,7 @@ TEST_F(CompSolve, StarNeedsThreeTimesTheDeltaCapacitance)
     const Fields f{{"P", "22k"}, {"cosphi1", "0,8"}, {"cosphi2", "0,98"}, {"U", "400"}, {"f", "50"}};
     const double delta = solve(f, "D").values[0].value, star = solve(f, "Y").values[0].value;
     EXPECT_NEAR(star, 3 * delta, 1e-12 * star);
-    EXPECT_TRUE(has(solve(f, "Y").html.html(), app::formatQuantity(400 / std::sqrt(3.0), "V")));
+    EXPECT_TRUE(has(solve(f, "Y").sheet.html(), app::formatQuantity(400 / std::sqrt(3.0), "V")));
 }
 
 TEST_F(CompSolve, CurrentInsteadOfPower)
@@ -165,12 +165,12 @@ TEST_F(CompSolve, CurrentInsteadOfPower)
     ASSERT_TRUE(out.ok) << out.message;
     const double p = 400 * 20 * std::sqrt(3.0) * 0.7;
     EXPECT_NEAR(out.values[1].value, expected(p, 0.7, 0.95, 400, 50, "D").qc, 1e-6);
-    EXPECT_TRUE(has(out.html.html(), "Den aktive effekt ud fra strømmen <span class=\"crumb\">(YΔ-arket)</span>"));
-    EXPECT_TRUE(has(out.html.html(), "strøm før kompensering"));
-    EXPECT_LT(out.html.html().find("strøm før kompensering"), out.html.html().find("netspænding"));
+    EXPECT_TRUE(has(out.sheet.html(), "Den aktive effekt ud fra strømmen <span class=\"crumb\">(YΔ-arket)</span>"));
+    EXPECT_TRUE(has(out.sheet.html(), "strøm før kompensering"));
+    EXPECT_LT(out.sheet.html().find("strøm før kompensering"), out.sheet.html().find("netspænding"));
     // The typed current is a given in the grid, not a found value.
-    EXPECT_TRUE(has(out.html.html(), gridCell({"I1", 20, "A", false})));
-    EXPECT_TRUE(has(out.html.html(), gridCell({"I2", valueOfI2(p, 400), "A", true})));
+    EXPECT_TRUE(has(out.sheet.html(), gridCell({"I1", 20, "A", false})));
+    EXPECT_TRUE(has(out.sheet.html(), gridCell({"I2", valueOfI2(p, 400), "A", true})));
 
     // With P as well, P is used and I1 is worked out from S1: the cell is a found value, and
     // the typed current is set against it.
@@ -189,11 +189,11 @@ TEST_F(CompSolve, CurrentInsteadOfPower)
         const ToolOut withP = solve(both, "D");
         ASSERT_TRUE(withP.ok);
         EXPECT_NEAR(withP.values[1].value, expected(10000, 0.7, 0.95, 400, 50, "D").qc, 1e-6);
-        EXPECT_FALSE(has(withP.html.html(), "Den aktive effekt ud fra strømmen"));
-        EXPECT_TRUE(has(withP.html.html(), gridCell({"I1", i1, "A", true})));
-        EXPECT_FALSE(has(withP.html.html(), gridCell({"I1", i1, "A", false})));
-        EXPECT_TRUE(has(withP.html.html(), "regnes efter til kontrol"));
-        const std::string said = app::readableText(withP.html.html());
+        EXPECT_FALSE(has(withP.sheet.html(), "Den aktive effekt ud fra strømmen"));
+        EXPECT_TRUE(has(withP.sheet.html(), gridCell({"I1", i1, "A", true})));
+        EXPECT_FALSE(has(withP.sheet.html(), gridCell({"I1", i1, "A", false})));
+        EXPECT_TRUE(has(withP.sheet.html(), "regnes efter til kontrol"));
+        const std::string said = app::readableText(withP.sheet.html());
         EXPECT_TRUE(has(said, "I = " + std::string(c.typedI) + " A – strøm før kompensering")) << said;
         EXPECT_TRUE(has(said, "I1=20,62 A (skrevet: " + std::string(c.typedI) + " A)")) << said;
         EXPECT_EQ(has(said, "✗ passer ikke – tallene hænger måske ikke sammen"), !c.passes);
@@ -229,7 +229,7 @@ TEST_F(CompSolve, TypedCurrentAgreesByTheOneRule)
         const ToolOut out = solve(
             {{"P", c.p}, {"I", c.typedI}, {"cosphi1", c.cos1}, {"cosphi2", "0,95"}, {"U", c.u}, {"f", "50"}}, c.net);
         ASSERT_TRUE(out.ok) << out.message;
-        const std::string said = app::readableText(out.html.html());
+        const std::string said = app::readableText(out.sheet.html());
         EXPECT_TRUE(has(said, "I1=" + app::formatQuantity(i1, "A") + " (skrevet: " + c.typedI + " A)")) << said;
         EXPECT_EQ(has(said, "(skrevet: " + std::string(c.typedI) + " A) ✓ passer"), passes) << said;
         EXPECT_EQ(has(said, "✗ passer ikke – tallene hænger måske ikke sammen"), !passes) << said;
@@ -272,7 +272,7 @@ TEST_F(CompSolve, Refusals)
         const ToolOut out = solve(c.f, "1");
         EXPECT_FALSE(out.ok);
         EXPECT_TRUE(out.values.empty());
-        EXPECT_TRUE(out.html.empty());
+        EXPECT_TRUE(out.sheet.empty());
         EXPECT_EQ(out.kind, "Kompensering");
         EXPECT_EQ(out.message.rfind("<div class=\"msg bad\">", 0), 0u) << out.message;
         EXPECT_EQ(app::readableText(out.message).rfind(app::readableText(c.message), 0), 0u) << out.message;
@@ -285,7 +285,7 @@ TEST_F(CompSolve, FullCompensation)
     const ToolOut out = solve({{"P", "2000"}, {"cosphi1", "0,7"}, {"cosphi2", "1"}, {"U", "230"}, {"f", "50"}}, "1");
     ASSERT_TRUE(out.ok) << out.message;
     EXPECT_NEAR(out.values[1].value, 2000 * tanOf(0.7), 1e-6);
-    EXPECT_TRUE(has(out.html.html(), "<p class=\"ok\">✓ Passer</p>"));
+    EXPECT_TRUE(has(out.sheet.html(), "<p class=\"ok\">✓ Passer</p>"));
     const std::string svg = figureRegistry().figures.back();
     EXPECT_FALSE(has(svg, "φ₂"));
 }

@@ -157,7 +157,7 @@ ToolOut dropSolve(const std::map<std::string, std::string>& fields, bool threePh
         sheet.results = "<h4>Højst tilladte spændingsfald</h4>" + dropLimitTable(dUp) +
                         "<div class=\"note\">Husk også at tjekke kablets <b>strømværdi</b> og beskyttelsen for den "
                         "aktuelle installationsmetode. Denne beregning ser kun på spændingsfaldet.</div>";
-        out.html =
+        out.sheet =
             "<div class=\"result\">" + app::htmlSheetCard(threePhase ? "sf3sheet" : "sf1sheet", sheet) + "</div>";
         out.values = {ToolValue("dUp", dUp, "%"), ToolValue(dUName, dU, "V")};
         out.ok = true;

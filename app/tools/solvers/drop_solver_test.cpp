@@ -89,11 +89,11 @@ TEST(DropSolve, WorkedExamples)
         EXPECT_EQ(out.values[1].name, c.three ? "dU_n" : "dU_ft");
         EXPECT_NEAR(out.values[1].value, want * c.u / 100, 1e-9);
         EXPECT_EQ(out.kind, c.three ? "Spaendingsfald 3-faset" : "Spaendingsfald 1-faset");
-        EXPECT_EQ(count(out.html.html(), "<span class=\"ok\">✓</span>"), c.ticks);
-        EXPECT_EQ(count(out.html.html(), "<span class=\"bad\">✗</span>"), 4 - c.ticks);
-        EXPECT_NE(out.html.html().find(c.three ? "sf3sheet" : "sf1sheet"), std::string::npos);
-        EXPECT_NE(out.html.html().find("formelsamlingen s. 6"), std::string::npos);
-        EXPECT_EQ(c.three, out.html.html().find("ingen strøm i nul") != std::string::npos);
+        EXPECT_EQ(count(out.sheet.html(), "<span class=\"ok\">✓</span>"), c.ticks);
+        EXPECT_EQ(count(out.sheet.html(), "<span class=\"bad\">✗</span>"), 4 - c.ticks);
+        EXPECT_NE(out.sheet.html().find(c.three ? "sf3sheet" : "sf1sheet"), std::string::npos);
+        EXPECT_NE(out.sheet.html().find("formelsamlingen s. 6"), std::string::npos);
+        EXPECT_EQ(c.three, out.sheet.html().find("ingen strøm i nul") != std::string::npos);
     }
 }
 
@@ -134,7 +134,7 @@ TEST(DropSolve, Refusals)
         for (const auto& [k, v] : c.change) f[k] = v;
         const ToolOut out = dropSolve(f, c.three);
         EXPECT_FALSE(out.ok);
-        EXPECT_TRUE(out.html.empty());
+        EXPECT_TRUE(out.sheet.empty());
         EXPECT_TRUE(out.values.empty());
         EXPECT_NE(app::readableText(out.message).find(c.text), std::string::npos) << out.message;
         EXPECT_NE(out.message.find("bad"), std::string::npos);
@@ -187,7 +187,7 @@ TEST(DropSolve, ALengthTypedAsACalculationWithItsUnit)
                                                  {"cosphi", "0,9"}};
             const ToolOut out = dropSolve(f, three);
             if (std::isnan(c.metres)) {
-                EXPECT_FALSE(out.ok) << out.html.html().substr(0, 200);
+                EXPECT_FALSE(out.ok) << out.sheet.html().substr(0, 200);
                 continue;
             }
             ASSERT_TRUE(out.ok) << out.message;

@@ -289,7 +289,7 @@ void energySolve(ToolOut& out, const std::string& priceText, const std::vector<E
             return;
         }
         addComparison(run, compare, units);
-        out.html = sheetHtml(run);
+        out.sheet = sheetHtml(run);
     } catch (const std::exception& e) {
         failWith(out, e);
         return;

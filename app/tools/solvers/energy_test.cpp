@@ -35,12 +35,12 @@ protected:
     {
         fl::ToolOut out;
         out.ok = true;  // whatever the record held before is replaced
-        out.html = "old";
+        out.sheet = "old";
         fl::energySolve(out, price, rows, compare);
         EXPECT_EQ(out.kind, "Energi og pris");
         EXPECT_TRUE(out.values.empty());
         if (!out.ok) {
-            EXPECT_EQ(out.html.html(), "");
+            EXPECT_EQ(out.sheet.html(), "");
         }
         return out;
     }
@@ -52,7 +52,7 @@ TEST_F(EnergySolve, ThePageExample)
 {
     const fl::ToolOut out = solve("2,50", pageRows, pageCompare);
     ASSERT_TRUE(out.ok) << out.message;
-    const std::string& html = out.html.html();
+    const std::string& html = out.sheet.html();
     EXPECT_EQ(html.rfind("<div class=\"result\">", 0), 0u);
     EXPECT_TRUE(has(html, "id=\"ensheet\""));
     // Energy = kW · hours · days, price = energy · 2.5 kr/kWh, worked out here by hand.
@@ -100,12 +100,12 @@ TEST_F(EnergySolve, UnfilledRowsAreSkippedAndCalculationsRead)
     const fl::ToolOut out = solve("2", rows);
     ASSERT_TRUE(out.ok) << out.message;
     EXPECT_TRUE(
-        has(out.html.html(), "<tr><td>Ovn</td>" + cell(2000, "W") + cell(60, "kWh") + cell(120, "kr") + "</tr>"));
-    EXPECT_TRUE(has(out.html.html(), "<tr><td>–</td>" + cell(50, "W") + cell(3, "kWh") + cell(6, "kr") + "</tr>"));
-    EXPECT_FALSE(has(out.html.html(), "Ny"));
-    EXPECT_TRUE(has(out.html.html(), "<b>" + app::formatQuantity(63, "kWh") + "</b>"));
-    EXPECT_EQ(count(out.html.html(), "class=\"stnum\""), 2);  // no comparison
-    EXPECT_FALSE(has(out.html.html(), "Besparelse"));
+        has(out.sheet.html(), "<tr><td>Ovn</td>" + cell(2000, "W") + cell(60, "kWh") + cell(120, "kr") + "</tr>"));
+    EXPECT_TRUE(has(out.sheet.html(), "<tr><td>–</td>" + cell(50, "W") + cell(3, "kWh") + cell(6, "kr") + "</tr>"));
+    EXPECT_FALSE(has(out.sheet.html(), "Ny"));
+    EXPECT_TRUE(has(out.sheet.html(), "<b>" + app::formatQuantity(63, "kWh") + "</b>"));
+    EXPECT_EQ(count(out.sheet.html(), "class=\"stnum\""), 2);  // no comparison
+    EXPECT_FALSE(has(out.sheet.html(), "Besparelse"));
 }
 
 // A row that cannot be worked with is named, and nothing is computed, rather than the row
@@ -133,14 +133,14 @@ TEST_F(EnergySolve, RowsThatCannotBeWorkedWithAreNamed)
         SCOPED_TRACE(c.said);
         const fl::ToolOut out = solve("2", {{"Ovn", "2k", "1", "30"}, c.row});
         EXPECT_FALSE(out.ok);
-        EXPECT_TRUE(out.html.empty() && out.values.empty());
+        EXPECT_TRUE(out.sheet.empty() && out.values.empty());
         EXPECT_EQ(app::readableText(out.message),
                   std::string("Disse apparater kan ikke regnes med – ret dem, eller slet rækken:") + c.said);
     }
     // The valid neighbour: 100 W all day for a year is 876 kWh, 2190 kr at 2,5 kr/kWh.
     const fl::ToolOut fine = solve("2,5", {{"Køleskab", "100", "24", "365"}});
     ASSERT_TRUE(fine.ok);
-    EXPECT_TRUE(has(fine.html.html(), cell(0.1 * 24 * 365, "kWh") + cell(0.1 * 24 * 365 * 2.5, "kr")));
+    EXPECT_TRUE(has(fine.sheet.html(), cell(0.1 * 24 * 365, "kWh") + cell(0.1 * 24 * 365 * 2.5, "kr")));
     // A comparison value out of range is refused as well.
     const fl::ToolOut badCompare = solve("2", {{"Lampe", "60", "1", "1"}}, {"60", "-8", "1000", "40"});
     EXPECT_FALSE(badCompare.ok);
@@ -162,9 +162,9 @@ TEST_F(EnergySolve, RowsThatAddNothingAreAllowed)
         const fl::ToolOut out = solve("2", rows);
         ASSERT_TRUE(out.ok) << out.message;
         // 2 kW · 1 h · 30 days = 60 kWh at 2 kr/kWh; the other row adds 0.
-        EXPECT_TRUE(has(out.html.html(), "<b>" + app::formatQuantity(60, "kWh") + "</b>"));
-        EXPECT_TRUE(has(out.html.html(), "<b>" + app::formatQuantity(120, "kr") + "</b>"));
-        EXPECT_TRUE(has(out.html.html(), "<tr><td>" + rows[1].name + "</td>"));
+        EXPECT_TRUE(has(out.sheet.html(), "<b>" + app::formatQuantity(60, "kWh") + "</b>"));
+        EXPECT_TRUE(has(out.sheet.html(), "<b>" + app::formatQuantity(120, "kr") + "</b>"));
+        EXPECT_TRUE(has(out.sheet.html(), "<tr><td>" + rows[1].name + "</td>"));
     }
 }
 
@@ -172,9 +172,9 @@ TEST_F(EnergySolve, ASingleApplianceHasNoBarAndAnEmptyNameReadsApparat)
 {
     const fl::ToolOut out = solve("1", {{"", "1000", "1", "1"}});
     ASSERT_TRUE(out.ok);
-    EXPECT_TRUE(has(out.html.html(), "Eksempel – apparat: energi over perioden"));
-    EXPECT_TRUE(has(out.html.html(), "<tr><td>–</td>"));
-    EXPECT_FALSE(has(out.html.html(), "Fordeling af prisen"));
+    EXPECT_TRUE(has(out.sheet.html(), "Eksempel – apparat: energi over perioden"));
+    EXPECT_TRUE(has(out.sheet.html(), "<tr><td>–</td>"));
+    EXPECT_FALSE(has(out.sheet.html(), "Fordeling af prisen"));
     EXPECT_TRUE(fl::figureRegistry().figures.empty());
 }
 
@@ -182,9 +182,9 @@ TEST_F(EnergySolve, NamesAreEscapedInTheTableAndTheBar)
 {
     const fl::ToolOut out = solve("1", {{"<b>Kaffe</b> & te", "1000", "1", "1"}, {"Øl-køler", "100", "1", "1"}});
     ASSERT_TRUE(out.ok);
-    EXPECT_FALSE(has(out.html.html(), "<b>Kaffe"));
-    EXPECT_TRUE(has(out.html.html(), "<tr><td>&lt;b>Kaffe&lt;/b> &amp; te</td>"));
-    EXPECT_TRUE(has(out.html.html(), "Eksempel – &lt;b>Kaffe&lt;/b> &amp; te:"));
+    EXPECT_FALSE(has(out.sheet.html(), "<b>Kaffe"));
+    EXPECT_TRUE(has(out.sheet.html(), "<tr><td>&lt;b>Kaffe&lt;/b> &amp; te</td>"));
+    EXPECT_TRUE(has(out.sheet.html(), "Eksempel – &lt;b>Kaffe&lt;/b> &amp; te:"));
     ASSERT_EQ(fl::figureRegistry().figures.size(), 1u);
     const std::string& bar = fl::figureRegistry().figures[0];
     EXPECT_TRUE(has(bar, "bKaffeb  te")) << bar;  // only letters, digits, blanks and hyphens
@@ -209,17 +209,17 @@ TEST_F(EnergySolve, ComparisonWithoutSavingHasNoPayback)
         SCOPED_TRACE(c.compare[0] + "/" + c.compare[1] + "/" + c.compare[3]);
         const fl::ToolOut out = solve("2", {{"Lampe", "60", "1", "1"}}, c.compare);
         ASSERT_TRUE(out.ok);
-        EXPECT_TRUE(has(out.html.html(), "<span>Besparelse pr. år</span>"));
-        EXPECT_TRUE(has(out.html.html(), app::formatQuantity(c.saving, "kr")));
-        EXPECT_EQ(has(out.html.html(), "<span>Tilbagebetalingstid</span>"), c.payback);
-        EXPECT_EQ(count(out.html.html(), "class=\"stnum\""), c.payback ? 4 : 3);
+        EXPECT_TRUE(has(out.sheet.html(), "<span>Besparelse pr. år</span>"));
+        EXPECT_TRUE(has(out.sheet.html(), app::formatQuantity(c.saving, "kr")));
+        EXPECT_EQ(has(out.sheet.html(), "<span>Tilbagebetalingstid</span>"), c.payback);
+        EXPECT_EQ(count(out.sheet.html(), "class=\"stnum\""), c.payback ? 4 : 3);
         if (c.payback) {
-            EXPECT_TRUE(has(out.html.html(), app::formatQuantity(52 / (0.052 * 1000 * 2), "år")));
+            EXPECT_TRUE(has(out.sheet.html(), app::formatQuantity(52 / (0.052 * 1000 * 2), "år")));
         }
     }
     // Without P1, P2 and t there is no comparison at all.
     const fl::ToolOut none = solve("2", {{"Lampe", "60", "1", "1"}}, {"60", "", "1000", "40"});
-    EXPECT_FALSE(has(none.html.html(), "Besparelse"));
+    EXPECT_FALSE(has(none.sheet.html(), "Besparelse"));
 }
 
 // Hours and days may carry their unit; a comparison field that cannot be read is named, not
@@ -229,8 +229,8 @@ TEST_F(EnergySolve, UnitsAreReadAndEveryUnreadableFieldNamed)
     const fl::ToolOut read =
         solve("2 kr/kWh", {{"Lampe", "0,06 kW", "8 h", "365 dage"}}, {"60 W", "8", "1500 timer", "40 kr"});
     ASSERT_TRUE(read.ok) << read.message;
-    EXPECT_TRUE(has(read.html.html(), app::formatQuantity(0.06 * 8 * 365, "kWh")));
-    EXPECT_TRUE(has(read.html.html(), app::formatQuantity(0.052 * 1500 * 2, "kr")));
+    EXPECT_TRUE(has(read.sheet.html(), app::formatQuantity(0.06 * 8 * 365, "kWh")));
+    EXPECT_TRUE(has(read.sheet.html(), app::formatQuantity(0.052 * 1500 * 2, "kr")));
 
     const fl::ToolOut said = solve("2", {{"Lampe", "60", "1", "1"}}, {"60", "8", "90 min", "abc"});
     EXPECT_FALSE(said.ok);
@@ -243,8 +243,8 @@ TEST_F(EnergySolve, UnitsAreReadAndEveryUnreadableFieldNamed)
 
     const fl::ToolOut example = solve("2", {{"Slukket", "0", "1", "1"}, {"Ovn", "2000", "1", "1"}});
     ASSERT_TRUE(example.ok) << example.message;
-    EXPECT_TRUE(has(example.html.html(), "Eksempel – Ovn")) << example.html.html();
-    EXPECT_FALSE(has(example.html.html(), "Eksempel – Slukket"));
+    EXPECT_TRUE(has(example.sheet.html(), "Eksempel – Ovn")) << example.sheet.html();
+    EXPECT_FALSE(has(example.sheet.html(), "Eksempel – Slukket"));
 }
 
 TEST_F(EnergySolve, MessagesForAMissingPriceOrNoAppliance)

@@ -223,7 +223,7 @@ void buildSheet(ToolOut& out, MotorRun& run)
     sheet.spoiler = figureImg(motorSvg(all, hlFn(run.in.values), run.threePhase, run.starDelta), 660, 276, 720) +
                     "<p class=\"crumb center\">Blå værdier er fundet ved udregning</p>";
     sheet.spoilerAlt = figureImg(motorSvg(run.in.values, noK(), run.threePhase, run.starDelta), 660, 276, 720);
-    out.html = "<div class=\"result\">" + app::htmlSheetCard("msheet", sheet) + "</div>";
+    out.sheet = "<div class=\"result\">" + app::htmlSheetCard("msheet", sheet) + "</div>";
 }
 
 void solveInto(ToolOut& out, MotorRun& run)

@@ -44,10 +44,10 @@ TEST(MotorSolve, ThreePhaseNamePlateAgainstAnIndependentWorking)
     EXPECT_NEAR(valueOf(out, "s"), 55.0 / 1500 * 100, 1e-9);
     EXPECT_NEAR(valueOf(out, "M"), 5500 * 60 / (2 * pi * 1445), 1e-9);
     EXPECT_NEAR(valueOf(out, "I_stY"), 77.0 / 3, 1e-9);
-    EXPECT_TRUE(has(out.html.html(), "Antal polpar ud fra omdrejningstallet"));
-    EXPECT_LT(out.html.html().find("Antal polpar ud fra"), out.html.html().find("Optaget effekt fra nettet"));
-    EXPECT_TRUE(has(out.html.html(), "Huskereglen M"));
-    EXPECT_TRUE(has(out.html.html(), "width=\"660\" height=\"276\"") || has(out.html.html(), "height=\"276\""));
+    EXPECT_TRUE(has(out.sheet.html(), "Antal polpar ud fra omdrejningstallet"));
+    EXPECT_LT(out.sheet.html().find("Antal polpar ud fra"), out.sheet.html().find("Optaget effekt fra nettet"));
+    EXPECT_TRUE(has(out.sheet.html(), "Huskereglen M"));
+    EXPECT_TRUE(has(out.sheet.html(), "width=\"660\" height=\"276\"") || has(out.sheet.html(), "height=\"276\""));
 }
 
 TEST(MotorSolve, SinglePhaseHasNoRootThree)
@@ -55,8 +55,8 @@ TEST(MotorSolve, SinglePhaseHasNoRootThree)
     const auto out = fl::motorSolve({{"U_N", "230"}, {"I_N", "5,2"}, {"cosphi", "0,85"}, {"P_2", "800"}}, false, false);
     ASSERT_TRUE(out.ok) << out.message;
     EXPECT_NEAR(valueOf(out, "P_1"), 230 * 5.2 * 0.85, 1e-9);
-    EXPECT_TRUE(has(out.html.html(), "Skriv omdrejningstallet n for at få slip og moment."));
-    EXPECT_TRUE(has(out.html.html(), "Skriv startstrømsfaktoren k"));
+    EXPECT_TRUE(has(out.sheet.html(), "Skriv omdrejningstallet n for at få slip og moment."));
+    EXPECT_TRUE(has(out.sheet.html(), "Skriv startstrømsfaktoren k"));
 }
 
 TEST(MotorSolve, NotesForPercentAndNearAndFarMismatches)
@@ -66,12 +66,12 @@ TEST(MotorSolve, NotesForPercentAndNearAndFarMismatches)
     fields["eta"] = "87";
     auto out = fl::motorSolve(fields, true, false);
     ASSERT_TRUE(out.ok) << out.message;
-    EXPECT_TRUE(has(out.html.html(), "η er skrevet i procent – der regnes med η = 0,87."));
-    EXPECT_TRUE(has(out.html.html(), "Nogle tal passer næsten, men ikke helt"));
+    EXPECT_TRUE(has(out.sheet.html(), "η er skrevet i procent – der regnes med η = 0,87."));
+    EXPECT_TRUE(has(out.sheet.html(), "Nogle tal passer næsten, men ikke helt"));
     fields["eta"] = "0,5";
     out = fl::motorSolve(fields, true, false);
     ASSERT_TRUE(out.ok) << out.message;
-    EXPECT_TRUE(has(out.html.html(), "Nogle af de givne tal passer ikke sammen – tjek dem:"));
+    EXPECT_TRUE(has(out.sheet.html(), "Nogle af de givne tal passer ikke sammen – tjek dem:"));
 }
 
 TEST(MotorSolve, RefusalsAndFailuresNeverThrow)
@@ -112,7 +112,7 @@ TEST(MotorSolve, RefusalsAndFailuresNeverThrow)
         EXPECT_FALSE(out.ok);
         EXPECT_EQ(out.kind, "Motor");
         EXPECT_TRUE(has(out.message, c.text) || has(app::readableText(out.message), c.text)) << out.message;
-        EXPECT_TRUE(out.html.empty());
+        EXPECT_TRUE(out.sheet.empty());
         EXPECT_TRUE(out.values.empty());
     }
 }
@@ -318,8 +318,8 @@ TEST(MotorSolve, AnEfficiencyBetweenOneAndTwoIsRefusedByName)
         // η = P₂ / P₁ = 5500 / (√3 · 400 · 11 · 0,83) = 0,8695: 0,87 fits, 0,0087 would not.
         const double eta = 5500 / (std::sqrt(3.0) * 400 * 11 * 0.83);
         ASSERT_LT(std::fabs(c.read - eta), 0.01 * eta);
-        EXPECT_FALSE(has(out.html.html(), "passer ikke sammen")) << out.html.html();
-        EXPECT_TRUE(has(app::readableText(out.html.html()), c.said));
+        EXPECT_FALSE(has(out.sheet.html(), "passer ikke sammen")) << out.sheet.html();
+        EXPECT_TRUE(has(app::readableText(out.sheet.html()), c.said));
     }
 }
 
@@ -339,7 +339,7 @@ TEST(MotorSolve, ValuesTypedWithTheFieldsUnitAreRead)
     ASSERT_EQ(a.values.size(), b.values.size());
     for (std::size_t i = 0; i < a.values.size(); ++i) EXPECT_DOUBLE_EQ(a.values[i].value, b.values[i].value);
     // The given lines quote what was typed.
-    EXPECT_TRUE(has(b.html.html(), "5,5 kW"));
+    EXPECT_TRUE(has(b.sheet.html(), "5,5 kW"));
     const auto watts =
         fl::motorSolve({{"U_N", "400"}, {"I_N", "11"}, {"cosphi", "0,83"}, {"P_2", "5500 W"}}, true, false);
     ASSERT_TRUE(watts.ok) << watts.message;

@@ -19,7 +19,7 @@ using FieldUnits = std::map<std::string, std::string>;
 struct ToolOut {
     bool ok = false;                // a result sheet was made
     std::string message;            // shown when ok is false, as a rule a bad message box
-    SheetText html;                 // the result sheet
+    SheetText sheet;                // the result sheet
     std::vector<ToolValue> values;  // for the recent-results list, in the order found
     std::string kind;               // the calculator's name
 };

@@ -345,7 +345,7 @@ ToolOut solve(const std::vector<double>& resistors, double voltage, bool series)
     }
     const double rt = run.vars.at("Rt");
     ToolOut out;
-    out.html =
+    out.sheet =
         "<div class=\"result\"><div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span> "
         "<span class=\"big\">" +
         app::htmlValueSpan("Rt") + " = " + app::formatQuantity(rt, "Ω") + "</span>" + app::htmlCrumbEquals(rt, "Ω") +

@@ -44,14 +44,14 @@ TEST(ResSolver, SeriesWithoutVoltageGivesTheTotalOnly)
     EXPECT_EQ(out.values[0].name, "Rt");
     EXPECT_DOUBLE_EQ(out.values[0].value, 44);
     EXPECT_EQ(out.values[0].unit, "Ω");
-    EXPECT_EQ(stepTitles(out.html.html()), std::vector<std::string>{"Serie: modstandene lægges sammen (s. 3)"});
-    EXPECT_FALSE(has(out.html.html(), "<table><tr><th>Modstand</th>"));
-    EXPECT_TRUE(has(out.html.html(), "<span class=\"big\">" + app::htmlValueSpan("Rt") + " = 44 Ω</span>"));
+    EXPECT_EQ(stepTitles(out.sheet.html()), std::vector<std::string>{"Serie: modstandene lægges sammen (s. 3)"});
+    EXPECT_FALSE(has(out.sheet.html(), "<table><tr><th>Modstand</th>"));
+    EXPECT_TRUE(has(out.sheet.html(), "<span class=\"big\">" + app::htmlValueSpan("Rt") + " = 44 Ω</span>"));
     EXPECT_EQ(
-        out.html.html().rfind(
+        out.sheet.html().rfind(
             "<div class=\"result\"><div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span> ", 0),
         0u);
-    EXPECT_TRUE(has(out.html.html(), "Serieforbindelse – " + app::htmlValueSpan("Rt") + " = 44 Ω"));
+    EXPECT_TRUE(has(out.sheet.html(), "Serieforbindelse – " + app::htmlValueSpan("Rt") + " = 44 Ω"));
 }
 
 TEST(ResSolver, SeriesWithVoltageWorksEveryResistorAndChecks)
@@ -60,17 +60,17 @@ TEST(ResSolver, SeriesWithVoltageWorksEveryResistorAndChecks)
     const ToolOut out = resSolve("12 24 8", "12", true);
     ASSERT_TRUE(out.ok) << out.message;
     const double it = 12.0 / 44;
-    EXPECT_EQ(stepTitles(out.html.html()),
+    EXPECT_EQ(stepTitles(out.sheet.html()),
               (std::vector<std::string>{"Serie: modstandene lægges sammen (s. 3)", "Samlet strøm – Ohms lov (s. 3)",
                                         "Samlet effekt – effektloven (s. 3)",
                                         "Spænding over hver modstand – I er den samme overalt i serie",
                                         "Kontrol – Kirchhoffs 2. lov"}));
-    EXPECT_TRUE(has(out.html.html(), tableRow("R1", 12, 12 * it, it)));
-    EXPECT_TRUE(has(out.html.html(), tableRow("R2", 24, 24 * it, it)));
-    EXPECT_TRUE(has(out.html.html(), tableRow("R3", 8, 8 * it, it)));
-    EXPECT_TRUE(has(out.html.html(), "<p class=\"ok\">✓ Passer</p>"));
-    EXPECT_TRUE(has(out.html.html(), app::formatNumber(it, 5) + " A"));
-    EXPECT_TRUE(has(out.html.html(), app::formatNumber(12 * it, 5) + " W"));  // Pt = U · It
+    EXPECT_TRUE(has(out.sheet.html(), tableRow("R1", 12, 12 * it, it)));
+    EXPECT_TRUE(has(out.sheet.html(), tableRow("R2", 24, 24 * it, it)));
+    EXPECT_TRUE(has(out.sheet.html(), tableRow("R3", 8, 8 * it, it)));
+    EXPECT_TRUE(has(out.sheet.html(), "<p class=\"ok\">✓ Passer</p>"));
+    EXPECT_TRUE(has(out.sheet.html(), app::formatNumber(it, 5) + " A"));
+    EXPECT_TRUE(has(out.sheet.html(), app::formatNumber(12 * it, 5) + " W"));  // Pt = U · It
     EXPECT_EQ(out.values.size(), 1u);  // the currents never reach the recent results
 }
 
@@ -81,14 +81,14 @@ TEST(ResSolver, ParallelReadsCommasAsDecimalsAndSplitsCurrents)
     ASSERT_TRUE(out.ok) << out.message;
     const double rt = 1 / (1 / 2.5 + 1 / 4700.0);
     EXPECT_NEAR(out.values[0].value, rt, 1e-12);
-    EXPECT_EQ(stepTitles(out.html.html()),
+    EXPECT_EQ(stepTitles(out.sheet.html()),
               (std::vector<std::string>{"Parallel: 1/R = 1/R₁ + 1/R₂ + … (s. 4)", "Samlet strøm – Ohms lov (s. 3)",
                                         "Samlet effekt – effektloven (s. 3)",
                                         "Strøm gennem hver modstand – U er den samme over alle grene",
                                         "Kontrol – Kirchhoffs 1. lov"}));
-    EXPECT_TRUE(has(out.html.html(), tableRow("R1", 2.5, 10, 4)));
-    EXPECT_TRUE(has(out.html.html(), tableRow("R2", 4700, 10, 10 / 4700.0)));
-    EXPECT_TRUE(has(out.html.html(), "Parallelforbindelse – "));
+    EXPECT_TRUE(has(out.sheet.html(), tableRow("R1", 2.5, 10, 4)));
+    EXPECT_TRUE(has(out.sheet.html(), tableRow("R2", 4700, 10, 10 / 4700.0)));
+    EXPECT_TRUE(has(out.sheet.html(), "Parallelforbindelse – "));
 }
 
 TEST(ResSolver, ZeroVoltsIsAGivenVoltage)
@@ -96,8 +96,8 @@ TEST(ResSolver, ZeroVoltsIsAGivenVoltage)
     DisplaySettingsScope display;
     const ToolOut out = resSolve("10 20", "0", true);
     ASSERT_TRUE(out.ok) << out.message;
-    EXPECT_TRUE(has(out.html.html(), tableRow("R1", 10, 0, 0)));
-    EXPECT_TRUE(has(out.html.html(), "Kontrol – Kirchhoffs 2. lov"));
+    EXPECT_TRUE(has(out.sheet.html(), tableRow("R1", 10, 0, 0)));
+    EXPECT_TRUE(has(out.sheet.html(), "Kontrol – Kirchhoffs 2. lov"));
 }
 
 // A voltage typed with its unit used to be taken as none: only R_t and no word why.
@@ -118,7 +118,7 @@ TEST(ResSolver, AVoltageThatCannotBeUsedIsSaid)
         SCOPED_TRACE(c.voltage);
         const ToolOut out = resSolve("10 20", c.voltage, true);
         EXPECT_FALSE(out.ok);
-        EXPECT_TRUE(out.html.empty() && out.values.empty());
+        EXPECT_TRUE(out.sheet.empty() && out.values.empty());
         EXPECT_EQ(out.message.rfind("<div class=\"msg bad\">", 0), 0u);
         EXPECT_EQ(app::readableText(out.message), c.said);
     }
@@ -127,12 +127,12 @@ TEST(ResSolver, AVoltageThatCannotBeUsedIsSaid)
         SCOPED_TRACE(voltage);
         const ToolOut fine = resSolve("10 20", voltage, true);
         ASSERT_TRUE(fine.ok) << fine.message;
-        EXPECT_TRUE(has(fine.html.html(), tableRow("R1", 10, 4, 0.4)));
+        EXPECT_TRUE(has(fine.sheet.html(), tableRow("R1", 10, 4, 0.4)));
     }
     // A blank voltage is still none given.
     const ToolOut none = resSolve("10 20", "  ", true);
     ASSERT_TRUE(none.ok);
-    EXPECT_EQ(stepTitles(none.html.html()).size(), 1u);
+    EXPECT_EQ(stepTitles(none.sheet.html()).size(), 1u);
 }
 
 // An empty list asks for a value; a list with a wrong value names that value, not the list.
@@ -170,7 +170,7 @@ TEST(ResSolver, BadListsNameTheWrongValue)
         EXPECT_EQ(out.message.rfind("<div class=\"msg bad\">", 0), 0u);
         EXPECT_EQ(app::readableText(out.message), c.said);
         EXPECT_EQ(out.message.find("<b>"), std::string::npos);
-        EXPECT_EQ(out.html.html(), "");
+        EXPECT_EQ(out.sheet.html(), "");
         EXPECT_TRUE(out.values.empty());
     }
 }
@@ -233,7 +233,7 @@ TEST(ResSolver, DigitGroupsUnderEitherSeparator)
             for (std::size_t k = 0; k < c.values.size(); ++k) {
                 const double r = c.values[k];
                 const double i = series ? 12 / total : 12 / r;
-                EXPECT_TRUE(has(out.html.html(), tableRow("R" + std::to_string(k + 1), r, i * r, i))) << k;
+                EXPECT_TRUE(has(out.sheet.html(), tableRow("R" + std::to_string(k + 1), r, i * r, i))) << k;
             }
         }
     }
@@ -263,10 +263,10 @@ TEST(ResSolver, NineResistorsAreNotDrawn)
     fl::clearSheetRegistries();
     const ToolOut eight = resSolve("1 2 3 4 5 6 7 8", "", false);
     ASSERT_TRUE(eight.ok);
-    EXPECT_EQ(count(eight.html.html(), "src=\"f:"), 1);
+    EXPECT_EQ(count(eight.sheet.html(), "src=\"f:"), 1);
     const ToolOut nine = resSolve("1 2 3 4 5 6 7 8 9", "", false);
     ASSERT_TRUE(nine.ok);
-    EXPECT_EQ(count(nine.html.html(), "src=\"f:"), 0);
+    EXPECT_EQ(count(nine.sheet.html(), "src=\"f:"), 0);
     EXPECT_NEAR(nine.values[0].value, 1 / (1 + 1 / 2. + 1 / 3. + 1 / 4. + 1 / 5. + 1 / 6. + 1 / 7. + 1 / 8. + 1 / 9.),
                 1e-12);
 }

@@ -151,7 +151,7 @@ std::string fieldsLine(const Fields& fields)
 
 std::string outText(const fl::ToolOut& out)
 {
-    return (out.ok ? "ok\n" : "failed\n") + out.message + "\n" + out.html.html() + "\n";
+    return (out.ok ? "ok\n" : "failed\n") + out.message + "\n" + out.sheet.html() + "\n";
 }
 
 struct Calculator {
@@ -269,7 +269,7 @@ TEST_F(SheetTextDump, DISABLED_WritesEverySheet)
         file << "=== circuit " << k << " " << circuitLine(c) << "\n";
         try {
             const fl::CircuitOut out = fl::solveCircuit(c);
-            file << out.message << "\n" << out.sheetHtml.html() << "\n";
+            file << out.message << "\n" << out.sheet.html() << "\n";
         } catch (const std::exception& e) {
             file << "threw " << e.what() << "\n";
         }

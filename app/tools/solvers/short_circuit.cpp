@@ -183,7 +183,7 @@ ToolOut ikmaxSolve(const std::map<std::string, std::string>& fields)
                       "</span> <span class=\"crumb\">= " + kA + "</span>";
         sheet.results = "<div class=\"note\">Sikringer og automatsikringer i gruppetavlen skal kunne bryde mindst " +
                         kA + " – sammenlign med deres <b>brydeevne</b> (fx 6 kA eller 10 kA).</div>";
-        out.html = resultCard("ikmaxsheet", sheet);
+        out.sheet = resultCard("ikmaxsheet", sheet);
         out.values = {ToolValue("Ik_max", ik, "A")};
         out.ok = true;
     } catch (const std::exception& e) {
@@ -222,7 +222,7 @@ ToolOut ikminSolve(const std::map<std::string, std::string>& fields, double k_a)
         sheet.facit = "<span class=\"big\">" + app::htmlValueSpan("Ik_bg") + " = " + app::formatQuantity(ikbg, "A") +
                       "</span> <span class=\"crumb\">" + app::htmlValueSpan("Ik_gt") + " = " +
                       app::formatQuantity(ikgt, "A") + " i gruppetavlen</span>";
-        out.html = resultCard("ikminsheet", sheet);
+        out.sheet = resultCard("ikminsheet", sheet);
         out.values = {ToolValue("Ik_bg", ikbg, "A"), ToolValue("Ik_gt", ikgt, "A")};
         out.ok = true;
     } catch (const std::exception& e) {

@@ -41,9 +41,9 @@ TEST(IkmaxSolve, WorkedExample)
     EXPECT_EQ(out.values[0].unit, "A");
     EXPECT_NEAR(out.values[0].value, want, 1e-6);
     EXPECT_NEAR(want, 7365.3, 0.1);
-    EXPECT_TRUE(has(out.html.html(), "Ik max i gruppetavlen: 7,3653 kA")) << out.html.html();
-    EXPECT_TRUE(has(out.html.html(), "ikmaxsheet"));
-    EXPECT_TRUE(has(out.html.html(), "formelsamlingen s. 12"));
+    EXPECT_TRUE(has(out.sheet.html(), "Ik max i gruppetavlen: 7,3653 kA")) << out.sheet.html();
+    EXPECT_TRUE(has(out.sheet.html(), "ikmaxsheet"));
+    EXPECT_TRUE(has(out.sheet.html(), "formelsamlingen s. 12"));
 }
 
 TEST(IkmaxSolve, ZeroLengthGivesTheCabinetCurrent)
@@ -53,7 +53,7 @@ TEST(IkmaxSolve, ZeroLengthGivesTheCabinetCurrent)
     const ToolOut out = ikmaxSolve(f);
     ASSERT_TRUE(out.ok);
     EXPECT_NEAR(out.values[0].value, 16000, 1e-6);
-    EXPECT_TRUE(has(out.html.html(), "16 kA"));
+    EXPECT_TRUE(has(out.sheet.html(), "16 kA"));
 }
 
 TEST(IkmaxSolve, Refusals)
@@ -79,7 +79,7 @@ TEST(IkmaxSolve, Refusals)
         for (const auto& [k, v] : c.change) f[k] = v;
         const ToolOut out = ikmaxSolve(f);
         EXPECT_FALSE(out.ok);
-        EXPECT_TRUE(out.html.empty() && out.values.empty());
+        EXPECT_TRUE(out.sheet.empty() && out.values.empty());
         EXPECT_TRUE(has(app::readableText(out.message), c.text)) << out.message;
     }
     auto f = ikmaxBase;
@@ -111,8 +111,8 @@ TEST(IkminSolve, WorkedExampleAndTripCheck)
     EXPECT_NEAR(plain.values[0].value, ikbg, 1e-9);
     EXPECT_EQ(plain.values[1].name, "Ik_gt");
     EXPECT_NEAR(plain.values[1].value, ikgt, 1e-9);
-    EXPECT_FALSE(has(plain.html.html(), "Kontrol"));
-    EXPECT_TRUE(has(plain.html.html(), "(· 1,5)"));
+    EXPECT_FALSE(has(plain.sheet.html(), "Kontrol"));
+    EXPECT_TRUE(has(plain.sheet.html(), "(· 1,5)"));
 
     struct Case {
         const char* in;
@@ -128,14 +128,14 @@ TEST(IkminSolve, WorkedExampleAndTripCheck)
         ASSERT_TRUE(out.ok);
         const double ia = c.k * std::stod(c.in);
         EXPECT_EQ(ikbg >= ia, c.trips);
-        EXPECT_TRUE(has(out.html.html(), "Kontrol"));
-        EXPECT_EQ(has(out.html.html(), "– afbryderen slår fra</p>"), c.trips);
-        EXPECT_EQ(has(out.html.html(), "afbryderen slår ikke sikkert fra"), !c.trips);
+        EXPECT_TRUE(has(out.sheet.html(), "Kontrol"));
+        EXPECT_EQ(has(out.sheet.html(), "– afbryderen slår fra</p>"), c.trips);
+        EXPECT_EQ(has(out.sheet.html(), "afbryderen slår ikke sikkert fra"), !c.trips);
     }
     auto f = ikminBase;
     f["I_Ngrp"] = "10";
-    EXPECT_FALSE(has(ikminSolve(f, 0).html.html(), "Kontrol"));
-    EXPECT_FALSE(has(ikminSolve(f, 0).html.html(), "gruppeafbryderens mærkestrøm"));
+    EXPECT_FALSE(has(ikminSolve(f, 0).sheet.html(), "Kontrol"));
+    EXPECT_FALSE(has(ikminSolve(f, 0).sheet.html(), "gruppeafbryderens mærkestrøm"));
 }
 
 TEST(IkminSolve, EqualCurrentTrips)
@@ -146,7 +146,7 @@ TEST(IkminSolve, EqualCurrentTrips)
                                                {"l_grp", "0"}, {"R_lgrp", "1"}, {"I_Ngrp", "20"}};
     const ToolOut out = ikminSolve(f, 5);
     ASSERT_TRUE(out.ok);
-    EXPECT_TRUE(has(out.html.html(), "er større end")) << out.html.html();
+    EXPECT_TRUE(has(out.sheet.html(), "er større end")) << out.sheet.html();
 }
 
 TEST(IkminSolve, Refusals)
@@ -172,7 +172,7 @@ TEST(IkminSolve, Refusals)
         for (const auto& [k, v] : c.change) f[k] = v;
         const ToolOut out = ikminSolve(f, 10);
         EXPECT_FALSE(out.ok);
-        EXPECT_TRUE(out.html.empty() && out.values.empty());
+        EXPECT_TRUE(out.sheet.empty() && out.values.empty());
         EXPECT_TRUE(has(app::readableText(out.message), c.text)) << out.message;
     }
     std::map<std::string, std::string> empty;

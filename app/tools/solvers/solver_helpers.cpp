@@ -47,7 +47,7 @@ bool hasInput(const ToolInputs& inputs, const std::string& name)
 void failWith(ToolOut& out, const std::exception& e)
 {
     out.ok = false;
-    out.html = SheetText();
+    out.sheet = SheetText();
     out.values.clear();
     out.message = app::htmlFailureBox(e.what());
 }

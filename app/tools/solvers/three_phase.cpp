@@ -224,7 +224,7 @@ void buildSheet(ToolOut& out, Run& run, const StepOut& ruled, const std::vector<
     sheet.givens = run.givenLines;
     sheet.steps = ruled.steps;
     sheet.steps.insert(sheet.steps.end(), run.extra.begin(), run.extra.end());
-    out.html = "<div class=\"result\">" + app::htmlSheetCard("tfsheet", sheet) + "</div>";
+    out.sheet = "<div class=\"result\">" + app::htmlSheetCard("tfsheet", sheet) + "</div>";
 }
 
 void solveInto(ToolOut& out, Run& run)

@@ -54,20 +54,20 @@ TEST_F(ThreePhaseSolve, StarFromVoltageAndResistance)
     EXPECT_EQ(out.kind, "Trefaset");
     EXPECT_TRUE(out.values.empty());
     const double uf = 400 / std::sqrt(3.0), in = uf / 10;
-    EXPECT_TRUE(has(out.html.html(), bold(uf, "V")));  // 230,94 V
-    EXPECT_TRUE(has(out.html.html(), bold(in, "A")));  // 23,094 A
-    EXPECT_TRUE(has(out.html.html(), bold(16000, "W")));
-    EXPECT_TRUE(has(out.html.html(), "Trefaset belastning i stjerne"));
-    EXPECT_TRUE(has(out.html.html(), "Trefaset · stjerne (Y)"));
-    EXPECT_TRUE(has(out.html.html(), "id=\"tfsheet\"") || has(out.html.html(), "tfsheet"));
+    EXPECT_TRUE(has(out.sheet.html(), bold(uf, "V")));  // 230,94 V
+    EXPECT_TRUE(has(out.sheet.html(), bold(in, "A")));  // 23,094 A
+    EXPECT_TRUE(has(out.sheet.html(), bold(16000, "W")));
+    EXPECT_TRUE(has(out.sheet.html(), "Trefaset belastning i stjerne"));
+    EXPECT_TRUE(has(out.sheet.html(), "Trefaset · stjerne (Y)"));
+    EXPECT_TRUE(has(out.sheet.html(), "id=\"tfsheet\"") || has(out.sheet.html(), "tfsheet"));
     // The same loads in delta: three times the power and the line current.
-    EXPECT_TRUE(has(out.html.html(), "Hvis de samme belastninger kobles i trekant"));
-    EXPECT_TRUE(has(out.html.html(), bold(48000, "W")));
-    EXPECT_TRUE(has(out.html.html(), bold(3 * in, "A")));  // 69,282 A
+    EXPECT_TRUE(has(out.sheet.html(), "Hvis de samme belastninger kobles i trekant"));
+    EXPECT_TRUE(has(out.sheet.html(), bold(48000, "W")));
+    EXPECT_TRUE(has(out.sheet.html(), bold(3 * in, "A")));  // 69,282 A
     // One phase open: the other two in series on U_N, half the power.
-    EXPECT_TRUE(has(out.html.html(), "Fejl: en fase eller en komponent afbrudt (stjerne uden nul)"));
-    EXPECT_TRUE(has(out.html.html(), bold(400.0 * 400 / 20, "W")));
-    EXPECT_TRUE(has(out.html.html(),
+    EXPECT_TRUE(has(out.sheet.html(), "Fejl: en fase eller en komponent afbrudt (stjerne uden nul)"));
+    EXPECT_TRUE(has(out.sheet.html(), bold(400.0 * 400 / 20, "W")));
+    EXPECT_TRUE(has(out.sheet.html(),
                     "Det er halv effekt: P / 2 = " + app::formatQuantity(8000, "W") + " <span class=\"ok\">✓</span>"));
     EXPECT_EQ(fl::describe("U_F"), "");  // the describer is gone again
 }
@@ -78,23 +78,23 @@ TEST_F(ThreePhaseSolve, DeltaFromVoltageAndResistance)
         SCOPED_TRACE(connection);
         const fl::ToolOut out = fl::threePhaseSolve(fields({{"R", "10"}}), connection);
         ASSERT_TRUE(out.ok) << out.message;
-        EXPECT_TRUE(has(out.html.html(), "Trefaset belastning i trekant"));
-        EXPECT_TRUE(has(out.html.html(), "Trefaset · trekant (Δ)"));
-        EXPECT_TRUE(has(out.html.html(), bold(40, "A")));
-        EXPECT_TRUE(has(out.html.html(), bold(40 * std::sqrt(3.0), "A")));  // 69,282 A
-        EXPECT_TRUE(has(out.html.html(), bold(48000, "W")));
-        EXPECT_TRUE(has(out.html.html(), "Hvis de samme belastninger kobles i stjerne"));
-        EXPECT_TRUE(has(out.html.html(), bold(16000, "W")));
-        EXPECT_TRUE(has(out.html.html(), bold(40 * std::sqrt(3.0) / 3, "A")));  // 23,094 A
-        EXPECT_TRUE(has(out.html.html(), "Fejl i trekant"));
+        EXPECT_TRUE(has(out.sheet.html(), "Trefaset belastning i trekant"));
+        EXPECT_TRUE(has(out.sheet.html(), "Trefaset · trekant (Δ)"));
+        EXPECT_TRUE(has(out.sheet.html(), bold(40, "A")));
+        EXPECT_TRUE(has(out.sheet.html(), bold(40 * std::sqrt(3.0), "A")));  // 69,282 A
+        EXPECT_TRUE(has(out.sheet.html(), bold(48000, "W")));
+        EXPECT_TRUE(has(out.sheet.html(), "Hvis de samme belastninger kobles i stjerne"));
+        EXPECT_TRUE(has(out.sheet.html(), bold(16000, "W")));
+        EXPECT_TRUE(has(out.sheet.html(), bold(40 * std::sqrt(3.0) / 3, "A")));  // 23,094 A
+        EXPECT_TRUE(has(out.sheet.html(), "Fejl i trekant"));
         // A line open: one load on U_N and two in series; a load open: two on U_N.
         const double line = 400.0 * 400 / 10 + 400.0 * 400 / 20, part = 2 * 400.0 * 400 / 10;
-        EXPECT_TRUE(has(out.html.html(), bold(line, "W")));
-        EXPECT_TRUE(has(out.html.html(), bold(part, "W")));
-        EXPECT_TRUE(has(out.html.html(),
+        EXPECT_TRUE(has(out.sheet.html(), bold(line, "W")));
+        EXPECT_TRUE(has(out.sheet.html(), bold(part, "W")));
+        EXPECT_TRUE(has(out.sheet.html(),
                         "= halv effekt: P / 2 = " + app::formatQuantity(24000, "W") + " <span class=\"ok\">✓</span>"));
-        EXPECT_TRUE(has(out.html.html(), "= 2/3 af effekten: 2/3 · P = " + app::formatQuantity(32000, "W") +
-                                             " <span class=\"ok\">✓</span>"));
+        EXPECT_TRUE(has(out.sheet.html(), "= 2/3 af effekten: 2/3 · P = " + app::formatQuantity(32000, "W") +
+                                              " <span class=\"ok\">✓</span>"));
     }
 }
 
@@ -102,13 +102,13 @@ TEST_F(ThreePhaseSolve, PowerFactorBelowOneMakesTheLoadAnImpedance)
 {
     const fl::ToolOut out = fl::threePhaseSolve(fields({{"R", "10"}, {"cosphi", "0,8"}}), "Y");
     ASSERT_TRUE(out.ok) << out.message;
-    EXPECT_TRUE(has(out.html.html(), "Ohms lov for én fase (Z = U<sub>F</sub> / I<sub>F</sub>)"));
-    EXPECT_TRUE(has(out.html.html(), app::htmlValueSpan("Z_F")));
-    EXPECT_FALSE(has(out.html.html(), "Fejl"));
+    EXPECT_TRUE(has(out.sheet.html(), "Ohms lov for én fase (Z = U<sub>F</sub> / I<sub>F</sub>)"));
+    EXPECT_TRUE(has(out.sheet.html(), app::htmlValueSpan("Z_F")));
+    EXPECT_FALSE(has(out.sheet.html(), "Fejl"));
     const double in = 400 / std::sqrt(3.0) / 10;
-    EXPECT_TRUE(has(out.html.html(), bold(std::sqrt(3.0) * 400 * in * 0.8, "W")));
-    EXPECT_TRUE(has(out.html.html(), bold(std::sqrt(3.0) * 400 * in * 0.6, "VAr")));
-    EXPECT_TRUE(has(out.html.html(), "Effekttrekant for hele den trefasede belastning"));
+    EXPECT_TRUE(has(out.sheet.html(), bold(std::sqrt(3.0) * 400 * in * 0.8, "W")));
+    EXPECT_TRUE(has(out.sheet.html(), bold(std::sqrt(3.0) * 400 * in * 0.6, "VAr")));
+    EXPECT_TRUE(has(out.sheet.html(), "Effekttrekant for hele den trefasede belastning"));
 }
 
 // A load typed as R whose cos φ the rules find below 1 is not a pure resistance: no fault row.
@@ -128,7 +128,7 @@ TEST_F(ThreePhaseSolve, FaultRowOnlyForAPowerFactorOfOne)
         SCOPED_TRACE(c.changed.count("P") ? c.changed.at("P") : "no P");
         const fl::ToolOut out = fl::threePhaseSolve(fields(c.changed), "Y");
         ASSERT_TRUE(out.ok) << out.message;
-        EXPECT_EQ(has(out.html.html(), "Fejl: en fase"), c.fault);
+        EXPECT_EQ(has(out.sheet.html(), "Fejl: en fase"), c.fault);
     }
 }
 
@@ -198,29 +198,29 @@ TEST_F(ThreePhaseSolve, ImpossibleValuesAreRefusedAndTheNeighbourStands)
         SCOPED_TRACE(c.said);
         const fl::ToolOut out = fl::threePhaseSolve(fields(c.changed), "Y");
         EXPECT_FALSE(out.ok);
-        EXPECT_TRUE(out.html.empty());
+        EXPECT_TRUE(out.sheet.empty());
         EXPECT_EQ(app::readableText(out.message), c.said);
     }
     const fl::ToolOut fine = fl::threePhaseSolve(fields({{"R", "100"}}), "Y");
     ASSERT_TRUE(fine.ok) << fine.message;
     const double uf = 400 / std::sqrt(3.0), i = uf / 100;
-    EXPECT_TRUE(has(fine.html.html(), bold(i, "A")));           // 2,3094 A
-    EXPECT_TRUE(has(fine.html.html(), bold(3 * uf * i, "W")));  // 1600 W
+    EXPECT_TRUE(has(fine.sheet.html(), bold(i, "A")));           // 2,3094 A
+    EXPECT_TRUE(has(fine.sheet.html(), bold(3 * uf * i, "W")));  // 1600 W
 }
 
 TEST_F(ThreePhaseSolve, ContradictionAfterOneRuleGivesASheet)
 {
     const fl::ToolOut out = fl::threePhaseSolve(fields({{"U_F", "200"}}), "Y");
     ASSERT_TRUE(out.ok) << out.message;
-    const auto missing = out.html.html().find("Disse kunne ikke findes ud fra de givne værdier: ");
-    const auto bad = out.html.html().find("Nogle af de givne værdier passer ikke sammen:<br>");
+    const auto missing = out.sheet.html().find("Disse kunne ikke findes ud fra de givne værdier: ");
+    const auto bad = out.sheet.html().find("Nogle af de givne værdier passer ikke sammen:<br>");
     ASSERT_NE(missing, std::string::npos);
     ASSERT_NE(bad, std::string::npos);
     EXPECT_LT(missing, bad);
     const std::string names = fl::joinVarNames({"I_N", "I_F", "R", "P", "S", "Q"});
-    EXPECT_TRUE(has(out.html.html(), names + ".")) << out.html.html().substr(missing, 400);
-    EXPECT_TRUE(has(out.html.html().substr(bad, 600), "Stjerne: fasespændingen er netspændingen delt med √3: "));
-    EXPECT_TRUE(has(out.html.html(), "Faseforskydningsvinkel"));
+    EXPECT_TRUE(has(out.sheet.html(), names + ".")) << out.sheet.html().substr(missing, 400);
+    EXPECT_TRUE(has(out.sheet.html().substr(bad, 600), "Stjerne: fasespændingen er netspændingen delt med √3: "));
+    EXPECT_TRUE(has(out.sheet.html(), "Faseforskydningsvinkel"));
 }
 
 TEST_F(ThreePhaseSolve, PowerAndLineCurrentAloneCompare)
@@ -228,10 +228,10 @@ TEST_F(ThreePhaseSolve, PowerAndLineCurrentAloneCompare)
     const fl::ToolOut out =
         fl::threePhaseSolve(fields({{"U_N", ""}, {"cosphi", ""}, {"P", "9000"}, {"I_N", "20"}}), "Y");
     ASSERT_TRUE(out.ok) << out.message;
-    EXPECT_TRUE(has(out.html.html(), "Hvis de samme belastninger kobles i trekant"));
-    EXPECT_TRUE(has(out.html.html(), bold(27000, "W")));
-    EXPECT_TRUE(has(out.html.html(), bold(60, "A")));
-    EXPECT_FALSE(has(out.html.html(), "Fejl"));
+    EXPECT_TRUE(has(out.sheet.html(), "Hvis de samme belastninger kobles i trekant"));
+    EXPECT_TRUE(has(out.sheet.html(), bold(27000, "W")));
+    EXPECT_TRUE(has(out.sheet.html(), bold(60, "A")));
+    EXPECT_FALSE(has(out.sheet.html(), "Fejl"));
 }
 
 }  // namespace

@@ -196,7 +196,7 @@ void buildSheet(ToolOut& out, const ToolInputs& in, const std::set<std::string>&
     sheet.spoiler = figureImg(trafoSvg(all, found), 680, 285, 720) +
                     "<p class=\"crumb center\">Blå værdier er fundet ved udregning</p>";
     sheet.spoilerAlt = figureImg(trafoSvg(in.values, noK()), 680, 285, 720);
-    out.html = "<div class=\"result\">" + app::htmlSheetCard("tsheet", sheet) + "</div>";
+    out.sheet = "<div class=\"result\">" + app::htmlSheetCard("tsheet", sheet) + "</div>";
 }
 
 }  // namespace
@@ -259,7 +259,7 @@ ToolOut trafoSolve(const std::map<std::string, std::string>& fields)
         }
         buildSheet(out, in, given, values, run, missing, mismatches);
     } catch (const std::exception& e) {
-        out.html = SheetText();
+        out.sheet = SheetText();
         out.values.clear();
         fail(out, "Noget passer ikke – tjek værdierne. <span class=\"crumb\">" + app::htmlEscape(e.what()) + "</span>");
         return out;

@@ -85,13 +85,13 @@ TEST(TrafoSolve, VoltagesAndSizeGiveRatioCurrentsAndLoad)
     EXPECT_NEAR(valueOf(out, "n")->value, 230.0 / 23, 1e-9);
     EXPECT_NEAR(valueOf(out, "I_S")->value, 2300.0 / 23, 1e-9);
     EXPECT_EQ(valueOf(out, "R_B"), nullptr);
-    EXPECT_TRUE(has(out.html.html(), "0,23"));
-    EXPECT_TRUE(has(out.html.html(), "✓ Passer"));
-    EXPECT_TRUE(has(out.html.html(), "Disse kunne ikke findes"));
-    const auto nAt = out.html.html().find("Omsætningsforhold ud fra spændingerne");
-    const auto ipAt = out.html.html().find("Transformerens størrelse på primærsiden");
-    const auto isAt = out.html.html().find("Omsætningsforhold ud fra strømmene");
-    const auto rbAt = out.html.html().find("Belastningen på sekundærsiden");
+    EXPECT_TRUE(has(out.sheet.html(), "0,23"));
+    EXPECT_TRUE(has(out.sheet.html(), "✓ Passer"));
+    EXPECT_TRUE(has(out.sheet.html(), "Disse kunne ikke findes"));
+    const auto nAt = out.sheet.html().find("Omsætningsforhold ud fra spændingerne");
+    const auto ipAt = out.sheet.html().find("Transformerens størrelse på primærsiden");
+    const auto isAt = out.sheet.html().find("Omsætningsforhold ud fra strømmene");
+    const auto rbAt = out.sheet.html().find("Belastningen på sekundærsiden");
     ASSERT_NE(rbAt, std::string::npos);
     EXPECT_LT(nAt, ipAt);
     EXPECT_LT(ipAt, isAt);
@@ -124,7 +124,7 @@ TEST(TrafoSolve, FailuresGiveOneBadBox)
         EXPECT_FALSE(out.ok);
         EXPECT_EQ(out.kind, "Transformer");
         EXPECT_TRUE(has(out.message, c.text) || has(app::readableText(out.message), c.text)) << out.message;
-        EXPECT_TRUE(out.html.empty());
+        EXPECT_TRUE(out.sheet.empty());
     }
 }
 
@@ -132,7 +132,7 @@ TEST(TrafoSolve, ContradictingTurnsGiveTheSheetWithTheBadBox)
 {
     const auto out = fl::trafoSolve({{"U_P", "230"}, {"U_S", "23"}, {"N_P", "1000"}, {"N_S", "50"}});
     ASSERT_TRUE(out.ok) << out.message;
-    EXPECT_TRUE(has(out.html.html(), "Nogle af de givne værdier passer ikke sammen:<br>"));
+    EXPECT_TRUE(has(out.sheet.html(), "Nogle af de givne værdier passer ikke sammen:<br>"));
 }
 
 // Typed values are set against each other by the one rule for typed values: a secondary voltage
@@ -156,7 +156,7 @@ TEST(TrafoSolve, TypedValuesAgreeByTheOneRule)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fields.at("U_S"));
         const auto out = fl::trafoSolve(c.fields);
-        const std::string shown = out.html.html() + out.message;
+        const std::string shown = out.sheet.html() + out.message;
         EXPECT_EQ(has(shown, "passer ikke sammen"), !c.agree) << shown;
         EXPECT_FALSE(c.agree && has(shown, "✗"));
     }
@@ -177,7 +177,7 @@ TEST(TrafoSolve, TheConflictAndThePowerBalanceAgree)
         SCOPED_TRACE(c.n);
         const auto out = fl::trafoSolve({{"U_P", "230"}, {"U_S", "12,0"}, {"S", "60"}, {"n", c.n}});
         ASSERT_TRUE(out.ok) << out.message;
-        const std::string sheet = app::readableText(out.html.html());
+        const std::string sheet = app::readableText(out.sheet.html());
         const double s2 = 12.0 * c.ratio * 60 / 230;
         EXPECT_TRUE(has(
             sheet, "S2=US · IS=12 · " + app::formatNumber(c.ratio * 60 / 230) + "=" + app::formatNumber(s2) + " VA"))
@@ -188,7 +188,7 @@ TEST(TrafoSolve, TheConflictAndThePowerBalanceAgree)
     }
     // The reported sheet: n = 20 against 230 / 12 = 19,167, and S₂ = 62,609 VA against 60 VA.
     const std::string reported =
-        app::readableText(fl::trafoSolve({{"U_P", "230"}, {"U_S", "12,0"}, {"S", "60"}, {"n", "20"}}).html.html());
+        app::readableText(fl::trafoSolve({{"U_P", "230"}, {"U_S", "12,0"}, {"S", "60"}, {"n", "20"}}).sheet.html());
     EXPECT_TRUE(has(reported, "n = 20, men formlen giver " + app::formatNumber(230.0 / 12))) << reported;
     EXPECT_TRUE(has(reported, app::formatNumber(12.0 * 20 * 60 / 230) + " VA")) << reported;
 }

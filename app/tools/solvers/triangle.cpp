@@ -139,8 +139,8 @@ void finish(ToolOut& out, Work& w)
     for (const char* name : {"a", "b", "c", "A", "B", "Areal", "Omkreds"})
         rows.emplace_back(name, w.values.at(name), unitFor(name), !w.given(name));
     const std::string fig = figure(w);
-    out.html = "<div class=\"result\"><div class=\"spoiler\">" + app::htmlKvGrid(rows) + fig + "</div>" +
-               app::htmlSteps(w.steps) + "</div>";
+    out.sheet = "<div class=\"result\"><div class=\"spoiler\">" + app::htmlKvGrid(rows) + fig + "</div>" +
+                app::htmlSteps(w.steps) + "</div>";
     for (const char* name : {"a", "b", "c", "A", "B"})
         if (!w.given(name)) out.values.emplace_back(name, w.values.at(name), unitFor(name));
 }

@@ -69,15 +69,16 @@ TEST_F(TriangleSolve, EveryPairOfGivensGivesTheSameTriangle)
             EXPECT_NEAR(v.value, expected.at(v.name), 1e-9 * std::max(1.0, expected.at(v.name)));
             EXPECT_EQ(v.unit, v.name == "A" || v.name == "B" ? "°" : "");
         }
-        EXPECT_TRUE(has(out.html.html(), "✓ Passer"));
-        EXPECT_FALSE(has(out.html.html(), "✗"));
+        EXPECT_TRUE(has(out.sheet.html(), "✓ Passer"));
+        EXPECT_FALSE(has(out.sheet.html(), "✗"));
         // The complementary angle comes straight after the givens when an angle was given.
-        const auto known = out.html.html().find("Det kender vi");
-        const auto first = out.html.html().find(k.firstStep);
+        const auto known = out.sheet.html().find("Det kender vi");
+        const auto first = out.sheet.html().find(k.firstStep);
         ASSERT_NE(known, std::string::npos);
         ASSERT_NE(first, std::string::npos);
         EXPECT_LT(known, first);
-        EXPECT_LT(out.html.html().find("Omkreds – siderne lagt sammen"), out.html.html().find("Kontrol – Pythagoras"));
+        EXPECT_LT(out.sheet.html().find("Omkreds – siderne lagt sammen"),
+                  out.sheet.html().find("Kontrol – Pythagoras"));
         EXPECT_TRUE(out.message.empty());
     }
 }
@@ -89,27 +90,27 @@ TEST_F(TriangleSolve, ThreeFourFiveSheet)
     EXPECT_EQ(out.values[0].name, "c");
     EXPECT_EQ(out.values[1].name, "A");
     EXPECT_EQ(out.values[2].name, "B");
-    EXPECT_TRUE(has(out.html.html(), "Areal – ½ · grundlinje · højde (s. 29)"));
-    EXPECT_TRUE(has(out.html.html(), "arealet"));  // the area step names its target
-    EXPECT_TRUE(has(out.html.html(), "= 90°</div></div>"));
-    EXPECT_TRUE(has(out.html.html(), "Tegnet i målestok"));
-    EXPECT_TRUE(has(out.html.html(), "<img"));
+    EXPECT_TRUE(has(out.sheet.html(), "Areal – ½ · grundlinje · højde (s. 29)"));
+    EXPECT_TRUE(has(out.sheet.html(), "arealet"));  // the area step names its target
+    EXPECT_TRUE(has(out.sheet.html(), "= 90°</div></div>"));
+    EXPECT_TRUE(has(out.sheet.html(), "Tegnet i målestok"));
+    EXPECT_TRUE(has(out.sheet.html(), "<img"));
     // No complementary-angle step when no angle was given.
-    EXPECT_FALSE(has(out.html.html(), "og C = 90°</"));
+    EXPECT_FALSE(has(out.sheet.html(), "og C = 90°</"));
     // The result grid holds the area 6 and the perimeter 12, both highlighted as found.
-    EXPECT_TRUE(has(out.html.html(), "kvgrid"));
+    EXPECT_TRUE(has(out.sheet.html(), "kvgrid"));
 }
 
 TEST_F(TriangleSolve, GivensListAnglesBeforeSides)
 {
     const fl::ToolOut out = fl::triangleSolve({{"c", "5"}, {"B", "60"}});
     ASSERT_TRUE(out.ok) << out.message;
-    const auto known = out.html.html().find("<div class=\"known\">");
+    const auto known = out.sheet.html().find("<div class=\"known\">");
     ASSERT_NE(known, std::string::npos);
-    const auto angle = out.html.html().find(app::htmlValueSpan("B") + " = 60°", known);
-    const auto side = out.html.html().find(app::htmlValueSpan("c") + " = 5", known);
+    const auto angle = out.sheet.html().find(app::htmlValueSpan("B") + " = 60°", known);
+    const auto side = out.sheet.html().find(app::htmlValueSpan("c") + " = 5", known);
     EXPECT_LT(angle, side);
-    EXPECT_LT(side, out.html.html().find(app::htmlValueSpan("C") + " = 90°</div></div>", known));
+    EXPECT_LT(side, out.sheet.html().find(app::htmlValueSpan("C") + " = 90°</div></div>", known));
 }
 
 TEST_F(TriangleSolve, ImpossibleTrianglesGetTheFixedText)
@@ -125,7 +126,7 @@ TEST_F(TriangleSolve, ImpossibleTrianglesGetTheFixedText)
         EXPECT_FALSE(out.ok);
         EXPECT_TRUE(has(out.message, "msg bad"));
         EXPECT_TRUE(has(out.message, notATriangle));
-        EXPECT_TRUE(out.html.empty());
+        EXPECT_TRUE(out.sheet.empty());
         EXPECT_TRUE(out.values.empty());
     }
     EXPECT_EQ(fl::describe("a"), "");  // the describer is gone again

@@ -138,7 +138,7 @@ ToolOut vectorSolve(const std::vector<std::pair<std::string, std::string>>& rows
         fig.angleLabel = app::svgSymbol("V") + " = " + app::formatQuantity(angle, "°");
         fig.angleClass = "hl";
         fig.caption = "Vektorerne lagt i forlængelse af hinanden · resultanten er blå";
-        out.html =
+        out.sheet =
             "<div class=\"result\"><div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span> "
             "<span class=\"big\">|" +
             app::htmlValueSpan("v") + "| = " + app::formatQuantity(v, run.lengthUnit) + " ved " +

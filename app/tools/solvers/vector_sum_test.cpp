@@ -51,12 +51,12 @@ TEST(VectorSolve, CasesOfThePage)
         EXPECT_NEAR(out.values[0].value, c.v, 1e-9);
         EXPECT_NEAR(out.values[1].value, c.V, 1e-9);
         EXPECT_FALSE(std::signbit(out.values[1].value));
-        EXPECT_EQ(has(out.html.html(), leftHint), c.hint && std::string(c.hint) == "left");
-        EXPECT_EQ(has(out.html.html(), roundHint), c.hint && std::string(c.hint) == "round");
-        EXPECT_EQ(has(out.html.html(), "tan<sup>−1</sup>"), c.atan);
+        EXPECT_EQ(has(out.sheet.html(), leftHint), c.hint && std::string(c.hint) == "left");
+        EXPECT_EQ(has(out.sheet.html(), roundHint), c.hint && std::string(c.hint) == "round");
+        EXPECT_EQ(has(out.sheet.html(), "tan<sup>−1</sup>"), c.atan);
     }
-    EXPECT_TRUE(has(fl::vectorSolve({{"3", "0"}, {"", ""}, {"4", "90"}}).html.html(), "Vektor 2 opløses"));
-    EXPECT_FALSE(has(fl::vectorSolve({{"3", "0"}, {"", ""}, {"4", "90"}}).html.html(), "Vektor 3 opløses"));
+    EXPECT_TRUE(has(fl::vectorSolve({{"3", "0"}, {"", ""}, {"4", "90"}}).sheet.html(), "Vektor 2 opløses"));
+    EXPECT_FALSE(has(fl::vectorSolve({{"3", "0"}, {"", ""}, {"4", "90"}}).sheet.html(), "Vektor 3 opløses"));
 }
 
 TEST(VectorSolve, RefusesIncompleteRows)
@@ -97,8 +97,8 @@ TEST(VectorSolve, RandomSetsAgreeWithAnIndependentSum)
         EXPECT_LT(std::min(diff, 360 - diff), 1e-7);
         EXPECT_GE(out.values[1].value, 0);
         EXPECT_LT(out.values[1].value, 360);
-        EXPECT_EQ(has(out.html.html(), leftHint), xs < 0);
-        EXPECT_EQ(has(out.html.html(), roundHint), xs >= 0 && ys < 0);
+        EXPECT_EQ(has(out.sheet.html(), leftHint), xs < 0);
+        EXPECT_EQ(has(out.sheet.html(), roundHint), xs >= 0 && ys < 0);
     }
 }
 
