@@ -27,6 +27,7 @@
 #include "tools/pages/komp_page.h"
 #include "tools/pages/motor_page.h"
 #include "tools/pages/res_page.h"
+#include "tools/pages/tool_page_test_support.h"
 #include "tools/pages/trafo_page.h"
 #include "tools/pages/tri_page.h"
 #include "tools/pages/vec_page.h"
@@ -40,6 +41,10 @@
 namespace {
 
 using app::test::cachedPage;
+using app::test::cardOf;
+using app::test::messageViewOf;
+using app::test::primaryButtonOf;
+using app::test::resultAreaOf;
 using app::test::settle;
 
 class CalculatorMessagesTest : public app::test::WindowTest {
@@ -101,9 +106,10 @@ TEST_F(CalculatorMessagesTest, ResistorListValueThatReadsTwoWays)
 {
     auto& p = pageOf<app::ResPage>("res");
     type(p.valuesField->edit, "100 4.700 220");
-    click(p.primaryButton);
-    ASSERT_FALSE(p.messageView->isHidden());
-    EXPECT_EQ(app::readableText(p.messageView->html()), "4.700 i R2 kan betyde 4,7 eller 4700 – skriv 4700 eller 4,7.");
+    click(primaryButtonOf(p));
+    ASSERT_FALSE(messageViewOf(p)->isHidden());
+    EXPECT_EQ(app::readableText(messageViewOf(p)->html()),
+              "4.700 i R2 kan betyde 4,7 eller 4700 – skriv 4700 eller 4,7.");
     shoot("calc_res_two_readings");
 }
 
@@ -132,9 +138,10 @@ TEST_F(CalculatorMessagesTest, MotorThatCannotExistIsRefused)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.said);
         p.setFields(c.fields);
-        click(p.primaryButton);
-        ASSERT_FALSE(p.messageView->isHidden());
-        EXPECT_TRUE(has(app::readableText(p.messageView->html()), c.said)) << app::readableText(p.messageView->html());
+        click(primaryButtonOf(p));
+        ASSERT_FALSE(messageViewOf(p)->isHidden());
+        EXPECT_TRUE(has(app::readableText(messageViewOf(p)->html()), c.said))
+            << app::readableText(messageViewOf(p)->html());
         shoot(c.shot);
     }
 }
@@ -152,9 +159,9 @@ TEST_F(CalculatorMessagesTest, RefusalsQuoteTheTextAndNameWhatCouldNotBeRead)
     int shot = 0;
     for (const auto& [list, said] : lists) {
         type(res.valuesField->edit, list);
-        click(res.primaryButton);
-        ASSERT_FALSE(res.messageView->isHidden());
-        EXPECT_EQ(app::readableText(res.messageView->html()), said);
+        click(primaryButtonOf(res));
+        ASSERT_FALSE(messageViewOf(res)->isHidden());
+        EXPECT_EQ(app::readableText(messageViewOf(res)->html()), said);
         shoot(QStringLiteral("calc_res_list_%1").arg(++shot));
     }
 
@@ -164,18 +171,18 @@ TEST_F(CalculatorMessagesTest, RefusalsQuoteTheTextAndNameWhatCouldNotBeRead)
         {{{"a", "3"}, {"A", "π/6"}}, "A skal skrives i grader, fx 30 (du skrev π/6)."},
     };
     for (const auto& [fields, said] : triangles) {
-        fill(tri.card, fields);
-        click(tri.primaryButton);
-        ASSERT_FALSE(tri.messageView->isHidden());
-        EXPECT_EQ(app::readableText(tri.messageView->html()), said);
+        fill(cardOf(tri), fields);
+        click(primaryButtonOf(tri));
+        ASSERT_FALSE(messageViewOf(tri)->isHidden());
+        EXPECT_EQ(app::readableText(messageViewOf(tri)->html()), said);
         shoot(QStringLiteral("calc_tri_%1").arg(++shot));
     }
 
     auto& kabel = pageOf<app::KabelPage>("kabel");
-    fill(kabel.card, {{"U", "230"}, {"I", "3x16 A"}, {"cosphi", "1"}, {"Lk", "17,5 m + 17,5 m"}, {"dUpmax", "4"}});
-    click(kabel.primaryButton);
-    ASSERT_FALSE(kabel.messageView->isHidden());
-    EXPECT_EQ(app::readableText(kabel.messageView->html()),
+    fill(cardOf(kabel), {{"U", "230"}, {"I", "3x16 A"}, {"cosphi", "1"}, {"Lk", "17,5 m + 17,5 m"}, {"dUpmax", "4"}});
+    click(primaryButtonOf(kabel));
+    ASSERT_FALSE(messageViewOf(kabel)->isHidden());
+    EXPECT_EQ(app::readableText(messageViewOf(kabel)->html()),
               "Jeg kan ikke læse I (du skrev 3x16 A – skriv * for gange, ikke x), Lkabel (du skrev 17,5 m + 17,5 m – "
               "enheden m kan kun stå til sidst, efter hele regnestykket).");
     shoot("calc_kabel_named_parts");
@@ -198,22 +205,22 @@ TEST_F(CalculatorMessagesTest, RefusalsQuoteTheTextAndNameWhatCouldNotBeRead)
     };
     for (const auto& [fields, said] : motors) {
         motor.setFields(fields);
-        click(motor.primaryButton);
-        ASSERT_FALSE(motor.messageView->isHidden());
-        EXPECT_EQ(app::readableText(motor.messageView->html()), said);
+        click(primaryButtonOf(motor));
+        ASSERT_FALSE(messageViewOf(motor)->isHidden());
+        EXPECT_EQ(app::readableText(messageViewOf(motor)->html()), said);
         shoot(QStringLiteral("calc_motor_%1").arg(++shot));
     }
 
     // One difference, one verdict: n = 20 against 230 / 12 = 19,167 fails the power balance too.
     auto& trafo = pageOf<app::TrafoPage>("trafo");
-    fill(trafo.card, {{"U_P", "230"}, {"U_S", "12,0"}, {"S", "60"}, {"n", "20"}});
-    click(trafo.primaryButton);
-    const std::string sheet = app::readableText(trafo.resultArea->view()->html());
+    fill(cardOf(trafo), {{"U_P", "230"}, {"U_S", "12,0"}, {"S", "60"}, {"n", "20"}});
+    click(primaryButtonOf(trafo));
+    const std::string sheet = app::readableText(resultAreaOf(trafo)->view()->html());
     EXPECT_TRUE(has(sheet, "n = 20, men formlen giver 19,167")) << sheet;
     EXPECT_TRUE(has(sheet, "S2=US · IS=12 · 5,2174=62,609 VA")) << sheet;
     EXPECT_TRUE(has(sheet, "✗ Passer ikke")) << sheet;
     EXPECT_FALSE(has(sheet, "✓ Passer")) << sheet;
-    shootAt(trafo, trafo.resultArea->view(), QStringLiteral("Ideel transformer"), "calc_trafo_one_verdict");
+    shootAt(trafo, resultAreaOf(trafo)->view(), QStringLiteral("Ideel transformer"), "calc_trafo_one_verdict");
 }
 
 // A text pasted (Ctrl+V into the real field) or typed is read as meant or refused for its own
@@ -275,10 +282,10 @@ TEST_F(CalculatorMessagesTest, PastedTextsAreReadOrRefusedForTheirOwnReason)
         QLineEdit* edit = nullptr;
         QPushButton* button = nullptr;
         if (auto* tool = dynamic_cast<app::ToolPage*>(&page)) {
-            fill(tool->card, c.typed);
-            edit = tool->card->field(app::toQ(c.field))->edit;
-            button = tool->primaryButton;
-            views = {tool->messageView, tool->resultArea->view()};
+            fill(cardOf(*tool), c.typed);
+            edit = cardOf(*tool)->field(app::toQ(c.field))->edit;
+            button = primaryButtonOf(*tool);
+            views = {messageViewOf(*tool), resultAreaOf(*tool)->view()};
         } else if (auto* farve = dynamic_cast<app::FarvePage*>(&page)) {
             edit = app::test::named<app::ValueField>(*farve, "valueField")->edit;
             views = {app::test::named<app::SheetView>(*farve, "bandsView")};
@@ -308,18 +315,20 @@ TEST_F(CalculatorMessagesTest, PastedTextsAreReadOrRefusedForTheirOwnReason)
 TEST_F(CalculatorMessagesTest, TypedValuesAgreeByTheOneRule)
 {
     auto& komp = pageOf<app::KompPage>("komp");
-    fill(komp.card, {{"P", "2300"}, {"I", "12"}, {"cosphi1", "0,8"}, {"cosphi2", "0,95"}, {"U", "230"}, {"f", "50"}});
-    click(komp.primaryButton);
-    const std::string sheet = app::readableText(komp.resultArea->view()->html());
+    fill(cardOf(komp),
+         {{"P", "2300"}, {"I", "12"}, {"cosphi1", "0,8"}, {"cosphi2", "0,95"}, {"U", "230"}, {"f", "50"}});
+    click(primaryButtonOf(komp));
+    const std::string sheet = app::readableText(resultAreaOf(komp)->view()->html());
     EXPECT_TRUE(has(sheet, "(skrevet: 12 A) ✓ passer")) << sheet;
-    shootAt(komp, komp.resultArea->view(), QStringLiteral("skrevet"), "calc_komp_typed_current");
+    shootAt(komp, resultAreaOf(komp)->view(), QStringLiteral("skrevet"), "calc_komp_typed_current");
 
     auto& trafo = pageOf<app::TrafoPage>("trafo");
-    fill(trafo.card, {{"U_P", "230"}, {"U_S", "12"}, {"N_P", "1000"}, {"N_S", "50"}});
-    click(trafo.primaryButton);
-    const std::string trafoSheet = app::readableText(trafo.resultArea->view()->html());
+    fill(cardOf(trafo), {{"U_P", "230"}, {"U_S", "12"}, {"N_P", "1000"}, {"N_S", "50"}});
+    click(primaryButtonOf(trafo));
+    const std::string trafoSheet = app::readableText(resultAreaOf(trafo)->view()->html());
     EXPECT_FALSE(has(trafoSheet, "passer ikke sammen")) << trafoSheet;
-    shootAt(trafo, trafo.resultArea->view(), QStringLiteral("Omsætningsforholdet skal"), "calc_trafo_rounded_voltage");
+    shootAt(trafo, resultAreaOf(trafo)->view(), QStringLiteral("Omsætningsforholdet skal"),
+            "calc_trafo_rounded_voltage");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "tools/pages/energi_page.h"
 #include "tools/pages/kabel_page.h"
 #include "tools/pages/komp_page.h"
+#include "tools/pages/tool_page_test_support.h"
 #include "tools/pages/tri_page.h"
 #include "tools/pages/enheder_page.h"
 #include "tools/pages/vec_page.h"
@@ -47,6 +48,10 @@
 namespace {
 
 using app::test::cachedPage;
+using app::test::cardOf;
+using app::test::messageViewOf;
+using app::test::primaryButtonOf;
+using app::test::resultAreaOf;
 using app::test::settle;
 
 // A field's unit written under another prefix of the same unit, and what a value in the field's
@@ -201,22 +206,24 @@ protected:
 TEST_F(InputPlacesTest, CalculatorCard)
 {
     auto& p = pageOf<app::AcPage>("ac");
-    type(p.card->field("R")->edit, "100");
-    type(p.card->field("f")->edit, "50");
+    type(cardOf(p)->field("R")->edit, "100");
+    type(cardOf(p)->field("f")->edit, "50");
     check({"ac U", "V", 230, "U", [&](const std::string& typed) {
-               type(p.card->field("U")->edit, typed);
-               const std::string results = resultsAfter([&] { click(p.primaryButton); });
-               return (p.messageView->isHidden() ? std::string() : app::readableText(p.messageView->html())) + results;
+               type(cardOf(p)->field("U")->edit, typed);
+               const std::string results = resultsAfter([&] { click(primaryButtonOf(p)); });
+               return (messageViewOf(p)->isHidden() ? std::string() : app::readableText(messageViewOf(p)->html())) +
+                      results;
            }});
-    type(p.card->field("U")->edit, "0,23 kV");
-    click(p.primaryButton);
+    type(cardOf(p)->field("U")->edit, "0,23 kV");
+    click(primaryButtonOf(p));
     shoot("card_other_prefix");
-    type(p.card->field("U")->edit, "230");
-    type(p.card->field("C")->edit, "47u");
+    type(cardOf(p)->field("U")->edit, "230");
+    type(cardOf(p)->field("C")->edit, "47u");
     check({"ac f", "Hz", 50, "f", [&](const std::string& typed) {
-               type(p.card->field("f")->edit, typed);
-               const std::string results = resultsAfter([&] { click(p.primaryButton); });
-               return (p.messageView->isHidden() ? std::string() : app::readableText(p.messageView->html())) + results;
+               type(cardOf(p)->field("f")->edit, typed);
+               const std::string results = resultsAfter([&] { click(primaryButtonOf(p)); });
+               return (messageViewOf(p)->isHidden() ? std::string() : app::readableText(messageViewOf(p)->html())) +
+                      results;
            }});
 }
 
@@ -226,30 +233,30 @@ TEST_F(InputPlacesTest, CalculatorCard)
 TEST_F(InputPlacesTest, ACalculationWithItsUnitTwoWordsAndAMetreWhereNoUnitStands)
 {
     auto& k = pageOf<app::KabelPage>("kabel");
-    app::ValueField* length = k.card->field("Lk");
-    type(k.card->field("U")->edit, "230");
-    type(k.card->field("I")->edit, "13");
+    app::ValueField* length = cardOf(k)->field("Lk");
+    type(cardOf(k)->field("U")->edit, "230");
+    type(cardOf(k)->field("I")->edit, "13");
     type(length->edit, "2*17,5 m");
     EXPECT_EQ(length->interp->text(), QStringLiteral("= 35"));
-    click(k.primaryButton);
-    const std::string sheet = app::readableText(k.resultArea->view()->html());
+    click(primaryButtonOf(k));
+    const std::string sheet = app::readableText(resultAreaOf(k)->view()->html());
     EXPECT_TRUE(has(sheet, "Kabel ud fra spændingsfaldet: 2,5 mm²")) << sheet;
     EXPECT_TRUE(has(sheet, "2,7696 %")) << sheet;
     shoot("kabel_calculation_with_unit");
 
     type(length->edit, "35 m m");
     EXPECT_EQ(length->interp->text(), QStringLiteral("kan ikke læses"));
-    click(k.primaryButton);
-    EXPECT_EQ(app::readableText(k.messageView->html()), "Jeg kan ikke læse Lkabel (du skrev 35 m m).");
+    click(primaryButtonOf(k));
+    EXPECT_EQ(app::readableText(messageViewOf(k)->html()), "Jeg kan ikke læse Lkabel (du skrev 35 m m).");
     shoot("kabel_two_words");
 
     auto& t = pageOf<app::TriPage>("tri");
-    for (app::ValueField* f : t.card->fields()) type(f->edit, "");
-    type(t.card->field("a")->edit, "3 m");
-    type(t.card->field("b")->edit, "4");
-    EXPECT_EQ(t.card->field("a")->interp->text(), QStringLiteral("skal skrives uden enhed"));
-    click(t.primaryButton);
-    EXPECT_EQ(app::readableText(t.messageView->html()), "a skal skrives som et tal uden enhed (du skrev 3 m).");
+    for (app::ValueField* f : cardOf(t)->fields()) type(f->edit, "");
+    type(cardOf(t)->field("a")->edit, "3 m");
+    type(cardOf(t)->field("b")->edit, "4");
+    EXPECT_EQ(cardOf(t)->field("a")->interp->text(), QStringLiteral("skal skrives uden enhed"));
+    click(primaryButtonOf(t));
+    EXPECT_EQ(app::readableText(messageViewOf(t)->html()), "a skal skrives som et tal uden enhed (du skrev 3 m).");
     shoot("tri_metre_where_no_unit_stands");
 }
 
@@ -257,15 +264,16 @@ TEST_F(InputPlacesTest, ACalculationWithItsUnitTwoWordsAndAMetreWhereNoUnitStand
 TEST_F(InputPlacesTest, CalculatorCardPlainNumber)
 {
     auto& p = pageOf<app::KompPage>("komp");
-    for (app::ValueField* f : p.card->fields()) type(f->edit, "");
-    type(p.card->field("P")->edit, "10 kW");
-    type(p.card->field("cosphi2")->edit, "0,95");
-    type(p.card->field("U")->edit, "230");
-    type(p.card->field("f")->edit, "50");
+    for (app::ValueField* f : cardOf(p)->fields()) type(f->edit, "");
+    type(cardOf(p)->field("P")->edit, "10 kW");
+    type(cardOf(p)->field("cosphi2")->edit, "0,95");
+    type(cardOf(p)->field("U")->edit, "230");
+    type(cardOf(p)->field("f")->edit, "50");
     check({"komp cos φ1", "", 0.8, "cos φ", [&](const std::string& typed) {
-               type(p.card->field("cosphi1")->edit, typed);
-               const std::string results = resultsAfter([&] { click(p.primaryButton); });
-               return (p.messageView->isHidden() ? std::string() : app::readableText(p.messageView->html())) + results;
+               type(cardOf(p)->field("cosphi1")->edit, typed);
+               const std::string results = resultsAfter([&] { click(primaryButtonOf(p)); });
+               return (messageViewOf(p)->isHidden() ? std::string() : app::readableText(messageViewOf(p)->html())) +
+                      results;
            }});
 }
 

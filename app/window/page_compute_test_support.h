@@ -3,6 +3,7 @@
 // solved.
 
 #include "tools/pages/tool_page.h"
+#include "tools/pages/tool_page_test_support.h"
 #include "widgets/card.h"
 #include "widgets/page.h"
 #include "widgets/value_field.h"
@@ -26,8 +27,8 @@ inline QPushButton* buttonNamed(Page& page, const QString& text)
 // Fills a calculator's fields with values it computes from and computes.
 inline void compute(ToolPage& page)
 {
-    if (page.extraButton && page.extraButton->text() == QStringLiteral("Eksempel"))
-        QTest::mouseClick(page.extraButton, Qt::LeftButton);
+    auto* extra = page.findChild<QPushButton*>(QStringLiteral("extraButton"));  // not every page has one
+    if (extra && extra->text() == QStringLiteral("Eksempel")) QTest::mouseClick(extra, Qt::LeftButton);
     const std::map<std::string, std::map<QString, QString>> inputs{
         {"komp", {{"P", "2000"}, {"cosphi1", "0,7"}, {"U", "230"}}},
         {"trafo", {{"U_P", "400"}, {"U_S", "230"}, {"S", "1000"}}},
@@ -36,7 +37,7 @@ inline void compute(ToolPage& page)
         {"trefase", {{"U_N", "400"}, {"R", "10"}}},
     };
     const auto given = inputs.find(page.objectName().toStdString());
-    for (ValueField* field : page.card->fields()) {
+    for (ValueField* field : cardOf(page)->fields()) {
         if (!field->isVisibleTo(&page)) continue;
         if (given != inputs.end()) {
             const auto it = given->second.find(field->id());
@@ -45,14 +46,15 @@ inline void compute(ToolPage& page)
             field->setText(QStringLiteral("1"));
         }
     }
-    QTest::mouseClick(page.primaryButton, Qt::LeftButton);
+    QTest::mouseClick(primaryButtonOf(page), Qt::LeftButton);
 }
 
 // A calculator computed, a circuit page solved; other pages as they open. True when the page
 // computed something.
 inline bool computeOrSolve(Page& page)
 {
-    if (auto* tool = dynamic_cast<ToolPage*>(&page); tool && tool->primaryButton) {
+    if (auto* tool = dynamic_cast<ToolPage*>(&page);
+        tool && tool->findChild<QPushButton*>(QStringLiteral("primaryButton"))) {
         compute(*tool);
         return true;
     }

@@ -4,6 +4,7 @@
 #include "core/format.h"
 #include "core/qt_convert.h"
 #include "core/strings.h"
+#include "tools/pages/tool_page_test_support.h"
 #include "widgets/figure_fit.h"
 #include "widgets/sheet_images.h"
 #include "widgets/card.h"
@@ -44,6 +45,8 @@
 namespace {
 
 using app::test::cachedPage;
+using app::test::messageViewOf;
+using app::test::resultAreaOf;
 
 struct Display {
     int theme;  // 1 light, 2 dark
@@ -239,8 +242,9 @@ TEST_P(PageFitTest, EveryPageFitsItsViewDownTo800By600)
             app::test::settle();
             app::test::computeOrSolve(*page);
             app::test::settle();
-            if (auto* tool = dynamic_cast<app::ToolPage*>(page); tool && tool->primaryButton) {
-                EXPECT_FALSE(tool->resultArea->view()->html().empty()) << tool->messageView->html();
+            if (auto* tool = dynamic_cast<app::ToolPage*>(page);
+                tool && tool->findChild<QPushButton*>(QStringLiteral("primaryButton"))) {
+                EXPECT_FALSE(resultAreaOf(*tool)->view()->html().empty()) << messageViewOf(*tool)->html();
             }
             // Every sheet in whole, and its tables written narrow where they need it.
             EXPECT_TRUE(app::test::waitUntil([page] {

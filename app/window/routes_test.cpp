@@ -6,6 +6,7 @@
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/wheel_test_support.h"
+#include "tools/pages/tool_page_test_support.h"
 #include "widgets/flow_layout.h"
 #include "widgets/page.h"
 #include "widgets/figure_fit.h"
@@ -61,6 +62,10 @@
 namespace {
 
 using app::test::cachedPage;
+using app::test::cardOf;
+using app::test::messageViewOf;
+using app::test::primaryButtonOf;
+using app::test::resultAreaOf;
 
 QStringList labelTexts(const QWidget* page)
 {
@@ -623,9 +628,9 @@ TEST_F(DisplaySettingsTest, EveryResultSheetBreaksLinesOnlyAtABreak)
         SCOPED_TRACE(route.first);
         window.navigate(app::toQ(route.first));
         auto* page = dynamic_cast<app::ToolPage*>(cachedPage(window, app::toQ(route.first)));
-        if (!page || !page->primaryButton) continue;
-        if (page->extraButton && page->extraButton->text() == QStringLiteral("Eksempel"))
-            QTest::mouseClick(page->extraButton, Qt::LeftButton);
+        if (!page || !page->findChild<QPushButton*>(QStringLiteral("primaryButton"))) continue;
+        auto* extra = page->findChild<QPushButton*>(QStringLiteral("extraButton"));  // not every page has one
+        if (extra && extra->text() == QStringLiteral("Eksempel")) QTest::mouseClick(extra, Qt::LeftButton);
         // Calculators that need values of a kind get them; the others take ones.
         const std::map<std::string, std::map<QString, QString>> inputs{
             {"komp", {{"P", "2000"}, {"cosphi1", "0,7"}, {"U", "230"}}},
@@ -633,7 +638,7 @@ TEST_F(DisplaySettingsTest, EveryResultSheetBreaksLinesOnlyAtABreak)
             {"tri", {{"a", "3"}, {"b", "4"}}},
         };
         const auto given = inputs.find(route.first);
-        for (app::ValueField* field : page->card->fields()) {
+        for (app::ValueField* field : cardOf(*page)->fields()) {
             if (!field->isVisibleTo(page)) continue;
             if (given != inputs.end()) {
                 const auto it = given->second.find(field->id());
@@ -642,10 +647,10 @@ TEST_F(DisplaySettingsTest, EveryResultSheetBreaksLinesOnlyAtABreak)
                 field->setText(QStringLiteral("1"));
             }
         }
-        QTest::mouseClick(page->primaryButton, Qt::LeftButton);
+        QTest::mouseClick(primaryButtonOf(*page), Qt::LeftButton);
         app::test::settle();
-        const bool shown = !page->resultArea->view()->html().empty();
-        EXPECT_TRUE(shown) << page->messageView->html();
+        const bool shown = !resultAreaOf(*page)->view()->html().empty();
+        EXPECT_TRUE(shown) << messageViewOf(*page)->html();
         sheets += shown;
         const QStringList broken = wordsBrokenMidWord(*page);
         EXPECT_TRUE(broken.isEmpty()) << broken.join(QStringLiteral("\n")).toStdString();
@@ -655,8 +660,8 @@ TEST_F(DisplaySettingsTest, EveryResultSheetBreaksLinesOnlyAtABreak)
         for (int theme : {1, 2}) {
             app::test::chooseTheme(window, theme);
             app::test::settle();
-            page->resultArea->grab().save(shots + "/result_" + page->objectName() +
-                                          (theme == 1 ? "_light.png" : "_dark.png"));
+            resultAreaOf(*page)->grab().save(shots + "/result_" + page->objectName() +
+                                             (theme == 1 ? "_light.png" : "_dark.png"));
         }
     }
     EXPECT_GE(sheets, 12);

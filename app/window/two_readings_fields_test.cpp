@@ -25,6 +25,7 @@
 #include "tools/pages/farve_page.h"
 #include "tools/pages/kabel_page.h"
 #include "tools/pages/short_circuit_pages.h"
+#include "tools/pages/tool_page_test_support.h"
 #include "widgets/calc_panel.h"
 #include "widgets/card.h"
 #include "widgets/result_area.h"
@@ -38,6 +39,9 @@
 
 namespace {
 
+using app::test::cardOf;
+using app::test::messageViewOf;
+using app::test::primaryButtonOf;
 using app::test::settle;
 
 class TwoReadingsFieldsTest : public app::test::WindowTest {
@@ -144,20 +148,20 @@ TEST_F(TwoReadingsFieldsTest, WithTheDecimalPointChosenACommaBeforeThreeDigitsIs
 TEST_F(TwoReadingsFieldsTest, TheQuestionAsShown)
 {
     auto& ik = pageOf<app::IkmaxPage>("ikmax");
-    type(ik.card->field("Ik_fr")->edit, "16.000");
-    EXPECT_EQ(ik.card->field("Ik_fr")->interp->text(), QStringLiteral("kan betyde 16 eller 16000"));
-    click(ik.primaryButton);
-    ASSERT_FALSE(ik.messageView->isHidden());
-    EXPECT_EQ(app::readableText(ik.messageView->html()),
+    type(cardOf(ik)->field("Ik_fr")->edit, "16.000");
+    EXPECT_EQ(cardOf(ik)->field("Ik_fr")->interp->text(), QStringLiteral("kan betyde 16 eller 16000"));
+    click(primaryButtonOf(ik));
+    ASSERT_FALSE(messageViewOf(ik)->isHidden());
+    EXPECT_EQ(app::readableText(messageViewOf(ik)->html()),
               "16.000 i Ik,FR kan betyde 16 eller 16000 – skriv 16000 eller 16.");
     app::test::saveWindowInBothThemes(*window_, "two_readings_card");
 
     auto& kabel = pageOf<app::KabelPage>("kabel");
-    type(kabel.card->field("Lk")->edit, "1.000");
-    type(kabel.card->field("U")->edit, "2.300");
-    click(kabel.primaryButton);
-    ASSERT_FALSE(kabel.messageView->isHidden());
-    EXPECT_EQ(app::readableText(kabel.messageView->html()),
+    type(cardOf(kabel)->field("Lk")->edit, "1.000");
+    type(cardOf(kabel)->field("U")->edit, "2.300");
+    click(primaryButtonOf(kabel));
+    ASSERT_FALSE(messageViewOf(kabel)->isHidden());
+    EXPECT_EQ(app::readableText(messageViewOf(kabel)->html()),
               "1.000 i Lkabel kan betyde 1 eller 1000 – skriv 1000 eller 1. "
               "2.300 i U kan betyde 2,3 eller 2300 – skriv 2300 eller 2,3.");
     app::test::saveWindowInBothThemes(*window_, "two_readings_card_two_fields");
@@ -222,24 +226,24 @@ TEST_F(TwoReadingsFieldsTest, TheMirroredQuestionAsShown)
 {
     const DisplaySettingsScope point(false);
     auto& ik = pageOf<app::IkmaxPage>("ikmax");
-    type(ik.card->field("Ik_fr")->edit, "16,000");
-    EXPECT_EQ(ik.card->field("Ik_fr")->interp->text(), QStringLiteral("kan betyde 16 eller 16000"));
-    click(ik.primaryButton);
-    ASSERT_FALSE(ik.messageView->isHidden());
-    EXPECT_EQ(app::readableText(ik.messageView->html()),
+    type(cardOf(ik)->field("Ik_fr")->edit, "16,000");
+    EXPECT_EQ(cardOf(ik)->field("Ik_fr")->interp->text(), QStringLiteral("kan betyde 16 eller 16000"));
+    click(primaryButtonOf(ik));
+    ASSERT_FALSE(messageViewOf(ik)->isHidden());
+    EXPECT_EQ(app::readableText(messageViewOf(ik)->html()),
               "16,000 i Ik,FR kan betyde 16 eller 16000 – skriv 16000 eller 16.");
-    type(ik.card->field("Ik_fr")->edit, "1,500");
-    EXPECT_EQ(ik.card->field("Ik_fr")->interp->text(), QStringLiteral("kan betyde 1.5 eller 1500"));
-    click(ik.primaryButton);
-    EXPECT_EQ(app::readableText(ik.messageView->html()),
+    type(cardOf(ik)->field("Ik_fr")->edit, "1,500");
+    EXPECT_EQ(cardOf(ik)->field("Ik_fr")->interp->text(), QStringLiteral("kan betyde 1.5 eller 1500"));
+    click(primaryButtonOf(ik));
+    EXPECT_EQ(app::readableText(messageViewOf(ik)->html()),
               "1,500 i Ik,FR kan betyde 1.5 eller 1500 – skriv 1500 eller 1.5.");
     app::test::saveWindowInBothThemes(*window_, "two_readings_card_decimal_point");
     // A point is a decimal point then: "16.000" is 16, computed.
-    type(ik.card->field("Ik_fr")->edit, "16.000");
-    EXPECT_EQ(ik.card->field("Ik_fr")->interp->text(), QString());
-    click(ik.primaryButton);
-    EXPECT_FALSE(has(app::readableText(ik.messageView->html()), "kan betyde"))
-        << app::readableText(ik.messageView->html());
+    type(cardOf(ik)->field("Ik_fr")->edit, "16.000");
+    EXPECT_EQ(cardOf(ik)->field("Ik_fr")->interp->text(), QString());
+    click(primaryButtonOf(ik));
+    EXPECT_FALSE(has(app::readableText(messageViewOf(ik)->html()), "kan betyde"))
+        << app::readableText(messageViewOf(ik)->html());
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "tools/pages/farve_page.h"
 #include "tools/pages/motor_page.h"
 #include "tools/pages/short_circuit_pages.h"
+#include "tools/pages/tool_page_test_support.h"
 #include "widgets/calc_panel.h"
 #include "widgets/calc_values.h"
 #include "widgets/card.h"
@@ -49,6 +50,9 @@
 
 namespace {
 
+using app::test::cardOf;
+using app::test::messageViewOf;
+using app::test::primaryButtonOf;
 using app::test::settle;
 
 // A typed form of a value: a number as typed (comma or point, twelve decades), one with a
@@ -183,12 +187,12 @@ protected:
         points.push_back({"a calculator card (Ik,max)",
                           [this] {
                               ik_ = &pageOf<app::IkmaxPage>("ikmax");
-                              return Opened{readUnit(ik_->card->field("Ik_fr")), "Ik,FR"};
+                              return Opened{readUnit(cardOf(*ik_)->field("Ik_fr")), "Ik,FR"};
                           },
                           [this](const std::string& text) {
-                              type(ik_->card->field("Ik_fr")->edit, text);
-                              click(ik_->primaryButton);
-                              return shownIn(ik_->messageView);
+                              type(cardOf(*ik_)->field("Ik_fr")->edit, text);
+                              click(primaryButtonOf(*ik_));
+                              return shownIn(messageViewOf(*ik_));
                           },
                           false, true});
         // Its refusals name "værdien for P", its question "P": the question alone is compared.
@@ -350,8 +354,8 @@ TEST_F(TypedEntryPointsTest, EveryFormulaFieldKeepsTheRangeOfItsQuantity)
         auto fields = plate;
         fields[id] = text;
         motor.setFields(fields);
-        click(motor.primaryButton);
-        return shownIn(motor.messageView);
+        click(primaryButtonOf(motor));
+        return shownIn(messageViewOf(motor));
     };
     std::set<std::string> motorIds;
     for (const app::ValueField* f : motor.fields) motorIds.insert(app::toStd(f->id()));

@@ -18,7 +18,7 @@ AcPage::AcPage(PageHost* host)
     // What was typed is kept in the store, like the other calculators keep theirs.
     for (const fl::ToolField& spec : fl::acFields) {
         const std::string key = "ac_" + spec.id;
-        ValueField* field = addToolField(card, spec, toQ(stateString(key, spec.initial)));
+        ValueField* field = addToolField(card(), spec, toQ(stateString(key, spec.initial)));
         connect(field, &ValueField::changed, this, [key, field] { dataStore().put(key, Json(toStd(field->text()))); });
     }
     addButtons(QStringLiteral("Beregn"), false);
@@ -26,7 +26,7 @@ AcPage::AcPage(PageHost* host)
 
 fl::ToolOut AcPage::compute()
 {
-    return fl::acSolve(fieldValues(card));
+    return fl::acSolve(fieldValues(card()));
 }
 
 }  // namespace app

@@ -11,6 +11,10 @@
 
 namespace {
 
+using app::test::cardOf;
+using app::test::messageViewOf;
+using app::test::primaryButtonOf;
+using app::test::resultAreaOf;
 using app::test::resultsBar;
 
 constexpr double pi = 3.14159265358979323846;
@@ -18,15 +22,15 @@ constexpr double pi = 3.14159265358979323846;
 class AcPageTest : public app::test::PageTest {
 protected:
     app::AcPage& page() { return make<app::AcPage>(); }
-    std::string sheet() const { return static_cast<app::AcPage*>(page_.get())->resultArea->view()->html(); }
-    app::ValueField* field(const char* id) const { return static_cast<app::AcPage*>(page_.get())->card->field(id); }
+    std::string sheet() const { return resultAreaOf(*page_)->view()->html(); }
+    app::ValueField* field(const char* id) const { return cardOf(*page_)->field(id); }
 };
 
 TEST_F(AcPageTest, AFreshPageHasFiftyHertzAndAsksForU)
 {
     app::AcPage& p = page();
     std::vector<std::string> ids, units, expectedIds, expectedUnits;
-    for (app::ValueField* f : p.card->fields()) {
+    for (app::ValueField* f : cardOf(p)->fields()) {
         ids.push_back(app::toStd(f->id()));
         units.push_back(f->unit());
     }
@@ -38,9 +42,9 @@ TEST_F(AcPageTest, AFreshPageHasFiftyHertzAndAsksForU)
     EXPECT_EQ(units, expectedUnits);
     EXPECT_EQ(field("f")->text(), "50");
     EXPECT_EQ(field("U")->text(), "");
-    EXPECT_EQ(p.clearButton, nullptr);
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    EXPECT_EQ(p.messageView->html(), app::htmlMessageBox("U og f skal udfyldes.", true));
+    EXPECT_EQ(p.findChild<QPushButton*>(QStringLiteral("clearButton")), nullptr);
+    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
+    EXPECT_EQ(messageViewOf(p)->html(), app::htmlMessageBox("U og f skal udfyldes.", true));
     EXPECT_TRUE(recent().empty());
 }
 
@@ -69,13 +73,13 @@ TEST_F(AcPageTest, SeriesRlcGivesTheSheetAndIThenZ)
     type(field("R"), "100");
     type(field("L"), "0,3");
     type(field("C"), "50µ");
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
     const double xl = 2 * pi * 50 * 0.3, xc = 1 / (2 * pi * 50 * 50e-6);
     const double z = std::hypot(100, xl - xc), i = 230 / z;
     EXPECT_TRUE(has(sheet(), "2,1994 A"));
     EXPECT_TRUE(has(sheet(), "0,95627"));
     EXPECT_TRUE(has(sheet(), "17,007°"));
-    EXPECT_TRUE(p.messageView->isHidden());
+    EXPECT_TRUE(messageViewOf(p)->isHidden());
     ASSERT_EQ(resultsBar(*window_)->results().size(), 2u);
     EXPECT_EQ(resultsBar(*window_)->results()[0].name, "Z");  // pushed last, stands first
     EXPECT_NEAR(resultsBar(*window_)->results()[0].value, z, 1e-9);
@@ -93,7 +97,7 @@ TEST_F(AcPageTest, SeriesRlcGivesTheSheetAndIThenZ)
     enter(field("f"));
     EXPECT_EQ(sheet(), "");
     EXPECT_EQ(
-        p.messageView->html(),
+        messageViewOf(p)->html(),
         app::htmlMessageBox("Frekvensen " + app::htmlValueSpan("f") + " skal være større end 0 (du skrev 0).", true));
     EXPECT_EQ(field("f")->text(), QStringLiteral("0"));
     EXPECT_EQ(resultsBar(*window_)->results().size(), 2u);
@@ -105,7 +109,7 @@ TEST_F(AcPageTest, UnreadableFieldsAreNamed)
     type(field("U"), "230");
     type(field("XL"), "abc");
     enter(field("U"));
-    EXPECT_EQ(p.messageView->html(),
+    EXPECT_EQ(messageViewOf(p)->html(),
               app::htmlMessageBox("Jeg kan ikke læse <span class=\"v\">X<sub>L</sub></span> (du skrev abc).", true));
 }
 

@@ -14,6 +14,8 @@
 
 namespace {
 
+using app::test::cardOf;
+
 class CablePickTest : public app::test::PageTest {
 protected:
     app::DropPage& page(bool three = false) { return make<app::DropPage>(three); }
@@ -28,7 +30,7 @@ protected:
 TEST_F(CablePickTest, TheChoiceRowsLineUp)
 {
     app::DropPage& p = page();
-    auto left = [&](const QWidget* box) { return box->mapTo(p.card, QPoint(0, 0)).x(); };
+    auto left = [&](const QWidget* box) { return box->mapTo(cardOf(p), QPoint(0, 0)).x(); };
     for (double points : {10.5, 13.5}) {
         SCOPED_TRACE(points);
         QFont font = p.pick->captions.front()->font();
@@ -51,8 +53,8 @@ TEST_F(CablePickTest, TheChoiceRowsLineUp)
 TEST_F(CablePickTest, FreshStoreFillsAndRemembers)
 {
     app::DropPage& p = page();
-    EXPECT_EQ(p.card->field("R_l")->text(), "12,1");
-    EXPECT_EQ(p.card->field("X_l")->text(), "0,108");
+    EXPECT_EQ(cardOf(p)->field("R_l")->text(), "12,1");
+    EXPECT_EQ(cardOf(p)->field("X_l")->text(), "0,108");
     EXPECT_EQ(stored("sf1_mat").text, "cu");
     EXPECT_EQ(stored("sf1_q").text, "1.5");
     EXPECT_EQ(stored("sf1_type").text, "pvik3");
@@ -63,16 +65,16 @@ TEST_F(CablePickTest, MissingTableValuesEmptyTheFieldWithAHint)
 {
     app::DropPage& p = page();
     choose(p.pick->conductorBox, "al");
-    EXPECT_EQ(p.card->field("R_l")->text(), "");
-    EXPECT_EQ(p.card->field("R_l")->edit->placeholderText(), "findes ikke i tabellen – skriv værdien");
-    EXPECT_EQ(p.card->field("X_l")->text(), "0,108");
+    EXPECT_EQ(cardOf(p)->field("R_l")->text(), "");
+    EXPECT_EQ(cardOf(p)->field("R_l")->edit->placeholderText(), "findes ikke i tabellen – skriv værdien");
+    EXPECT_EQ(cardOf(p)->field("X_l")->text(), "0,108");
     choose(p.pick->conductorBox, "cu");
     choose(p.pick->typeBox, "pvik5");
     choose(p.pick->sectionBox, "50");
-    EXPECT_EQ(p.card->field("R_l")->text(), "0,388");
-    EXPECT_EQ(p.card->field("R_l")->edit->placeholderText(), "");
-    EXPECT_EQ(p.card->field("X_l")->text(), "");
-    EXPECT_EQ(p.card->field("X_l")->edit->placeholderText(), "findes ikke for denne kabeltype – skriv værdien");
+    EXPECT_EQ(cardOf(p)->field("R_l")->text(), "0,388");
+    EXPECT_EQ(cardOf(p)->field("R_l")->edit->placeholderText(), "");
+    EXPECT_EQ(cardOf(p)->field("X_l")->text(), "");
+    EXPECT_EQ(cardOf(p)->field("X_l")->edit->placeholderText(), "findes ikke for denne kabeltype – skriv værdien");
 }
 
 TEST_F(CablePickTest, ChoicesSurviveARestartAndTypedValuesLastUntilAChange)
@@ -88,12 +90,12 @@ TEST_F(CablePickTest, ChoicesSurviveARestartAndTypedValuesLastUntilAChange)
     EXPECT_EQ(p.pick->conductorBox->currentData().toString(), "al");
     EXPECT_EQ(p.pick->sectionBox->currentData().toString(), "25");
     EXPECT_EQ(p.pick->typeBox->currentData().toString(), "noikal4");
-    EXPECT_EQ(p.card->field("R_l")->text(), "1,2");
-    EXPECT_EQ(p.card->field("X_l")->text(), "0,084");
-    type(p.card->field("R_l"), "1,3");
-    EXPECT_EQ(p.card->field("R_l")->text(), "1,3");
+    EXPECT_EQ(cardOf(p)->field("R_l")->text(), "1,2");
+    EXPECT_EQ(cardOf(p)->field("X_l")->text(), "0,084");
+    type(cardOf(p)->field("R_l"), "1,3");
+    EXPECT_EQ(cardOf(p)->field("R_l")->text(), "1,3");
     choose(p.pick->sectionBox, "35");
-    EXPECT_EQ(p.card->field("R_l")->text(), "0,868");
+    EXPECT_EQ(cardOf(p)->field("R_l")->text(), "0,868");
 }
 
 TEST_F(CablePickTest, ExactTableValueWhateverTheRounding)
@@ -102,7 +104,7 @@ TEST_F(CablePickTest, ExactTableValueWhateverTheRounding)
     DisplaySettingsScope settings(true, app::RoundingMode::formulaBook);
     app::DropPage& p = page();
     choose(p.pick->sectionBox, "185");
-    EXPECT_EQ(p.card->field("R_l")->text(), "0,1017");
+    EXPECT_EQ(cardOf(p)->field("R_l")->text(), "0,1017");
     EXPECT_EQ(app::tableValueText(0.0787), "0,0787");
     DisplaySettingsScope point(false, app::RoundingMode::formulaBook);
     EXPECT_EQ(app::tableValueText(0.0787), "0.0787");

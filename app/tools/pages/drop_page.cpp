@@ -26,18 +26,18 @@ DropPage::DropPage(PageHost* host, bool threePhase_)
 {
     // The cable's choice stands between the length and the values it fills in.
     for (const fl::ToolField& row : fl::dropFields(threePhase)) {
-        addToolField(card, row);
+        addToolField(card(), row);
         if (row.id == "l")
-            pick = new CablePick(card, threePhase ? "sf3" : "sf1", QStringLiteral("Kabel"), true, "1.5",
+            pick = new CablePick(card(), threePhase ? "sf3" : "sf1", QStringLiteral("Kabel"), true, "1.5",
                                  threePhase ? "pvik5" : "pvik3");
     }
     addButtons(QStringLiteral("Beregn"), true);
-    pick->bind(card->field(QStringLiteral("R_l")), card->field(QStringLiteral("X_l")));
+    pick->bind(card()->field(QStringLiteral("R_l")), card()->field(QStringLiteral("X_l")));
 }
 
 fl::ToolOut DropPage::compute()
 {
-    return fl::dropSolve(fieldValues(card), threePhase);
+    return fl::dropSolve(fieldValues(card()), threePhase);
 }
 
 void DropPage::afterClear()

@@ -35,18 +35,18 @@ KabelPage::KabelPage(PageHost* host)
                               "effekten P og cos φ."))
 {
     systemChoice =
-        card->addChoice(QStringLiteral("System"),
-                        makeChoices({{"1", "1-faset (frem og tilbage)"}, {"3", "3-faset, symmetrisk belastning"}}),
-                        toQ(stateString("kabel_sys", "1")));
+        card()->addChoice(QStringLiteral("System"),
+                          makeChoices({{"1", "1-faset (frem og tilbage)"}, {"3", "3-faset, symmetrisk belastning"}}),
+                          toQ(stateString("kabel_sys", "1")));
     // The drop limit comes back as last typed.
     for (const fl::ToolField& row : fl::cableFields)
         if (row.id == "dUpmax")
-            addToolField(card, row, toQ(stateString("kabel_dU", row.initial)));
+            addToolField(card(), row, toQ(stateString("kabel_dU", row.initial)));
         else
-            addToolField(card, row);
-    voltageField = card->field(QStringLiteral("U"));
-    dropLimitField = card->field(QStringLiteral("dUpmax"));
-    conductorChoice = card->addChoice(
+            addToolField(card(), row);
+    voltageField = card()->field(QStringLiteral("U"));
+    dropLimitField = card()->field(QStringLiteral("dUpmax"));
+    conductorChoice = card()->addChoice(
         QStringLiteral("Leder"), makeChoices({{"0.0175", "Kobber (ρ = 0,0175)"}, {"0.0287", "Aluminium (ρ = 0,0287)"}}),
         toQ(stateString("kabel_mat", "0.0175")));
     connect(systemChoice, &QComboBox::currentIndexChanged, this, [this] {
@@ -71,7 +71,7 @@ fl::ToolOut KabelPage::compute()
     const double rho = resistivityOf(conductorChoice->currentData().toString());
     const bool threePhase = systemChoice->currentData().toString() == QLatin1String("3");
     fl::ToolOut out;
-    fl::cableSolve(out, fieldValues(card), threePhase, rho);
+    fl::cableSolve(out, fieldValues(card()), threePhase, rho);
     return out;
 }
 

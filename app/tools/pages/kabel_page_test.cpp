@@ -8,10 +8,15 @@
 
 namespace {
 
+using app::test::cardOf;
+using app::test::messageViewOf;
+using app::test::primaryButtonOf;
+using app::test::resultAreaOf;
+
 class KabelPageTest : public app::test::PageTest {
 protected:
     app::KabelPage& open() { return make<app::KabelPage>(); }
-    std::string sheet() const { return static_cast<app::ToolPage*>(page_.get())->resultArea->view()->html(); }
+    std::string sheet() const { return resultAreaOf(*page_)->view()->html(); }
 };
 
 TEST_F(KabelPageTest, FirstStartDefaults)
@@ -19,12 +24,12 @@ TEST_F(KabelPageTest, FirstStartDefaults)
     auto& p = open();
     EXPECT_EQ(p.systemChoice->currentText(), "1-faset (frem og tilbage)");
     EXPECT_EQ(p.voltageField->text(), "230");
-    EXPECT_EQ(p.card->field("cosphi")->text(), "1");
+    EXPECT_EQ(cardOf(p)->field("cosphi")->text(), "1");
     EXPECT_EQ(p.dropLimitField->text(), "4");
     EXPECT_EQ(p.conductorChoice->currentText(), "Kobber (ρ = 0,0175)");
-    EXPECT_EQ(p.primaryButton->text(), "Find kablet");
-    EXPECT_EQ(p.clearButton, nullptr);
-    EXPECT_EQ(p.extraButton, nullptr);
+    EXPECT_EQ(primaryButtonOf(p)->text(), "Find kablet");
+    EXPECT_EQ(p.findChild<QPushButton*>(QStringLiteral("clearButton")), nullptr);
+    EXPECT_EQ(p.findChild<QPushButton*>(QStringLiteral("extraButton")), nullptr);
 }
 
 TEST_F(KabelPageTest, VoltageFollowsTheSystemUntilTyped)
@@ -51,7 +56,7 @@ TEST_F(KabelPageTest, ChoicesAndLimitComeBack)
         EXPECT_EQ(stored("kabel_mat").text, "0.0287");
         type(p.dropLimitField, "5");
         enter(p.dropLimitField);  // fails (no current), the limit is kept all the same
-        EXPECT_TRUE(has(p.messageView->html(), "Udfyld spændingen"));
+        EXPECT_TRUE(has(messageViewOf(p)->html(), "Udfyld spændingen"));
         EXPECT_EQ(stored("kabel_dU").text, "5");
     }
     auto& again = open();
@@ -73,16 +78,16 @@ TEST_F(KabelPageTest, AStoredChoiceThatMatchesNothingShowsTheFirst)
 TEST_F(KabelPageTest, FindsTheCableAndTheConductorCounts)
 {
     auto& p = open();
-    type(p.card->field("I"), "16");
-    type(p.card->field("Lk"), "20");
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    type(cardOf(p)->field("I"), "16");
+    type(cardOf(p)->field("Lk"), "20");
+    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
     EXPECT_TRUE(has(sheet(), "Kabel ud fra spændingsfaldet: 1,5 mm² kobber")) << sheet();
     ASSERT_FALSE(recent().empty());
     EXPECT_EQ(recent().front(), "q=1.500000 mm²");
     // Aluminium is taken at the next computation and is not made below 16 mm².
     p.conductorChoice->setCurrentIndex(1);
     EXPECT_TRUE(has(sheet(), "kobber"));
-    enter(p.card->field("Lk"));
+    enter(cardOf(p)->field("Lk"));
     EXPECT_TRUE(has(sheet(), "Kabel ud fra spændingsfaldet: 16 mm² aluminium")) << sheet();
     EXPECT_EQ(recent().front(), "q=16.000000 mm²");
 }
@@ -90,14 +95,14 @@ TEST_F(KabelPageTest, FindsTheCableAndTheConductorCounts)
 TEST_F(KabelPageTest, NegativeLengthIsRefused)
 {
     auto& p = open();
-    type(p.card->field("I"), "16");
-    type(p.card->field("Lk"), "-20");
+    type(cardOf(p)->field("I"), "16");
+    type(cardOf(p)->field("Lk"), "-20");
     const auto before = recent().size();
-    enter(p.card->field("Lk"));
-    EXPECT_TRUE(
-        has(p.messageView->html(), "Længden " + app::htmlValueSpan("Lk") + " kan ikke være negativ (du skrev -20)."));
+    enter(cardOf(p)->field("Lk"));
+    EXPECT_TRUE(has(messageViewOf(p)->html(),
+                    "Længden " + app::htmlValueSpan("Lk") + " kan ikke være negativ (du skrev -20)."));
     EXPECT_EQ(recent().size(), before);
-    EXPECT_EQ(p.card->field("Lk")->text(), QStringLiteral("-20"));
+    EXPECT_EQ(cardOf(p)->field("Lk")->text(), QStringLiteral("-20"));
 }
 
 }  // namespace

@@ -18,13 +18,13 @@ KompPage::KompPage(PageHost* host)
                               "leverer reaktiv effekt, så nettet slipper for den, og strømmen bliver mindre. Udfyld P "
                               "(eller strømmen I), den nuværende og den ønskede cos φ."))
 {
-    netChoice = card->addChoice(QStringLiteral("Net"),
-                                makeChoices({{"1", "1-faset"},
-                                             {"D", "3-faset – kondensatorer i trekant (Δ)"},
-                                             {"Y", "3-faset – kondensatorer i stjerne (Y)"}}),
-                                toQ(stateString("komp_net", "1")));
-    for (const fl::ToolField& row : fl::compensationFields) addToolField(card, row);
-    voltageField = card->field(QStringLiteral("U"));
+    netChoice = card()->addChoice(QStringLiteral("Net"),
+                                  makeChoices({{"1", "1-faset"},
+                                               {"D", "3-faset – kondensatorer i trekant (Δ)"},
+                                               {"Y", "3-faset – kondensatorer i stjerne (Y)"}}),
+                                  toQ(stateString("komp_net", "1")));
+    for (const fl::ToolField& row : fl::compensationFields) addToolField(card(), row);
+    voltageField = card()->field(QStringLiteral("U"));
     connect(netChoice, &QComboBox::currentIndexChanged, this, [this] {
         dataStore().put("komp_net", Json(toStd(netChoice->currentData().toString())));
         syncVoltage();
@@ -41,7 +41,7 @@ void KompPage::syncVoltage()
 fl::ToolOut KompPage::compute()
 {
     fl::ToolOut out;
-    fl::compSolve(out, fieldValues(card), toStd(netChoice->currentData().toString()));
+    fl::compSolve(out, fieldValues(card()), toStd(netChoice->currentData().toString()));
     return out;
 }
 

@@ -8,10 +8,15 @@
 
 namespace {
 
+using app::test::cardOf;
+using app::test::messageViewOf;
+using app::test::primaryButtonOf;
+using app::test::resultAreaOf;
+
 class KompPageTest : public app::test::PageTest {
 protected:
     app::KompPage& open() { return make<app::KompPage>(); }
-    std::string sheet() const { return static_cast<app::ToolPage*>(page_.get())->resultArea->view()->html(); }
+    std::string sheet() const { return resultAreaOf(*page_)->view()->html(); }
 };
 
 TEST_F(KompPageTest, FirstStartDefaults)
@@ -19,11 +24,11 @@ TEST_F(KompPageTest, FirstStartDefaults)
     auto& p = open();
     EXPECT_EQ(p.netChoice->currentText(), "1-faset");
     EXPECT_EQ(p.voltageField->text(), "230");
-    EXPECT_EQ(p.card->field("cosphi2")->text(), "0,95");
-    EXPECT_EQ(p.card->field("f")->text(), "50");
-    EXPECT_EQ(p.card->field("P")->text(), "");
-    EXPECT_EQ(p.primaryButton->text(), "Beregn");
-    EXPECT_EQ(p.clearButton, nullptr);
+    EXPECT_EQ(cardOf(p)->field("cosphi2")->text(), "0,95");
+    EXPECT_EQ(cardOf(p)->field("f")->text(), "50");
+    EXPECT_EQ(cardOf(p)->field("P")->text(), "");
+    EXPECT_EQ(primaryButtonOf(p)->text(), "Beregn");
+    EXPECT_EQ(p.findChild<QPushButton*>(QStringLiteral("clearButton")), nullptr);
 }
 
 TEST_F(KompPageTest, NetworkIsKeptAndMovesTheVoltage)
@@ -51,10 +56,10 @@ TEST_F(KompPageTest, NetworkIsKeptAndMovesTheVoltage)
 TEST_F(KompPageTest, ComputesTheCapacitor)
 {
     auto& p = open();
-    type(p.card->field("P"), "2000");
-    type(p.card->field("cosphi1"), "0,7");
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    EXPECT_TRUE(has(sheet(), "Kompensering til cos φ = 0,95")) << p.messageView->html();
+    type(cardOf(p)->field("P"), "2000");
+    type(cardOf(p)->field("cosphi1"), "0,7");
+    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
+    EXPECT_TRUE(has(sheet(), "Kompensering til cos φ = 0,95")) << messageViewOf(p)->html();
     const auto results = recent();
     ASSERT_GE(results.size(), 2u);
     EXPECT_EQ(results[0].substr(0, 3), "QC=");  // newest first: C, then Q_C
@@ -64,11 +69,11 @@ TEST_F(KompPageTest, ComputesTheCapacitor)
 TEST_F(KompPageTest, NegativePowerIsRefused)
 {
     auto& p = open();
-    type(p.card->field("P"), "-2000");
-    type(p.card->field("cosphi1"), "0,7");
-    enter(p.card->field("cosphi1"));
-    EXPECT_TRUE(
-        has(p.messageView->html(), "Effekten " + app::htmlValueSpan("P") + " kan ikke være negativ (du skrev -2000)."));
+    type(cardOf(p)->field("P"), "-2000");
+    type(cardOf(p)->field("cosphi1"), "0,7");
+    enter(cardOf(p)->field("cosphi1"));
+    EXPECT_TRUE(has(messageViewOf(p)->html(),
+                    "Effekten " + app::htmlValueSpan("P") + " kan ikke være negativ (du skrev -2000)."));
     EXPECT_TRUE(recent().empty());
 }
 

@@ -35,19 +35,19 @@ MotorPage::MotorPage(PageHost* host)
                          "Programmet finder strøm, optaget effekt, virkningsgrad, tab, slip, moment og "
                          "startstrøm. Husk: P₂ på mærkepladen er den <b>afgivne</b> (mekaniske) effekt på akslen."))
 {
-    phaseBox = card->addChoice(QStringLiteral("Motor"), makeChoices({{"3", "Trefaset"}, {"1", "Enfaset"}}),
-                               toQ(stateString("motor_ph", "3")));
-    startBox = card->addChoice(QStringLiteral("Start"),
-                               makeChoices({{"dol", "Direkte start"}, {"yd", "Stjerne-trekant-start"}}),
-                               toQ(stateString("motor_start", "dol")));
-    previewView = new SheetView(card);
+    phaseBox = card()->addChoice(QStringLiteral("Motor"), makeChoices({{"3", "Trefaset"}, {"1", "Enfaset"}}),
+                                 toQ(stateString("motor_ph", "3")));
+    startBox = card()->addChoice(QStringLiteral("Start"),
+                                 makeChoices({{"dol", "Direkte start"}, {"yd", "Stjerne-trekant-start"}}),
+                                 toQ(stateString("motor_start", "dol")));
+    previewView = new SheetView(card());
     previewView->setMaximumHeight(300);
     stylePreview(previewView);
-    card->layout->addWidget(previewView);
-    formBox = new QWidget(card);
+    card()->layout->addWidget(previewView);
+    formBox = new QWidget(card());
     formLayout = new QVBoxLayout(formBox);
     formLayout->setContentsMargins(0, 0, 0, 0);
-    card->layout->addWidget(formBox);
+    card()->layout->addWidget(formBox);
     buildForm();
     connect(phaseBox, &QComboBox::currentIndexChanged, this, [this] { onPhaseChanged(); });
     connect(startBox, &QComboBox::currentIndexChanged, this, [this] { onStartChanged(); });

@@ -12,11 +12,17 @@
 
 namespace {
 
+using app::test::clearButtonOf;
+using app::test::extraButtonOf;
+using app::test::messageViewOf;
+using app::test::primaryButtonOf;
+using app::test::resultAreaOf;
+
 class MotorPageTest : public app::test::PageTest {
 protected:
     app::MotorPage& page() { return make<app::MotorPage>(); }
     app::MotorPage& p() const { return *static_cast<app::MotorPage*>(page_.get()); }
-    std::string sheet() const { return p().resultArea->view()->html(); }
+    std::string sheet() const { return resultAreaOf(p())->view()->html(); }
     app::ValueField* field(const char* id) const
     {
         for (app::ValueField* f : p().fields)
@@ -31,10 +37,10 @@ TEST_F(MotorPageTest, ExampleSolvesAndClearKeepsTheDefaults)
     page();
     EXPECT_EQ(field("U_N")->text(), "400");
     EXPECT_EQ(field("f")->text(), "50");
-    QTest::mouseClick(p().extraButton, Qt::LeftButton);
+    QTest::mouseClick(extraButtonOf(p()), Qt::LeftButton);
     EXPECT_TRUE(has(sheet(), "Udregning af motoren"));
     EXPECT_EQ(storedText("motor_P_2"), "5,5k");
-    QTest::mouseClick(p().clearButton, Qt::LeftButton);
+    QTest::mouseClick(clearButtonOf(p()), Qt::LeftButton);
     EXPECT_EQ(field("U_N")->text(), "400");
     EXPECT_EQ(storedText("motor_nr"), "");
 }
@@ -57,18 +63,18 @@ TEST_F(MotorPageTest, InputWithoutARealAnswerLeavesThePageWorking)
     const char* bad[][2] = {{"nr", "0"}, {"f", "0"}};
     for (const auto& b : bad) {
         SCOPED_TRACE(b[0]);
-        QTest::mouseClick(p().extraButton, Qt::LeftButton);
+        QTest::mouseClick(extraButtonOf(p()), Qt::LeftButton);
         type(field(b[0]), b[1]);
-        QTest::mouseClick(p().primaryButton, Qt::LeftButton);
-        EXPECT_TRUE(has(p().messageView->html(), "bad"));
-        EXPECT_TRUE(p().primaryButton->isEnabled());
+        QTest::mouseClick(primaryButtonOf(p()), Qt::LeftButton);
+        EXPECT_TRUE(has(messageViewOf(p())->html(), "bad"));
+        EXPECT_TRUE(primaryButtonOf(p())->isEnabled());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
     // 3-phase 400 V, 11 A, 5,5 kW, η 0,5 and no cos φ: Q has no real value.
     p().setFields({{"U_N", "400"}, {"I_N", "11"}, {"P_2", "5,5k"}, {"eta", "0,5"}});
-    QTest::mouseClick(p().primaryButton, Qt::LeftButton);
-    EXPECT_TRUE(has(p().messageView->html(), "bad"));
-    QTest::mouseClick(p().extraButton, Qt::LeftButton);
+    QTest::mouseClick(primaryButtonOf(p()), Qt::LeftButton);
+    EXPECT_TRUE(has(messageViewOf(p())->html(), "bad"));
+    QTest::mouseClick(extraButtonOf(p()), Qt::LeftButton);
     EXPECT_TRUE(has(sheet(), "Udregning af motoren"));
 }
 

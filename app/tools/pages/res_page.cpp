@@ -16,10 +16,10 @@ ResPage::ResPage(PageHost* host)
                               "<b>2,5; 4,7k</b>. Til blandede forbindelser er <b>Tegn et kredsløb</b> lettere."))
 {
     typeChoice =
-        card->addChoice(QStringLiteral("Type"), makeChoices({{"s", "Serieforbindelse"}, {"p", "Parallelforbindelse"}}),
-                        QStringLiteral("s"));
-    for (const fl::ToolField& row : fl::resFields) addToolField(card, row);
-    valuesField = card->field(QStringLiteral("R"));
+        card()->addChoice(QStringLiteral("Type"),
+                          makeChoices({{"s", "Serieforbindelse"}, {"p", "Parallelforbindelse"}}), QStringLiteral("s"));
+    for (const fl::ToolField& row : fl::resFields) addToolField(card(), row);
+    valuesField = card()->field(QStringLiteral("R"));
     valuesField->freeText = true;  // a list, not one number
     valuesField->edit->setPlaceholderText(QStringLiteral("12 24 8"));
     valuesField->updateInterpretation();
@@ -29,7 +29,7 @@ ResPage::ResPage(PageHost* host)
 fl::ToolOut ResPage::compute()
 {
     const bool series = typeChoice->currentData().toString() == QStringLiteral("s");
-    return fl::resSolve(toStd(valuesField->text()), toStd(card->field(QStringLiteral("U"))->text()), series);
+    return fl::resSolve(toStd(valuesField->text()), toStd(card()->field(QStringLiteral("U"))->text()), series);
 }
 
 }  // namespace app

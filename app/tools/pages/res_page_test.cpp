@@ -10,10 +10,15 @@
 
 namespace {
 
+using app::test::cardOf;
+using app::test::messageViewOf;
+using app::test::primaryButtonOf;
+using app::test::resultAreaOf;
+
 class ResPageTest : public app::test::PageTest {
 protected:
     app::ResPage& page() { return make<app::ResPage>(); }
-    std::string sheet() const { return static_cast<app::ResPage*>(page_.get())->resultArea->view()->html(); }
+    std::string sheet() const { return resultAreaOf(*page_)->view()->html(); }
 };
 
 TEST_F(ResPageTest, AFreshPageAsksForValues)
@@ -22,12 +27,12 @@ TEST_F(ResPageTest, AFreshPageAsksForValues)
     EXPECT_EQ(p.valuesField->text(), "");
     EXPECT_EQ(p.valuesField->edit->placeholderText(), "12 24 8");
     EXPECT_EQ(p.typeChoice->currentData().toString(), "s");
-    EXPECT_EQ(p.clearButton, nullptr);
-    EXPECT_EQ(p.extraButton, nullptr);
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    EXPECT_EQ(p.messageView->html(),
+    EXPECT_EQ(p.findChild<QPushButton*>(QStringLiteral("clearButton")), nullptr);
+    EXPECT_EQ(p.findChild<QPushButton*>(QStringLiteral("extraButton")), nullptr);
+    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
+    EXPECT_EQ(messageViewOf(p)->html(),
               app::htmlMessageBox("Skriv mindst én gyldig modstandsværdi (større end 0).", true));
-    EXPECT_FALSE(p.messageView->isHidden());
+    EXPECT_FALSE(messageViewOf(p)->isHidden());
     EXPECT_TRUE(recent().empty());
 }
 
@@ -38,12 +43,12 @@ TEST_F(ResPageTest, TypingAListAndEnterGivesTheSheetAndRt)
     EXPECT_TRUE(p.valuesField->interp->text().isEmpty());  // a list is not read as one number
     enter(p.valuesField);
     EXPECT_TRUE(has(sheet(), app::htmlValueSpan("Rt") + " = 44 Ω"));
-    EXPECT_TRUE(p.messageView->isHidden());
+    EXPECT_TRUE(messageViewOf(p)->isHidden());
     EXPECT_EQ(recent(), (std::vector<std::string>{"Rt=44.000000 Ω"}));
 
     // Enter in U too, with the voltage: still only Rt reaches the recent results.
-    type(p.card->field("U"), "12");
-    enter(p.card->field("U"));
+    type(cardOf(p)->field("U"), "12");
+    enter(cardOf(p)->field("U"));
     EXPECT_TRUE(has(sheet(), "Kontrol – Kirchhoffs 2. lov"));
     EXPECT_TRUE(has(sheet(), app::formatNumber(12.0 / 44, 5)));
     EXPECT_EQ(recent(), (std::vector<std::string>{"Rt=44.000000 Ω"}));  // the same result stands once
@@ -53,7 +58,7 @@ TEST_F(ResPageTest, TheTypeCountsAtTheNextRunOrRebuild)
 {
     app::ResPage& p = page();
     type(p.valuesField, "2,5; 4,7k");
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
     EXPECT_TRUE(has(sheet(), "Serieforbindelse – "));
     p.typeChoice->setCurrentIndex(1);
     EXPECT_TRUE(has(sheet(), "Serieforbindelse – "));  // nothing until asked

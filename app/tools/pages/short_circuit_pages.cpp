@@ -22,16 +22,17 @@ IkmaxPage::IkmaxPage(PageHost* host)
 {
     // The service cable's choice stands between its length and the values it fills in.
     for (const fl::ToolField& row : fl::ikmaxFields) {
-        addToolField(card, row);
-        if (row.id == "l") stikPick = new CablePick(card, "ikmax", QStringLiteral("Stikledning"), true, "10", "pvik3");
+        addToolField(card(), row);
+        if (row.id == "l")
+            stikPick = new CablePick(card(), "ikmax", QStringLiteral("Stikledning"), true, "10", "pvik3");
     }
     addButtons(QStringLiteral("Beregn"), true);
-    stikPick->bind(card->field(QStringLiteral("R_l")), card->field(QStringLiteral("X_l")));
+    stikPick->bind(card()->field(QStringLiteral("R_l")), card()->field(QStringLiteral("X_l")));
 }
 
 fl::ToolOut IkmaxPage::compute()
 {
-    return fl::ikmaxSolve(fieldValues(card));
+    return fl::ikmaxSolve(fieldValues(card()));
 }
 
 void IkmaxPage::afterClear()
@@ -47,17 +48,17 @@ IkminPage::IkminPage(PageHost* host)
 {
     // Each cable's choice stands between its length and the resistance it fills in.
     for (const fl::ToolField& row : fl::ikminFields) {
-        addToolField(card, row);
+        addToolField(card(), row);
         if (row.id == "l_stik")
-            stikPick = new CablePick(card, "ikmin_stik", QStringLiteral("Stikledning"), false, "10", "");
+            stikPick = new CablePick(card(), "ikmin_stik", QStringLiteral("Stikledning"), false, "10", "");
         else if (row.id == "l_grp")
-            grpPick = new CablePick(card, "ikmin_grp", QStringLiteral("Gruppeledning"), false, "1.5", "");
+            grpPick = new CablePick(card(), "ikmin_grp", QStringLiteral("Gruppeledning"), false, "1.5", "");
     }
-    charBox = card->addChoice(QStringLiteral("Karakteristik"),
-                              makeChoices({{"5", "B – slår fra ved 5 × mærkestrømmen"},
-                                           {"10", "C – slår fra ved 10 × mærkestrømmen"},
-                                           {"20", "D – slår fra ved 20 × mærkestrømmen"}}),
-                              toQ(stateString("ikmin_char", "5")));
+    charBox = card()->addChoice(QStringLiteral("Karakteristik"),
+                                makeChoices({{"5", "B – slår fra ved 5 × mærkestrømmen"},
+                                             {"10", "C – slår fra ved 10 × mærkestrømmen"},
+                                             {"20", "D – slår fra ved 20 × mærkestrømmen"}}),
+                                toQ(stateString("ikmin_char", "5")));
     charBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     charBox->setMinimumContentsLength(18);
     connect(charBox, &QComboBox::currentIndexChanged, this,
@@ -66,13 +67,13 @@ IkminPage::IkminPage(PageHost* host)
     stikPick->takeCaptionsOf(*grpPick);
     stikPick->addCaption(charBox->parentWidget()->findChild<QLabel*>());
     addButtons(QStringLiteral("Beregn"), true);
-    stikPick->bind(card->field(QStringLiteral("R_lstik")), nullptr);
-    grpPick->bind(card->field(QStringLiteral("R_lgrp")), nullptr);
+    stikPick->bind(card()->field(QStringLiteral("R_lstik")), nullptr);
+    grpPick->bind(card()->field(QStringLiteral("R_lgrp")), nullptr);
 }
 
 fl::ToolOut IkminPage::compute()
 {
-    return fl::ikminSolve(fieldValues(card), charBox->currentData().toString().toDouble());
+    return fl::ikminSolve(fieldValues(card()), charBox->currentData().toString().toDouble());
 }
 
 void IkminPage::afterClear()

@@ -15,36 +15,42 @@
 
 namespace {
 
+using app::test::cardOf;
+using app::test::clearButtonOf;
+using app::test::messageViewOf;
+using app::test::primaryButtonOf;
+using app::test::resultAreaOf;
+
 class ShortCircuitPagesTest : public app::test::PageTest {
 protected:
-    std::string sheet() const { return static_cast<app::ToolPage*>(page_.get())->resultArea->view()->html(); }
+    std::string sheet() const { return resultAreaOf(*page_)->view()->html(); }
 };
 
 TEST_F(ShortCircuitPagesTest, IkmaxDefaultsAndRun)
 {
     auto& p = make<app::IkmaxPage>();
-    EXPECT_EQ(p.card->field("Ik_fr")->text(), "16k");
-    EXPECT_EQ(p.card->field("R_l")->text(), "1,83");
-    EXPECT_EQ(p.card->field("X_l")->text(), "0,091");
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    EXPECT_TRUE(has(p.messageView->html(), "Udfyld " + app::htmlValueSpan("l") + "."));
-    type(p.card->field("l"), "20");
+    EXPECT_EQ(cardOf(p)->field("Ik_fr")->text(), "16k");
+    EXPECT_EQ(cardOf(p)->field("R_l")->text(), "1,83");
+    EXPECT_EQ(cardOf(p)->field("X_l")->text(), "0,091");
+    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
+    EXPECT_TRUE(has(messageViewOf(p)->html(), "Udfyld " + app::htmlValueSpan("l") + "."));
+    type(cardOf(p)->field("l"), "20");
     p.stikPick->sectionBox->setCurrentIndex(p.stikPick->sectionBox->findData("16"));
-    type(p.card->field("X_l"), "0,08");
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    type(cardOf(p)->field("X_l"), "0,08");
+    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
     EXPECT_TRUE(has(sheet(), "Ik max i gruppetavlen: 7,3653 kA")) << sheet();
     EXPECT_EQ(stored("ikmax_q").text, "16");
-    QTest::mouseClick(p.clearButton, Qt::LeftButton);
-    EXPECT_EQ(p.card->field("l")->text(), "");
-    EXPECT_EQ(p.card->field("X_l")->text(), "0,086");
+    QTest::mouseClick(clearButtonOf(p), Qt::LeftButton);
+    EXPECT_EQ(cardOf(p)->field("l")->text(), "");
+    EXPECT_EQ(cardOf(p)->field("X_l")->text(), "0,086");
 }
 
 TEST_F(ShortCircuitPagesTest, IkminPickersCharacteristicAndCheck)
 {
     {
         auto& p = make<app::IkminPage>();
-        EXPECT_EQ(p.card->field("R_lstik")->text(), "1,83");
-        EXPECT_EQ(p.card->field("R_lgrp")->text(), "12,1");
+        EXPECT_EQ(cardOf(p)->field("R_lstik")->text(), "1,83");
+        EXPECT_EQ(cardOf(p)->field("R_lgrp")->text(), "12,1");
         EXPECT_EQ(p.charBox->currentData().toString(), "5");
         EXPECT_TRUE(stored("ikmin_stik_type").text.empty());
         p.charBox->setCurrentIndex(1);
@@ -53,23 +59,23 @@ TEST_F(ShortCircuitPagesTest, IkminPickersCharacteristicAndCheck)
     ASSERT_TRUE(app::dataStore().load());
     auto& p = make<app::IkminPage>();
     EXPECT_EQ(p.charBox->currentData().toString(), "10");
-    type(p.card->field("I_Nks"), "35");
-    type(p.card->field("l_stik"), "20");
-    type(p.card->field("R_lstik"), "1,15");
-    type(p.card->field("l_grp"), "15");
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    type(cardOf(p)->field("I_Nks"), "35");
+    type(cardOf(p)->field("l_stik"), "20");
+    type(cardOf(p)->field("R_lstik"), "1,15");
+    type(cardOf(p)->field("l_grp"), "15");
+    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
     EXPECT_FALSE(has(sheet(), "Kontrol"));
     // Ik_bg ≈ 119,31 A: C at 16 A needs 160 A.
-    type(p.card->field("I_Ngrp"), "16");
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    type(cardOf(p)->field("I_Ngrp"), "16");
+    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
     EXPECT_TRUE(has(sheet(), "afbryderen slår ikke sikkert fra")) << sheet();
     p.charBox->setCurrentIndex(0);
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
     EXPECT_TRUE(has(sheet(), "– afbryderen slår fra</p>"));
-    QTest::mouseClick(p.clearButton, Qt::LeftButton);
-    EXPECT_EQ(p.card->field("k_v")->text(), "1,5");
-    EXPECT_EQ(p.card->field("R_lstik")->text(), "1,83");
-    EXPECT_EQ(p.card->field("I_Ngrp")->text(), "");
+    QTest::mouseClick(clearButtonOf(p), Qt::LeftButton);
+    EXPECT_EQ(cardOf(p)->field("k_v")->text(), "1,5");
+    EXPECT_EQ(cardOf(p)->field("R_lstik")->text(), "1,83");
+    EXPECT_EQ(cardOf(p)->field("I_Ngrp")->text(), "");
 }
 
 TEST_F(ShortCircuitPagesTest, UnknownStoredCharacteristicLeavesB)
@@ -119,18 +125,18 @@ TEST_F(ShortCircuitPagesTest, ANewMessageIsScrolledIntoView)
         auto& p = make<app::IkminPage>();
         p.resize(1000, 360);
         p.verticalScrollBar()->setValue(0);
-        type(p.card->field(c.field), c.typed);
-        QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-        ASSERT_FALSE(p.messageView->isHidden());
-        EXPECT_TRUE(has(app::readableText(p.messageView->html()), c.said)) << p.messageView->html();
-        EXPECT_TRUE(app::test::waitUntil([&] { return inView(p, p.messageView); }));
+        type(cardOf(p)->field(c.field), c.typed);
+        QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
+        ASSERT_FALSE(messageViewOf(p)->isHidden());
+        EXPECT_TRUE(has(app::readableText(messageViewOf(p)->html()), c.said)) << messageViewOf(p)->html();
+        EXPECT_TRUE(app::test::waitUntil([&] { return inView(p, messageViewOf(p)); }));
         EXPECT_TRUE(app::test::waitUntil([&] { return scrolled(p); }));
         // In view already: the next refusal leaves the page where it is.
         EXPECT_GT(p.verticalScrollBar()->value(), 0);
         const int at = p.verticalScrollBar()->value();
-        QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+        QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(inView(p, p.messageView));
+        EXPECT_TRUE(inView(p, messageViewOf(p)));
         EXPECT_EQ(p.verticalScrollBar()->value(), at);
     }
 }

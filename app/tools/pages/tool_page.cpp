@@ -35,27 +35,27 @@ std::string failureBox(const std::string& what)
 
 ToolPage::ToolPage(PageHost* host_, const std::string& route, const QString& hint) : Page(nullptr), host(host_)
 {
-    card = addCard();
-    addRouteHeading(card, route);
-    if (!hint.isEmpty()) card->addHint(hint);
+    card_ = addCard();
+    addRouteHeading(card_, route);
+    if (!hint.isEmpty()) card_->addHint(hint);
     resultArea = new ResultArea(host, routePdfTitle(route), this);
     resultArea->hide();
 }
 
 void ToolPage::addButtons(const QString& primary, bool withClear, const QString& extra)
 {
-    QHBoxLayout* row = card->addButtonRow();
-    primaryButton = addButton(card, row, primary, Look::primary);
+    QHBoxLayout* row = card_->addButtonRow();
+    primaryButton = addButton(card_, row, primary, Look::primary);
     connect(primaryButton, &QPushButton::clicked, this, [this] {
         runBusy(
             primaryButton, [this] { run(); }, [this](const std::string& why) { showMessage(failureBox(why)); });
     });
     if (withClear) {
-        clearButton = addButton(card, row, QStringLiteral("Ryd"));
+        clearButton = addButton(card_, row, QStringLiteral("Ryd"));
         connect(clearButton, &QPushButton::clicked, this, &ToolPage::clearAll);
     }
     if (!extra.isEmpty()) {
-        extraButton = addButton(card, row, extra);
+        extraButton = addButton(card_, row, extra);
         connect(extraButton, &QPushButton::clicked, this, [this] {
             try {
                 extraAction();
@@ -64,13 +64,18 @@ void ToolPage::addButtons(const QString& primary, bool withClear, const QString&
             }
         });
     }
-    messageView = new SheetView(card);
+    messageView = new SheetView(card_);
     messageView->setMaximumHeight(200);
     messageView->hide();
-    card->layout->addWidget(messageView);
+    card_->layout->addWidget(messageView);
     addWidget(resultArea, 1);
     resultArea->QWidget::show();
-    for (ValueField* field : card->fields()) {
+    nameParts({{primaryButton, "primaryButton"},
+               {clearButton, "clearButton"},
+               {extraButton, "extraButton"},
+               {messageView, "messageView"},
+               {resultArea, "resultArea"}});
+    for (ValueField* field : card_->fields()) {
         connect(field, &ValueField::enterPressed, this, [this] {
             try {
                 run();
@@ -125,7 +130,7 @@ void ToolPage::showMessage(const std::string& html)
 
 void ToolPage::clearAll()
 {
-    fillFields(card, true);
+    fillFields(card_, true);
     resultArea->clear();
     if (messageView) messageView->hide();
     afterClear();
@@ -133,7 +138,7 @@ void ToolPage::clearAll()
 
 void ToolPage::onShown()
 {
-    card->focusFirstEmpty();
+    card_->focusFirstEmpty();
 }
 
 void ToolPage::onSettingsChanged()

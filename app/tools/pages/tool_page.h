@@ -39,14 +39,11 @@ public:
     void onSettingsChanged() override;
 
     PageHost* host = nullptr;
-    Card* card = nullptr;
-    ResultArea* resultArea = nullptr;
-    SheetView* messageView = nullptr;  // null until addButtons
-    QPushButton* primaryButton = nullptr;
-    QPushButton* clearButton = nullptr;  // null without "Ryd"
-    QPushButton* extraButton = nullptr;  // null without an extra label
 
 protected:
+    // The input card the page adds its fields to.
+    Card* card() const { return card_; }
+
     // The card's inputs through the page's solver; no other effect on the page.
     virtual fl::ToolOut compute() = 0;
     virtual void afterClear() {}
@@ -58,6 +55,15 @@ protected:
     void addButtons(const QString& primary, bool withClear, const QString& extra = QString());
 
 private:
+    // The parts a user works with; tests find each by its object name, the field's name, given in
+    // addButtons; the card by "card", the name every card has.
+    Card* card_ = nullptr;
+    ResultArea* resultArea = nullptr;
+    SheetView* messageView = nullptr;  // null until addButtons
+    QPushButton* primaryButton = nullptr;
+    QPushButton* clearButton = nullptr;  // null without "Ryd"
+    QPushButton* extraButton = nullptr;  // null without an extra label
+
     void clearAll();
     void showMessage(const std::string& html);
 };

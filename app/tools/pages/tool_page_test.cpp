@@ -19,17 +19,23 @@
 
 namespace {
 
+using app::test::cardOf;
+using app::test::clearButtonOf;
+using app::test::extraButtonOf;
+using app::test::messageViewOf;
 using app::test::PageTest;
+using app::test::primaryButtonOf;
+using app::test::resultAreaOf;
 
 // A page whose solver the test scripts: it sees the field "x" and answers from the script.
 class ScriptedPage : public app::ToolPage {
 public:
     explicit ScriptedPage(app::PageHost* pageHost) : ToolPage(pageHost, "trafo", "")
     {
-        card->addField("x", "Et tal", "V", "50");
-        choice = card->addChoice("Valg", app::makeChoices({{"a", "A"}, {"b", "B"}}), "a");
+        card()->addField("x", "Et tal", "V", "50");
+        choice = card()->addChoice("Valg", app::makeChoices({{"a", "A"}, {"b", "B"}}), "a");
         addButtons("Beregn", true, "Ekstra");
-        late = card->addField("y", "Sent felt", "V");
+        late = card()->addField("y", "Sent felt", "V");
     }
 
     std::function<fl::ToolOut(const std::string& x)> script;
@@ -44,7 +50,7 @@ protected:
     fl::ToolOut compute() override
     {
         ++computed;
-        return script(app::toStd(card->field("x")->text()));
+        return script(app::toStd(card()->field("x")->text()));
     }
     void afterClear() override { ++cleared; }
     void extraAction() override { ++extras; }
@@ -72,19 +78,19 @@ fl::ToolOut failure(const std::string&)
 class ToolPageTest : public PageTest {
 protected:
     ScriptedPage& page() { return make<ScriptedPage>(); }
-    std::string sheet() const { return static_cast<ScriptedPage*>(page_.get())->resultArea->view()->html(); }
+    std::string sheet() const { return resultAreaOf(*page_)->view()->html(); }
 };
 
 TEST_F(ToolPageTest, SuccessShowsTheSheetAndPassesFiniteValuesInOrder)
 {
     ScriptedPage& p = page();
     p.script = success;
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
     EXPECT_EQ(sheet(), "<div class=\"result\">x er 50</div>");
-    EXPECT_TRUE(p.messageView->isHidden());
+    EXPECT_TRUE(messageViewOf(p)->isHidden());
     EXPECT_EQ(recent(), (std::vector<std::string>{"C=3.000000 Ω", "A=1.000000 V"}));
-    EXPECT_EQ(p.primaryButton->text(), "Beregn");
-    EXPECT_TRUE(p.primaryButton->isEnabled());
+    EXPECT_EQ(primaryButtonOf(p)->text(), "Beregn");
+    EXPECT_TRUE(primaryButtonOf(p)->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -92,29 +98,29 @@ TEST_F(ToolPageTest, AFailedRunClearsTheOldSheetAndShowsTheMessage)
 {
     ScriptedPage& p = page();
     p.script = success;
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
     const auto before = recent();
     p.script = failure;
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
     EXPECT_EQ(sheet(), "");
-    EXPECT_FALSE(p.resultArea->view()->hasProducer());
-    EXPECT_FALSE(p.messageView->isHidden());
-    EXPECT_EQ(p.messageView->html(), app::htmlMessageBox("Forkert", true));
+    EXPECT_FALSE(resultAreaOf(p)->view()->hasProducer());
+    EXPECT_FALSE(messageViewOf(p)->isHidden());
+    EXPECT_EQ(messageViewOf(p)->html(), app::htmlMessageBox("Forkert", true));
     EXPECT_EQ(recent(), before);
     // A settings change afterwards leaves both as they are.
     const int runs = p.computed;
     p.onSettingsChanged();
     EXPECT_EQ(p.computed, runs);
     EXPECT_EQ(sheet(), "");
-    EXPECT_FALSE(p.messageView->isHidden());
+    EXPECT_FALSE(messageViewOf(p)->isHidden());
 }
 
 TEST_F(ToolPageTest, AnEmptyMessageLeavesTheMessageViewHidden)
 {
     ScriptedPage& p = page();
     p.script = [](const std::string&) { return fl::ToolOut(); };
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    EXPECT_TRUE(p.messageView->isHidden());
+    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
+    EXPECT_TRUE(messageViewOf(p)->isHidden());
     EXPECT_EQ(sheet(), "");
     EXPECT_TRUE(recent().empty());
 }
@@ -123,15 +129,15 @@ TEST_F(ToolPageTest, ARebuildRecomputesFromTheFieldsAsTheyAreNow)
 {
     ScriptedPage& p = page();
     p.script = success;
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
     const auto before = recent();
-    type(p.card->field("x"), "7");
+    type(cardOf(p)->field("x"), "7");
     p.onSettingsChanged();
     EXPECT_EQ(sheet(), "<div class=\"result\">x er 7</div>");
     EXPECT_EQ(recent(), before);  // a rebuild adds nothing
     // A theme change repaints what is there: nothing is computed again.
     const int runs = p.computed;
-    type(p.card->field("x"), "8");
+    type(cardOf(p)->field("x"), "8");
     p.onThemeChanged();
     EXPECT_EQ(p.computed, runs);
     EXPECT_EQ(p.lives, 0);
@@ -140,7 +146,7 @@ TEST_F(ToolPageTest, ARebuildRecomputesFromTheFieldsAsTheyAreNow)
     p.script = failure;
     p.onSettingsChanged();
     EXPECT_EQ(sheet(), "");
-    EXPECT_TRUE(p.messageView->isHidden());
+    EXPECT_TRUE(messageViewOf(p)->isHidden());
     EXPECT_EQ(recent(), before);
 }
 
@@ -148,29 +154,29 @@ TEST_F(ToolPageTest, AnExceptionEndsTheRunAsAFailure)
 {
     ScriptedPage& p = page();
     p.script = success;
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
     const auto before = recent();
     p.script = [](const std::string&) -> fl::ToolOut { throw std::runtime_error("mangler <x> & y"); };
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    const std::string message = p.messageView->html();
+    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
+    const std::string message = messageViewOf(p)->html();
     EXPECT_EQ(
         message.rfind("<div class=\"msg bad\">Noget passer ikke – tjek værdierne. <span class=\"crumb\">mangler ", 0),
         0u);
     EXPECT_TRUE(has(message, "&lt;x") && has(message, "&amp; y</span></div>"));
     EXPECT_FALSE(has(message, "<x>"));  // the text is escaped
-    EXPECT_FALSE(p.messageView->isHidden());
+    EXPECT_FALSE(messageViewOf(p)->isHidden());
     EXPECT_EQ(sheet(), "");
     EXPECT_EQ(recent(), before);
-    EXPECT_EQ(p.primaryButton->text(), "Beregn");
-    EXPECT_TRUE(p.primaryButton->isEnabled());
+    EXPECT_EQ(primaryButtonOf(p)->text(), "Beregn");
+    EXPECT_TRUE(primaryButtonOf(p)->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     // The same from Enter, and from a rebuild after a good run.
-    type(p.card->field("x"), "1");
-    enter(p.card->field("x"));
-    EXPECT_FALSE(p.messageView->isHidden());
+    type(cardOf(p)->field("x"), "1");
+    enter(cardOf(p)->field("x"));
+    EXPECT_FALSE(messageViewOf(p)->isHidden());
     p.script = success;
-    enter(p.card->field("x"));
+    enter(cardOf(p)->field("x"));
     EXPECT_EQ(sheet(), "<div class=\"result\">x er 1</div>");
     p.script = [](const std::string&) -> fl::ToolOut { throw std::runtime_error("bang"); };
     p.onSettingsChanged();
@@ -183,7 +189,7 @@ TEST_F(ToolPageTest, EnterRunsOnlyForFieldsAddedBeforeTheButtons)
     p.script = success;
     enter(p.late);
     EXPECT_EQ(p.computed, 0);
-    enter(p.card->field("x"));
+    enter(cardOf(p)->field("x"));
     EXPECT_EQ(p.computed, 1);
     EXPECT_EQ(sheet(), "<div class=\"result\">x er 50</div>");
 }
@@ -192,17 +198,17 @@ TEST_F(ToolPageTest, ClearPutsBackInitialTextsAndKeepsTheChoice)
 {
     ScriptedPage& p = page();
     p.script = failure;
-    type(p.card->field("x"), "123");
+    type(cardOf(p)->field("x"), "123");
     p.choice->setCurrentIndex(1);
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    ASSERT_FALSE(p.messageView->isHidden());
-    QTest::mouseClick(p.clearButton, Qt::LeftButton);
-    EXPECT_EQ(p.card->field("x")->text(), "50");
+    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
+    ASSERT_FALSE(messageViewOf(p)->isHidden());
+    QTest::mouseClick(clearButtonOf(p), Qt::LeftButton);
+    EXPECT_EQ(cardOf(p)->field("x")->text(), "50");
     EXPECT_EQ(p.choice->currentIndex(), 1);
-    EXPECT_TRUE(p.messageView->isHidden());
+    EXPECT_TRUE(messageViewOf(p)->isHidden());
     EXPECT_EQ(sheet(), "");
     EXPECT_EQ(p.cleared, 1);
-    QTest::mouseClick(p.extraButton, Qt::LeftButton);
+    QTest::mouseClick(extraButtonOf(p), Qt::LeftButton);
     EXPECT_EQ(p.extras, 1);
 }
 
@@ -229,8 +235,8 @@ protected:
     static std::string shown(app::ToolPage& page)
     {
         page.run();
-        return (page.messageView->isVisible() ? page.messageView->html() : std::string()) + "\n" +
-               page.resultArea->view()->html();
+        return (messageViewOf(page)->isVisible() ? messageViewOf(page)->html() : std::string()) + "\n" +
+               resultAreaOf(page)->view()->html();
     }
 };
 

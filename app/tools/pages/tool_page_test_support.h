@@ -20,6 +20,33 @@
 
 namespace app::test {
 
+// A calculator page's parts, found by the object names the page gives them, as a user finds them;
+// a failure when there is none.
+inline Card* cardOf(const QObject& page)
+{
+    return named<Card>(page, "card");
+}
+inline QPushButton* primaryButtonOf(const QObject& page)
+{
+    return named<QPushButton>(page, "primaryButton");
+}
+inline QPushButton* clearButtonOf(const QObject& page)
+{
+    return named<QPushButton>(page, "clearButton");
+}
+inline QPushButton* extraButtonOf(const QObject& page)
+{
+    return named<QPushButton>(page, "extraButton");
+}
+inline SheetView* messageViewOf(const QObject& page)
+{
+    return named<SheetView>(page, "messageView");
+}
+inline ResultArea* resultAreaOf(const QObject& page)
+{
+    return named<ResultArea>(page, "resultArea");
+}
+
 class PageTest : public WindowTest {
 protected:
     template <class P, class... Args>

@@ -38,16 +38,16 @@ TrafoPage::TrafoPage(PageHost* host)
                               "U<sub>P</sub>, U<sub>S</sub> og S, eller U<sub>P</sub>, n og I<sub>S</sub>. Ideel "
                               "transformer: S er den samme på begge sider."))
 {
-    previewView = new SheetView(card);
+    previewView = new SheetView(card());
     previewView->setMaximumHeight(300);
     stylePreview(previewView);
-    card->layout->addWidget(previewView);
+    card()->layout->addWidget(previewView);
 
     for (const auto& group : fl::trafoGroups) {
-        card->addSection(toQ(group.title));
+        card()->addSection(toQ(group.title));
         for (const auto& f : group.fields) {
             const QString id = toQ(f.id);
-            ValueField* field = addToolField(card, f, storedText(storeKey(id)));
+            ValueField* field = addToolField(card(), f, storedText(storeKey(id)));
             connect(field, &ValueField::changed, this, [this, id, field] {
                 dataStore().put(storeKey(id), Json(toStd(field->text())));
                 live();
@@ -60,13 +60,13 @@ TrafoPage::TrafoPage(PageHost* host)
 
 fl::ToolOut TrafoPage::compute()
 {
-    return fl::trafoSolve(fieldValues(card));
+    return fl::trafoSolve(fieldValues(card()));
 }
 
 // "Ryd" empties the fields too, not only the store, so what the page shows is what is kept.
 void TrafoPage::afterClear()
 {
-    for (ValueField* field : card->fields()) {
+    for (ValueField* field : card()->fields()) {
         field->setText(QString());
         dataStore().put(storeKey(field->id()), Json(std::string()));
     }
@@ -76,7 +76,7 @@ void TrafoPage::afterClear()
 void TrafoPage::live()
 {
     stylePreview(previewView);
-    const auto fields = fieldValues(card);
+    const auto fields = fieldValues(card());
     previewView->setBuilder([fields] {
         const fl::ToolInputs in = fl::readFields(fields, fl::fieldsOf(fl::trafoGroups));
         return fl::figureImg(fl::trafoSvg(in.values, fl::noK()), 680, 285, 640);

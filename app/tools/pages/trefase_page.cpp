@@ -24,18 +24,18 @@ TrefasePage::TrefasePage(PageHost* host)
                               "formlerne fra YΔ-arket – og viser også, hvad der sker, hvis de samme modstande kobles "
                               "om, eller hvis der kommer en fejl."))
 {
-    connBox = card->addChoice(QStringLiteral("Kobling"), makeChoices({{"Y", "Stjerne (Y)"}, {"D", "Trekant (Δ)"}}),
-                              toQ(stateString("tf_conn", "Y")));
+    connBox = card()->addChoice(QStringLiteral("Kobling"), makeChoices({{"Y", "Stjerne (Y)"}, {"D", "Trekant (Δ)"}}),
+                                toQ(stateString("tf_conn", "Y")));
     // The fields start a grid of their own below the preview: a section without a heading.
-    card->addSection(QString())->hide();
+    card()->addSection(QString())->hide();
 
-    previewView = new SheetView(card);
+    previewView = new SheetView(card());
     previewView->setMaximumHeight(320);
     stylePreview(previewView);
-    card->layout->addWidget(previewView);
+    card()->layout->addWidget(previewView);
 
     for (const fl::ToolField& f : fl::threePhaseFields) {
-        ValueField* field = addToolField(card, f);
+        ValueField* field = addToolField(card(), f);
         connect(field, &ValueField::changed, this, [this] { live(); });
     }
     connect(connBox, &QComboBox::currentIndexChanged, this, [this] { onConnectionChanged(); });
@@ -50,7 +50,7 @@ std::string TrefasePage::connection() const
 
 fl::ToolOut TrefasePage::compute()
 {
-    return fl::threePhaseSolve(fieldValues(card), connection());
+    return fl::threePhaseSolve(fieldValues(card()), connection());
 }
 
 void TrefasePage::onConnectionChanged()
@@ -62,7 +62,7 @@ void TrefasePage::onConnectionChanged()
 void TrefasePage::live()
 {
     stylePreview(previewView);
-    const auto fields = fieldValues(card);
+    const auto fields = fieldValues(card());
     const std::string conn = connection();
     previewView->setBuilder([fields, conn] {
         return fl::starDeltaFigure(conn, fl::readFields(fields, fl::threePhaseFields).values, fl::noK(), "");

@@ -14,6 +14,11 @@
 
 namespace {
 
+using app::test::cardOf;
+using app::test::messageViewOf;
+using app::test::primaryButtonOf;
+using app::test::resultAreaOf;
+
 const std::string starCaption = "Stjerne (Y): U<sub>F</sub> = U<sub>N</sub> / √3";
 const std::string deltaCaption = "Trekant (Δ): U<sub>F</sub> = U<sub>N</sub>";
 
@@ -21,10 +26,10 @@ class TrefasePageTest : public app::test::PageTest {
 protected:
     app::TrefasePage& page() { return make<app::TrefasePage>(); }
     app::TrefasePage& p() const { return *static_cast<app::TrefasePage*>(page_.get()); }
-    std::string sheet() const { return p().resultArea->view()->html(); }
+    std::string sheet() const { return resultAreaOf(p())->view()->html(); }
     std::string preview() const { return p().previewView->html(); }
-    std::string message() const { return p().messageView->isHidden() ? "" : p().messageView->html(); }
-    app::ValueField* field(const char* id) const { return p().card->field(id); }
+    std::string message() const { return messageViewOf(p())->isHidden() ? "" : messageViewOf(p())->html(); }
+    app::ValueField* field(const char* id) const { return cardOf(p())->field(id); }
     static app::Json stored(const std::string& key) { return app::dataStore().get(key, app::Json()); }
     // The SVG the last preview drew.
     static std::string lastFigure()
@@ -46,11 +51,11 @@ TEST_F(TrefasePageTest, FirstStartShowsStarWithTheNetVoltage)
     for (const char* symbol : {"U_F", "I_N", "I_F", "R"})
         EXPECT_TRUE(has(svg, app::svgSymbol(symbol) + " = ?")) << symbol;
     std::vector<std::string> ids;
-    for (app::ValueField* f : p().card->fields()) ids.push_back(app::toStd(f->id()));
+    for (app::ValueField* f : cardOf(p())->fields()) ids.push_back(app::toStd(f->id()));
     EXPECT_EQ(ids, (std::vector<std::string>{"U_N", "U_F", "I_N", "I_F", "R", "cosphi", "P", "S", "Q"}));
     EXPECT_EQ(field("U_N")->text(), "400");
     EXPECT_EQ(field("cosphi")->text(), "1");
-    EXPECT_EQ(p().clearButton, nullptr);
+    EXPECT_EQ(p().findChild<QPushButton*>(QStringLiteral("clearButton")), nullptr);
     EXPECT_TRUE(stored("tf_conn").isNull());  // building the page stores nothing
 }
 
@@ -82,7 +87,7 @@ TEST_F(TrefasePageTest, TypingRedrawsAndEnterCalculates)
     enter(field("R"));
     EXPECT_TRUE(has(sheet(), "Trefaset belastning i stjerne"));
     EXPECT_TRUE(has(sheet(), "Fejl: en fase eller en komponent afbrudt"));
-    EXPECT_EQ(p().primaryButton->text(), "Beregn");
+    EXPECT_EQ(primaryButtonOf(p())->text(), "Beregn");
     EXPECT_TRUE(recent().empty());
 }
 
@@ -90,7 +95,7 @@ TEST_F(TrefasePageTest, ConnectionChangeWaitsForTheNextRunOrRebuild)
 {
     page();
     type(field("R"), "10");
-    QTest::mouseClick(p().primaryButton, Qt::LeftButton);
+    QTest::mouseClick(primaryButtonOf(p()), Qt::LeftButton);
     ASSERT_TRUE(has(sheet(), "Trefaset belastning i stjerne"));
     p().connBox->setCurrentIndex(1);
     EXPECT_TRUE(has(sheet(), "Trefaset belastning i stjerne"));
@@ -103,17 +108,17 @@ TEST_F(TrefasePageTest, ZeroResistanceGivesABadBoxAndThePageGoesOn)
 {
     page();
     type(field("R"), "0");
-    QTest::mouseClick(p().primaryButton, Qt::LeftButton);
+    QTest::mouseClick(primaryButtonOf(p()), Qt::LeftButton);
     EXPECT_TRUE(has(message(), "msg bad"));
     EXPECT_EQ(sheet(), "");
-    EXPECT_TRUE(p().primaryButton->isEnabled());
+    EXPECT_TRUE(primaryButtonOf(p())->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     type(field("R"), "1,5");
     type(field("cosphi"), "1,5");
-    QTest::mouseClick(p().primaryButton, Qt::LeftButton);
+    QTest::mouseClick(primaryButtonOf(p()), Qt::LeftButton);
     EXPECT_TRUE(has(message(), "skal være større end 0 og højst 1 (du skrev 1,5)."));
     type(field("cosphi"), "0,8");
-    QTest::mouseClick(p().primaryButton, Qt::LeftButton);
+    QTest::mouseClick(primaryButtonOf(p()), Qt::LeftButton);
     EXPECT_TRUE(message().empty());
     EXPECT_TRUE(has(sheet(), "Ohms lov for én fase (Z ="));
 }

@@ -10,7 +10,7 @@ TriPage::TriPage(PageHost* host)
                QStringLiteral("C er den rette vinkel (90°). Siden a ligger over for vinkel A, og b over for B. "
                               "Udfyld præcis <b>2</b> værdier, og mindst én af dem skal være en side."))
 {
-    for (const fl::ToolField& row : fl::triangleFields) addToolField(card, row);
+    for (const fl::ToolField& row : fl::triangleFields) addToolField(card(), row);
     addButtons(QStringLiteral("Løs"), true);
 }
 
@@ -18,7 +18,7 @@ TriPage::~TriPage() = default;
 
 fl::ToolOut TriPage::compute()
 {
-    return fl::triangleSolve(fieldValues(card));
+    return fl::triangleSolve(fieldValues(card()));
 }
 
 }  // namespace app

@@ -6,34 +6,40 @@
 
 namespace {
 
+using app::test::cardOf;
+using app::test::clearButtonOf;
+using app::test::messageViewOf;
+using app::test::primaryButtonOf;
+using app::test::resultAreaOf;
+
 class TriPageTest : public app::test::PageTest {
 protected:
     app::TriPage& page() { return make<app::TriPage>(); }
     app::TriPage& p() const { return *static_cast<app::TriPage*>(page_.get()); }
-    std::string sheet() const { return p().resultArea->view()->html(); }
-    std::string message() const { return p().messageView->isHidden() ? "" : p().messageView->html(); }
-    app::ValueField* field(const char* id) const { return p().card->field(id); }
+    std::string sheet() const { return resultAreaOf(p())->view()->html(); }
+    std::string message() const { return messageViewOf(p())->isHidden() ? "" : messageViewOf(p())->html(); }
+    app::ValueField* field(const char* id) const { return cardOf(p())->field(id); }
 };
 
 TEST_F(TriPageTest, FiveEmptyFieldsInOrder)
 {
     page();
     std::vector<std::string> ids;
-    for (app::ValueField* f : p().card->fields()) {
+    for (app::ValueField* f : cardOf(p())->fields()) {
         ids.push_back(app::toStd(f->id()));
         EXPECT_EQ(f->text(), "");
     }
     EXPECT_EQ(ids, (std::vector<std::string>{"a", "b", "c", "A", "B"}));
-    EXPECT_EQ(p().primaryButton->text(), "Løs");
-    ASSERT_NE(p().clearButton, nullptr);
-    EXPECT_EQ(p().extraButton, nullptr);
+    EXPECT_EQ(primaryButtonOf(p())->text(), "Løs");
+    ASSERT_NE(clearButtonOf(p()), nullptr);
+    EXPECT_EQ(p().findChild<QPushButton*>(QStringLiteral("extraButton")), nullptr);
 }
 
 TEST_F(TriPageTest, TwoValuesSolveAndOtherCountsAreRefused)
 {
     page();
     type(field("a"), "3");
-    QTest::mouseClick(p().primaryButton, Qt::LeftButton);
+    QTest::mouseClick(primaryButtonOf(p()), Qt::LeftButton);
     EXPECT_TRUE(has(message(), "Udfyld præcis 2 værdier, og mindst én skal være en side."));
     EXPECT_EQ(sheet(), "");
     type(field("b"), "4");
@@ -46,10 +52,10 @@ TEST_F(TriPageTest, TwoValuesSolveAndOtherCountsAreRefused)
     EXPECT_EQ(r[2], "c=5.000000 ");  // c, A, B in this order, newest first
     EXPECT_TRUE(has(r[0], "B=53.13"));
     type(field("c"), "5");
-    QTest::mouseClick(p().primaryButton, Qt::LeftButton);
+    QTest::mouseClick(primaryButtonOf(p()), Qt::LeftButton);
     EXPECT_TRUE(has(message(), "Udfyld præcis 2 værdier"));
     EXPECT_EQ(sheet(), "");
-    EXPECT_TRUE(p().primaryButton->isEnabled());
+    EXPECT_TRUE(primaryButtonOf(p())->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -61,9 +67,9 @@ TEST_F(TriPageTest, EnterPressesTheFocusedSolveButton)
         page();
         type(field("a"), "3");
         type(field("b"), "4");
-        p().primaryButton->setFocus(Qt::TabFocusReason);
+        primaryButtonOf(p())->setFocus(Qt::TabFocusReason);
         ASSERT_EQ(sheet(), "");
-        QTest::keyClick(p().primaryButton, key);
+        QTest::keyClick(primaryButtonOf(p()), key);
         EXPECT_TRUE(has(sheet(), "✓ Passer")) << sheet();
     }
 }
@@ -73,7 +79,7 @@ TEST_F(TriPageTest, ImpossibleValuesShowTheFixedText)
     page();
     type(field("a"), "5");
     type(field("c"), "3");
-    QTest::mouseClick(p().primaryButton, Qt::LeftButton);
+    QTest::mouseClick(primaryButtonOf(p()), Qt::LeftButton);
     EXPECT_TRUE(has(message(), "Disse værdier giver ikke en retvinklet trekant."));
 }
 
@@ -82,10 +88,10 @@ TEST_F(TriPageTest, ClearEmptiesEveryFieldAndFocusGoesToTheFirstEmpty)
     page();
     type(field("a"), "3");
     type(field("A"), "30");
-    QTest::mouseClick(p().primaryButton, Qt::LeftButton);
+    QTest::mouseClick(primaryButtonOf(p()), Qt::LeftButton);
     ASSERT_TRUE(has(sheet(), "✓ Passer"));
-    QTest::mouseClick(p().clearButton, Qt::LeftButton);
-    for (app::ValueField* f : p().card->fields()) EXPECT_EQ(f->text(), "");
+    QTest::mouseClick(clearButtonOf(p()), Qt::LeftButton);
+    for (app::ValueField* f : cardOf(p())->fields()) EXPECT_EQ(f->text(), "");
     EXPECT_EQ(sheet(), "");
     type(field("a"), "3");
     p().onShown();
