@@ -1,6 +1,7 @@
 #include "core/store.h"
 
 #include "core/strings.h"
+#include "core/time_fields.h"
 
 #include <cerrno>
 #include <charconv>
@@ -26,55 +27,40 @@ void appendPadded(std::string& out, int value, int width)
     out.append(buf, res.ptr);
 }
 
+// The moment's date and time, each field zero-padded: dateSep between year, month and day, middle
+// before the time, timeSep between hour, minute and second.
+std::string timeStamp(const std::tm& tm, const char* dateSep, const char* middle, const char* timeSep)
+{
+    std::string s;
+    appendPadded(s, tm.tm_year + 1900, 4);
+    s += dateSep;
+    appendPadded(s, tm.tm_mon + 1, 2);
+    s += dateSep;
+    appendPadded(s, tm.tm_mday, 2);
+    s += middle;
+    appendPadded(s, tm.tm_hour, 2);
+    s += timeSep;
+    appendPadded(s, tm.tm_min, 2);
+    s += timeSep;
+    appendPadded(s, tm.tm_sec, 2);
+    return s;
+}
+
 }  // namespace
 
-std::string savedStamp(const std::tm& tm)
+std::string savedStamp(const std::tm& utc)
 {
-    std::string s;
-    appendPadded(s, tm.tm_year + 1900, 4);
-    s += '-';
-    appendPadded(s, tm.tm_mon + 1, 2);
-    s += '-';
-    appendPadded(s, tm.tm_mday, 2);
-    s += 'T';
-    appendPadded(s, tm.tm_hour, 2);
-    s += ':';
-    appendPadded(s, tm.tm_min, 2);
-    s += ':';
-    appendPadded(s, tm.tm_sec, 2);
-    s += ".000Z";
-    return s;
+    return timeStamp(utc, "-", "T", ":") + ".000Z";
 }
 
-std::string damagedCopyStamp(const std::tm& tm)
+std::string damagedCopyStamp(const std::tm& utc)
 {
-    std::string s;
-    appendPadded(s, tm.tm_year + 1900, 4);
-    appendPadded(s, tm.tm_mon + 1, 2);
-    appendPadded(s, tm.tm_mday, 2);
-    s += 'T';
-    appendPadded(s, tm.tm_hour, 2);
-    appendPadded(s, tm.tm_min, 2);
-    appendPadded(s, tm.tm_sec, 2);
-    s += 'Z';
-    return s;
+    return timeStamp(utc, "", "T", "") + "Z";
 }
 
-std::string importCopyName(const std::tm& tm)
+std::string importCopyName(const std::tm& local)
 {
-    std::string base = "Tivalo data før hentning ";
-    appendPadded(base, tm.tm_year + 1900, 4);
-    base += '-';
-    appendPadded(base, tm.tm_mon + 1, 2);
-    base += '-';
-    appendPadded(base, tm.tm_mday, 2);
-    base += ' ';
-    appendPadded(base, tm.tm_hour, 2);
-    base += '.';
-    appendPadded(base, tm.tm_min, 2);
-    base += '.';
-    appendPadded(base, tm.tm_sec, 2);
-    return base;
+    return "Tivalo data før hentning " + timeStamp(local, "-", " ", ".");
 }
 
 namespace {
@@ -220,10 +206,7 @@ bool exists(const std::string& path)
 
 std::tm utcNow()
 {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    ::gmtime_r(&now, &tm);
-    return tm;
+    return utcTimeOf(std::time(nullptr));
 }
 
 // Day and month of "2026-03-05..." read without anything that can throw.
@@ -237,10 +220,7 @@ bool readDayOrMonth(const std::string& text, std::size_t at, int& out)
 // that asks for "*.json".
 std::string importCopyPathOf(const std::string& path)
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    ::localtime_r(&now, &tm);
-    const std::string base = folderOf(path) + "/" + importCopyName(tm);
+    const std::string base = folderOf(path) + "/" + importCopyName(localTimeOf(std::time(nullptr)));
     std::string name = base + ".json";
     for (int i = 2; exists(name); ++i) name = base + " (" + intToString(i) + ").json";
     return name;
