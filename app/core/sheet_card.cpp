@@ -4,6 +4,7 @@
 
 #include "core/html.h"
 #include "core/strings.h"
+#include "core/time_fields.h"
 
 namespace app {
 
@@ -70,13 +71,7 @@ std::string dateText(int year, int month, int day)
 
 std::string todayText()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
+    const std::tm local = localTimeOf(std::time(nullptr));
     return dateText(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 

@@ -1,6 +1,7 @@
 #include "core/store.h"
 
 #include "core/strings.h"
+#include "core/time_fields.h"
 
 #include <cerrno>
 #include <charconv>
@@ -15,6 +16,52 @@
 #include <unistd.h>
 
 namespace app {
+
+namespace {
+
+void appendPadded(std::string& out, int value, int width)
+{
+    char buf[16];
+    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    for (int n = static_cast<int>(res.ptr - buf); n < width; ++n) out += '0';
+    out.append(buf, res.ptr);
+}
+
+// The moment's date and time, each field zero-padded: dateSep between year, month and day, middle
+// before the time, timeSep between hour, minute and second.
+std::string timeStamp(const std::tm& tm, const char* dateSep, const char* middle, const char* timeSep)
+{
+    std::string s;
+    appendPadded(s, tm.tm_year + 1900, 4);
+    s += dateSep;
+    appendPadded(s, tm.tm_mon + 1, 2);
+    s += dateSep;
+    appendPadded(s, tm.tm_mday, 2);
+    s += middle;
+    appendPadded(s, tm.tm_hour, 2);
+    s += timeSep;
+    appendPadded(s, tm.tm_min, 2);
+    s += timeSep;
+    appendPadded(s, tm.tm_sec, 2);
+    return s;
+}
+
+}  // namespace
+
+std::string savedStamp(const std::tm& utc)
+{
+    return timeStamp(utc, "-", "T", ":") + ".000Z";
+}
+
+std::string damagedCopyStamp(const std::tm& utc)
+{
+    return timeStamp(utc, "", "T", "") + "Z";
+}
+
+std::string importCopyName(const std::tm& local)
+{
+    return "Tivalo data før hentning " + timeStamp(local, "-", " ", ".");
+}
 
 namespace {
 
@@ -157,78 +204,9 @@ bool exists(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-void appendPadded(std::string& out, int value, int width)
-{
-    char buf[16];
-    auto res = std::to_chars(buf, buf + sizeof buf, value);
-    for (int n = static_cast<int>(res.ptr - buf); n < width; ++n) out += '0';
-    out.append(buf, res.ptr);
-}
-
 std::tm utcNow()
 {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    ::gmtime_r(&now, &tm);
-    return tm;
-}
-
-// 2026-03-05T14:07:09.000Z
-std::string savedStamp(const std::tm& tm)
-{
-    std::string s;
-    appendPadded(s, tm.tm_year + 1900, 4);
-    s += '-';
-    appendPadded(s, tm.tm_mon + 1, 2);
-    s += '-';
-    appendPadded(s, tm.tm_mday, 2);
-    s += 'T';
-    appendPadded(s, tm.tm_hour, 2);
-    s += ':';
-    appendPadded(s, tm.tm_min, 2);
-    s += ':';
-    appendPadded(s, tm.tm_sec, 2);
-    s += ".000Z";
-    return s;
-}
-
-// 20260305T140709Z: sorts by time and is a valid file name everywhere.
-std::string fileStamp(const std::tm& tm)
-{
-    std::string s;
-    appendPadded(s, tm.tm_year + 1900, 4);
-    appendPadded(s, tm.tm_mon + 1, 2);
-    appendPadded(s, tm.tm_mday, 2);
-    s += 'T';
-    appendPadded(s, tm.tm_hour, 2);
-    appendPadded(s, tm.tm_min, 2);
-    appendPadded(s, tm.tm_sec, 2);
-    s += 'Z';
-    return s;
-}
-
-// "Tivalo data før hentning 2026-03-05 15.07.09.json" beside the data file, in local time: a name
-// the user knows by its date, shown by a file dialog that asks for "*.json".
-std::string importCopyPathOf(const std::string& path)
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    ::localtime_r(&now, &tm);
-    std::string base = folderOf(path) + "/Tivalo data før hentning ";
-    appendPadded(base, tm.tm_year + 1900, 4);
-    base += '-';
-    appendPadded(base, tm.tm_mon + 1, 2);
-    base += '-';
-    appendPadded(base, tm.tm_mday, 2);
-    base += ' ';
-    appendPadded(base, tm.tm_hour, 2);
-    base += '.';
-    appendPadded(base, tm.tm_min, 2);
-    base += '.';
-    appendPadded(base, tm.tm_sec, 2);
-    std::string name = base + ".json";
-    for (int i = 2; exists(name); ++i) name = base + " (" + intToString(i) + ").json";
-    return name;
+    return utcTimeOf(std::time(nullptr));
 }
 
 // Day and month of "2026-03-05..." read without anything that can throw.
@@ -236,6 +214,16 @@ bool readDayOrMonth(const std::string& text, std::size_t at, int& out)
 {
     auto res = std::from_chars(text.data() + at, text.data() + at + 2, out);
     return res.ec == std::errc();
+}
+
+// Beside the data file, in local time: a name the user knows by its date, shown by a file dialog
+// that asks for "*.json".
+std::string importCopyPathOf(const std::string& path)
+{
+    const std::string base = folderOf(path) + "/" + importCopyName(localTimeOf(std::time(nullptr)));
+    std::string name = base + ".json";
+    for (int i = 2; exists(name); ++i) name = base + " (" + intToString(i) + ").json";
+    return name;
 }
 
 }  // namespace
@@ -375,7 +363,7 @@ namespace {
 bool keepDamagedFile(const std::string& path, std::string& keptCopy)
 {
     if (!exists(path)) return true;
-    std::string base = path + ".bad-" + fileStamp(utcNow());
+    std::string base = path + ".bad-" + damagedCopyStamp(utcNow());
     std::string name = base;
     for (int i = 2; exists(name); ++i) name = base + "-" + intToString(i);
     if (::rename(path.c_str(), name.c_str()) != 0) return false;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -174,6 +175,15 @@ public:
 private:
     DataStore& store_;
 };
+
+// What the store writes of a moment, given as calendar fields: a document's "saved" time (in UTC,
+// "2026-03-05T14:07:09.000Z"), the end of the name a damaged data file is kept aside under (in
+// UTC, "20260305T140709Z": it sorts by time and every system takes it in a file name), and the
+// name of the copy an import keeps of the entries it replaces (in local time, "Tivalo data før
+// hentning 2026-03-05 15.07.09", which the user knows by its date).
+std::string savedStamp(const std::tm& utc);
+std::string damagedCopyStamp(const std::tm& utc);
+std::string importCopyName(const std::tm& local);
 
 // The string stored under key, or the fallback when missing or not a string.
 std::string stateString(const std::string& key, const std::string& fallback);

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -480,6 +481,41 @@ TEST_F(StoreTest, OnlyARegularFileIsRead)
     next.put("b", 2);
     EXPECT_EQ(badCopies(folder_).size(), 2u);
     EXPECT_TRUE(fs::is_regular_file(file_));
+}
+
+// The stamps the store writes, for moments whose every field is padded, at the ends of the
+// ranges and in between.
+TEST(StoreStamps, EachStampWritesItsMomentWithItsOwnSeparators)
+{
+    struct Case {
+        int year, month, day, hour, minute, second;
+        const char* saved;
+        const char* damagedCopy;
+        const char* importCopy;
+    };
+    const Case cases[] = {
+        {2026, 3, 5, 14, 7, 9, "2026-03-05T14:07:09.000Z", "20260305T140709Z",
+         "Tivalo data før hentning 2026-03-05 14.07.09"},
+        {2031, 12, 31, 23, 59, 59, "2031-12-31T23:59:59.000Z", "20311231T235959Z",
+         "Tivalo data før hentning 2031-12-31 23.59.59"},
+        {2027, 1, 1, 0, 0, 0, "2027-01-01T00:00:00.000Z", "20270101T000000Z",
+         "Tivalo data før hentning 2027-01-01 00.00.00"},
+        {999, 10, 10, 10, 10, 10, "0999-10-10T10:10:10.000Z", "09991010T101010Z",
+         "Tivalo data før hentning 0999-10-10 10.10.10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        std::tm tm{};
+        tm.tm_year = c.year - 1900;
+        tm.tm_mon = c.month - 1;
+        tm.tm_mday = c.day;
+        tm.tm_hour = c.hour;
+        tm.tm_min = c.minute;
+        tm.tm_sec = c.second;
+        EXPECT_EQ(savedStamp(tm), c.saved);
+        EXPECT_EQ(damagedCopyStamp(tm), c.damagedCopy);
+        EXPECT_EQ(importCopyName(tm), c.importCopy);
+    }
 }
 
 TEST_F(StoreTest, ImportCheck)

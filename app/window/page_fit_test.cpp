@@ -38,6 +38,7 @@
 #include <QAbstractTextDocumentLayout>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -123,6 +124,28 @@ QStringList cutOnTheRight(app::Page& page)
     return cut;
 }
 
+// The places where a line of a shown sheet of the page ends and the next begins so that
+// broken(end, next) holds, end and next the two lines' texts; each as "end" / "next", cut short.
+QStringList linesBroken(app::Page& page, const std::function<bool(const QString& end, const QString& next)>& broken)
+{
+    QStringList found;
+    for (app::SheetView* view : page.widget()->findChildren<app::SheetView*>()) {
+        if (!view->isVisibleTo(&page)) continue;
+        for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            const QString text = block.text();
+            for (int i = 1; layout && i < layout->lineCount(); ++i) {
+                const QTextLine before = layout->lineAt(i - 1), line = layout->lineAt(i);
+                const QString end = text.mid(before.textStart(), before.textLength());
+                const QString next = text.mid(line.textStart(), line.textLength());
+                if (broken(end, next))
+                    found << QStringLiteral("\"%1\" / \"%2\"").arg(end.trimmed().right(30), next.trimmed().left(30));
+            }
+        }
+    }
+    return found;
+}
+
 // The places where a sheet's line ends inside a number ("0,00|31831") or where a number ends a
 // line and its unit starts the next ("0,81667 / Ω"): a value parted from itself or its unit.
 QStringList valuesParted(app::Page& page)
@@ -133,49 +156,55 @@ QStringList valuesParted(app::Page& page)
     static const QRegularExpression unit(
         QStringLiteral("^[pnµmkMG]?(Ω|VA|var|Wh|Hz|V|A|W|F|H|s|m|g|°C|°|%|K|J|h|min)([·/²³][^ ]*)?[.,;:)]*$"));
     static const QRegularExpression blank(QStringLiteral("\\s+"));
-    QStringList parted;
-    for (app::SheetView* view : page.widget()->findChildren<app::SheetView*>()) {
-        if (!view->isVisibleTo(&page)) continue;
-        for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
-            const QTextLayout* layout = block.layout();
-            const QString text = block.text();
-            for (int i = 1; layout && i < layout->lineCount(); ++i) {
-                const QTextLine before = layout->lineAt(i - 1), line = layout->lineAt(i);
-                const QString end = text.mid(before.textStart(), before.textLength());
-                const QString next = text.mid(line.textStart(), line.textLength());
-                const QString last = end.trimmed().section(blank, -1), first = next.trimmed().section(blank, 0, 0);
-                const bool inside = !end.isEmpty() && !next.isEmpty() && !end.back().isSpace() &&
-                                    number.match(last).hasMatch() && next.front().isDigit();
-                if (inside || (number.match(last).hasMatch() && unit.match(first).hasMatch()))
-                    parted << QStringLiteral("\"%1\" / \"%2\"").arg(end.trimmed().right(30), next.trimmed().left(30));
-            }
-        }
-    }
-    return parted;
+    return linesBroken(page, [](const QString& end, const QString& next) {
+        if (!number.match(end.trimmed().section(blank, -1)).hasMatch()) return false;
+        const bool inside = !end.isEmpty() && !next.isEmpty() && !end.back().isSpace() && next.front().isDigit();
+        return inside || unit.match(next.trimmed().section(blank, 0, 0)).hasMatch();
+    });
 }
 
 // The places where a sheet's line ends inside a word with no hyphen shown: a letter ends the line and
 // a letter starts the next, the break at no soft hyphen ("fremgangsm" / "åde").
 QStringList wordsSplit(app::Page& page)
 {
-    QStringList split;
-    for (app::SheetView* view : page.widget()->findChildren<app::SheetView*>()) {
-        if (!view->isVisibleTo(&page)) continue;
-        for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
-            const QTextLayout* layout = block.layout();
-            const QString text = block.text();
-            for (int i = 1; layout && i < layout->lineCount(); ++i) {
-                const QTextLine line = layout->lineAt(i);
-                const int at = line.textStart();
-                if (at <= 0 || at >= text.size() || !text[at - 1].isLetter() || !text[at].isLetter()) continue;
-                const QTextLine before = layout->lineAt(i - 1);
-                split << QStringLiteral("\"%1\" / \"%2\"")
-                             .arg(text.mid(before.textStart(), at - before.textStart()).trimmed().right(30),
-                                  text.mid(at, line.textLength()).trimmed().left(30));
-            }
-        }
+    return linesBroken(page, [](const QString& end, const QString& next) {
+        return !end.isEmpty() && !next.isEmpty() && end.back().isLetter() && next.front().isLetter();
+    });
+}
+
+// The line checks say where they should: a sheet too narrow for a long number or a long word
+// breaks it inside, and a line a word or two wide puts a number and its unit apart, while words
+// and numbers that break at their spaces part nothing.
+TEST(PageFitLineChecks, FindANumberOrAWordBrokenAndANumberParted)
+{
+    struct Case {
+        const char* html;
+        bool parted;
+        bool split;
+    };
+    const Case cases[] = {
+        {"<p style=\"font-size:75pt\">318318,318</p>", true, false},
+        {"<p style=\"font-size:75pt\">12 Ω 13 kΩ</p>", true, false},
+        {"<p style=\"font-size:75pt\">fremgangsmåde</p>", false, true},
+        {"<p style=\"font-size:75pt\">en to tre</p>", false, false},
+        {"<p style=\"font-size:75pt\">12 13 14</p>", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.html);
+        app::Page page;
+        auto* view = new app::SheetView;
+        page.addWidget(view);
+        view->setBuilder([html = std::string(c.html)] { return html; });
+        page.resize(240, 400);
+        page.show();
+        // Made and laid out, a few lines tall at that size.
+        ASSERT_TRUE(
+            app::test::waitUntil([view] { return view->isComplete() && view->document()->size().height() > 300; }));
+        app::test::settle();
+        const QStringList parted = valuesParted(page), split = wordsSplit(page);
+        EXPECT_EQ(!parted.isEmpty(), c.parted) << parted.join(QStringLiteral("\n")).toStdString();
+        EXPECT_EQ(!split.isEmpty(), c.split) << split.join(QStringLiteral("\n")).toStdString();
     }
-    return split;
 }
 
 // Where a text of a shown figure, as drawn at the page's width and text size, meets another text or

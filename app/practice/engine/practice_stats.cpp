@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "core/store.h"
+#include "core/time_fields.h"
 #include "practice/engine/stored_count.h"
 
 namespace fl {
@@ -138,9 +139,7 @@ Rating ratingOf(const StatEntry& entry)
 
 std::string dayKey(std::int64_t seconds)
 {
-    const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm local{};
-    localtime_r(&t, &local);
+    const std::tm local = app::localTimeOf(static_cast<std::time_t>(seconds));
     return padded(local.tm_year + 1900, 4) + "-" + padded(local.tm_mon + 1, 2) + "-" + padded(local.tm_mday, 2);
 }
 

@@ -14,6 +14,7 @@
 #include "core/sheet_records.h"
 #include "core/strings.h"
 #include "core/symbols.h"
+#include "core/time_fields.h"
 #include "figures/fig.h"
 #include "figures/fig_style.h"
 #include "formulas/formula.h"
@@ -196,9 +197,7 @@ std::int32_t percentOf(std::int32_t right, std::int32_t total)
 
 std::vector<std::string> recentDayKeys(std::int64_t nowSeconds, int count)
 {
-    const std::time_t now = static_cast<std::time_t>(nowSeconds);
-    std::tm today{};
-    localtime_r(&now, &today);
+    const std::tm today = app::localTimeOf(static_cast<std::time_t>(nowSeconds));
     std::vector<std::string> keys;
     for (int back = count - 1; back >= 0; --back) {
         // Local noon of the day, normalised by mktime: never near a daylight-saving jump.

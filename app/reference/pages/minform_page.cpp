@@ -146,10 +146,10 @@ Qt::CheckState groupState(const std::vector<QCheckBox*>& boxes)
     return ticked == boxes.size() ? Qt::Checked : Qt::PartiallyChecked;
 }
 
-void setGroupState(const MinformPage::GroupBoxes& group)
+void setGroupState(QCheckBox* group, const std::vector<QCheckBox*>& formulas)
 {
-    const QSignalBlocker blocker(group.group);
-    group.group->setCheckState(groupState(group.formulas));
+    const QSignalBlocker blocker(group);
+    group->setCheckState(groupState(formulas));
 }
 
 QString richTitle(const fl::Formula& formula)
@@ -281,10 +281,7 @@ void MinformPage::showMoreRows()
 {
     bool whole = true;
     for (QWidget* topic : topicColumns) whole = static_cast<TopicColumn*>(topic)->showNextBlock() && whole;
-    if (whole)
-        listWhole_ = true;
-    else
-        QTimer::singleShot(0, this, [this] { showMoreRows(); });
+    if (!whole) QTimer::singleShot(0, this, [this] { showMoreRows(); });
 }
 
 bool MinformPage::eventFilter(QObject* watched, QEvent* event)
@@ -343,6 +340,7 @@ QWidget* MinformPage::topicColumn(const std::string& topic, QWidget* parent)
         QFont bold = group.group->font();
         bold.setWeight(QFont::Bold);
         group.group->setFont(bold);
+        group.group->setObjectName(QStringLiteral("groupBox"));
         rows->addWidget(group.group);
         columnWidget->addLine(group.group);
         for (const fl::Formula* formula : formulas) {
@@ -353,6 +351,8 @@ QWidget* MinformPage::topicColumn(const std::string& topic, QWidget* parent)
             box->setAccessibleName(title);
             box->setChecked(selection.count(formula->id) > 0);
             auto* name = new FormulaName(richTitle(*formula), box, holder);
+            box->setObjectName(QStringLiteral("formulaBox:") + toQ(formula->id));
+            name->setObjectName(QStringLiteral("formulaName:") + toQ(formula->id));
             // The group's formulas stand indented under it.
             auto* line = new QHBoxLayout;
             line->setContentsMargins(formulaIndent, 0, 0, 0);
@@ -362,13 +362,12 @@ QWidget* MinformPage::topicColumn(const std::string& topic, QWidget* parent)
             rows->addLayout(line);
             columnWidget->addName(box, name, title);
             formulaBoxes[formula->id] = box;
-            formulaNames[formula->id] = name;
             group.formulas.push_back(box);
             group.ids.push_back(formula->id);
             connect(box, &QCheckBox::toggled, this,
                     [this, id = formula->id, index](bool on) { formulaToggled(id, on, index); });
         }
-        setGroupState(group);
+        setGroupState(group.group, group.formulas);
         connect(group.group, &QCheckBox::clicked, this, [this, index] { groupClicked(index); });
         groupBoxes.push_back(std::move(group));
     }
@@ -382,7 +381,7 @@ void MinformPage::formulaToggled(const std::string& id, bool on, std::size_t gro
         selection.insert(id);
     else
         selection.erase(id);
-    setGroupState(groupBoxes[group]);
+    setGroupState(groupBoxes[group].group, groupBoxes[group].formulas);
     draw();
 }
 
@@ -398,7 +397,7 @@ void MinformPage::groupClicked(std::size_t index)
         const QSignalBlocker blocker(group.formulas[i]);
         group.formulas[i]->setChecked(tick);
     }
-    setGroupState(group);
+    setGroupState(group.group, group.formulas);
     draw();
 }
 
@@ -423,7 +422,7 @@ void MinformPage::updateAllBoxes()
         const QSignalBlocker blocker(box);
         box->setChecked(selection.count(id) > 0);
     }
-    for (const GroupBoxes& group : groupBoxes) setGroupState(group);
+    for (const GroupBoxes& group : groupBoxes) setGroupState(group.group, group.formulas);
 }
 
 void MinformPage::onSettingsChanged()

@@ -1,7 +1,8 @@
 #pragma once
 // "Min formelsamling": the user ticks formulas in a list grouped by topic and group, and the
 // page shows them as one sheet that the result area saves as PDF. The choice and the two
-// options are kept under "minform" and "minform_opt".
+// options are kept under "minform" and "minform_opt". The list's rows after the first few show
+// from the event loop.
 
 #include "widgets/page.h"
 
@@ -12,7 +13,6 @@
 
 class QBoxLayout;
 class QCheckBox;
-class QLabel;
 class QPushButton;
 class QScrollArea;
 
@@ -32,8 +32,6 @@ public:
     void selectAll();
     // The choice is emptied, ids that name no formula included.
     void selectNone();
-    // Every formula of the list is shown: the rows after the first come from the event loop.
-    bool listWhole() const { return listWhole_; }
 
     void onSettingsChanged() override;
     void onThemeChanged() override;
@@ -42,29 +40,30 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 public:
-    // A group's box and the boxes of its formulas, in list order.
-    struct GroupBoxes {
-        QCheckBox* group = nullptr;
-        std::vector<QCheckBox*> formulas;
-        std::vector<std::string> ids;
-    };
-
     PageHost* host;
     std::set<std::string> selection;
-    std::map<std::string, QCheckBox*> formulaBoxes;
-    std::map<std::string, QLabel*> formulaNames;  // the name beside each box
-    std::vector<GroupBoxes> groupBoxes;
     bool showForms = true;
     bool showLegend = true;
 
 private:
-    // The parts a user works with; tests find each by its object name, the field's name.
+    // The parts a user works with; tests find each by its object name: these by the field's name,
+    // a formula's box by "formulaBox:" and the formula's id, the name beside it by "formulaName:"
+    // and the id, and every group's box by "groupBox".
     QPushButton* selectAllButton = nullptr;
     QPushButton* selectNoneButton = nullptr;
     QCheckBox* formsBox = nullptr;
     QCheckBox* legendBox = nullptr;
     QScrollArea* listArea = nullptr;
     ResultArea* resultArea = nullptr;
+
+    // A group's box and the boxes of its formulas, in list order.
+    struct GroupBoxes {
+        QCheckBox* group = nullptr;
+        std::vector<QCheckBox*> formulas;
+        std::vector<std::string> ids;
+    };
+    std::map<std::string, QCheckBox*> formulaBoxes;
+    std::vector<GroupBoxes> groupBoxes;
 
     void readStoredChoice();
     void addOptionRow(QWidget* card, QBoxLayout* column);
@@ -78,7 +77,6 @@ private:
     void showMoreRows();
 
     std::vector<QWidget*> topicColumns;  // each topic's column in the list
-    bool listWhole_ = false;
     void draw();
 };
 

@@ -1,7 +1,10 @@
 #include "reference/pages/minform_page.h"
 
 #include "core/config.h"
+#include "core/qt_convert.h"
 #include "core/sheet_card.h"
+#include "formulas/formula.h"
+#include "formulas/lookups.h"
 #include "reference/pages/minform_sheet.h"
 #include "widgets/result_area.h"
 #include "widgets/sheet_view.h"
@@ -18,12 +21,38 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
 using app::MinformPage;
 
 const std::vector<std::string> defaults{"Pac", "XC", "XL", "ZRLC", "ohm", "power", "tfID", "tfP", "tfUY"};
+
+// The open formulas as the list shows them: by topic, then by group ("Andet" for none) in the
+// order of their first formula, each group's formulas in collection order.
+struct ListedGroup {
+    std::string topic;
+    std::string name;
+    std::vector<std::string> ids;
+};
+
+std::vector<ListedGroup> listedGroups()
+{
+    std::vector<ListedGroup> groups;
+    for (const std::string& topic : {fl::topicElLaere, fl::topicTrefaset, fl::topicMatematik}) {
+        const std::size_t first = groups.size();
+        for (const fl::Formula& formula : fl::formulas()) {
+            if (formula.topic != topic || !fl::isFormulaOpen(formula)) continue;
+            const std::string name = formula.group.empty() ? "Andet" : formula.group;
+            auto group = std::find_if(groups.begin() + static_cast<std::ptrdiff_t>(first), groups.end(),
+                                      [&name](const ListedGroup& g) { return g.name == name; });
+            if (group == groups.end()) group = groups.insert(groups.end(), {topic, name, {}});
+            group->ids.push_back(formula.id);
+        }
+    }
+    return groups;
+}
 
 class MinformPageTest : public app::test::WindowTest {
 protected:
@@ -40,25 +69,69 @@ protected:
         page_->resize(1000, 800);
         page_->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(page_.get()));
-        EXPECT_TRUE(app::test::waitUntil([this] { return page_->listWhole(); }));
         return *page_;
     }
     std::string sheet() const { return app::test::named<app::ResultArea>(*page_, "resultArea")->view()->html(); }
     static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+    // The page's part of this object name once it shows: the list's rows after the first come
+    // from the event loop.
+    template <class T>
+    T* shown(const QString& name) const
+    {
+        T* part = nullptr;
+        EXPECT_TRUE(app::test::waitUntil([&] {
+            part = page_->findChild<T*>(name);
+            return part && part->isVisible();
+        })) << "none shows named "
+            << name.toStdString();
+        return part;
+    }
+    QCheckBox* box(const std::string& id) const { return shown<QCheckBox>(boxName(id)); }
+    QLabel* name(const std::string& id) const { return shown<QLabel>("formulaName:" + app::toQ(id)); }
+    static QString boxName(const std::string& id) { return "formulaBox:" + app::toQ(id); }
+    // A group's box, found by its text in the column of its topic (any topic when empty): the only
+    // one there.
+    QCheckBox* groupBox(const QString& text, const QString& topic = QString()) const
+    {
+        QList<QCheckBox*> found;
+        EXPECT_TRUE(app::test::waitUntil([&] {
+            found.clear();
+            for (QCheckBox* group : page_->findChildren<QCheckBox*>(QStringLiteral("groupBox")))
+                if (group->text() == text && (topic.isEmpty() || columnHeading(group) == topic)) found << group;
+            return found.size() == 1 && found.front()->isVisible();
+        })) << found.size()
+            << " group boxes named " << text.toStdString();
+        return found.size() == 1 ? found.front() : nullptr;
+    }
+    // The heading of the topic's column that holds a part of the list.
+    QString columnHeading(const QWidget* part) const
+    {
+        const QWidget* list = app::test::named<QScrollArea>(*page_, "listArea")->widget();
+        while (part && part->parentWidget() != list) part = part->parentWidget();
+        const auto* heading = part ? part->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+        return heading ? heading->text() : QString();
+    }
+    // Every formula's box, by id, once each row shows.
+    std::map<std::string, QCheckBox*> everyBox() const
+    {
+        std::map<std::string, QCheckBox*> boxes;
+        for (QCheckBox* box : page_->findChildren<QCheckBox*>())
+            if (box->objectName().startsWith(QStringLiteral("formulaBox:")))
+                boxes[app::toStd(box->objectName().mid(11))] = box;
+        EXPECT_TRUE(app::test::waitUntil([&] {
+            return std::all_of(boxes.begin(), boxes.end(), [](const auto& box) { return box.second->isVisible(); });
+        }));
+        app::test::settle();  // the rows shown last laid out
+        return boxes;
+    }
+
     std::vector<std::string> ticked() const
     {
         std::vector<std::string> ids;
-        for (const auto& [id, box] : page_->formulaBoxes)
+        for (const auto& [id, box] : everyBox())
             if (box->isChecked()) ids.push_back(id);
         return ids;
-    }
-    const MinformPage::GroupBoxes& group(const QString& name) const
-    {
-        for (const auto& g : page_->groupBoxes)
-            if (g.group->text() == name) return g;
-        ADD_FAILURE() << name.toStdString();
-        return page_->groupBoxes.front();
     }
     // A real click where the style makes the box react, scrolled into view first.
     void click(QCheckBox* box) const
@@ -98,7 +171,7 @@ TEST_F(MinformPageTest, FirstUseTicksAndShowsTheNineDefaults)
     EXPECT_EQ(storedStrings("minform"), defaults);
     EXPECT_TRUE(stored("minform_opt").get("forms").boolOr(false));
     EXPECT_TRUE(stored("minform_opt").get("legend").boolOr(false));
-    EXPECT_EQ(group("Jævnstrøm").group->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(groupBox("Jævnstrøm")->checkState(), Qt::PartiallyChecked);
 }
 
 TEST_F(MinformPageTest, SelectNoneIsRememberedOverARestart)
@@ -115,7 +188,10 @@ TEST_F(MinformPageTest, SelectNoneIsRememberedOverARestart)
     makePage();
     EXPECT_TRUE(ticked().empty());
     EXPECT_EQ(sheet(), "<p class=\"hint\">Vælg mindst én formel.</p>");
-    for (const auto& g : page_->groupBoxes) EXPECT_EQ(g.group->checkState(), Qt::Unchecked);
+    everyBox();  // every group's box shows
+    const auto groups = page_->findChildren<QCheckBox*>(QStringLiteral("groupBox"));
+    EXPECT_EQ(groups.size(), static_cast<qsizetype>(listedGroups().size()));
+    for (const QCheckBox* group : groups) EXPECT_EQ(group->checkState(), Qt::Unchecked);
 }
 
 TEST_F(MinformPageTest, UnknownStoredIdsStayUnseenUntilSelectNone)
@@ -126,7 +202,7 @@ TEST_F(MinformPageTest, UnknownStoredIdsStayUnseenUntilSelectNone)
     EXPECT_EQ(sheetTitles(), std::vector<std::string>{"Ohms lov"});
     // The item that is no string counts as the empty id.
     EXPECT_EQ(storedStrings("minform"), (std::vector<std::string>{"", "ohm", "zz"}));
-    click(page.formulaBoxes.at("XL"));
+    click(box("XL"));
     EXPECT_EQ(storedStrings("minform"), (std::vector<std::string>{"", "XL", "ohm", "zz"}));
     QTest::mouseClick(app::test::named<QPushButton>(page, "selectNoneButton"), Qt::LeftButton);
     EXPECT_TRUE(storedStrings("minform").empty());
@@ -136,42 +212,44 @@ TEST_F(MinformPageTest, GroupBoxesTickAllUntickAllAndFollowTheirFormulas)
 {
     app::dataStore().put("minform", app::Json::parse("[]"));
     MinformPage& page = makePage();
-    const MinformPage::GroupBoxes& battery = group("Batteri");
-    ASSERT_EQ(battery.formulas.size(), 4u);
-    EXPECT_EQ(battery.group->checkState(), Qt::Unchecked);
+    QCheckBox* battery = groupBox("Batteri");
+    const std::vector<std::string> ids{"batt", "battE", "cells", "ik"};
+    EXPECT_EQ(battery->checkState(), Qt::Unchecked);
 
-    click(battery.formulas[0]);
-    EXPECT_EQ(battery.group->checkState(), Qt::PartiallyChecked);
-    for (std::size_t i = 1; i < battery.formulas.size(); ++i) click(battery.formulas[i]);
-    EXPECT_EQ(battery.group->checkState(), Qt::Checked);
+    click(box(ids[0]));
+    EXPECT_EQ(battery->checkState(), Qt::PartiallyChecked);
+    for (std::size_t i = 1; i < ids.size(); ++i) click(box(ids[i]));
+    EXPECT_EQ(battery->checkState(), Qt::Checked);
 
-    click(battery.group);  // ticked: unticks all
-    EXPECT_EQ(battery.group->checkState(), Qt::Unchecked);
+    click(battery);  // ticked: unticks all
+    EXPECT_EQ(battery->checkState(), Qt::Unchecked);
     EXPECT_TRUE(page.selection.empty());
-    click(battery.group);  // unticked: ticks all
-    EXPECT_EQ(battery.group->checkState(), Qt::Checked);
-    EXPECT_EQ(page.selection, (std::set<std::string>{"batt", "battE", "cells", "ik"}));
+    EXPECT_TRUE(ticked().empty());
+    click(battery);  // unticked: ticks all
+    EXPECT_EQ(battery->checkState(), Qt::Checked);
+    EXPECT_EQ(page.selection, std::set<std::string>(ids.begin(), ids.end()));
+    EXPECT_EQ(ticked(), ids);
 
-    click(battery.formulas[1]);
-    EXPECT_EQ(battery.group->checkState(), Qt::PartiallyChecked);
-    click(battery.group);  // partly ticked: ticks all, never passes through "partly"
-    EXPECT_EQ(battery.group->checkState(), Qt::Checked);
+    click(box(ids[1]));
+    EXPECT_EQ(battery->checkState(), Qt::PartiallyChecked);
+    click(battery);  // partly ticked: ticks all, never passes through "partly"
+    EXPECT_EQ(battery->checkState(), Qt::Checked);
     EXPECT_EQ(page.selection.size(), 4u);
-    EXPECT_EQ(storedStrings("minform"), (std::vector<std::string>{"batt", "battE", "cells", "ik"}));
+    EXPECT_EQ(storedStrings("minform"), ids);
     EXPECT_EQ(sheetTitles().size(), 4u);
 
     // The keyboard takes the same road.
-    battery.group->setFocus();
-    QTest::keyClick(battery.group, Qt::Key_Space);
-    EXPECT_EQ(battery.group->checkState(), Qt::Unchecked);
+    battery->setFocus();
+    QTest::keyClick(battery, Qt::Key_Space);
+    EXPECT_EQ(battery->checkState(), Qt::Unchecked);
     EXPECT_TRUE(page.selection.empty());
 }
 
 TEST_F(MinformPageTest, TheSheetFollowsCollectionOrderWithAHeadingPerTopicAndGroup)
 {
     app::dataStore().put("minform", app::Json::parse("[]"));
-    MinformPage& page = makePage();
-    for (const char* id : {"tfP", "pyth", "XL", "ohm", "power"}) click(page.formulaBoxes.at(id));
+    makePage();
+    for (const char* id : {"tfP", "pyth", "XL", "ohm", "power"}) click(box(id));
     EXPECT_EQ(sheetTitles(),
               (std::vector<std::string>{"Ohms lov", "Effektloven (P = U·I)", "Spolens induktive reaktans", "Pythagoras",
                                         "Aktiv effekt (P = U<sub>N</sub>·I<sub>N</sub>·√3·cos φ)"}));
@@ -217,14 +295,14 @@ TEST_F(MinformPageTest, ALaterSwitchOffLeavesTheListButNotTheSheetOrSelectAll)
     app::appConfig().lockedPages = {"ac_trefase"};
     page.onSettingsChanged();
     EXPECT_EQ(sheetTitles(), std::vector<std::string>{"Ohms lov"});
-    EXPECT_TRUE(page.formulaBoxes.count("tfUY"));
+    EXPECT_TRUE(box("tfUY"));
 
     QTest::mouseClick(app::test::named<QPushButton>(page, "selectAllButton"), Qt::LeftButton);
     EXPECT_FALSE(page.selection.count("tfUY"));
     EXPECT_TRUE(page.selection.count("pyth"));
     EXPECT_FALSE(has(sheet(), "Trefaset –"));
-    EXPECT_FALSE(page.formulaBoxes.at("tfUY")->isChecked());
-    EXPECT_TRUE(page.formulaBoxes.at("tfP")->isChecked());  // chosen before, still chosen
+    EXPECT_FALSE(box("tfUY")->isChecked());
+    EXPECT_TRUE(box("tfP")->isChecked());  // chosen before, still chosen
 }
 
 TEST_F(MinformPageTest, SwitchedOffTopicsGetNoColumn)
@@ -233,14 +311,13 @@ TEST_F(MinformPageTest, SwitchedOffTopicsGetNoColumn)
     openWindow();
     app::appConfig().lockedPages = {"ac_trefase"};
     MinformPage& page = makePage();
-    EXPECT_FALSE(page.formulaBoxes.count("tfP"));
-    EXPECT_TRUE(page.formulaBoxes.count("ohm"));
+    const auto boxes = everyBox();
+    EXPECT_FALSE(boxes.count("tfP"));
+    EXPECT_TRUE(boxes.count("ohm"));
     const QStringList titles = [&] {
         QStringList texts;
         for (QLabel* label : app::test::named<QScrollArea>(page, "listArea")->findChildren<QLabel*>())
-            if (std::none_of(page.formulaNames.begin(), page.formulaNames.end(),
-                             [label](const auto& name) { return name.second == label; }))
-                texts << label->text();
+            if (!label->objectName().startsWith(QStringLiteral("formulaName:"))) texts << label->text();
         return texts;
     }();
     EXPECT_EQ(titles, (QStringList{"El-lære", "Matematik"}));
@@ -252,17 +329,20 @@ TEST_F(MinformPageTest, SwitchedOffTopicsGetNoColumn)
 TEST_F(MinformPageTest, NamesAreWholeWithTheirSubscripts)
 {
     MinformPage& page = makePage();
-    ASSERT_TRUE(page.formulaNames.count("UCX"));
-    EXPECT_TRUE(page.formulaNames.at("UCX")->text().contains(QStringLiteral("U<sub>C</sub> = X<sub>C</sub>")))
-        << page.formulaNames.at("UCX")->text().toStdString();
+    ASSERT_TRUE(name("UCX"));
+    EXPECT_TRUE(name("UCX")->text().contains(QStringLiteral("U<sub>C</sub> = X<sub>C</sub>")))
+        << name("UCX")->text().toStdString();
+    const auto boxes = everyBox();
+    ASSERT_FALSE(boxes.empty());
     for (const int width : {1920, 640}) {
         page.resize(width, 800);
         app::test::settle();
         const QWidget* listView = app::test::named<QScrollArea>(page, "listArea")->viewport();
         const QRect view(listView->mapToGlobal(QPoint(0, 0)), listView->size());
-        for (const auto& [id, name] : page.formulaNames) {
+        for (const auto& [id, box] : boxes) {
             SCOPED_TRACE(id + " at " + std::to_string(width));
-            const QCheckBox* box = page.formulaBoxes.at(id);
+            const QLabel* name = this->name(id);
+            ASSERT_TRUE(name);
             EXPECT_FALSE(box->accessibleName().isEmpty());
             EXPECT_FALSE(box->accessibleName().contains('<'));
             EXPECT_FALSE(name->text().contains(QChar(0x2026)));
@@ -274,11 +354,11 @@ TEST_F(MinformPageTest, NamesAreWholeWithTheirSubscripts)
             }
         }
     }
-    QCheckBox* box = page.formulaBoxes.at("XC");
-    const bool was = box->isChecked();
-    app::test::named<QScrollArea>(page, "listArea")->ensureWidgetVisible(page.formulaNames.at("XC"));
-    QTest::mouseClick(page.formulaNames.at("XC"), Qt::LeftButton);
-    EXPECT_NE(box->isChecked(), was);
+    QCheckBox* xc = box("XC");
+    const bool was = xc->isChecked();
+    app::test::named<QScrollArea>(page, "listArea")->ensureWidgetVisible(name("XC"));
+    QTest::mouseClick(name("XC"), Qt::LeftButton);
+    EXPECT_NE(xc->isChecked(), was);
     EXPECT_NE(page.selection.count("XC") > 0, was);
 }
 
@@ -314,25 +394,31 @@ TEST_F(MinformPageTest, ExportsThePdfWithTheFormulas)
 TEST_F(MinformPageTest, EveryRowShowsInOrderOnceTheListIsWhole)
 {
     MinformPage& page = makePage();
-    ASSERT_FALSE(page.groupBoxes.empty());
+    const auto boxes = everyBox();
+    const std::vector<ListedGroup> groups = listedGroups();
+    ASSERT_FALSE(groups.empty());
     QScrollArea* listArea = app::test::named<QScrollArea>(page, "listArea");
     ASSERT_TRUE(listArea);
-    for (const MinformPage::GroupBoxes& group : page.groupBoxes) {
-        SCOPED_TRACE(group.group->text().toStdString());
-        ASSERT_TRUE(group.group->isVisible());
-        int below = group.group->mapTo(listArea->widget(), QPoint(0, group.group->height())).y();
-        for (std::size_t i = 0; i < group.formulas.size(); ++i) {
-            SCOPED_TRACE(group.ids[i]);
-            const QCheckBox* box = group.formulas[i];
-            const QLabel* name = page.formulaNames.at(group.ids[i]);
-            ASSERT_TRUE(box->isVisible());
-            ASSERT_TRUE(name->isVisible());
+    std::size_t listed = 0;
+    for (const ListedGroup& group : groups) {
+        SCOPED_TRACE(group.topic + " – " + group.name);
+        QCheckBox* groupBox = this->groupBox(app::toQ(group.name), app::toQ(group.topic));
+        ASSERT_TRUE(groupBox);
+        int below = groupBox->mapTo(listArea->widget(), QPoint(0, groupBox->height())).y();
+        for (const std::string& id : group.ids) {
+            SCOPED_TRACE(id);
+            ASSERT_TRUE(boxes.count(id));
+            const QCheckBox* box = boxes.at(id);
+            const QLabel* name = this->name(id);
+            ASSERT_TRUE(name);
             const int top = box->mapTo(listArea->widget(), QPoint(0, 0)).y();
             EXPECT_GT(top, below);
             EXPECT_EQ(name->mapTo(listArea->widget(), QPoint(0, 0)).y(), top);
             EXPECT_GT(name->mapTo(listArea->widget(), QPoint(0, 0)).x(),
                       box->mapTo(listArea->widget(), QPoint(box->width(), 0)).x() - 1);
             below = top + std::max(box->height(), name->height()) - 1;
+            ++listed;
         }
     }
+    EXPECT_EQ(listed, boxes.size());  // no row the collection does not list
 }
