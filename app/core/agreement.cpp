@@ -24,7 +24,12 @@ double allowedDifference(double computed, double ownHalfUnit, double propagated)
 bool typedValueAgrees(double typed, double computed, double allowed)
 {
     if (!std::isfinite(typed) || !std::isfinite(computed)) return false;
-    return std::fabs(typed - computed) <= allowed + kLastDigits * std::max(std::fabs(typed), std::fabs(computed));
+    return std::fabs(typed - computed) <= allowed + lastDigitsOf(typed, computed);
+}
+
+double lastDigitsOf(double a, double b)
+{
+    return kLastDigits * std::max(std::fabs(a), std::fabs(b));
 }
 
 bool equalToLastDigits(double a, double b, double scale)

@@ -15,6 +15,11 @@ double allowedDifference(double computed, double ownHalfUnit, double propagated)
 // last digits).
 bool typedValueAgrees(double typed, double computed, double allowed);
 
+// The give or take of typedValueAgrees: the arithmetic's last digits of the larger of a and b.
+// A search for the values that fit typed ones adds it to each allowance, so that it stops where
+// the verdict agrees.
+double lastDigitsOf(double a, double b);
+
 // Whether a value worked out again is the one it was worked from: they differ only in the
 // arithmetic's last digits, measured against the larger of the two or against scale, the size of
 // the quantities they were worked from when that is larger (a difference that cancels). A

@@ -174,9 +174,8 @@ bool sharesAt(const JudgeTask& task, const Model& model, const std::vector<std::
     for (std::size_t k = 0; k < names.size(); ++k) {
         const double c = valueIn(values, names[k]), t = task.typed.at(names[k]);
         if (!std::isfinite(c)) return false;
-        // typedValueAgrees' own slack for the arithmetic's last digits is part of the allowance.
-        allowances[k] =
-            allowedDifference(c, halfUnitIn(task, names[k]), 0) + 1e-9 * std::max(std::fabs(t), std::fabs(c));
+        // The verdict's own slack for the arithmetic's last digits is part of the allowance.
+        allowances[k] = allowedDifference(c, halfUnitIn(task, names[k]), 0) + lastDigitsOf(t, c);
         shares[k] = allowances[k] > 0 ? (c - t) / allowances[k] : (c == t ? 0.0 : (c - t) * 1e300);
     }
     return true;
