@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace app {
 
@@ -119,18 +120,30 @@ QFont uiFont(double pointSize)
 
 QString metricTwin(const QString& family)
 {
-    static const std::pair<const char*, const char*> twins[] = {
-        {"Cambria Math", "Caladea"},
-        {"Cambria", "Caladea"},
-        {"Times New Roman", "Liberation Serif"},
-        {"Segoe UI", "Liberation Sans"},
+    struct Twin {
+        QLatin1String named;
+        QString stand;  // empty when the named font is installed or its twin is not
     };
-    for (const auto& [named, twin] : twins) {
-        if (family.compare(QLatin1String(named), Qt::CaseInsensitive) != 0) continue;
-        if (QFontDatabase::hasFamily(family)) return family;
-        const QString stand = QString::fromLatin1(twin);
-        return QFontDatabase::hasFamily(stand) ? stand : family;
-    }
+    // Asked once a family: the font database takes about a millisecond for each question, and
+    // every symbol label asks when it is polished.
+    static const std::vector<Twin> twins = [] {
+        static const std::pair<const char*, const char*> names[] = {
+            {"Cambria Math", "Caladea"},
+            {"Cambria", "Caladea"},
+            {"Times New Roman", "Liberation Serif"},
+            {"Segoe UI", "Liberation Sans"},
+        };
+        std::vector<Twin> out;
+        for (const auto& [named, twin] : names) {
+            const QString stand = QString::fromLatin1(twin);
+            const bool standIn =
+                !QFontDatabase::hasFamily(QString::fromLatin1(named)) && QFontDatabase::hasFamily(stand);
+            out.push_back({QLatin1String(named), standIn ? stand : QString()});
+        }
+        return out;
+    }();
+    for (const Twin& twin : twins)
+        if (family.compare(twin.named, Qt::CaseInsensitive) == 0) return twin.stand.isEmpty() ? family : twin.stand;
     return family;
 }
 

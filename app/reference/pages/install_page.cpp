@@ -58,6 +58,9 @@ InstallPage::InstallPage(PageHost* pageHost) : Page(nullptr), host(pageHost)
     connect(ipEdit, &QLineEdit::textChanged, this, [this] { setIpCode(); });
 
     sheet = addGuideSheet(this);
+    // Figures are painted on the background work: the colour tab's took longer to draw than its
+    // whole sheet takes to lay out.
+    if (host) sheet->setBackground(&host->background());
     connectGuideLinks(sheet, host,
                       {{QStringLiteral("cards:"), [this](const std::string& key) { openInstallDeck(host, key); }},
                        {QStringLiteral("ip:"), [this](const std::string& code) { ipEdit->setText(toQ(code)); }}});
