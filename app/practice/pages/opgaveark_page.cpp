@@ -296,8 +296,8 @@ void OpgavearkPage::draw()
         std::vector<fl::Exercise> shown = kept;
         for (std::size_t i = 0; i < shown.size() && i < captured.size(); ++i) {
             const Sheet& s = captured[i];
-            shown[i].questionHtml = reregisterFigures(shown[i].questionHtml, s.figures, s.maths).html();
-            shown[i].solutionHtml = reregisterFigures(shown[i].solutionHtml, s.figures, s.maths);
+            shown[i].questionHtml = reregisterFigures(shown[i].questionHtml, s).html();
+            shown[i].solutionHtml = reregisterFigures(shown[i].solutionHtml, s);
         }
         return fl::worksheetHtml(shown, chosen, date, key);
     };
