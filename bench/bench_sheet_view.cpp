@@ -95,13 +95,28 @@ std::vector<Sample> makeSamples()
     typeCircuit("S{R,P{R,L},C}", "ac", {{"R1", "10"}, {"R2", "20"}, {"L1", "0,1"}, {"C1", "100µ"}},
                 {{"U", "230"}, {"f", "50"}});
     out.push_back({"MixedAc", circuitSheet()});
+    // Each task made for a sheet of its own, then shown on the worksheet, as its page does.
     std::vector<fl::Exercise> tasks;
+    std::vector<app::Sheet> own;
     fl::reseedRng(56);  // the same tasks in every run
-    for (int i = 0; i < 10; ++i) tasks.push_back(fl::makeExercise("alle"));
+    for (int i = 0; i < 10; ++i) {
+        fl::Exercise task;
+        own.push_back(app::buildSheet([&task] {
+            task = fl::makeExercise("alle");
+            return task.questionHtml + task.solution;
+        }));
+        tasks.push_back(task);
+    }
     fl::WorksheetOptions options;
     options.facit = "losning";
-    out.push_back(
-        {"Worksheet10", app::buildSheet([&] { return fl::worksheetHtml(tasks, options, "13-12-2026", true); })});
+    out.push_back({"Worksheet10", app::buildSheet([&] {
+                       std::vector<fl::Exercise> shown = tasks;
+                       for (std::size_t i = 0; i < shown.size(); ++i) {
+                           shown[i].questionHtml = app::reregisterFigures(shown[i].questionHtml, own[i]).html();
+                           shown[i].solution = app::reregisterFigures(shown[i].solution, own[i]);
+                       }
+                       return fl::worksheetHtml(shown, options, "13-12-2026", true);
+                   })});
     // Every term of the glossary as one sheet, as its list shows them.
     app::OrdlisteView list;
     list.setRows([] { return app::ordlisteRows(); });

@@ -50,13 +50,12 @@ void BM_FormulaSolution_AllPairs(benchmark::State& state)
     for (auto _ : state) {
         for (std::size_t i = 0; i < pairs.size(); ++i) {
             const Pair& p = pairs[i];
+            const fl::SheetImages lists;  // each run its own, as a view's build gives it
             const auto start = std::chrono::steady_clock::now();
             fl::WorkedSolution calc = fl::formulaSolution(*p.formula, p.known, typed, p.unknown);
             const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
             benchmark::DoNotOptimize(calc);
             fastest[i] = std::min(fastest[i], took.count());
-            // A view empties the lists before each run of its producer.
-            fl::clearSheetRegistries();
         }
     }
     const auto slowest = std::max_element(fastest.begin(), fastest.end());

@@ -28,7 +28,7 @@ void typeCircuit(const std::string& tree, const std::string& mode, const std::ma
 void solveOnce(benchmark::State& state)
 {
     for (auto _ : state) {
-        fl::clearSheetRegistries();
+        const fl::SheetImages lists;  // each run its own, as a view's build gives it
         const fl::CircuitOut out = fl::solveCircuit(fl::currentCircuit());
         if (!out.message.empty()) state.SkipWithError(out.message.c_str());
         benchmark::DoNotOptimize(out.sheet.html().data());

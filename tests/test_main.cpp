@@ -80,6 +80,12 @@ public:
         statsByCategory_ = stats.byCategory;
         statsBySubKey_ = stats.bySubKey;
         statsByDay_ = stats.byDay;
+#ifndef TIVALO_GUI_TEST
+        // Domain tests call producers directly, as a build would: each test runs inside figure
+        // lists of its own. Widget tests do not, so a page that registers a figure outside a
+        // build fails there as it would in the program.
+        images_ = std::make_unique<fl::SheetImages>();
+#endif
     }
 
     void OnTestEnd(const ::testing::TestInfo&) override
@@ -95,8 +101,7 @@ public:
         fl::setCurrentCircuit(*circuit_);
         circuit_.reset();
         restorePractice();
-        // Figures a producer left for a sheet that was never built.
-        fl::clearSheetRegistries();
+        images_.reset();
     }
 
 private:
@@ -151,6 +156,7 @@ private:
 #endif
     std::string storePath_, storeText_;
     std::unique_ptr<fl::Circuit> circuit_;
+    std::unique_ptr<fl::SheetImages> images_;
     fl::CardSchedule cards_;
     fl::StatMap statsByCategory_, statsBySubKey_, statsByDay_;
 };

@@ -2,22 +2,46 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "core/strings.h"
 
 namespace fl {
 
-SheetRegistries& figureRegistry()
+namespace {
+
+// The innermost open lists of the thread.
+thread_local SheetImages* openImages = nullptr;
+
+SheetImages& openLists(const char* what)
 {
-    static SheetRegistries registries;
-    return registries;
+    if (!openImages) throw std::logic_error(std::string(what) + " registered outside a sheet");
+    return *openImages;
 }
 
-std::string registerFigure(const std::string& svg)
+}  // namespace
+
+const SheetImages& openSheetImages()
 {
-    auto& figures = figureRegistry().figures;
-    figures.push_back(svg);
-    return "f:" + app::uintToString(figures.size() - 1);
+    return openLists("list");
+}
+
+SheetImages::SheetImages() : outer_(openImages)
+{
+    openImages = this;
+}
+
+SheetImages::~SheetImages()
+{
+    openImages = outer_;
+}
+
+std::string registerFigure(const std::string& svg, int shownWidth)
+{
+    SheetImages& lists = openLists("figure");
+    lists.figures_.push_back(svg);
+    lists.figureWidths_.push_back(shownWidth);
+    return "f:" + app::uintToString(lists.figures_.size() - 1);
 }
 
 std::string figureImg(const std::string& svg, double width, double height, int maxWidth)
@@ -26,23 +50,31 @@ std::string figureImg(const std::string& svg, double width, double height, int m
     const int shownWidth = static_cast<int>(std::trunc(std::min(static_cast<double>(maxWidth), width)));
     const double shownHeight = std::round(shownWidth * height / width);
     if (!(std::fabs(shownHeight) < 1e9)) return "";
-    const std::string src = registerFigure(svg);
+    const std::string src = registerFigure(svg, shownWidth);
     return "<p class=\"fig\"><img src=\"" + src + "\" width=\"" + app::intToString(shownWidth) + "\" height=\"" +
            app::intToString(static_cast<int>(shownHeight)) + "\"></p>";
 }
 
 std::string registerFormulaImage(const std::shared_ptr<const Node>& tree)
 {
-    auto& formulas = figureRegistry().formulas;
-    formulas.push_back(tree);
-    return "m:" + app::uintToString(formulas.size() - 1);
+    SheetImages& lists = openLists("formula image");
+    lists.formulas_.push_back(tree);
+    return "m:" + app::uintToString(lists.formulas_.size() - 1);
 }
 
-void clearSheetRegistries()
+ImageTrial::ImageTrial() : lists_(openImages)
 {
-    auto& r = figureRegistry();
-    std::vector<std::string>().swap(r.figures);
-    std::vector<std::shared_ptr<const Node>>().swap(r.formulas);
+    if (!lists_) return;
+    figures_ = lists_->figures_.size();
+    formulas_ = lists_->formulas_.size();
+}
+
+ImageTrial::~ImageTrial()
+{
+    if (kept_ || !lists_) return;
+    lists_->figures_.resize(figures_);
+    lists_->figureWidths_.resize(figures_);
+    lists_->formulas_.resize(formulas_);
 }
 
 }  // namespace fl

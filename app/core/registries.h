@@ -1,7 +1,10 @@
 #pragma once
-// The figure list and the formula-image list that a page's HTML producer fills. HTML refers to
-// their entries as "f:N" and "m:N". User-interface thread only, no lock.
+// The figures and formula images of the sheet being made. HTML refers to their entries as "f:N"
+// and "m:N". The lists belong to a sheet, not to the program: they live in a SheetImages that the
+// sheet's build opens (app::buildSheet), and registering adds to the innermost one open on the
+// thread, so a sheet made while another is being made keeps lists of its own.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,22 +13,61 @@ namespace fl {
 
 struct Node;
 
-struct SheetRegistries {
-    std::vector<std::string> figures;                   // complete SVG documents
-    std::vector<std::shared_ptr<const Node>> formulas;  // trees to typeset
+class SheetImages {
+public:
+    // Opens the lists; registering adds to them until they close or others open inside them.
+    SheetImages();
+    // Closes them: the lists open around them take registrations again.
+    ~SheetImages();
+    SheetImages(const SheetImages&) = delete;
+    SheetImages& operator=(const SheetImages&) = delete;
+
+    const std::vector<std::string>& figures() const { return figures_; }  // complete SVG documents
+    // The width each figure is shown at, as its image tag says.
+    const std::vector<int>& figureWidths() const { return figureWidths_; }
+    const std::vector<std::shared_ptr<const Node>>& formulas() const { return formulas_; }  // trees to typeset
+
+private:
+    friend std::string registerFigure(const std::string& svg, int shownWidth);
+    friend std::string registerFormulaImage(const std::shared_ptr<const Node>& tree);
+    friend class ImageTrial;
+
+    SheetImages* outer_;
+    std::vector<std::string> figures_;
+    std::vector<int> figureWidths_;
+    std::vector<std::shared_ptr<const Node>> formulas_;
 };
 
-// The one process-wide pair of lists.
-SheetRegistries& figureRegistry();
-// Appends the SVG document and returns "f:" + its index.
-std::string registerFigure(const std::string& svg);
+// The lists registering now adds to, as far as the producer running has filled them; throws
+// std::logic_error when none are open.
+const SheetImages& openSheetImages();
+
+// Appends the SVG document, shown shownWidth wide, to the open lists and returns "f:" + its index.
+// Throws std::logic_error when no lists are open: a figure outside a sheet would be shown nowhere.
+std::string registerFigure(const std::string& svg, int shownWidth);
 // Registers the SVG and returns the paragraph that shows it: width min(maxWidth, trunc(width)),
 // height scaled and rounded. "" when the size is not a drawable number.
 std::string figureImg(const std::string& svg, double width, double height, int maxWidth);
-// Appends the tree (shared, not copied) and returns "m:" + its index.
+// Appends the tree (shared, not copied) to the open lists and returns "m:" + its index; throws
+// std::logic_error when none are open.
 std::string registerFormulaImage(const std::shared_ptr<const Node>& tree);
-// Empties the lists and releases their storage.
-void clearSheetRegistries();
+
+// Work that may come to nothing, such as one try at a task: unless kept, what it registered in
+// the open lists is dropped when it ends, so a try that fails leaves no image behind.
+class ImageTrial {
+public:
+    ImageTrial();
+    ~ImageTrial();
+    ImageTrial(const ImageTrial&) = delete;
+    ImageTrial& operator=(const ImageTrial&) = delete;
+    void keep() { kept_ = true; }
+
+private:
+    SheetImages* lists_;
+    std::size_t figures_ = 0;
+    std::size_t formulas_ = 0;
+    bool kept_ = false;
+};
 
 }  // namespace fl
 

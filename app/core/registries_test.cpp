@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "core/xml_wellformed_test_support.h"
 
@@ -14,9 +17,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 class Registries : public ::testing::Test {
 protected:
-    void SetUp() override { fl::clearSheetRegistries(); }
-    void TearDown() override { fl::clearSheetRegistries(); }
-    static const fl::SheetRegistries& reg() { return fl::figureRegistry(); }
+    const fl::SheetImages images_;  // the lists of the sheet the test makes
 };
 
 // A tree handle of its own for the list to share and drop. The lists never look inside a
@@ -31,35 +32,95 @@ const char* const kBody = "<line x1=\"0\" y1=\"0\" x2=\"10\" y2=\"10\" stroke=\"
 
 TEST_F(Registries, ListsCountSeparatelyAndNeverMerge)
 {
-    EXPECT_EQ(fl::registerFigure("<svg/>"), "f:0");
+    EXPECT_EQ(fl::registerFigure("<svg/>", 30), "f:0");
     const auto tree = treeHandle();
     EXPECT_EQ(fl::registerFormulaImage(tree), "m:0");
-    EXPECT_EQ(fl::registerFigure("<svg/>"), "f:1");
+    EXPECT_EQ(fl::registerFigure("<svg/>", 20), "f:1");
     EXPECT_EQ(fl::registerFormulaImage(tree), "m:1");
-    ASSERT_EQ(reg().figures.size(), 2u);
-    ASSERT_EQ(reg().formulas.size(), 2u);
-    EXPECT_EQ(reg().formulas[0].get(), tree.get());  // shared, not copied
+    ASSERT_EQ(images_.figures().size(), 2u);
+    EXPECT_EQ(images_.figureWidths(), (std::vector<int>{30, 20}));
+    ASSERT_EQ(images_.formulas().size(), 2u);
+    EXPECT_EQ(images_.formulas()[0].get(), tree.get());  // shared, not copied
+    EXPECT_EQ(&fl::openSheetImages(), &images_);
 }
 
-TEST_F(Registries, ClearingReleasesTreesHeldOnlyByTheList)
+// Lists opened while others are open take what is registered until they close; the outer ones
+// then go on where they stopped, and what the inner held is released with them.
+TEST_F(Registries, InnerListsKeepTheirOwnAndReleaseItWhenClosed)
 {
     std::weak_ptr<const fl::Node> onlyListed;
     const auto keptElsewhere = treeHandle();
+    EXPECT_EQ(fl::registerFigure("<svg>outer</svg>", 100), "f:0");
     {
-        const auto tree = treeHandle();
-        onlyListed = tree;
-        fl::registerFormulaImage(tree);
+        const fl::SheetImages inner;
+        {
+            const auto tree = treeHandle();
+            onlyListed = tree;
+            EXPECT_EQ(fl::registerFormulaImage(tree), "m:0");
+        }
+        fl::registerFormulaImage(keptElsewhere);
+        for (int i = 0; i < 100; ++i) fl::registerFigure(kBody, 40);
+        EXPECT_EQ(&fl::openSheetImages(), &inner);
+        EXPECT_EQ(inner.figures().size(), 100u);
+        EXPECT_EQ(inner.formulas().size(), 2u);
+        EXPECT_FALSE(onlyListed.expired());
     }
-    fl::registerFormulaImage(keptElsewhere);
-    for (int i = 0; i < 100; ++i) fl::registerFigure(kBody);
-    EXPECT_FALSE(onlyListed.expired());
-
-    fl::clearSheetRegistries();
     EXPECT_TRUE(onlyListed.expired());
     EXPECT_EQ(keptElsewhere.use_count(), 1);
-    EXPECT_TRUE(reg().figures.empty());
-    EXPECT_EQ(reg().figures.capacity(), 0u);
-    EXPECT_EQ(fl::registerFigure("<svg/>"), "f:0");
+    EXPECT_EQ(&fl::openSheetImages(), &images_);
+    EXPECT_EQ(fl::registerFigure("<svg/>", 50), "f:1");
+    EXPECT_EQ(images_.figures(), (std::vector<std::string>{"<svg>outer</svg>", "<svg/>"}));
+    EXPECT_EQ(images_.figureWidths(), (std::vector<int>{100, 50}));
+    EXPECT_TRUE(images_.formulas().empty());
+}
+
+TEST(RegistriesOutsideASheet, RegisteringThrowsAndNothingIsKept)
+{
+    // The test program opens lists around each domain test; these close them for a moment.
+    struct Closed {
+        static void check()
+        {
+            EXPECT_THROW(fl::registerFigure("<svg/>", 10), std::logic_error);
+            EXPECT_THROW(fl::registerFormulaImage(treeHandle()), std::logic_error);
+            EXPECT_THROW(fl::figureImg("<svg/>", 10, 10, 10), std::logic_error);
+            EXPECT_THROW(fl::openSheetImages(), std::logic_error);
+        }
+    };
+    std::thread other(Closed::check);  // lists belong to the thread that opened them
+    other.join();
+}
+
+// A try that fails leaves nothing in the open lists; one that is kept leaves all it registered.
+TEST_F(Registries, AFailedTryLeavesNoImageBehind)
+{
+    fl::registerFigure("<svg>before</svg>", 10);
+    fl::registerFormulaImage(treeHandle());
+    std::weak_ptr<const fl::Node> tried;
+    {
+        const fl::ImageTrial trial;
+        const auto tree = treeHandle();
+        tried = tree;
+        fl::registerFormulaImage(tree);
+        fl::registerFigure("<svg>failed</svg>", 900);
+    }
+    EXPECT_TRUE(tried.expired());
+    EXPECT_EQ(images_.figures(), (std::vector<std::string>{"<svg>before</svg>"}));
+    EXPECT_EQ(images_.figureWidths(), (std::vector<int>{10}));
+    EXPECT_EQ(images_.formulas().size(), 1u);
+    try {
+        const fl::ImageTrial trial;
+        fl::registerFigure("<svg>thrown</svg>", 900);
+        throw std::runtime_error("no good");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(images_.figures().size(), 1u);
+    {
+        fl::ImageTrial trial;
+        EXPECT_EQ(fl::registerFigure("<svg>kept</svg>", 20), "f:1");
+        trial.keep();
+    }
+    EXPECT_EQ(images_.figures(), (std::vector<std::string>{"<svg>before</svg>", "<svg>kept</svg>"}));
+    EXPECT_EQ(images_.figureWidths(), (std::vector<int>{10, 20}));
 }
 
 TEST_F(Registries, SvgFigureSizesAndCaptions)
@@ -82,15 +143,17 @@ TEST_F(Registries, SvgFigureSizesAndCaptions)
         SCOPED_TRACE(c.html);
         EXPECT_EQ(app::htmlSvgFigure(kBody, c.width, c.height, c.caption, c.maxWidth), c.html);
     }
-    // The documents keep the drawing's own size whatever the display limit.
-    ASSERT_EQ(reg().figures.size(), 5u);
-    EXPECT_EQ(reg().figures[0], std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 480 92\" "
-                                            "width=\"480\" height=\"92\">") +
-                                    kBody + "</svg>");
-    EXPECT_EQ(reg().figures[1], std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 700 350\" "
-                                            "width=\"700\" height=\"350\">") +
-                                    kBody + "</svg>");
-    for (const auto& svg : reg().figures) {
+    // The documents keep the drawing's own size whatever the display limit; the width shown is
+    // recorded beside each.
+    EXPECT_EQ(images_.figureWidths(), (std::vector<int>{480, 540, 540, 2, 600}));
+    ASSERT_EQ(images_.figures().size(), 5u);
+    EXPECT_EQ(images_.figures()[0], std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 480 92\" "
+                                                "width=\"480\" height=\"92\">") +
+                                        kBody + "</svg>");
+    EXPECT_EQ(images_.figures()[1], std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 700 350\" "
+                                                "width=\"700\" height=\"350\">") +
+                                        kBody + "</svg>");
+    for (const auto& svg : images_.figures()) {
         SCOPED_TRACE(svg);
         EXPECT_EQ(testxml::xmlFault(svg), "");
     }
@@ -100,7 +163,7 @@ TEST_F(Registries, SvgFigureWithoutAreaDrawsNothing)
 {
     EXPECT_EQ(app::htmlSvgFigure(kBody, 0, 100, "x", 540), "");
     EXPECT_EQ(app::htmlSvgFigure(kBody, 100, -1, "x", 540), "");
-    EXPECT_TRUE(reg().figures.empty());
+    EXPECT_TRUE(images_.figures().empty());
 }
 
 TEST(FigureImgTest, ShownSizeIsTruncatedWidthAndRoundedHeight)
@@ -109,34 +172,35 @@ TEST(FigureImgTest, ShownSizeIsTruncatedWidthAndRoundedHeight)
         double width, height;
         int maxWidth;
         const char* size;
+        int shownWidth;
     };
     const Case cases[] = {
-        {240, 80, 240, "width=\"240\" height=\"80\""},
-        {660, 300, 540, "width=\"540\" height=\"245\""},
-        {400, 200, 540, "width=\"400\" height=\"200\""},
-        {240.9, 80, 540, "width=\"240\" height=\"80\""},  // 79.67 rounds up
-        {300, 101, 200, "width=\"200\" height=\"67\""},   // 67.33
-        {200, 101, 100, "width=\"100\" height=\"51\""},   // 50.5: halves away from zero
+        {240, 80, 240, "width=\"240\" height=\"80\"", 240},
+        {660, 300, 540, "width=\"540\" height=\"245\"", 540},
+        {400, 200, 540, "width=\"400\" height=\"200\"", 400},
+        {240.9, 80, 540, "width=\"240\" height=\"80\"", 240},  // 79.67 rounds up
+        {300, 101, 200, "width=\"200\" height=\"67\"", 200},   // 67.33
+        {200, 101, 100, "width=\"100\" height=\"51\"", 100},   // 50.5: halves away from zero
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
-        fl::clearSheetRegistries();
+        const fl::SheetImages images;
         const std::string html = fl::figureImg("<svg id=\"x\"/>", c.width, c.height, c.maxWidth);
         EXPECT_EQ(html, std::string("<p class=\"fig\"><img src=\"f:0\" ") + c.size + "></p>");
-        ASSERT_EQ(fl::figureRegistry().figures.size(), 1u);
-        EXPECT_EQ(fl::figureRegistry().figures[0], "<svg id=\"x\"/>");
+        ASSERT_EQ(images.figures().size(), 1u);
+        EXPECT_EQ(images.figures()[0], "<svg id=\"x\"/>");
+        EXPECT_EQ(images.figureWidths(), std::vector<int>{c.shownWidth});
     }
-    fl::clearSheetRegistries();
 }
 
 TEST(FigureImgTest, SizesThatCannotBeDrawnGiveNothing)
 {
-    fl::clearSheetRegistries();
+    const fl::SheetImages images;
     EXPECT_EQ(fl::figureImg("<svg/>", 0, 80, 240), "");
     EXPECT_EQ(fl::figureImg("<svg/>", kNaN, 80, 240), "");
     EXPECT_EQ(fl::figureImg("<svg/>", 240, std::numeric_limits<double>::infinity(), 240), "");
     EXPECT_EQ(fl::figureImg("<svg/>", 1e-300 + 1, 1e300, 240), "");
-    EXPECT_TRUE(fl::figureRegistry().figures.empty());
+    EXPECT_TRUE(images.figures().empty());
 }
 
 }  // namespace

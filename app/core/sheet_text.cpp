@@ -32,6 +32,9 @@ SheetText& SheetText::operator+=(const SheetText& more)
     between_.back() += more.between_.front();  // more's leading text goes after ours
     between_.insert(between_.end(), std::next(more.between_.begin()), more.between_.end());
     steps_.insert(steps_.end(), more.steps_.begin(), more.steps_.end());
+    if (figureWidths_.size() < more.figureWidths_.size()) figureWidths_.resize(more.figureWidths_.size());
+    for (std::size_t i = 0; i < more.figureWidths_.size(); ++i)
+        figureWidths_[i] = std::max(figureWidths_[i], more.figureWidths_[i]);
     return *this;
 }
 
@@ -40,6 +43,11 @@ int SheetText::leadingGivenSteps() const
     const auto worked =
         std::find_if(steps_.begin(), steps_.end(), [](const WrittenStep& s) { return s.kind == StepKind::worked; });
     return static_cast<int>(worked - steps_.begin());
+}
+
+int SheetText::widestFigure() const
+{
+    return figureWidths_.empty() ? 0 : std::max(0, *std::max_element(figureWidths_.begin(), figureWidths_.end()));
 }
 
 std::string SheetText::htmlWithSteps(std::size_t count) const
@@ -59,6 +67,7 @@ SheetText SheetText::transformed(const std::function<std::string(const std::stri
         out.addStep(steps_[i].kind, change(steps_[i].html));
         out.between_.back() = change(between_[i + 1]);
     }
+    out.figureWidths_ = figureWidths_;
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/sheet_records.h"
@@ -40,13 +41,21 @@ public:
     // The sheet with its first count steps and none after them.
     std::string htmlWithSteps(std::size_t count) const;
     bool empty() const { return steps_.empty() && between_.front().empty(); }
+    // The width each of the sheet's figures ("f:" + index) is shown at, as the build that made it
+    // recorded them when they were registered; none for a text no build has made. Texts joined
+    // with + share the sheet's lists, so each figure keeps the wider of the two records.
+    const std::vector<int>& figureWidths() const { return figureWidths_; }
+    void setFigureWidths(std::vector<int> widths) { figureWidths_ = std::move(widths); }
+    // The width the widest of them is shown at; 0 without one.
+    int widestFigure() const;
     // The same sheet with change applied to each piece of its HTML in order, the steps' included;
-    // the kinds stay. For a change that never reaches across a step's div.
+    // the kinds and the figures' widths stay. For a change that never reaches across a step's div.
     SheetText transformed(const std::function<std::string(const std::string&)>& change) const;
 
 private:
     std::vector<std::string> between_{std::string()};  // between_[i] before steps_[i], the last after all
     std::vector<WrittenStep> steps_;
+    std::vector<int> figureWidths_;
 };
 
 SheetText operator+(SheetText a, const SheetText& b);

@@ -34,7 +34,6 @@ std::vector<std::string> rights(const std::vector<Row>& rows)
 
 class CalcSteps : public ::testing::Test {
 protected:
-    void TearDown() override { fl::clearSheetRegistries(); }
     DisplaySettingsScope display_;
 };
 

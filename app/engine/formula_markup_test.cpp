@@ -44,8 +44,6 @@ std::string fn(const std::string& html)
 
 class FormulaMarkup : public ::testing::Test {
 protected:
-    void SetUp() override { clearSheetRegistries(); }
-    void TearDown() override { clearSheetRegistries(); }
     DisplaySettingsScope display{true, app::RoundingMode::precise};
 };
 
@@ -171,22 +169,22 @@ TEST_F(FormulaMarkup, ImageExactlyForDivisionsAndRoots)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(needsImage(c.tree), c.image);
-        const std::size_t before = figureRegistry().formulas.size();
+        const std::size_t before = openSheetImages().formulas().size();
         const std::string html = formulaHtml(c.tree);
         if (c.image) {
             EXPECT_EQ(html, "<img class=\"math\" src=\"m:" + std::to_string(before) + "\">");
-            ASSERT_EQ(figureRegistry().formulas.size(), before + 1);
-            EXPECT_EQ(figureRegistry().formulas.back().get(), c.tree.get());
+            ASSERT_EQ(openSheetImages().formulas().size(), before + 1);
+            EXPECT_EQ(openSheetImages().formulas().back().get(), c.tree.get());
         } else {
             EXPECT_EQ(html, nodeMarkup(c.tree));
-            EXPECT_EQ(figureRegistry().formulas.size(), before);
+            EXPECT_EQ(openSheetImages().formulas().size(), before);
         }
     }
     // The same tree written twice is registered twice.
-    clearSheetRegistries();
+    const fl::SheetImages images;
     EXPECT_EQ(formulaHtml(PoverU), "<img class=\"math\" src=\"m:0\">");
     EXPECT_EQ(formulaHtml(PoverU), "<img class=\"math\" src=\"m:1\">");
-    EXPECT_TRUE(figureRegistry().figures.empty());
+    EXPECT_TRUE(openSheetImages().figures().empty());
 }
 
 TEST_F(FormulaMarkup, OperandsOfNotes)

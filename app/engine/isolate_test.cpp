@@ -18,7 +18,6 @@ using namespace fl::testing;
 
 class Isolate : public ::testing::Test {
 protected:
-    void TearDown() override { fl::clearSheetRegistries(); }
     DisplaySettingsScope display_;
 };
 

@@ -25,7 +25,7 @@ inline std::string shown(const std::string& html)
     const std::string head = "<img class=\"math\" src=\"m:";
     if (html.rfind(head, 0) != 0) return html;
     const std::size_t index = std::stoul(html.substr(head.size()));
-    return "img:" + fl::treeText(fl::figureRegistry().formulas.at(index));
+    return "img:" + fl::treeText(fl::openSheetImages().formulas().at(index));
 }
 
 struct Line {

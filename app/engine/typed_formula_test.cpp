@@ -39,13 +39,11 @@ void collectNumberTexts(const NodePtr& node, std::vector<std::string>& out)
 
 class TypedFormula : public ::testing::Test {
 protected:
-    void SetUp() override { clearSheetRegistries(); }
-    void TearDown() override { clearSheetRegistries(); }
     // The tree behind the one image the last call registered.
     static NodePtr imageTree()
     {
-        EXPECT_EQ(figureRegistry().formulas.size(), 1u);
-        return figureRegistry().formulas.empty() ? nullptr : figureRegistry().formulas.back();
+        EXPECT_EQ(openSheetImages().formulas().size(), 1u);
+        return openSheetImages().formulas().empty() ? nullptr : openSheetImages().formulas().back();
     }
     DisplaySettingsScope display{true, app::RoundingMode::precise};
 };
@@ -78,7 +76,7 @@ TEST_F(TypedFormula, PlainHtmlOfTypedNotation)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(typedFormulaHtml(c.typed), c.html);
-        EXPECT_TRUE(figureRegistry().formulas.empty());
+        EXPECT_TRUE(openSheetImages().formulas().empty());
     }
 }
 
@@ -128,7 +126,7 @@ TEST_F(TypedFormula, FractionsAndRootsBecomeImagesWithTypedNumbers)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        clearSheetRegistries();
+        const fl::SheetImages images;
         EXPECT_EQ(typedFormulaHtml(c.typed), img0);
         const NodePtr tree = imageTree();
         EXPECT_EQ(treeText(tree), c.tree);
@@ -144,7 +142,7 @@ TEST_F(TypedFormula, DigitsInsideNamesDoNotShiftTheNumberTexts)
     EXPECT_EQ(typedFormulaHtml("R1+2,5"), V("R1") + " + 2,5");
     EXPECT_EQ(typedFormulaHtml("U_2·3,3k"), V("U_2") + " · 3,3k");
 
-    clearSheetRegistries();
+    const fl::SheetImages images;
     typedFormulaHtml("x2/4,7k+1e2");
     std::vector<std::string> texts;
     collectNumberTexts(imageTree(), texts);
@@ -168,7 +166,7 @@ TEST_F(TypedFormula, TextsThatDoNotRewriteIntoAFormulaThrow)
         EXPECT_THROW(typedFormulaHtml(t), std::runtime_error);
     }
     EXPECT_THROW(typedFormulaHtml(std::string(maxTypedLength + 1, '(')), std::runtime_error);
-    EXPECT_TRUE(figureRegistry().formulas.empty());
+    EXPECT_TRUE(openSheetImages().formulas().empty());
 }
 
 // The preview runs on every keystroke: any text gives HTML or the parser's error, nothing else.
@@ -215,6 +213,7 @@ TEST_F(TypedFormula, RandomTextGivesHtmlOrAParseError)
     const std::string parserErrors[] = {"parse: ", "uventet ", "forventede ", "rest i ", "Udtrykket "};
     std::mt19937 rng(20240611);
     for (int round = 0; round < 20000; ++round) {
+        const fl::SheetImages images;  // each its own lists
         std::string text;
         const int length = std::uniform_int_distribution<int>(0, 30)(rng);
         for (int i = 0; i < length; ++i)
@@ -228,7 +227,6 @@ TEST_F(TypedFormula, RandomTextGivesHtmlOrAParseError)
             for (const std::string& p : parserErrors) known = known || message.rfind(p, 0) == 0;
             ASSERT_TRUE(known) << message;
         }
-        clearSheetRegistries();
     }
 }
 

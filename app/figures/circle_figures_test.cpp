@@ -146,5 +146,5 @@ TEST_F(FigureTest, CircleDrawersDeclineWithoutAPositiveSize)
         EXPECT_EQ(drawCircleArc(vars, hl), "");
     }
     EXPECT_EQ(drawCircleArc({{"d", 4}, {"b", 2}}, hl), "");  // no angle
-    EXPECT_TRUE(figureRegistry().figures.empty());
+    EXPECT_TRUE(openSheetImages().figures().empty());
 }

@@ -131,7 +131,7 @@ TEST(DiagramRendering, EveryIllustrationRendersAndHighlightsTheSoughtQuantity)
         const std::string accentText = "font-weight=\"bold\" fill=\"" + app::currentPalette().accent + "\"";
         for (const Illustration& ill : illustrations()) {
             SCOPED_TRACE(ill.id);
-            clearSheetRegistries();
+            const fl::SheetImages images;
             const std::string sought = ill.sought;
             const HighlightFn hl = [&ill, sought](const std::string& s) {
                 if (s == sought) return std::string("hl");
@@ -139,9 +139,9 @@ TEST(DiagramRendering, EveryIllustrationRendersAndHighlightsTheSoughtQuantity)
             };
             const std::string html = ill.draw(ill.vars, hl);
             ASSERT_NE(html, "");
-            ASSERT_EQ(figureRegistry().figures.size(), 1u);
+            ASSERT_EQ(openSheetImages().figures().size(), 1u);
             // As the screen shows it: the ink in the theme's colours.
-            const std::string svg = app::themedColours(figureRegistry().figures.front(), app::currentPalette());
+            const std::string svg = app::themedColours(openSheetImages().figures().front(), app::currentPalette());
             EXPECT_NE(svg.find(accentText), std::string::npos);
             figtest::expectRendersCleanly(svg);
         }

@@ -25,7 +25,6 @@ protected:
     {
         savedPalette_ = app::currentPalette();
         app::currentPalette() = app::lightPalette();
-        fl::clearSheetRegistries();
     }
     void TearDown() override { app::currentPalette() = savedPalette_; }
 
@@ -51,7 +50,7 @@ inline fl::Pt px(double x, double y)
 // The SVG document registered last.
 inline std::string lastSvg()
 {
-    const auto& figures = fl::figureRegistry().figures;
+    const auto& figures = fl::openSheetImages().figures();
     return figures.empty() ? std::string() : figures.back();
 }
 

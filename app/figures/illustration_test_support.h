@@ -30,23 +30,19 @@ inline fl::HighlightFn solvingFor(const std::string& sought, const std::vector<s
     };
 }
 
-// The SVG document of the expected drawing. It is taken off the figure list again, so that
+// The SVG document of the expected drawing. It is registered in lists of its own, so that
 // lastSvg() still is the drawer's whatever the order in which the two are asked for.
-inline std::string takeLastSvg()
-{
-    std::string svg = figtest::lastSvg();
-    fl::figureRegistry().figures.pop_back();
-    return svg;
-}
 inline std::string svgOf(const fl::Fig& expected)
 {
+    const fl::SheetImages own;
     fl::emitFig(expected, "", 540);
-    return takeLastSvg();
+    return figtest::lastSvg();
 }
 inline std::string svgOf(const fl::PixFig& expected)
 {
+    const fl::SheetImages own;
     fl::emitPixFig(expected, "");
-    return takeLastSvg();
+    return figtest::lastSvg();
 }
 
 // One text of a figure as its reader sees it: where the middle of its line stands, how it

@@ -102,7 +102,7 @@ TEST_F(FigureTest, NoPhaseTriangleWithoutAPositiveAdjacentAndAFiniteOpposite)
         SCOPED_TRACE(c.why);
         EXPECT_EQ(drawPhiTriangle({"R", c.a, ""}, {"X", c.o, ""}, {"Z", 5, ""}, "T", "mut"), "");
     }
-    EXPECT_TRUE(figureRegistry().figures.empty());
+    EXPECT_TRUE(openSheetImages().figures().empty());
     EXPECT_NE(drawPhiTriangle({"R", 4, ""}, {"X", 4.1e-8, ""}, {"Z", 5, ""}, "T", "mut"), "");
 }
 

@@ -208,5 +208,5 @@ TEST_F(FigureTest, PolygonsWithoutTheirCornerValuesDrawNothing)
     EXPECT_EQ(drawRightTriangle({{"b", 3}, {"c", 5}}, solvedFor("a")), "");
     EXPECT_EQ(drawParallelogram({{"g", 5}, {"A", 10}}, solvedFor("h")), "");
     EXPECT_EQ(drawRhombus({{"d1", 6}}, solvedFor("d2")), "");
-    EXPECT_TRUE(figureRegistry().figures.empty());
+    EXPECT_TRUE(openSheetImages().figures().empty());
 }

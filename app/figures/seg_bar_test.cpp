@@ -15,7 +15,7 @@ TEST_F(FigureTest, SegmentBarDrawsNothingWithoutTwoPartsAndATotal)
     EXPECT_EQ(figSegBar({{"U1", 0}, {"U2", 0}}, "V", ""), "");
     EXPECT_EQ(figSegBar({{"U1", 5}, {"U2", std::numeric_limits<double>::infinity()}}, "V", ""), "");
     EXPECT_EQ(figSegBar({{"U1", 5}, {"U2", std::numeric_limits<double>::quiet_NaN()}}, "V", ""), "");
-    EXPECT_TRUE(fl::figureRegistry().figures.empty());
+    EXPECT_TRUE(fl::openSheetImages().figures().empty());
 }
 
 TEST_F(FigureTest, SegmentBarSplitsTheWidthByTheParts)

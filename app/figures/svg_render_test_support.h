@@ -70,9 +70,9 @@ inline std::vector<ThemeFigures> figuresInBothThemes(const std::function<void()>
     std::vector<ThemeFigures> out;
     for (bool dark : {false, true}) {
         app::currentPalette() = dark ? app::darkPalette() : app::lightPalette();
-        fl::clearSheetRegistries();
+        const fl::SheetImages images;
         draw();
-        out.push_back({dark ? "dark" : "light", fl::figureRegistry().figures});
+        out.push_back({dark ? "dark" : "light", fl::openSheetImages().figures()});
     }
     app::currentPalette() = app::lightPalette();
     return out;

@@ -104,5 +104,5 @@ TEST_F(FigureTest, VectorComponentsWithoutAPointDrawNothing)
     for (const FigureValues& vars :
          {FigureValues{}, FigureValues{{"x", 3}, {"v", 5}}, FigureValues{{"V", 30}, {"y", 2}}})
         EXPECT_EQ(drawVectorComponents(vars, hl), "");
-    EXPECT_TRUE(figureRegistry().figures.empty());
+    EXPECT_TRUE(openSheetImages().figures().empty());
 }

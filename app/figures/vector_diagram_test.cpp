@@ -337,7 +337,7 @@ TEST_F(FigureTest, VectorsThatAreNotNumbersDrawNothing)
     EXPECT_EQ(figVectorDiagram({{1, 0}, {nan, 1}}, VectorFig{}), "");
     EXPECT_EQ(figVectorDiagram({{1, std::numeric_limits<double>::infinity()}}, VectorFig{}), "");
     EXPECT_EQ(figVectorDiagram({{1e308, 0}, {1e308, 0}}, VectorFig{}), "");  // the sum overflows
-    EXPECT_TRUE(figureRegistry().figures.empty());
+    EXPECT_TRUE(openSheetImages().figures().empty());
 
     // No vectors at all: the axes around the origin, nothing else, no NaN anywhere.
     VectorFig options;

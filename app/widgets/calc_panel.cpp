@@ -2,7 +2,6 @@
 
 #include "core/format.h"
 #include "core/qt_convert.h"
-#include "core/registries.h"
 #include "core/strings.h"
 #include "core/text_pattern.h"
 #include "core/theme.h"
@@ -414,15 +413,14 @@ void CalcPanel::drawHist()
     const QFontMetricsF textMetrics(formulaFont(12));
     history->setSheet(buildSheet([&] {
         std::string html = "<table width=\"100%\" cellspacing=\"0\">";
-        const auto& trees = fl::figureRegistry().formulas;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const CalcHistoryEntry& e = entries[i];
-            const std::size_t firstTree = trees.size();
-            const std::string expression = historyFormula(e.expression);
+            // Made as a sheet of its own, so its formula images can be measured.
+            const Sheet typeset = buildSheet([&] { return historyFormula(e.expression); });
+            const std::string expression = reregisterFigures(typeset.text, typeset).html();
             double expressionWidth = 0;
-            for (std::size_t t = firstTree; t < trees.size(); ++t)
-                expressionWidth += formulaImageSize(trees[t]).width();
-            if (trees.size() == firstTree) expressionWidth = textMetrics.horizontalAdvance(toQ(e.expression));
+            for (const auto& tree : typeset.maths) expressionWidth += formulaImageSize(tree).width();
+            if (typeset.maths.empty()) expressionWidth = textMetrics.horizontalAdvance(toQ(e.expression));
             const std::string value = formatNumber(e.value, 8);
             const std::string shown = "= " + value + (answerField ? "   → svar" : "");
             const bool besides = expressionWidth + resultMetrics.horizontalAdvance(toQ(shown)) + 24 <= room;

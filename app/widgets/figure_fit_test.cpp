@@ -197,10 +197,10 @@ TEST(FigureFit, EveryFormulaFigureKeepsItsLabelsInside)
     }
     // The families the figures end up in are installed, so the renderer uses them as measured.
     static const QRegularExpression family("font-family=\"([^\"]*)\"");
-    fl::clearSheetRegistries();
+    const fl::SheetImages images;
     solveEveryIllustratedFormula();
     std::set<QString> families;
-    for (const std::string& figure : fl::figureRegistry().figures) {
+    for (const std::string& figure : fl::openSheetImages().figures()) {
         const QString text = QString::fromStdString(app::svgWithInstalledFonts(figure));
         for (auto it = family.globalMatch(text); it.hasNext();) families.insert(it.next().captured(1));
     }
@@ -283,19 +283,18 @@ TEST(FigureFit, LabelsOfAFormulaFigureNeverOverlap)
             for (const auto& [unknown, form] : f.forms) {
                 fl::VarMap known = fl::testing::sampleValues(f, gen);
                 known.erase(unknown);
-                fl::clearSheetRegistries();
+                const fl::SheetImages images;
                 try {
                     fl::formulaSolution(f, known, {}, unknown);
                 } catch (const std::exception&) {
                     continue;  // no real answer for these values: nothing to draw
                 }
-                for (const std::string& figure : fl::figureRegistry().figures)
+                for (const std::string& figure : fl::openSheetImages().figures())
                     for (const std::string& pair : overlappingLabels(figure))
                         found[f.figure].insert(f.id + " " + unknown + ": " + pair);
             }
         }
     }
-    fl::clearSheetRegistries();
     for (const auto& [id, pairs] : found)
         for (const std::string& pair : pairs) {
             const Allowed* allow = nullptr;

@@ -12,13 +12,13 @@ namespace app {
 
 Sheet buildSheet(const SheetProducer& producer)
 {
-    fl::clearSheetRegistries();
     if (!producer) throw std::bad_function_call();
+    const fl::SheetImages lists;
     Sheet sheet;
     sheet.text = producer();
-    const fl::SheetRegistries& lists = fl::figureRegistry();
-    sheet.figures = lists.figures;
-    sheet.maths = lists.formulas;
+    sheet.text.setFigureWidths(lists.figureWidths());
+    sheet.figures = lists.figures();
+    sheet.maths = lists.formulas();
     return sheet;
 }
 
@@ -35,8 +35,6 @@ Sheet buildSheetOrMessage(const SheetProducer& producer, bool* failed)
         what = "ukendt fejl";
     }
     if (failed) *failed = true;
-    // What the failed run registered belongs to no sheet.
-    fl::clearSheetRegistries();
     return Sheet{htmlFailureBox(what), {}, {}};
 }
 
@@ -70,13 +68,17 @@ std::string renamedSources(const std::string& html, const std::map<std::string, 
 
 }  // namespace
 
-fl::SheetText reregisterFigures(const fl::SheetText& text, const std::vector<std::string>& figures,
-                                const std::vector<std::shared_ptr<const fl::Node>>& maths)
+fl::SheetText reregisterFigures(const fl::SheetText& text, const Sheet& kept)
 {
+    const std::vector<int>& widths = kept.text.figureWidths();
     std::map<std::string, std::string> renamed;
-    for (std::size_t i = 0; i < figures.size(); ++i) renamed["f:" + uintToString(i)] = fl::registerFigure(figures[i]);
-    for (std::size_t i = 0; i < maths.size(); ++i) renamed["m:" + uintToString(i)] = fl::registerFormulaImage(maths[i]);
-    return text.transformed([&renamed](const std::string& html) { return renamedSources(html, renamed); });
+    for (std::size_t i = 0; i < kept.figures.size(); ++i)
+        renamed["f:" + uintToString(i)] = fl::registerFigure(kept.figures[i], i < widths.size() ? widths[i] : 0);
+    for (std::size_t i = 0; i < kept.maths.size(); ++i)
+        renamed["m:" + uintToString(i)] = fl::registerFormulaImage(kept.maths[i]);
+    fl::SheetText out = text.transformed([&renamed](const std::string& html) { return renamedSources(html, renamed); });
+    out.setFigureWidths({});  // recorded for the old names
+    return out;
 }
 
 }  // namespace app

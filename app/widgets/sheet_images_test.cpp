@@ -17,6 +17,7 @@
 #include "core/registries.h"
 #include "core/wait_test_support.h"
 #include "widgets/figure_fit.h"
+#include "widgets/sheet.h"
 #include "figures/formula_figure.h"
 #include "formulas/formula.h"
 
@@ -130,13 +131,13 @@ TEST(SvgFonts, TriangleSideLabelStaysInsideTheFigure)
 {
     const fl::Formula* formula = fl::findFormula("sinV");
     ASSERT_NE(formula, nullptr);
-    fl::clearSheetRegistries();
-    fl::formulaFigure(
-        formula->figure, {{"V", 36.87}, {"mod", 3}, {"hyp", 5}}, [](const std::string&) { return std::string(); },
-        *formula);
-    ASSERT_FALSE(fl::figureRegistry().figures.empty());
-    const std::string svg = fl::figureRegistry().figures.back();
-    fl::clearSheetRegistries();
+    const app::Sheet drawn = app::buildSheet([formula] {
+        return fl::formulaFigure(
+            formula->figure, {{"V", 36.87}, {"mod", 3}, {"hyp", 5}}, [](const std::string&) { return std::string(); },
+            *formula);
+    });
+    ASSERT_FALSE(drawn.figures.empty());
+    const std::string svg = drawn.figures.back();
     // Draw it on a canvas 100 px wider each side, so a label running past the figure's own edge
     // shows instead of being cut off.
     static const QRegularExpression box(QStringLiteral("viewBox=\"0 0 (\\d+) (\\d+)\" width=\"\\1\""));

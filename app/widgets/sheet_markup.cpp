@@ -154,14 +154,6 @@ std::optional<FigureSource> nextFigureSource(const std::string& html, std::size_
     return source;
 }
 
-int widestFigureWidth(const std::string& html)
-{
-    double widest = 0;
-    for (auto tag = nextFigureSource(html, 0); tag; tag = nextFigureSource(html, tag->at + 1))
-        if (tag->end) widest = std::max(widest, *tag->width);
-    return static_cast<int>(std::ceil(widest));
-}
-
 int figureColumnWidth(int viewportWidth)
 {
     return std::max(viewportWidth, 200) - 30;

@@ -63,9 +63,6 @@ std::optional<FigureSource> nextFigureSource(const std::string& html, std::size_
 // Figure images wider than maxWidth are scaled down to it, keeping their proportions.
 // Only the exact form is touched.
 std::string limitFigureWidths(const std::string& html, int maxWidth);
-// The width of the widest such figure image; 0 without one. limitFigureWidths leaves the
-// html as it is for every maxWidth from this width up.
-int widestFigureWidth(const std::string& html);
 // The widest a figure is shown in a sheet view of the viewport width.
 int figureColumnWidth(int viewportWidth);
 

@@ -7,7 +7,10 @@
 #include <stdexcept>
 
 #include "core/palette.h"
+#include "core/registries.h"
 #include "core/strings.h"
+#include "engine/node.h"
+#include "widgets/sheet.h"
 
 namespace {
 
@@ -158,11 +161,15 @@ TEST_F(SheetMarkup, WideFiguresShrinkToTheLimitKeepingProportions)
 
 TEST_F(SheetMarkup, TheWidestFigureIsWhereLimitingStartsToMatter)
 {
-    const std::string html =
-        "<p>a<img src=\"f:0\" width=\"44\" height=\"44\">b<img src=\"f:1\" width=\"360\" "
-        "height=\"200\"><img src=\"m:2\" width=\"900\" height=\"20\"></p>";
-    EXPECT_EQ(widestFigureWidth(html), 360);  // formula images ("m:") are never limited
-    EXPECT_EQ(widestFigureWidth("<p>no figure</p>"), 0);
+    // The sheet records the width each figure is shown at when the figure is registered.
+    const Sheet sheet = buildSheet([] {
+        return "<p>a<img src=\"" + fl::registerFigure("<svg/>", 44) + "\" width=\"44\" height=\"44\">b<img src=\"" +
+               fl::registerFigure("<svg/>", 360) + "\" width=\"360\" height=\"200\"><img src=\"" +
+               fl::registerFormulaImage(fl::mkVar("U")) + "\" width=\"900\" height=\"20\"></p>";
+    });
+    const std::string html = sheet.html();
+    EXPECT_EQ(sheet.widestFigure(), 360);  // formula images ("m:") are never limited
+    EXPECT_EQ(buildSheet([] { return "<p>no figure</p>"; }).widestFigure(), 0);
     EXPECT_EQ(limitFigureWidths(html, 360), html);
     EXPECT_NE(limitFigureWidths(html, 359), html);
     // The column is 30 px narrower than the view, and never under 170.
@@ -557,10 +564,8 @@ TEST(SheetMarkupFigures, FindsExactlyTheFormsARegularExpressionFinds)
         const int max = static_cast<int>(random() % 600);
         std::string limited;
         std::size_t copied = 0;
-        int widest = 0;
         for (auto it = std::sregex_iterator(html.begin(), html.end(), form); it != std::sregex_iterator(); ++it) {
             const double width = std::stod(it->str(2)), height = std::stod(it->str(3));
-            widest = std::max(widest, static_cast<int>(width));
             if (max <= 0 || width <= max) continue;
             limited += html.substr(copied, static_cast<std::size_t>(it->position(0)) - copied) + "<img src=\"" +
                        it->str(1) + "\" width=\"" + std::to_string(max) + "\" height=\"" +
@@ -570,7 +575,6 @@ TEST(SheetMarkupFigures, FindsExactlyTheFormsARegularExpressionFinds)
         limited += html.substr(copied);
         SCOPED_TRACE(html + " / " + std::to_string(max));
         EXPECT_EQ(limitFigureWidths(html, max), limited);
-        EXPECT_EQ(widestFigureWidth(html), widest);
         // Every source, and what each form reads of it.
         auto read = nextFigureSource(html, 0);
         for (auto it = std::sregex_iterator(html.begin(), html.end(), source); it != std::sregex_iterator();

@@ -268,7 +268,6 @@ TEST_F(SheetPdf, FiguresAreSharpAndNoWiderThanTheColumnLessSeventy)
 {
     // A sheet set directly: the export uses the view's own copy of its figures.
     const app::Sheet sheet = app::buildSheet([] { return app::test::sampleFigure(900, 300); });
-    fl::clearSheetRegistries();
     SheetView view;
     view.setSheet(sheet);
     ASSERT_TRUE(view.exportPdf(path("fig.pdf"), QStringLiteral("Figur")));

@@ -58,11 +58,13 @@ class SheetStepMode : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        solved.out = fl::solveCircuit(typedCircuit());
-        ASSERT_EQ(solved.out.message, "");
         view.resize(720, 400);
         view.show();
-        view.setBuilder([this] { return solved.out.sheet; });
+        view.setBuilder([this] {  // solved inside the sheet's build, which keeps its figures
+            solved.out = fl::solveCircuit(typedCircuit());
+            return solved.out.sheet;
+        });
+        ASSERT_EQ(solved.out.message, "");
         const QString whole = seen(view.document()->toPlainText());
         for (std::size_t i = 0; i < solved.out.steps.size(); ++i) {
             const QString title = titleText(solved.out.steps[i].title);

@@ -2,44 +2,66 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
+#include "circuit/model/circuit_draw_random_test_support.h"
+#include "circuit/solver/solve.h"
+#include "circuit/solver/work_sheets.h"
+#include "core/display_scope_test_support.h"
 #include "core/registries.h"
 #include "core/sheet_card.h"
 #include "engine/node.h"
+#include "formulas/formula.h"
+#include "formulas/sample_values_test_support.h"
+#include "practice/engine/circuit_exercise.h"
+#include "reference/content/glossary.h"
+#include "reference/content/glossary_figures.h"
+#include "reference/content/symbols.h"
+#include "widgets/sheet_markup.h"
+#include "worked/solution.h"
 
 namespace {
 
 using namespace app;
 
-TEST(BuildSheet, CopiesWhatTheProducerRegistered)
+// A sheet keeps what its producer registered, in lists of its own whatever else is open, with
+// the width each figure is shown at.
+TEST(BuildSheet, KeepsWhatTheProducerRegisteredInListsOfItsOwn)
 {
-    fl::registerFigure("<svg>old</svg>");  // left over from an earlier run
+    const fl::SheetImages around;
+    fl::registerFigure("<svg>around</svg>", 700);
     const auto tree = fl::mkVar("R");
     const Sheet sheet = buildSheet([&] {
-        const std::string f = fl::registerFigure("<svg>a</svg>");
+        const std::string f = fl::registerFigure("<svg>a</svg>", 120);
         const std::string m = fl::registerFormulaImage(tree);
-        return "<img src=\"" + f + "\"><img src=\"" + m + "\" class=\"math\">";
+        return "<img src=\"" + f + "\"><img src=\"" + m + "\" class=\"math\">" +
+               fl::figureImg("<svg>b</svg>", 800, 400, 540);
     });
-    EXPECT_EQ(sheet.html(), "<img src=\"f:0\"><img src=\"m:0\" class=\"math\">");
-    ASSERT_EQ(sheet.figures.size(), 1u);
-    EXPECT_EQ(sheet.figures[0], "<svg>a</svg>");
+    EXPECT_EQ(sheet.html(),
+              "<img src=\"f:0\"><img src=\"m:0\" class=\"math\"><p class=\"fig\"><img src=\"f:1\" "
+              "width=\"540\" height=\"270\"></p>");
+    EXPECT_EQ(sheet.figures, (std::vector<std::string>{"<svg>a</svg>", "<svg>b</svg>"}));
+    EXPECT_EQ(sheet.text.figureWidths(), (std::vector<int>{120, 540}));
+    EXPECT_EQ(sheet.widestFigure(), 540);
     ASSERT_EQ(sheet.maths.size(), 1u);
     EXPECT_EQ(sheet.maths[0], tree);
-
-    // The copies outlive the next run.
-    buildSheet([] { return std::string(); });
-    EXPECT_TRUE(fl::figureRegistry().figures.empty());
-    EXPECT_EQ(sheet.figures[0], "<svg>a</svg>");
+    // The lists around it are as they were.
+    EXPECT_EQ(around.figures(), std::vector<std::string>{"<svg>around</svg>"});
+    EXPECT_TRUE(around.formulas().empty());
+    EXPECT_EQ(buildSheet([] { return std::string("<p>x</p>"); }).widestFigure(), 0);
 }
 
-TEST(BuildSheet, EmptyProducerThrowsAfterEmptyingTheLists)
+TEST(BuildSheet, EmptyProducerThrowsAndTouchesNoList)
 {
-    fl::registerFigure("<svg/>");
-    fl::registerFormulaImage(fl::mkVar("U"));
+    const fl::SheetImages around;
+    fl::registerFigure("<svg/>", 10);
     EXPECT_THROW(buildSheet(SheetProducer()), std::bad_function_call);
-    EXPECT_TRUE(fl::figureRegistry().figures.empty());
-    EXPECT_TRUE(fl::figureRegistry().formulas.empty());
+    EXPECT_EQ(around.figures().size(), 1u);
+    EXPECT_TRUE(around.formulas().empty());
 }
 
 TEST(BuildSheet, FailingProducerGivesTheEscapedBadMessage)
@@ -59,18 +81,21 @@ TEST(BuildSheet, FailingProducerGivesTheEscapedBadMessage)
          "<div class=\"msg bad\">Noget passer ikke – tjek værdierne. <span class=\"crumb\">" +
              std::string(std::bad_function_call().what()) + "</span></div>"},
     };
+    const fl::SheetImages around;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         bool failed = false;
         const Sheet sheet = buildSheetOrMessage(
             [&] {
-                fl::registerFigure("<svg/>");
+                fl::registerFigure("<svg/>", 300);
                 return c.producer();
             },
             &failed);
         EXPECT_TRUE(failed);
         EXPECT_EQ(sheet.html(), c.html);
         EXPECT_TRUE(sheet.figures.empty());
+        EXPECT_EQ(sheet.widestFigure(), 0);
+        EXPECT_TRUE(around.figures().empty());  // what the failed run registered went with its lists
     }
     bool failed = true;
     EXPECT_EQ(buildSheetOrMessage([] { return std::string("ok"); }, &failed).html(), "ok");
@@ -80,8 +105,8 @@ TEST(BuildSheet, FailingProducerGivesTheEscapedBadMessage)
 TEST(ReregisterFigures, PointsAKeptSheetAtTheCurrentRunsLists)
 {
     const Sheet kept = buildSheet([] {
-        fl::registerFigure("<svg>A</svg>");
-        fl::registerFigure("<svg>B</svg>");
+        fl::registerFigure("<svg>A</svg>", 300);
+        fl::registerFigure("<svg>B</svg>", 500);
         fl::registerFormulaImage(fl::mkVar("I"));
         fl::SheetText text = "<img src=\"f:0\">";
         text.addStep(fl::StepKind::given, "<div class=\"step\"><img src=\"f:1\"></div>");
@@ -89,12 +114,12 @@ TEST(ReregisterFigures, PointsAKeptSheetAtTheCurrentRunsLists)
         return text + "<img src=\"f:7\"><a href=\"go:f:0\">x</a>";
     });
     const Sheet now = buildSheet([&] {
-        fl::registerFigure("<svg>first</svg>");
+        fl::registerFigure("<svg>first</svg>", 100);
         fl::registerFormulaImage(fl::mkVar("U"));
         fl::registerFormulaImage(fl::mkVar("P"));
         fl::SheetText text = "<p>ny</p>";
         text.addStep(fl::StepKind::worked, "<div class=\"step\">0</div>");
-        return text + reregisterFigures(kept.text, kept.figures, kept.maths);
+        return text + reregisterFigures(kept.text, kept);
     });
     EXPECT_EQ(now.html(),
               "<p>ny</p><div class=\"step\">0</div><img src=\"f:1\"><div class=\"step\"><img src=\"f:2\"></div>"
@@ -102,6 +127,7 @@ TEST(ReregisterFigures, PointsAKeptSheetAtTheCurrentRunsLists)
     ASSERT_EQ(now.figures.size(), 3u);
     EXPECT_EQ(now.figures[1], "<svg>A</svg>");
     EXPECT_EQ(now.figures[2], "<svg>B</svg>");
+    EXPECT_EQ(now.text.figureWidths(), (std::vector<int>{100, 300, 500}));  // shown as the kept sheet shows them
     ASSERT_EQ(now.maths.size(), 3u);
     EXPECT_EQ(now.maths[2], kept.maths[0]);
     std::vector<fl::StepKind> kinds;
@@ -145,11 +171,114 @@ TEST(BuildSheet, KeepsTheKindsOfItsStepsAndCountsTheLeadingKnownAndSought)
 
 TEST(ReregisterFigures, AnUnclosedSourceEndsTheRewriting)
 {
-    const std::vector<std::string> figures = {"<svg/>", "<svg/>"};
-    fl::clearSheetRegistries();
-    fl::registerFigure("<svg>x</svg>");
-    EXPECT_EQ(reregisterFigures("<img src=\"f:0\"><img src=\"f:1", figures, {}).html(),
-              "<img src=\"f:1\"><img src=\"f:1");
+    const Sheet kept{fl::SheetText(), {"<svg/>", "<svg/>"}, {}};
+    const fl::SheetImages images;
+    fl::registerFigure("<svg>x</svg>", 10);
+    EXPECT_EQ(reregisterFigures("<img src=\"f:0\"><img src=\"f:1", kept).html(), "<img src=\"f:1\"><img src=\"f:1");
+    EXPECT_EQ(images.figureWidths(), (std::vector<int>{10, 0, 0}));  // the kept sheet recorded no width
+}
+
+// A producer may make a sheet inside its own run: the inner one keeps its lists, and shown in
+// the outer it is registered anew there.
+TEST(BuildSheet, ASheetMadeInsideAnotherKeepsItsOwnLists)
+{
+    Sheet inner;
+    const Sheet outer = buildSheet([&inner] {
+        fl::SheetText text = fl::figureImg("<svg>outer</svg>", 200, 100, 540);
+        inner = buildSheet([] { return fl::figureImg("<svg>inner</svg>", 900, 300, 600); });
+        return text + reregisterFigures(inner.text, inner);
+    });
+    EXPECT_EQ(inner.figures, std::vector<std::string>{"<svg>inner</svg>"});
+    EXPECT_EQ(inner.html(), "<p class=\"fig\"><img src=\"f:0\" width=\"600\" height=\"200\"></p>");
+    EXPECT_EQ(outer.figures, (std::vector<std::string>{"<svg>outer</svg>", "<svg>inner</svg>"}));
+    EXPECT_EQ(outer.html(),
+              "<p class=\"fig\"><img src=\"f:0\" width=\"200\" height=\"100\"></p>"
+              "<p class=\"fig\"><img src=\"f:1\" width=\"600\" height=\"200\"></p>");
+    EXPECT_EQ(outer.widestFigure(), 600);
 }
 
 }  // namespace
+
+namespace {
+
+// The width of the widest figure image the HTML shows, found as the narrowest column that
+// limitFigureWidths leaves the HTML alone at; 0 without one.
+int widestShown(const std::string& html)
+{
+    if (limitFigureWidths(html, 1) == html) return 0;
+    int low = 2, high = 100000;
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (limitFigureWidths(html, mid) == html)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    return low;
+}
+
+}  // namespace
+
+// What the sheet records of its figures' widths is what its HTML shows, for the producers that
+// draw figures: circuit sheets, worked formulas, practice tasks, the glossary's figures and the
+// plan symbols. A circuit's procedure registers the solved sheet's figures too (it shows the
+// solve's formula images) and shows only the plain drawing: its record may be wider, never
+// narrower, than what it shows.
+TEST(BuildSheet, RecordsTheWidthItsWidestFigureIsShownAt)
+{
+    DisplaySettingsScope display;
+    std::vector<std::pair<std::string, SheetProducer>> producers;
+    std::mt19937 gen(11);
+    for (int k = 0; k < 40; ++k) {
+        const bool ac = k % 2 == 1;
+        fl::Circuit c = fl::test::randomCircuit(gen, ac, 1 + k % 6);
+        fl::forEachNode(c.root, [](const fl::CNodePtr& node) {
+            if (!node->isGroup) node->value = node->kind == "L" ? "0,1" : node->kind == "C" ? "47µ" : "10";
+        });
+        c.src["U"] = "230";
+        c.src["f"] = "50";
+        const auto circuit = std::make_shared<const fl::Circuit>(fl::cloneCircuit(c));
+        producers.emplace_back("circuit " + std::to_string(k), [circuit]() -> fl::SheetText {
+            const fl::CircuitOut out = fl::solveCircuit(*circuit);
+            return out.message.empty() ? out.sheet : out.message;
+        });
+        producers.emplace_back("procedure " + std::to_string(k), [circuit] { return fl::procedureSheet(*circuit); });
+    }
+    for (const fl::Formula& f : fl::formulas()) {
+        if (f.figure.empty()) continue;
+        const fl::VarMap full = fl::testing::sampleValues(f, gen);
+        const std::string unknown = f.forms.front().first;
+        fl::VarMap known = full;
+        known.erase(unknown);
+        producers.emplace_back("formula " + f.id,
+                               [&f, known, unknown] { return fl::formulaSolution(f, known, {}, unknown).sheet; });
+    }
+    for (const char* mode : {"dc", "ac"})
+        producers.emplace_back(std::string("task ") + mode, [mode] {
+            const fl::Exercise task = fl::makeCircuitExercise(mode, "");
+            return task.questionHtml + task.solution;
+        });
+    producers.emplace_back("glossary", [] {
+        std::string html;
+        for (const fl::GlossEntry& e : fl::glossary()) html += fl::glossaryFigureBlock(e);
+        return html;
+    });
+    producers.emplace_back("plan symbols", [] {
+        std::string html;
+        for (const fl::SymbolInfo& symbol : fl::planSymbols) html += fl::planSymbolSvg(symbol.body, 150);
+        return html;
+    });
+    int withFigures = 0;
+    for (const auto& [label, producer] : producers) {
+        SCOPED_TRACE(label);
+        const Sheet sheet = buildSheet(producer);
+        if (label.rfind("procedure", 0) == 0) {
+            EXPECT_GE(sheet.widestFigure(), widestShown(sheet.html()));
+        } else {
+            EXPECT_EQ(sheet.widestFigure(), widestShown(sheet.html()));
+        }
+        EXPECT_EQ(sheet.text.figureWidths().size(), sheet.figures.size());
+        withFigures += sheet.widestFigure() > 0;
+    }
+    EXPECT_GT(withFigures, 60);
+}

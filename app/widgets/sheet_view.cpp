@@ -237,7 +237,7 @@ void SheetView::setSheet(const Sheet& sheet)
     html_ = text_.html();
     figures_ = sheet.figures;
     maths_ = sheet.maths;
-    widestFigure_ = widestFigureWidth(html_);
+    widestFigure_ = sheet.widestFigure();
     imageCache_.clear();
     paintingFigures_.clear();  // a figure of the old sheet must not be taken for one of the new
     shownSteps_ = stepMode_ ? text_.leadingGivenSteps() : 0;

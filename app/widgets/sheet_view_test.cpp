@@ -679,12 +679,12 @@ TEST_F(SheetViewTest, ImagesComeFromTheViewsOwnCopies)
     ProbeView view;
     view.setBuilder([] {
         app::test::sampleFigure(300, 200);
-        fl::registerFigure("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"0\" height=\"0\"></svg>");
+        fl::registerFigure("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"0\" height=\"0\"></svg>", 0);
         for (const char* f : {"U/R", "sqrt(P*R)", "a/b"}) fl::registerFormulaImage(fl::parseExpr(f));
         return std::string("<p>x</p>");
     });
-    // Later producers reuse the global lists; the view keeps its own.
-    fl::clearSheetRegistries();
+    // A later sheet has lists of its own; the view keeps its sheet's.
+    app::buildSheet([] { return fl::figureImg("<svg/>", 10, 10, 10); });
 
     const QImage figure = view.loadResource(QTextDocument::ImageResource, QUrl("f:0")).value<QImage>();
     ASSERT_FALSE(figure.isNull());

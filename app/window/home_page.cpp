@@ -283,13 +283,13 @@ std::string HomePage::tile(const std::string& route, bool big)
     std::string source;
     if (const fl::Formula* formula = fl::findFormula(route)) {
         size = 34;
-        source = fl::registerFigure(pageIconSvg("formel", size));
+        source = fl::registerFigure(pageIconSvg("formel", size), size);
         title = formula->title;
         description = topicName(formula->topic);
         if (!formula->group.empty()) description += " · " + formula->group;
         if (!formula->source.empty()) description += " · s. " + formula->source;
     } else {
-        source = fl::registerFigure(pageIconSvg(route, size));
+        source = fl::registerFigure(pageIconSvg(route, size), size);
         title = searchTitle(route);
         description = routeDescription(route);
     }

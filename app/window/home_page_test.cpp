@@ -130,7 +130,7 @@ TEST_F(HomePageTest, TileTablesFillTheLastRowWithEmptyCells)
         }).html();
     EXPECT_EQ(count(six, "<tr>"), 2);
     EXPECT_EQ(count(six, "<td></td>"), 0);
-    EXPECT_EQ(HomePage::tileTable({"sf1"}, false).empty(), false);
+    EXPECT_FALSE(app::buildSheet([] { return HomePage::tileTable({"sf1"}, false); }).html().empty());
     app::appConfig().lockedPages = {"vaerktoj"};
     EXPECT_EQ(HomePage::tileTable({"sf1", "ikmax"}, false), "");
 }

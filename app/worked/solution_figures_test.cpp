@@ -76,7 +76,7 @@ TEST_F(FigureTest, EveryWorkedSolutionShowsItsIllustration)
             for (int attempt = 0; attempt < 40 && !shown; ++attempt) {
                 VarMap known = wholeCountSample(f, gen);
                 known.erase(unknown);
-                clearSheetRegistries();
+                const fl::SheetImages images;
                 std::string html;
                 try {
                     html = formulaSolution(f, known, {}, unknown).sheet.html();

@@ -71,7 +71,6 @@ const std::string kFails = " <span class=\"bad\">✗ passer ikke – tallene hæ
 
 class Solution : public ::testing::Test {
 protected:
-    void TearDown() override { fl::clearSheetRegistries(); }
     DisplaySettingsScope display_;
 };
 
@@ -309,13 +308,12 @@ TEST_F(Solution, FailuresRestoreTheCallersDescriber)
 TEST_F(Solution, FigureBlock)
 {
     const fl::Formula& ohm = get("ohm");
-    fl::clearSheetRegistries();
     const fl::WorkedSolution calc = fl::formulaSolution(ohm, {{"I", 2}, {"R", 3}}, {}, "U");
     const auto highlight = [&ohm](const std::string& symbol) -> std::string {
         if (symbol == "U") return "hl";
         return fl::findVar(ohm, symbol) ? "" : "mut";
     };
-    fl::clearSheetRegistries();  // so the direct drawing gets the same figure number
+    const fl::SheetImages own;  // lists of its own, so the direct drawing gets the same figure number
     const std::string figure = fl::formulaFigure("circ", {{"I", 2}, {"R", 3}, {"U", 6}}, highlight, ohm);
     ASSERT_FALSE(figure.empty());
     EXPECT_TRUE(has(calc.sheet.html(), "</div></div><div class=\"spoiler\">" + figure + "</div><h3 class=\"sh\">"));
@@ -401,6 +399,7 @@ TEST_F(Solution, CountsNearAWholeNumberAreStatedWhole)
         {"ohm", "R", {{"U", "10"}, {"I", "3"}}, 10.0 / 3, 10.0 / 3, "U", 10},
     };
     for (const Case& c : cases) {
+        const fl::SheetImages images;  // each its own lists
         SCOPED_TRACE(std::string(c.id) + " " + c.unknown + " " + std::to_string(c.worked));
         const fl::Formula& f = get(c.id);
         const auto [known, readings] = typedValues(f, c.typed);
@@ -431,7 +430,6 @@ TEST_F(Solution, CountsNearAWholeNumberAreStatedWhole)
         ASSERT_NE(check, nullptr);
         const std::string subjectUnit = fl::findVar(f, c.subject)->unit;
         EXPECT_EQ(equationRows(check->body).back().right, app::formatQuantity(c.check, subjectUnit) + kPasses);
-        fl::clearSheetRegistries();
     }
 }
 
@@ -447,6 +445,7 @@ TEST_F(Solution, EveryFormulaEveryQuantity)
             const VarMap full = fl::testing::sampleValues(f, gen);
             for (const auto& form : f.forms) {
                 const std::string& unknown = form.first;
+                const fl::SheetImages images;  // each its own lists
                 SCOPED_TRACE(unknown);
                 VarMap known = full;
                 known.erase(unknown);
@@ -478,7 +477,6 @@ TEST_F(Solution, EveryFormulaEveryQuantity)
                 if (check) {
                     EXPECT_TRUE(has(check->body, kPasses));
                 }
-                fl::clearSheetRegistries();
             }
         }
     }

@@ -29,7 +29,6 @@ fl::Formula testFormula(std::vector<fl::FormulaVar> vars, std::vector<std::pair<
 
 class SolveFor : public ::testing::Test {
 protected:
-    void TearDown() override { fl::clearSheetRegistries(); }
     DisplaySettingsScope display_;
 };
 
@@ -100,6 +99,7 @@ TEST_F(SolveFor, IsolationsAgreeWithStoredForms)
         SCOPED_TRACE(f.id);
         const fl::NodePtr main = fl::parseExpr(f.forms.front().second);
         for (int trial = 0; trial < 5; ++trial) {
+            const fl::SheetImages images;  // each its own lists
             const fl::VarMap full = fl::testing::sampleValues(f, gen);
             for (std::size_t i = 1; i < f.forms.size(); ++i) {
                 const auto& [symbol, text] = f.forms[i];
@@ -118,7 +118,6 @@ TEST_F(SolveFor, IsolationsAgreeWithStoredForms)
                     EXPECT_NEAR(want, full.at(symbol), 1e-9 * std::fabs(want));
                 }
             }
-            fl::clearSheetRegistries();
         }
     }
     const std::set<std::pair<std::string, std::string>> repeated{

@@ -36,9 +36,9 @@ AcTriangleValues circuit(double r, double x)
 // The SVG documents registered by the call, in order.
 std::vector<std::string> figuresOf(const AcTriangleValues& v, const ValueText& options = ValueText())
 {
-    clearSheetRegistries();
+    const fl::SheetImages images;
     drawAcTriangles(v, options);
-    return figureRegistry().figures;
+    return openSheetImages().figures();
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ TEST(AcTriangles, NothingWithoutResistanceReactanceOrPower)
 TEST(AcTriangles, InductiveBlockHasThreeTrianglesAndTheWaves)
 {
     DisplaySettingsScope display;
-    clearSheetRegistries();
+    const fl::SheetImages images;
     const std::string html = drawAcTriangles(circuit(3, 4));
     EXPECT_EQ(html.rfind("<div class=\"figs\">", 0), 0u);
     EXPECT_TRUE(has(html, "Spændingstrekant (U<sub>R</sub> = I · R, U<sub>X</sub> = I · X)"));
@@ -66,7 +66,7 @@ TEST(AcTriangles, InductiveBlockHasThreeTrianglesAndTheWaves)
     EXPECT_TRUE(has(html, "strømmen kommer efter spændingen (induktiv). Højderne er ikke i målestok."));
     // The wave plot follows the closed block.
     EXPECT_LT(html.find("</div>"), html.find("Spænding u og strøm i over én periode"));
-    const auto figures = figureRegistry().figures;
+    const auto figures = openSheetImages().figures();
     ASSERT_EQ(figures.size(), 4u);
     EXPECT_TRUE(has(figures[1], app::htmlToSvgText("X<sub>L</sub> − X<sub>C</sub>") + " = 4 Ω"));
 }
@@ -83,7 +83,7 @@ TEST(AcTriangles, CapacitiveSidesPointDownAndLabelsStayMagnitudes)
     EXPECT_TRUE(has(down[2], "16 VAr"));
     // Every triangle is drawn on the other side of its adjacent side: the pictures differ.
     for (int k = 0; k < 3; ++k) EXPECT_NE(up[k], down[k]) << k;
-    clearSheetRegistries();
+    const fl::SheetImages images;
     EXPECT_TRUE(has(drawAcTriangles(circuit(3, -4)), "strømmen kommer før spændingen (kapacitiv)"));
 }
 
@@ -94,7 +94,7 @@ TEST(AcTriangles, OwnVoltageTriangleAndCaption)
     options.ownVoltageTriangle = true;
     options.leadHtml = "<p>mit</p>";
     options.resistanceCaption = "Modstandstrekant (ækvivalent R og X)";
-    clearSheetRegistries();
+    const fl::SheetImages images;
     const std::string html = drawAcTriangles(circuit(3, 4), options);
     EXPECT_EQ(html.rfind("<div class=\"figs\"><p>mit</p>", 0), 0u);
     EXPECT_FALSE(has(html, "Spændingstrekant"));
@@ -107,7 +107,7 @@ TEST(AcTriangles, NoCurrentLeavesOnlyResistanceTriangleAndWaves)
     DisplaySettingsScope display;
     AcTriangleValues v = circuit(3, 4);
     v.I = v.U = v.P = v.Q = v.S = 0;
-    clearSheetRegistries();
+    const fl::SheetImages images;
     const std::string html = drawAcTriangles(v);
     EXPECT_FALSE(has(html, "Spændingstrekant"));
     EXPECT_FALSE(has(html, "Effekttrekant"));

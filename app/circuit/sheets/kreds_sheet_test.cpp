@@ -70,7 +70,7 @@ TEST_F(KredsSheet, DirectCurrentMixedEndToEnd)
     EXPECT_TRUE(has(out.sheet.html(), "<td>24 V</td>"));  // the given U is not marked computed
     EXPECT_FALSE(has(out.sheet.html(), "Ingen kontrol mulig"));
     EXPECT_TRUE(has(out.sheet.html().substr(out.sheet.html().size() - 12), "</div></div>"));
-    EXPECT_EQ(figureRegistry().figures.size(), 4u);  // two drawings, two bars
+    EXPECT_EQ(openSheetImages().figures().size(), 4u);  // two drawings, two bars
 }
 
 TEST_F(KredsSheet, AlternatingCurrentSeriesEndToEnd)
@@ -251,17 +251,17 @@ TEST_F(KredsSheet, DrawingsShowNoSelection)
                      {{{"R1", "10"}, {ac ? "C1" : "R3", ac ? "47µ" : "20"}, {"R2", "30"}}, {{"U", "24"}}});
         std::vector<std::string> ids;
         forEachNode(currentCircuit().root, [&](const CNodePtr& n) { ids.push_back(n->id); });
-        clearSheetRegistries();
+        const fl::SheetImages images;
         currentCircuit().sel.clear();
         ASSERT_EQ(solveCircuit(currentCircuit()).message, "");
-        const std::vector<std::string> plain = figureRegistry().figures;
+        const std::vector<std::string> plain = openSheetImages().figures();
         ASSERT_GE(plain.size(), 2u);
         for (const std::string& id : ids) {
             SCOPED_TRACE(std::string(mode) + " selected " + id);
             currentCircuit().sel = id;
-            clearSheetRegistries();
+            const fl::SheetImages images;
             ASSERT_EQ(solveCircuit(currentCircuit()).message, "");
-            const std::vector<std::string>& figures = figureRegistry().figures;
+            const std::vector<std::string>& figures = openSheetImages().figures();
             ASSERT_EQ(figures.size(), plain.size());
             for (std::size_t k = 0; k < 2; ++k) {
                 EXPECT_TRUE(figures[k] == plain[k]) << "drawing " << k << " differs from the unselected one";

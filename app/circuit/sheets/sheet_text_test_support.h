@@ -25,7 +25,6 @@ protected:
         CircuitFixture::SetUp();
         app::appConfig().decimalComma = true;
         app::appConfig().rounding = app::RoundingMode::precise;
-        fl::clearSheetRegistries();
     }
 };
 

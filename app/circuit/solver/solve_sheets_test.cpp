@@ -97,7 +97,7 @@ TEST_F(SolveSheets, EverydayParallelTaskHasItsFigures)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.src.size());
-        clearSheetRegistries();
+        const fl::SheetImages images;
         typedCircuit("S{P{R,C}}", "ac", {c.values, c.src});
         const CircuitOut out = solveCircuit(currentCircuit());
         ASSERT_EQ(out.message, "");
@@ -355,7 +355,7 @@ TEST_F(SolveSheets, TheSheetOfEveryWayHasItsSections)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.way);
-        clearSheetRegistries();
+        const fl::SheetImages images;
         typedCircuit(c.tree, c.mode, {c.values, c.src});
         if (c.branchI) node("R1")->knownI = c.branchI;
         if (std::string(c.way) == "mixed, found by trying") {

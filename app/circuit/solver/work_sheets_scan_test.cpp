@@ -47,7 +47,6 @@ protected:
     void TearDown() override
     {
         app::appConfig() = saved_;
-        clearSheetRegistries();
         fl::test::resetCircuitState();
     }
     app::AppConfig saved_;
@@ -244,7 +243,7 @@ void forEachTask(unsigned seed, const std::function<void(bool ac)>& check)
     for (int k = 0; k < kCircuits; ++k) {
         const bool ac = k % 3 != 0;
         fl::test::resetCircuitState();
-        clearSheetRegistries();
+        const fl::SheetImages images;
         SCOPED_TRACE(makeTask(g, ac));
         check(ac);
     }
@@ -267,7 +266,7 @@ TEST_F(WorkSheetScan, RandomCircuitsKeepNumbersOffTheProcedureAndPrefixesOnFigur
                     << "rule \"" << step.rule << "\"";
             }
         }
-        for (const std::string& svg : figureRegistry().figures) {
+        for (const std::string& svg : openSheetImages().figures()) {
             ++figures;
             std::smatch m;
             EXPECT_FALSE(std::regex_search(svg, m, powerBeforePrefixableUnit())) << m.str();
@@ -320,9 +319,13 @@ TEST_F(WorkSheetScan, EachProcedureStepShowsItsFormulasAndHintsButNoWorkedValue)
 {
     int formulas = 0, skipped = 0, hints = 0;
     forEachTask(kSeed + 1, [&](bool) {
-        // Both solve from empty registries, so a formula's image has the same id in each.
-        const std::vector<std::string> blocks = procedureSteps(procedureSheet(fl::currentCircuit()).html());
-        clearSheetRegistries();
+        // Each solves into lists of its own, so a formula's image has the same id in both.
+        std::vector<std::string> blocks;
+        {
+            const fl::SheetImages procedure;
+            blocks = procedureSteps(procedureSheet(fl::currentCircuit()).html());
+        }
+        const fl::SheetImages images;
         const CircuitOut out = solveCircuit(currentCircuit());
         if (!out.message.empty() || out.steps.empty()) return;
         ASSERT_EQ(blocks.size(), out.steps.size());

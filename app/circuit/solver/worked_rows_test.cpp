@@ -46,13 +46,8 @@ protected:
         CircuitFixture::SetUp();
         app::appConfig().decimalComma = true;
         app::appConfig().rounding = app::RoundingMode::precise;
-        clearSheetRegistries();
     }
-    void TearDown() override
-    {
-        clearSheetRegistries();
-        fl::test::resetCircuitState();
-    }
+    void TearDown() override { fl::test::resetCircuitState(); }
 };
 
 // ---- The tasks -------------------------------------------------------------------------------
@@ -578,7 +573,7 @@ bool rowText(const std::string& html, std::string& text, std::string& unit)
     std::smatch m;
     if (std::regex_match(html, m, image)) {
         const std::size_t k = std::stoul(m[1].str());
-        const auto& formulas = figureRegistry().formulas;
+        const auto& formulas = openSheetImages().formulas();
         if (k >= formulas.size()) return false;
         text.clear();
         return imageText(formulas[k], text);
@@ -789,7 +784,7 @@ TEST_F(WorkedRows, ConsistentTasksFollowRowByRowAndAgreeWithTheExactCircuit)
     int sheets = 0, rows = 0, values = 0, hidden = 0, messages = 0;
     for (int k = 0; k < kTasks; ++k) {
         fl::test::resetCircuitState();
-        clearSheetRegistries();
+        const fl::SheetImages images;
         const bool ac = k % 3 != 0;
         Task task = makeTask(g, ac);
         SCOPED_TRACE(task.label);

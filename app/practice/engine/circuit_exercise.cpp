@@ -103,7 +103,6 @@ Exercise tryTemplate(const CircuitTemplate& t, const std::string& mode)
     Circuit c = t.generate();
     c.src["f"] = "50";
     assignNames(c);
-    clearSheetRegistries();
     double width = 0;
     double height = 0;
     const std::string svg = circuitSvg(c, nullptr, nullptr, nullptr, &width, &height);
@@ -154,8 +153,12 @@ Exercise makeCircuitExerciseFrom(const std::vector<CircuitTemplate>& templates, 
     for (int attempt = 0; attempt < kTries; ++attempt) {
         const CircuitTemplate& t = *open[uniformIndex(open.size())];
         try {
+            ImageTrial trial;  // a try that fails leaves no image behind
             Exercise e = tryTemplate(t, mode);
-            if (e.ok) return e;
+            if (e.ok) {
+                trial.keep();
+                return e;
+            }
         } catch (const std::exception&) {
             // a template that cannot be built or solved is one failed try
         }

@@ -10,6 +10,7 @@
 
 #include "circuit/model/circuit_fixture_test_support.h"
 #include "circuit/model/circuit_json.h"
+#include "core/registries.h"
 #include "core/config.h"
 #include "core/math_constants.h"
 #include "core/symbols.h"
@@ -241,7 +242,10 @@ TEST_F(CircuitExercise, NoAnswerCopiesAValueOnThePage)
 TEST_F(CircuitExercise, TasksAreTheSameByTemplateAndValues)
 {
     std::vector<fl::Exercise> made;
-    for (int n = 0; n < 60; ++n) made.push_back(fl::makeCircuitExercise("ac", "R, L og C i serie"));
+    for (int n = 0; n < 60; ++n) {
+        const fl::SheetImages own;  // each task is made for a sheet of its own, as the pages make them
+        made.push_back(fl::makeCircuitExercise("ac", "R, L og C i serie"));
+    }
     std::size_t distinct = 0;
     std::size_t sameText = 0;
     for (std::size_t i = 0; i < made.size(); ++i) {

@@ -69,7 +69,6 @@ ShownSolution solveFromShown(const Formula& f, const std::map<std::string, doubl
         s.knowns[v.symbol] = it == vals.end() ? 0.0 : it->second;
         texts[v.symbol] = app::readQuantity(app::formatNumber10(s.knowns[v.symbol]), v.unit);
     }
-    clearSheetRegistries();
     s.calc = formulaSolution(f, s.knowns, texts, unknown);
     return s;
 }
@@ -98,8 +97,12 @@ std::optional<ShownSolution> solveShown(const Formula& f, std::map<std::string, 
     const std::string& mainSymbol = f.forms.front().first;
     for (int digits = kShownDigits; digits <= (count ? kMostDigits : kShownDigits); ++digits) {
         vals[mainSymbol] = app::roundedSignificant(mainValue, digits);
+        ImageTrial trial;  // a rounding that will not do leaves no image behind
         ShownSolution s = solveFromShown(f, vals, unknown);
-        if (!count || givesCount(f, s, unknown, vals.at(unknown))) return s;
+        if (!count || givesCount(f, s, unknown, vals.at(unknown))) {
+            trial.keep();
+            return s;
+        }
     }
     return std::nullopt;
 }
@@ -292,8 +295,12 @@ Exercise makeFormulaExercise(const std::string& topic, const std::string& group)
     for (int attempt = 0; attempt < kTries; ++attempt) {
         const Formula& f = *candidates[uniformIndex(candidates.size())];
         try {
+            ImageTrial trial;  // a try that fails leaves no image behind
             Exercise e = tryFormula(f);
-            if (e.ok) return e;
+            if (e.ok) {
+                trial.keep();
+                return e;
+            }
         } catch (const std::exception&) {
             // an expression that cannot be evaluated costs only this try
         }

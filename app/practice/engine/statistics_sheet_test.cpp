@@ -107,10 +107,10 @@ TEST_F(StatisticsSheet, ChartBarsAndLocalDays)
     set(stats().byDay, "2026-03-12", 5, 8);   // today, the busiest day
     set(stats().byDay, "2026-03-10", 3, 4);   // i = 11
     set(stats().byDay, "2026-02-26", 0, 99);  // fifteen days back: outside the chart
-    fl::clearSheetRegistries();
+    const fl::SheetImages images;
     EXPECT_NE(sheet().find("Grøn = rigtige, rød = forkerte"), std::string::npos);
-    ASSERT_EQ(fl::figureRegistry().figures.size(), 1u);
-    const std::string html = fl::figureRegistry().figures[0];
+    ASSERT_EQ(fl::openSheetImages().figures().size(), 1u);
+    const std::string html = fl::openSheetImages().figures()[0];
     const std::string& bad = app::currentPalette().bad;
     const std::string& ok = app::currentPalette().ok;
     EXPECT_NE(html.find("<rect x=\"470\" y=\"75\" width=\"26\" height=\"55\" rx=\"3\" fill=\"" + bad +
@@ -129,10 +129,10 @@ TEST_F(StatisticsSheet, OldAnswersLeaveOnlyTheLabels)
 {
     set(stats().byCategory, "tekst:kedel", 1, 2);
     set(stats().byDay, "2025-12-01", 1, 2);
-    fl::clearSheetRegistries();
+    const fl::SheetImages images;
     EXPECT_NE(sheet().find("<h3 class=\"sh\">De sidste 14 dage</h3>"), std::string::npos);
-    ASSERT_EQ(fl::figureRegistry().figures.size(), 1u);
-    const std::string& svg = fl::figureRegistry().figures[0];
+    ASSERT_EQ(fl::openSheetImages().figures().size(), 1u);
+    const std::string& svg = fl::openSheetImages().figures()[0];
     EXPECT_EQ(count(svg, "<rect"), 0);
     EXPECT_EQ(count(svg, "<line"), 1);
     EXPECT_NE(svg.find(fl::figText(563, 146, "12/3", "middle", "mut")), std::string::npos);

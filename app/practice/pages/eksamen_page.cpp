@@ -650,7 +650,9 @@ QWidget* EksamenPage::resultCard(std::size_t i)
     auto* view = new SheetView(card);
     view->setMinimumHeight(60);
     view->setMaximumHeight(500);
-    view->setSheet(Sheet{resultHtml(i), sheets[i].figures, sheets[i].maths});
+    fl::SheetText result = resultHtml(i);
+    result.setFigureWidths(sheets[i].text.figureWidths());  // it shows the task's figures as the task did
+    view->setSheet(Sheet{result, sheets[i].figures, sheets[i].maths});
     card->layout->addWidget(view);
     QPushButton* toggle = makeButton(QStringLiteral("Vis løsning"), card);
     card->layout->addWidget(toggle, 0, Qt::AlignLeft);
@@ -659,9 +661,7 @@ QWidget* EksamenPage::resultCard(std::size_t i)
     area->hide();
     card->layout->addWidget(area);
     const fl::SheetText solution = tasks[i].solution;
-    const std::vector<std::string> figures = sheets[i].figures;
-    const auto maths = sheets[i].maths;
-    connect(toggle, &QPushButton::clicked, this, [this, toggle, area, solution, figures, maths] {
+    connect(toggle, &QPushButton::clicked, this, [this, toggle, area, solution, kept = sheets[i]] {
         guarded([&] {
             if (area->isVisible()) {
                 area->hide();
@@ -670,7 +670,7 @@ QWidget* EksamenPage::resultCard(std::size_t i)
                 return;
             }
             area->show();
-            area->show([solution, figures, maths] { return reregisterFigures(solution, figures, maths); });
+            area->show([solution, kept] { return reregisterFigures(solution, kept); });
             toggle->setText(QStringLiteral("Skjul løsning"));
         });
     });

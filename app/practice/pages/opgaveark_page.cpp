@@ -296,8 +296,8 @@ void OpgavearkPage::draw()
         std::vector<fl::Exercise> shown = kept;
         for (std::size_t i = 0; i < shown.size() && i < captured.size(); ++i) {
             const Sheet& s = captured[i];
-            shown[i].questionHtml = reregisterFigures(shown[i].questionHtml, s.figures, s.maths).html();
-            shown[i].solution = reregisterFigures(shown[i].solution, s.figures, s.maths);
+            shown[i].questionHtml = reregisterFigures(shown[i].questionHtml, s).html();
+            shown[i].solution = reregisterFigures(shown[i].solution, s);
         }
         return fl::worksheetHtml(shown, chosen, date, key);
     };

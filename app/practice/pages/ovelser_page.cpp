@@ -284,7 +284,7 @@ void OvelserPage::showSolution()
 {
     if (!task.ok) return;
     resultArea->show([solution = task.solution, kept = taskSheet] {
-        return fl::exerciseSolutionHtml(reregisterFigures(solution, kept.figures, kept.maths));
+        return fl::exerciseSolutionHtml(reregisterFigures(solution, kept));
     });
     scrollToWidget(resultArea);
 }

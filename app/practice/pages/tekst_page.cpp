@@ -246,9 +246,8 @@ void TekstPage::showFeedback(std::size_t i, const std::string& html)
 void TekstPage::showSolution()
 {
     if (!problem.ok) return;
-    resultArea->show([copy = problem, figures = storySheet.figures, maths = storySheet.maths] {
-        return reregisterFigures(fl::solutionCardHtml(copy), figures, maths);
-    });
+    resultArea->show(
+        [copy = problem, kept = storySheet] { return reregisterFigures(fl::solutionCardHtml(copy), kept); });
     scrollToWidget(resultArea);
 }
 

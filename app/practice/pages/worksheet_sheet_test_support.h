@@ -33,8 +33,8 @@ inline Sheet worksheetSheet(const std::string& topic, int count, const std::stri
     return buildSheet([&] {
         std::vector<fl::Exercise> shown = tasks;
         for (std::size_t i = 0; i < shown.size(); ++i) {
-            shown[i].questionHtml = reregisterFigures(shown[i].questionHtml, own[i].figures, own[i].maths).html();
-            shown[i].solution = reregisterFigures(shown[i].solution, own[i].figures, own[i].maths);
+            shown[i].questionHtml = reregisterFigures(shown[i].questionHtml, own[i]).html();
+            shown[i].solution = reregisterFigures(shown[i].solution, own[i]);
         }
         return fl::worksheetHtml(shown, options, "15-12-2026", true);
     });

@@ -20,9 +20,8 @@ protected:
     {
         app::currentPalette() = app::lightPalette();
         app::appConfig().decimalComma = true;
-        fl::clearSheetRegistries();
     }
-    static std::string lastSvg() { return fl::figureRegistry().figures.back(); }
+    static std::string lastSvg() { return fl::openSheetImages().figures().back(); }
 };
 
 fl::GlossEntry withKey(const std::string& key)
@@ -33,7 +32,7 @@ fl::GlossEntry withKey(const std::string& key)
 TEST_F(GlossaryFigure, NoKeyNoBlock)
 {
     EXPECT_EQ(fl::glossaryFigureBlock(withKey("")), "");
-    EXPECT_TRUE(fl::figureRegistry().figures.empty());
+    EXPECT_TRUE(fl::openSheetImages().figures().empty());
 }
 
 TEST_F(GlossaryFigure, SineShowsPeakAndEffectiveLevels)
@@ -146,7 +145,7 @@ TEST_F(GlossaryFigure, EveryBlockRegistersItsOwnFigure)
     fl::glossaryFigureBlock(withKey("ptri"));
     fl::glossaryFigureBlock(withKey("ptri"));
     fl::glossaryFigureBlock(withKey("R"));
-    EXPECT_EQ(fl::figureRegistry().figures.size(), 3u);
+    EXPECT_EQ(fl::openSheetImages().figures().size(), 3u);
 }
 
 }  // namespace

@@ -38,8 +38,8 @@ TEST_F(FigureTest, MeterFigureIsOneImageAt540)
 {
     const std::string html = meterPlacementFigure();
     EXPECT_EQ(html, "<p class=\"fig\"><img src=\"f:0\" width=\"540\" height=\"183\"></p>");
-    ASSERT_EQ(figureRegistry().figures.size(), 1u);
-    EXPECT_EQ(figureRegistry().figures[0], expectedSvg());
+    ASSERT_EQ(openSheetImages().figures().size(), 1u);
+    EXPECT_EQ(openSheetImages().figures()[0], expectedSvg());
     // Each call registers one more figure.
     EXPECT_EQ(meterPlacementFigure(), "<p class=\"fig\"><img src=\"f:1\" width=\"540\" height=\"183\"></p>");
 }
@@ -49,7 +49,7 @@ TEST_F(FigureTest, MeterFigureInTheDarkKeepsPositionsAndTexts)
     meterPlacementFigure();
     app::currentPalette() = app::darkPalette();
     meterPlacementFigure();
-    const auto& figs = figureRegistry().figures;
+    const auto& figs = openSheetImages().figures();
     ASSERT_EQ(figs.size(), 2u);
     EXPECT_EQ(figs[0], figs[1]);  // written in the ink
     EXPECT_EQ(figs[1], expectedSvg());

@@ -16,6 +16,7 @@
 #include "widgets/flow_layout.h"
 #include "widgets/page_utils.h"
 #include "widgets/page_host.h"
+#include "widgets/sheet.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -106,7 +107,10 @@ std::vector<OrdlisteRow> ordlisteRows()
         row.section = e.section;
         row.groupHtml = groupHeading(e);
         row.sectionHtml = sectionHeading(e);
-        row.cardHtml = entryCard(e);
+        // A sheet of its own first, to know how wide its figures are shown; then in the list's.
+        const Sheet card = buildSheet([&e] { return entryCard(e); });
+        row.cardHtml = reregisterFigures(card.text, card).html();
+        row.widestFigure = card.widestFigure();
         row.haystack = haystack(e);
         row.title = toLowerAscii(e.title);
         rows.push_back(std::move(row));

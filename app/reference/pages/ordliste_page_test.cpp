@@ -10,6 +10,8 @@
 #include "reference/content/glossary.h"
 #include "widgets/flow_layout.h"
 #include "reference/pages/ordliste_view.h"
+#include "widgets/sheet.h"
+#include "widgets/sheet_markup.h"
 #include "widgets/sheet_view.h"
 #include "window/display_settings_test_support.h"
 #include "window/formula_page.h"
@@ -598,6 +600,34 @@ TEST_F(OrdlisteTest, TabFromTheSearchReachesTheTopicChips)
         app::test::expectTabFollowsTheScreen(&shown, walked);
         EXPECT_GE(walked.size(), static_cast<std::size_t>(shown.chipLayout->count()) + 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Each card knows how wide its widest figure is shown, the width from which narrowing the
+// column to it starts to change the card; and the list keeps every card's figures.
+TEST(OrdlisteRows, EachCardRecordsTheWidthOfItsWidestFigure)
+{
+    std::vector<app::OrdlisteRow> rows;
+    const app::Sheet sheet = app::buildSheet([&rows] {
+        rows = app::ordlisteRows();
+        return std::string();
+    });
+    int withFigures = 0;
+    for (const app::OrdlisteRow& row : rows) {
+        SCOPED_TRACE(row.title);
+        const int widest = row.widestFigure;
+        EXPECT_EQ(app::limitFigureWidths(row.cardHtml, std::max(widest, 1)), row.cardHtml);
+        if (widest > 1) {
+            EXPECT_NE(app::limitFigureWidths(row.cardHtml, widest - 1), row.cardHtml);
+        }
+        withFigures += widest > 0;
+    }
+    EXPECT_GT(withFigures, 10);
+    EXPECT_EQ(sheet.text.figureWidths().size(), sheet.figures.size());
+    EXPECT_GE(sheet.figures.size(), static_cast<std::size_t>(withFigures));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -160,11 +161,15 @@ public:
     {
         beginResetModel();
         rows_.clear();
-        for (const OrdlisteRow& row : rows)
+        widestFigures_.clear();
+        for (const OrdlisteRow& row : rows) {
             rows_.push_back({toQ(row.title), toQ(row.cardHtml), toQ(row.group), toQ(row.section), toQ(row.groupHtml),
                              toQ(row.sectionHtml), toQ(row.haystack)});
+            if (row.widestFigure > 0) widestFigures_[rows_.back().card] = row.widestFigure;
+        }
         figures = std::move(images.figures);
         maths = std::move(images.maths);
+        figureWidths = images.text.figureWidths();
         endResetModel();
     }
     void setLead(const QString& lead)
@@ -178,8 +183,11 @@ public:
     const QString& haystack(int term) const { return rows_[static_cast<std::size_t>(term)].haystack; }
     const QString& group(int term) const { return rows_[static_cast<std::size_t>(term)].group; }
     const QString& title(int term) const { return rows_[static_cast<std::size_t>(term)].title; }
+    // The width the widest figure of a piece (a row's card) is shown at; 0 for one without.
+    int widestFigure(const QString& pieceHtml) const { return widestFigures_.value(pieceHtml, 0); }
 
     std::vector<std::string> figures;
+    std::vector<int> figureWidths;
     std::vector<std::shared_ptr<const fl::Node>> maths;
 
 private:
@@ -187,6 +195,7 @@ private:
         QString title, card, group, section, groupHtml, sectionHtml, haystack;
     };
     std::vector<Row> rows_;
+    QHash<QString, int> widestFigures_;  // by card
     QString lead_;
 };
 
@@ -314,7 +323,7 @@ public:
         width_ = width;
         heights_.clear();
         for (auto it = pieces_.begin(); it != pieces_.end();) {
-            if (widestFigureWidth(toStd(it->first)) > std::min(oldColumn, newColumn)) {
+            if (model_->widestFigure(it->first) > std::min(oldColumn, newColumn)) {
                 it = pieces_.erase(it);
                 continue;
             }
@@ -610,7 +619,9 @@ Sheet OrdlisteView::shownSheet() const
         if (headings.section) html += toStd(index.data(SectionHtmlRole).toString());
         html += toStd(index.data(CardHtmlRole).toString());
     }
-    return Sheet{html, model_->figures, model_->maths};
+    fl::SheetText text = html;
+    text.setFigureWidths(model_->figureWidths);
+    return Sheet{text, model_->figures, model_->maths};
 }
 
 void OrdlisteView::fitHeight()

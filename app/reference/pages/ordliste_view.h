@@ -39,6 +39,7 @@ struct OrdlisteRow {
     std::string groupHtml;    // empty: no heading
     std::string sectionHtml;  // empty: no heading
     std::string cardHtml;
+    int widestFigure = 0;  // the width the card's widest figure is shown at
     std::string haystack;  // what a search looks in, lowered
     std::string title;     // the title, lowered: a search that finds it there lists the term first
 };

@@ -338,7 +338,7 @@ TEST_F(ToolFieldsTest, TheSolverReadsATypedUnitAsItsPageDoes)
             press(page);
             const std::string sheet = shownSheet(page);
             const std::string message = shownMessage(page);
-            fl::clearSheetRegistries();
+            const fl::SheetImages images;
             const fl::ToolOut domain = calc.solve(texts, page);
             // The first input of each solves with its units; the last is refused.
             if (&typed == &calc.inputs.front()) {

@@ -6,7 +6,6 @@
 #include "core/config.h"
 #include "core/json.h"
 #include "core/palette.h"
-#include "core/registries.h"
 #include "core/store.h"
 #include "core/symbols.h"
 #include "tools/pages/tool_page_test_support.h"
@@ -31,10 +30,10 @@ protected:
     std::string message() const { return messageViewOf(p())->isHidden() ? "" : messageViewOf(p())->html(); }
     app::ValueField* field(const char* id) const { return cardOf(p())->field(id); }
     static app::Json stored(const std::string& key) { return app::dataStore().get(key, app::Json()); }
-    // The SVG the last preview drew.
-    static std::string lastFigure()
+    // The SVG the preview shows last.
+    std::string lastFigure() const
     {
-        const auto& figures = fl::figureRegistry().figures;
+        const std::vector<std::string> figures = p().previewView->sheet().figures;
         return figures.empty() ? "" : figures.back();
     }
 };

@@ -39,7 +39,7 @@ AcDemoParams params(const char* mode, double r, double l, double c, double f = 5
 TEST(AcDemo, InitialSeriesRecord)
 {
     DisplaySettingsScope display;
-    fl::clearSheetRegistries();
+    const fl::SheetImages images;
     const AcDemoParams p;  // series, 230 V, 50 Hz, 50 Ω, 150 mH, 40 µF
     const double w = 2 * pi * 50, xl = w * 0.15, xc = 1 / (w * 40e-6), x = xl - xc;
     const double z = std::sqrt(50 * 50 + x * x), i = 230 / z, phi = std::atan(x / 50) * 180 / pi;
@@ -152,11 +152,11 @@ TEST(AcDemo, HalfADegreeIsAlreadyAPhase)
 TEST(AcPhasors, SeriesAndParallelDiagrams)
 {
     DisplaySettingsScope display;
-    const auto lastSvg = [] { return fl::figureRegistry().figures.back(); };
+    const auto lastSvg = [] { return fl::openSheetImages().figures().back(); };
     const double w = 2 * pi * 50, xl = w * 0.15, xc = 1 / (w * 40e-6);
     const double z = std::hypot(50, xl - xc), i = 230 / z, phi = std::atan2(xl - xc, 50) * 180 / pi;
 
-    fl::clearSheetRegistries();
+    const fl::SheetImages images;
     const std::string series = acPhasors(AcDemoParams());
     EXPECT_TRUE(has(series, "Spændingerne som vektorer (strømmen I vandret)"));
     std::string svg = lastSvg();

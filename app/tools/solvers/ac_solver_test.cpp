@@ -47,7 +47,7 @@ const char* const failurePrefix = "Noget passer ikke – tjek værdierne (Z må 
 TEST(AcSolver, SeriesRlcAgreesWithAnIndependentComputation)
 {
     DisplaySettingsScope display;
-    fl::clearSheetRegistries();
+    const fl::SheetImages images;
     const ToolOut out = acSolve(page({{"U", "230"}, {"R", "100"}, {"L", "0,3"}, {"C", "50µ"}}));
     ASSERT_TRUE(out.ok) << out.message;
     EXPECT_EQ(out.kind, "");

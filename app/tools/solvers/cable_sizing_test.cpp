@@ -28,7 +28,6 @@ protected:
     {
         app::appConfig().decimalComma = true;
         app::appConfig().rounding = app::RoundingMode::precise;
-        clearSheetRegistries();
     }
 };
 

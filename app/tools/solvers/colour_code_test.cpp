@@ -17,7 +17,7 @@ const std::string cantShow = " kan ikke vises præcist – nærmeste er ";
 // The fills of the bands of the last registered resistor, in drawing order.
 std::vector<std::string> lastBandFills()
 {
-    const std::string& svg = fl::figureRegistry().figures.back();
+    const std::string& svg = fl::openSheetImages().figures().back();
     const std::regex re("width=\"12\" height=\"44\" fill=\"([^\"]*)\"");
     std::vector<std::string> out;
     for (auto it = std::sregex_iterator(svg.begin(), svg.end(), re); it != std::sregex_iterator(); ++it)
@@ -27,8 +27,6 @@ std::vector<std::string> lastBandFills()
 
 class ColourCode : public ::testing::Test {
 protected:
-    void SetUp() override { fl::clearSheetRegistries(); }
-    void TearDown() override { fl::clearSheetRegistries(); }
     DisplaySettingsScope display{true};
 };
 
@@ -97,8 +95,8 @@ TEST_F(ColourCode, TheDrawingCarriesTheRingColours)
     fl::colourBands(4700, 6);
     // The five-ring table is drawn last: gul, violet, sort, brun, then the gold tolerance.
     EXPECT_EQ(lastBandFills(), (std::vector<std::string>{"#fdd835", "#7b1fa2", "#111", "#7b3f00", "#c9a227"}));
-    EXPECT_EQ(fl::figureRegistry().figures.size(), 2u);
-    fl::clearSheetRegistries();
+    EXPECT_EQ(fl::openSheetImages().figures().size(), 2u);
+    const fl::SheetImages images;
     fl::colourBands(4700, 8);  // "ingen": the tolerance band is left out
     EXPECT_EQ(lastBandFills(), (std::vector<std::string>{"#fdd835", "#7b1fa2", "#111", "#7b3f00"}));
 }
@@ -129,7 +127,7 @@ TEST_F(ColourCode, AValueThatIsNotPositiveIsRefused)
         SCOPED_TRACE(r);
         EXPECT_EQ(fl::colourBands(r, 6), "<div class=\"msg bad\">Skriv en positiv værdi.</div>");
     }
-    EXPECT_TRUE(fl::figureRegistry().figures.empty());
+    EXPECT_TRUE(fl::openSheetImages().figures().empty());
     // A tolerance row outside the table is never read.
     EXPECT_TRUE(has(fl::colourBands(4700, 9), "msg bad"));
     EXPECT_TRUE(has(fl::colourBands(4700, -1), "msg bad"));
@@ -201,7 +199,7 @@ TEST_F(ColourCode, RingsOutsideTheirTablesGiveAMessage)
         const std::string html = fl::colourValue(c.count, c.rings, c.tolerance);
         EXPECT_EQ(html, "<div class=\"msg bad\">Vælg en farve for hver ring.</div>");
     }
-    EXPECT_TRUE(fl::figureRegistry().figures.empty());
+    EXPECT_TRUE(fl::openSheetImages().figures().empty());
 }
 
 }  // namespace

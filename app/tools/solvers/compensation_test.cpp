@@ -30,7 +30,6 @@ protected:
         app::currentPalette() = app::lightPalette();
         app::appConfig().decimalComma = true;
         app::appConfig().rounding = app::RoundingMode::precise;
-        clearSheetRegistries();
     }
 };
 
@@ -286,6 +285,6 @@ TEST_F(CompSolve, FullCompensation)
     ASSERT_TRUE(out.ok) << out.message;
     EXPECT_NEAR(out.values[1].value, 2000 * tanOf(0.7), 1e-6);
     EXPECT_TRUE(has(out.sheet.html(), "<p class=\"ok\">✓ Passer</p>"));
-    const std::string svg = figureRegistry().figures.back();
+    const std::string svg = openSheetImages().figures().back();
     EXPECT_FALSE(has(svg, "φ₂"));
 }

@@ -44,7 +44,6 @@ protected:
         }
         return out;
     }
-    void TearDown() override { fl::clearSheetRegistries(); }
     DisplaySettingsScope display{true};
 };
 
@@ -175,7 +174,7 @@ TEST_F(EnergySolve, ASingleApplianceHasNoBarAndAnEmptyNameReadsApparat)
     EXPECT_TRUE(has(out.sheet.html(), "Eksempel – apparat: energi over perioden"));
     EXPECT_TRUE(has(out.sheet.html(), "<tr><td>–</td>"));
     EXPECT_FALSE(has(out.sheet.html(), "Fordeling af prisen"));
-    EXPECT_TRUE(fl::figureRegistry().figures.empty());
+    EXPECT_TRUE(fl::openSheetImages().figures().empty());
 }
 
 TEST_F(EnergySolve, NamesAreEscapedInTheTableAndTheBar)
@@ -185,8 +184,8 @@ TEST_F(EnergySolve, NamesAreEscapedInTheTableAndTheBar)
     EXPECT_FALSE(has(out.sheet.html(), "<b>Kaffe"));
     EXPECT_TRUE(has(out.sheet.html(), "<tr><td>&lt;b>Kaffe&lt;/b> &amp; te</td>"));
     EXPECT_TRUE(has(out.sheet.html(), "Eksempel – &lt;b>Kaffe&lt;/b> &amp; te:"));
-    ASSERT_EQ(fl::figureRegistry().figures.size(), 1u);
-    const std::string& bar = fl::figureRegistry().figures[0];
+    ASSERT_EQ(fl::openSheetImages().figures().size(), 1u);
+    const std::string& bar = fl::openSheetImages().figures()[0];
     EXPECT_TRUE(has(bar, "bKaffeb  te")) << bar;  // only letters, digits, blanks and hyphens
     EXPECT_FALSE(has(bar, "amp"));
     EXPECT_TRUE(has(bar, "Øl-køler"));

@@ -29,7 +29,7 @@ TEST_F(SolverFigure, ImageIsShownAtMostTheGivenWidth)
         SCOPED_TRACE(c.w);
         EXPECT_EQ(fl::figureImg("<svg/>", c.w, c.h, c.max), c.html);
     }
-    EXPECT_EQ(fl::figureRegistry().figures.size(), 3u);
+    EXPECT_EQ(fl::openSheetImages().figures().size(), 3u);
 }
 
 TEST_F(SolverFigure, LabelShowsAQuestionMarkForAMissingValue)

@@ -138,7 +138,7 @@ TEST_F(FigureTest, CompensationFiguresNeedPositivePowers)
             w[name] = bad;
             EXPECT_EQ(compTriangleSvg(w), "") << name << " " << bad;
         }
-    EXPECT_TRUE(figureRegistry().figures.empty());
+    EXPECT_TRUE(openSheetImages().figures().empty());
 }
 
 TEST_F(FigureTest, CompensationFormulaFigureWorksOutTheTriangle)
@@ -230,7 +230,7 @@ TEST_F(FigureTest, ThreePhaseTriangleSources)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        clearSheetRegistries();
+        const fl::SheetImages images;
         const std::string html = threePhaseTriangleFigure("anything", c.v, nullptr);
         EXPECT_EQ(html.empty(), !c.drawn);
         if (!c.drawn) continue;

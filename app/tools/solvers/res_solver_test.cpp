@@ -35,7 +35,7 @@ std::string tableRow(const std::string& r, double rk, double uk, double ik)
 TEST(ResSolver, SeriesWithoutVoltageGivesTheTotalOnly)
 {
     DisplaySettingsScope display;
-    fl::clearSheetRegistries();
+    const fl::SheetImages images;
     const ToolOut out = resSolve("12 24 8", "", true);
     ASSERT_TRUE(out.ok) << out.message;
     EXPECT_EQ(out.message, "");
@@ -260,7 +260,7 @@ TEST(ResSolver, OverflowIsAMessageNotACrash)
 TEST(ResSolver, NineResistorsAreNotDrawn)
 {
     DisplaySettingsScope display;
-    fl::clearSheetRegistries();
+    const fl::SheetImages images;
     const ToolOut eight = resSolve("1 2 3 4 5 6 7 8", "", false);
     ASSERT_TRUE(eight.ok);
     EXPECT_EQ(count(eight.sheet.html(), "src=\"f:"), 1);

@@ -249,7 +249,6 @@ protected:
     void TearDown() override
     {
         app::appConfig() = saved_;
-        fl::clearSheetRegistries();
         fl::test::resetCircuitState();
     }
     app::AppConfig saved_;
@@ -263,6 +262,7 @@ TEST_F(SheetTextDump, DISABLED_WritesEverySheet)
     int sheets = 0;
     std::mt19937 gen(20261215);
     for (int k = 0; k < 800; ++k) {
+        const fl::SheetImages images;  // each sheet its own lists, as its build gives it
         const bool ac = k % 2 == 1;
         fl::Circuit c = fl::test::randomCircuit(gen, ac, 1 + pick(gen, 6));
         typeCircuit(gen, c, ac);
@@ -273,14 +273,13 @@ TEST_F(SheetTextDump, DISABLED_WritesEverySheet)
         } catch (const std::exception& e) {
             file << "threw " << e.what() << "\n";
         }
-        fl::clearSheetRegistries();
         ++sheets;
     }
     for (const Calculator& calc : calculators()) {
         for (int k = 0; k < 300; ++k) {
+            const fl::SheetImages images;
             const Fields fields = typedFields(gen, calc.specs);
             file << "=== " << calc.name << " " << k << fieldsLine(fields) << "\n" << outText(calc.solve(fields));
-            fl::clearSheetRegistries();
             ++sheets;
         }
     }
@@ -289,6 +288,7 @@ TEST_F(SheetTextDump, DISABLED_WritesEverySheet)
         const fl::Formula* f = fl::findFormula(id);
         if (!f) continue;
         for (int k = 0; k < 150; ++k) {
+            const fl::SheetImages images;
             Fields fields;
             fl::FieldUnits units;
             for (const fl::FormulaVar& v : f->vars) {
@@ -307,7 +307,6 @@ TEST_F(SheetTextDump, DISABLED_WritesEverySheet)
                     file << "threw " << e.what() << "\n";
                 }
             }
-            fl::clearSheetRegistries();
             ++sheets;
         }
     }

@@ -30,7 +30,6 @@ protected:
         app::appConfig().decimalComma = true;
         app::appConfig().rounding = app::RoundingMode::precise;
         app::appConfig().stepMode = false;
-        fl::clearSheetRegistries();
     }
     // The page's nine fields at their start texts, with some changed.
     static Fields fields(const Fields& changed)

@@ -59,11 +59,11 @@ TEST(TrafoSolve, OnlyFoundValuesAreBlueOnTheDrawing)
     };
     const app::Palette& ink = app::inkPalette();
     for (const Case& c : cases) {
-        fl::clearSheetRegistries();
+        const fl::SheetImages images;
         const auto out = fl::trafoSolve(c.typed);
         ASSERT_TRUE(out.ok) << out.message;
         std::string drawing;
-        for (const std::string& svg : fl::figureRegistry().figures)
+        for (const std::string& svg : fl::openSheetImages().figures())
             if (drawing.empty() && has(svg, "Primær · Sekundær")) drawing = svg;  // the solved one comes first
         ASSERT_FALSE(drawing.empty());
         for (const auto& [run, found] : c.runs) {

@@ -32,7 +32,6 @@ protected:
         app::appConfig().decimalComma = true;
         app::appConfig().rounding = app::RoundingMode::precise;
         app::appConfig().stepMode = false;
-        fl::clearSheetRegistries();
     }
 };
 
