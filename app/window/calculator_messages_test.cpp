@@ -105,7 +105,7 @@ TEST_F(CalculatorMessagesTest, EnergyRowThatReadsTwoWays)
 TEST_F(CalculatorMessagesTest, ResistorListValueThatReadsTwoWays)
 {
     auto& p = pageOf<app::ResPage>("res");
-    type(p.valuesField->edit, "100 4.700 220");
+    type(app::test::named<app::ValueField>(p, "valuesField")->edit, "100 4.700 220");
     click(primaryButtonOf(p));
     ASSERT_FALSE(messageViewOf(p)->isHidden());
     EXPECT_EQ(app::readableText(messageViewOf(p)->html()),
@@ -158,7 +158,7 @@ TEST_F(CalculatorMessagesTest, RefusalsQuoteTheTextAndNameWhatCouldNotBeRead)
     };
     int shot = 0;
     for (const auto& [list, said] : lists) {
-        type(res.valuesField->edit, list);
+        type(app::test::named<app::ValueField>(res, "valuesField")->edit, list);
         click(primaryButtonOf(res));
         ASSERT_FALSE(messageViewOf(res)->isHidden());
         EXPECT_EQ(app::readableText(messageViewOf(res)->html()), said);

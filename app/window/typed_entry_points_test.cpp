@@ -358,7 +358,8 @@ TEST_F(TypedEntryPointsTest, EveryFormulaFieldKeepsTheRangeOfItsQuantity)
         return shownIn(messageViewOf(motor));
     };
     std::set<std::string> motorIds;
-    for (const app::ValueField* f : motor.fields) motorIds.insert(app::toStd(f->id()));
+    for (const app::ValueField* f : motor.findChildren<app::ValueField*>(QStringLiteral("formField")))
+        motorIds.insert(app::toStd(f->id()));
 
     int refused = 0, taken = 0, compared = 0;
     for (const fl::Formula& formula : fl::formulas()) {

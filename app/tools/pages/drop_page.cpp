@@ -1,8 +1,11 @@
 #include "tools/pages/drop_page.h"
 
+#include <QComboBox>
+
 #include "tools/pages/cable_pick.h"
 #include "tools/solvers/drop_solver.h"
 #include "widgets/card.h"
+#include "widgets/page_utils.h"
 
 namespace app {
 
@@ -31,6 +34,10 @@ DropPage::DropPage(PageHost* host, bool threePhase_)
             pick = new CablePick(card(), threePhase ? "sf3" : "sf1", QStringLiteral("Kabel"), true, "1.5",
                                  threePhase ? "pvik5" : "pvik3");
     }
+    nameParts({{pick, "pick"},
+               {pick->conductorBox, "pickConductorBox"},
+               {pick->sectionBox, "pickSectionBox"},
+               {pick->typeBox, "pickTypeBox"}});
     addButtons(QStringLiteral("Beregn"), true);
     pick->bind(card()->field(QStringLiteral("R_l")), card()->field(QStringLiteral("X_l")));
 }

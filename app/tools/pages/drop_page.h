@@ -13,11 +13,15 @@ public:
     DropPage(PageHost* host, bool threePhase);
 
     bool threePhase = false;
-    CablePick* pick = nullptr;
 
 protected:
     fl::ToolOut compute() override;
     void afterClear() override;
+
+private:
+    // The cable's choice; tests find it by its object name, the field's name, and its boxes by
+    // "pickConductorBox", "pickSectionBox" and "pickTypeBox".
+    CablePick* pick = nullptr;
 };
 
 }  // namespace app

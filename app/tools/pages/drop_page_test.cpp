@@ -14,6 +14,20 @@ using app::test::messageViewOf;
 using app::test::primaryButtonOf;
 using app::test::resultAreaOf;
 
+// The boxes of the cable's choice, found by their object names.
+QComboBox* pickConductorBoxOf(const QObject& page)
+{
+    return app::test::named<QComboBox>(page, "pickConductorBox");
+}
+QComboBox* pickSectionBoxOf(const QObject& page)
+{
+    return app::test::named<QComboBox>(page, "pickSectionBox");
+}
+QComboBox* pickTypeBoxOf(const QObject& page)
+{
+    return app::test::named<QComboBox>(page, "pickTypeBox");
+}
+
 class DropPageTest : public app::test::PageTest {
 protected:
     std::string sheet() const { return resultAreaOf(*page_)->view()->html(); }
@@ -25,7 +39,7 @@ TEST_F(DropPageTest, ThreePhaseDefaults)
     EXPECT_EQ(cardOf(p)->field("U_N")->text(), "400");
     EXPECT_EQ(cardOf(p)->field("U_F"), nullptr);
     EXPECT_EQ(cardOf(p)->field("cosphi")->text(), "0,9");
-    EXPECT_EQ(p.pick->typeBox->currentData().toString(), "pvik5");
+    EXPECT_EQ(pickTypeBoxOf(p)->currentData().toString(), "pvik5");
     EXPECT_EQ(cardOf(p)->field("X_l")->text(), "0,128");
     EXPECT_EQ(stored("sf3_type").text, "pvik5");
     EXPECT_TRUE(stored("sf1_type").text.empty());
@@ -39,7 +53,7 @@ TEST_F(DropPageTest, MissingInputsThenASheet)
         has(messageViewOf(p)->html(), "Udfyld " + app::htmlValueSpan("I_B") + ", " + app::htmlValueSpan("l") + "."));
     type(cardOf(p)->field("I_B"), "10");
     type(cardOf(p)->field("l"), "20");
-    p.pick->sectionBox->setCurrentIndex(p.pick->sectionBox->findData("2.5"));
+    pickSectionBoxOf(p)->setCurrentIndex(pickSectionBoxOf(p)->findData("2.5"));
     enter(cardOf(p)->field("l"));
     // 2 · 10 A · 0,02 km · 7,41 Ω/km / 230 V
     EXPECT_TRUE(has(sheet(), "Spændingsfald 1-faset: 1,2887 %")) << sheet();
@@ -50,15 +64,15 @@ TEST_F(DropPageTest, MissingInputsThenASheet)
 TEST_F(DropPageTest, ClearRefillsFromThePicker)
 {
     auto& p = make<app::DropPage>(false);
-    p.pick->conductorBox->setCurrentIndex(1);
-    p.pick->sectionBox->setCurrentIndex(p.pick->sectionBox->findData("25"));
+    pickConductorBoxOf(p)->setCurrentIndex(1);
+    pickSectionBoxOf(p)->setCurrentIndex(pickSectionBoxOf(p)->findData("25"));
     type(cardOf(p)->field("I_B"), "16");
     type(cardOf(p)->field("R_l"), "9");
     QTest::mouseClick(clearButtonOf(p), Qt::LeftButton);
     EXPECT_EQ(cardOf(p)->field("I_B")->text(), "");
     EXPECT_EQ(cardOf(p)->field("U_F")->text(), "230");
     EXPECT_EQ(cardOf(p)->field("R_l")->text(), "1,2");
-    EXPECT_EQ(p.pick->conductorBox->currentData().toString(), "al");
+    EXPECT_EQ(pickConductorBoxOf(p)->currentData().toString(), "al");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "tools/pages/usual_voltage.h"
 #include "tools/solvers/cable_sizing.h"
 #include "widgets/card.h"
+#include "widgets/page_utils.h"
 #include "widgets/value_field.h"
 
 namespace app {
@@ -49,6 +50,10 @@ KabelPage::KabelPage(PageHost* host)
     conductorChoice = card()->addChoice(
         QStringLiteral("Leder"), makeChoices({{"0.0175", "Kobber (ρ = 0,0175)"}, {"0.0287", "Aluminium (ρ = 0,0287)"}}),
         toQ(stateString("kabel_mat", "0.0175")));
+    nameParts({{systemChoice, "systemChoice"},
+               {conductorChoice, "conductorChoice"},
+               {voltageField, "voltageField"},
+               {dropLimitField, "dropLimitField"}});
     connect(systemChoice, &QComboBox::currentIndexChanged, this, [this] {
         dataStore().put("kabel_sys", Json(toStd(systemChoice->currentData().toString())));
         syncVoltage();

@@ -17,13 +17,15 @@ public:
     // "U" follows the system (230 or 400 V) until the user types another voltage.
     void syncVoltage();
 
+protected:
+    fl::ToolOut compute() override;
+
+private:
+    // The parts a user works with; tests find each by its object name, the field's name.
     QComboBox* systemChoice = nullptr;
     QComboBox* conductorChoice = nullptr;
     ValueField* voltageField = nullptr;
     ValueField* dropLimitField = nullptr;
-
-protected:
-    fl::ToolOut compute() override;
 };
 
 }  // namespace app

@@ -13,6 +13,24 @@ using app::test::messageViewOf;
 using app::test::primaryButtonOf;
 using app::test::resultAreaOf;
 
+// The page's own parts, found by their object names.
+QComboBox* systemChoiceOf(const QObject& page)
+{
+    return app::test::named<QComboBox>(page, "systemChoice");
+}
+QComboBox* conductorChoiceOf(const QObject& page)
+{
+    return app::test::named<QComboBox>(page, "conductorChoice");
+}
+app::ValueField* voltageFieldOf(const QObject& page)
+{
+    return app::test::named<app::ValueField>(page, "voltageField");
+}
+app::ValueField* dropLimitFieldOf(const QObject& page)
+{
+    return app::test::named<app::ValueField>(page, "dropLimitField");
+}
+
 class KabelPageTest : public app::test::PageTest {
 protected:
     app::KabelPage& open() { return make<app::KabelPage>(); }
@@ -22,11 +40,11 @@ protected:
 TEST_F(KabelPageTest, FirstStartDefaults)
 {
     auto& p = open();
-    EXPECT_EQ(p.systemChoice->currentText(), "1-faset (frem og tilbage)");
-    EXPECT_EQ(p.voltageField->text(), "230");
+    EXPECT_EQ(systemChoiceOf(p)->currentText(), "1-faset (frem og tilbage)");
+    EXPECT_EQ(voltageFieldOf(p)->text(), "230");
     EXPECT_EQ(cardOf(p)->field("cosphi")->text(), "1");
-    EXPECT_EQ(p.dropLimitField->text(), "4");
-    EXPECT_EQ(p.conductorChoice->currentText(), "Kobber (ρ = 0,0175)");
+    EXPECT_EQ(dropLimitFieldOf(p)->text(), "4");
+    EXPECT_EQ(conductorChoiceOf(p)->currentText(), "Kobber (ρ = 0,0175)");
     EXPECT_EQ(primaryButtonOf(p)->text(), "Find kablet");
     EXPECT_EQ(p.findChild<QPushButton*>(QStringLiteral("clearButton")), nullptr);
     EXPECT_EQ(p.findChild<QPushButton*>(QStringLiteral("extraButton")), nullptr);
@@ -35,35 +53,35 @@ TEST_F(KabelPageTest, FirstStartDefaults)
 TEST_F(KabelPageTest, VoltageFollowsTheSystemUntilTyped)
 {
     auto& p = open();
-    p.systemChoice->setCurrentIndex(1);
-    EXPECT_EQ(p.voltageField->text(), "400");
+    systemChoiceOf(p)->setCurrentIndex(1);
+    EXPECT_EQ(voltageFieldOf(p)->text(), "400");
     EXPECT_EQ(stored("kabel_sys").text, "3");
-    type(p.voltageField, "690");
-    p.systemChoice->setCurrentIndex(0);
-    EXPECT_EQ(p.voltageField->text(), "690");
+    type(voltageFieldOf(p), "690");
+    systemChoiceOf(p)->setCurrentIndex(0);
+    EXPECT_EQ(voltageFieldOf(p)->text(), "690");
     EXPECT_EQ(stored("kabel_sys").text, "1");
-    type(p.voltageField, "");
-    p.systemChoice->setCurrentIndex(1);
-    EXPECT_EQ(p.voltageField->text(), "400");
+    type(voltageFieldOf(p), "");
+    systemChoiceOf(p)->setCurrentIndex(1);
+    EXPECT_EQ(voltageFieldOf(p)->text(), "400");
 }
 
 TEST_F(KabelPageTest, ChoicesAndLimitComeBack)
 {
     {
         auto& p = open();
-        p.systemChoice->setCurrentIndex(1);
-        p.conductorChoice->setCurrentIndex(1);
+        systemChoiceOf(p)->setCurrentIndex(1);
+        conductorChoiceOf(p)->setCurrentIndex(1);
         EXPECT_EQ(stored("kabel_mat").text, "0.0287");
-        type(p.dropLimitField, "5");
-        enter(p.dropLimitField);  // fails (no current), the limit is kept all the same
+        type(dropLimitFieldOf(p), "5");
+        enter(dropLimitFieldOf(p));  // fails (no current), the limit is kept all the same
         EXPECT_TRUE(has(messageViewOf(p)->html(), "Udfyld spændingen"));
         EXPECT_EQ(stored("kabel_dU").text, "5");
     }
     auto& again = open();
-    EXPECT_EQ(again.systemChoice->currentData().toString(), "3");
-    EXPECT_EQ(again.voltageField->text(), "400");
-    EXPECT_EQ(again.conductorChoice->currentData().toString(), "0.0287");
-    EXPECT_EQ(again.dropLimitField->text(), "5");
+    EXPECT_EQ(systemChoiceOf(again)->currentData().toString(), "3");
+    EXPECT_EQ(voltageFieldOf(again)->text(), "400");
+    EXPECT_EQ(conductorChoiceOf(again)->currentData().toString(), "0.0287");
+    EXPECT_EQ(dropLimitFieldOf(again)->text(), "5");
 }
 
 TEST_F(KabelPageTest, AStoredChoiceThatMatchesNothingShowsTheFirst)
@@ -71,8 +89,8 @@ TEST_F(KabelPageTest, AStoredChoiceThatMatchesNothingShowsTheFirst)
     app::dataStore().put("kabel_sys", app::Json(std::string("7")));
     app::dataStore().put("kabel_mat", app::Json(std::string("x")));
     auto& p = open();
-    EXPECT_EQ(p.systemChoice->currentIndex(), 0);
-    EXPECT_EQ(p.conductorChoice->currentIndex(), 0);
+    EXPECT_EQ(systemChoiceOf(p)->currentIndex(), 0);
+    EXPECT_EQ(conductorChoiceOf(p)->currentIndex(), 0);
 }
 
 TEST_F(KabelPageTest, FindsTheCableAndTheConductorCounts)
@@ -85,7 +103,7 @@ TEST_F(KabelPageTest, FindsTheCableAndTheConductorCounts)
     ASSERT_FALSE(recent().empty());
     EXPECT_EQ(recent().front(), "q=1.500000 mm²");
     // Aluminium is taken at the next computation and is not made below 16 mm².
-    p.conductorChoice->setCurrentIndex(1);
+    conductorChoiceOf(p)->setCurrentIndex(1);
     EXPECT_TRUE(has(sheet(), "kobber"));
     enter(cardOf(p)->field("Lk"));
     EXPECT_TRUE(has(sheet(), "Kabel ud fra spændingsfaldet: 16 mm² aluminium")) << sheet();

@@ -8,6 +8,7 @@
 #include "tools/pages/usual_voltage.h"
 #include "tools/solvers/compensation.h"
 #include "widgets/card.h"
+#include "widgets/page_utils.h"
 #include "widgets/value_field.h"
 
 namespace app {
@@ -25,6 +26,7 @@ KompPage::KompPage(PageHost* host)
                                   toQ(stateString("komp_net", "1")));
     for (const fl::ToolField& row : fl::compensationFields) addToolField(card(), row);
     voltageField = card()->field(QStringLiteral("U"));
+    nameParts({{netChoice, "netChoice"}, {voltageField, "voltageField"}});
     connect(netChoice, &QComboBox::currentIndexChanged, this, [this] {
         dataStore().put("komp_net", Json(toStd(netChoice->currentData().toString())));
         syncVoltage();

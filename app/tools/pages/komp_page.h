@@ -18,11 +18,13 @@ public:
     // "U" follows the network (230 or 400 V) until the user types another voltage.
     void syncVoltage();
 
-    QComboBox* netChoice = nullptr;
-    ValueField* voltageField = nullptr;
-
 protected:
     fl::ToolOut compute() override;
+
+private:
+    // The parts a user works with; tests find each by its object name, the field's name.
+    QComboBox* netChoice = nullptr;
+    ValueField* voltageField = nullptr;
 };
 
 }  // namespace app

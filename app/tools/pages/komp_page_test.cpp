@@ -13,6 +13,16 @@ using app::test::messageViewOf;
 using app::test::primaryButtonOf;
 using app::test::resultAreaOf;
 
+// The page's own parts, found by their object names.
+QComboBox* netChoiceOf(const QObject& page)
+{
+    return app::test::named<QComboBox>(page, "netChoice");
+}
+app::ValueField* voltageFieldOf(const QObject& page)
+{
+    return app::test::named<app::ValueField>(page, "voltageField");
+}
+
 class KompPageTest : public app::test::PageTest {
 protected:
     app::KompPage& open() { return make<app::KompPage>(); }
@@ -22,8 +32,8 @@ protected:
 TEST_F(KompPageTest, FirstStartDefaults)
 {
     auto& p = open();
-    EXPECT_EQ(p.netChoice->currentText(), "1-faset");
-    EXPECT_EQ(p.voltageField->text(), "230");
+    EXPECT_EQ(netChoiceOf(p)->currentText(), "1-faset");
+    EXPECT_EQ(voltageFieldOf(p)->text(), "230");
     EXPECT_EQ(cardOf(p)->field("cosphi2")->text(), "0,95");
     EXPECT_EQ(cardOf(p)->field("f")->text(), "50");
     EXPECT_EQ(cardOf(p)->field("P")->text(), "");
@@ -35,21 +45,21 @@ TEST_F(KompPageTest, NetworkIsKeptAndMovesTheVoltage)
 {
     {
         auto& p = open();
-        p.netChoice->setCurrentIndex(p.netChoice->findData("D"));
-        EXPECT_EQ(p.voltageField->text(), "400");
+        netChoiceOf(p)->setCurrentIndex(netChoiceOf(p)->findData("D"));
+        EXPECT_EQ(voltageFieldOf(p)->text(), "400");
         EXPECT_EQ(stored("komp_net").text, "D");
     }
     auto& again = open();
-    EXPECT_EQ(again.netChoice->currentText(), "3-faset – kondensatorer i trekant (Δ)");
-    EXPECT_EQ(again.voltageField->text(), "400");
+    EXPECT_EQ(netChoiceOf(again)->currentText(), "3-faset – kondensatorer i trekant (Δ)");
+    EXPECT_EQ(voltageFieldOf(again)->text(), "400");
     // A typed voltage survives every change; a cleared one gets the usual one back.
-    type(again.voltageField, "415");
-    again.netChoice->setCurrentIndex(again.netChoice->findData("1"));
-    again.netChoice->setCurrentIndex(again.netChoice->findData("Y"));
-    EXPECT_EQ(again.voltageField->text(), "415");
-    type(again.voltageField, "");
-    again.netChoice->setCurrentIndex(again.netChoice->findData("1"));
-    EXPECT_EQ(again.voltageField->text(), "230");
+    type(voltageFieldOf(again), "415");
+    netChoiceOf(again)->setCurrentIndex(netChoiceOf(again)->findData("1"));
+    netChoiceOf(again)->setCurrentIndex(netChoiceOf(again)->findData("Y"));
+    EXPECT_EQ(voltageFieldOf(again)->text(), "415");
+    type(voltageFieldOf(again), "");
+    netChoiceOf(again)->setCurrentIndex(netChoiceOf(again)->findData("1"));
+    EXPECT_EQ(voltageFieldOf(again)->text(), "230");
     EXPECT_EQ(stored("komp_net").text, "1");
 }
 

@@ -48,6 +48,11 @@ MotorPage::MotorPage(PageHost* host)
     formLayout = new QVBoxLayout(formBox);
     formLayout->setContentsMargins(0, 0, 0, 0);
     card()->layout->addWidget(formBox);
+    nameParts({{phaseBox, "phaseBox"},
+               {startBox, "startBox"},
+               {previewView, "previewView"},
+               {formBox, "formBox"},
+               {formLayout, "formLayout"}});
     buildForm();
     connect(phaseBox, &QComboBox::currentIndexChanged, this, [this] { onPhaseChanged(); });
     connect(startBox, &QComboBox::currentIndexChanged, this, [this] { onStartChanged(); });
@@ -124,6 +129,7 @@ void MotorPage::buildForm()
             const Json stored = dataStore().get(storeKey(id), Json());
             const QString text = stored.isString() ? toQ(stored.text) : toQ(f.initial);
             auto* field = new ValueField(id, f.label, f.unit, text, formBox);
+            field->setObjectName(QStringLiteral("formField"));
             field->readsUnit = true;
             field->updateInterpretation();
             formLayout->addWidget(field);

@@ -25,13 +25,6 @@ public:
     std::map<std::string, std::string> fieldMap() const;
     void setFields(const std::map<std::string, std::string>& texts);
 
-    QComboBox* phaseBox = nullptr;
-    QComboBox* startBox = nullptr;
-    SheetView* previewView = nullptr;
-    QWidget* formBox = nullptr;
-    QVBoxLayout* formLayout = nullptr;
-    std::vector<ValueField*> fields;
-
 protected:
     fl::ToolOut compute() override;
     void afterClear() override;
@@ -39,6 +32,15 @@ protected:
     void live() override;
 
 private:
+    // The parts a user works with; tests find each by its object name, the field's name; each of
+    // the form's fields is a "formField", named anew with every rebuild.
+    QComboBox* phaseBox = nullptr;
+    QComboBox* startBox = nullptr;
+    SheetView* previewView = nullptr;
+    QWidget* formBox = nullptr;
+    QVBoxLayout* formLayout = nullptr;
+    std::vector<ValueField*> fields;
+
     void buildForm();
     void onPhaseChanged();
     void onStartChanged();

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QVBoxLayout>
+
+#include <set>
 
 #include "core/json.h"
 #include "core/qt_convert.h"
@@ -18,6 +21,11 @@ using app::test::messageViewOf;
 using app::test::primaryButtonOf;
 using app::test::resultAreaOf;
 
+QComboBox* phaseBoxOf(const QObject& page)
+{
+    return app::test::named<QComboBox>(page, "phaseBox");
+}
+
 class MotorPageTest : public app::test::PageTest {
 protected:
     app::MotorPage& page() { return make<app::MotorPage>(); }
@@ -25,11 +33,22 @@ protected:
     std::string sheet() const { return resultAreaOf(p())->view()->html(); }
     app::ValueField* field(const char* id) const
     {
-        for (app::ValueField* f : p().fields)
+        for (app::ValueField* f : p().findChildren<app::ValueField*>(QStringLiteral("formField")))
             if (f->id() == QLatin1String(id)) return f;
         return nullptr;
     }
     static std::string storedText(const std::string& key) { return app::dataStore().get(key, app::Json()).text; }
+    // A rebuilt form's old fields wait for their deletion: none of them may still answer to the name.
+    void expectOnlyShownFieldsNamed() const
+    {
+        const auto* form = app::test::named<QVBoxLayout>(p(), "formLayout");
+        std::set<QString> ids;
+        for (app::ValueField* f : p().findChildren<app::ValueField*>(QStringLiteral("formField"))) {
+            EXPECT_GE(form->indexOf(f), 0) << f->id().toStdString();
+            EXPECT_TRUE(ids.insert(f->id()).second) << f->id().toStdString();
+        }
+        EXPECT_TRUE(ids.count(QStringLiteral("U_N")));
+    }
 };
 
 TEST_F(MotorPageTest, ExampleSolvesAndClearKeepsTheDefaults)
@@ -48,12 +67,14 @@ TEST_F(MotorPageTest, ExampleSolvesAndClearKeepsTheDefaults)
 TEST_F(MotorPageTest, SupplySwitchMovesTheDefaultVoltageOnly)
 {
     page();
-    p().phaseBox->setCurrentIndex(1);
+    phaseBoxOf(p())->setCurrentIndex(1);
+    expectOnlyShownFieldsNamed();
     EXPECT_EQ(storedText("motor_U_N"), "230");
     EXPECT_EQ(field("U_N")->text(), "230");
     EXPECT_FALSE(p().starDelta());
     type(field("U_N"), "690");
-    p().phaseBox->setCurrentIndex(0);
+    phaseBoxOf(p())->setCurrentIndex(0);
+    expectOnlyShownFieldsNamed();
     EXPECT_EQ(field("U_N")->text(), "690");
 }
 

@@ -3,6 +3,7 @@
 #include "core/qt_convert.h"
 #include "tools/solvers/res_solver.h"
 #include "widgets/card.h"
+#include "widgets/page_utils.h"
 #include "widgets/value_field.h"
 
 #include <QComboBox>
@@ -23,6 +24,7 @@ ResPage::ResPage(PageHost* host)
     valuesField->freeText = true;  // a list, not one number
     valuesField->edit->setPlaceholderText(QStringLiteral("12 24 8"));
     valuesField->updateInterpretation();
+    nameParts({{typeChoice, "typeChoice"}, {valuesField, "valuesField"}});
     addButtons(QStringLiteral("Beregn"), false);
 }
 

@@ -14,11 +14,13 @@ class ResPage : public ToolPage {
 public:
     explicit ResPage(PageHost* host);
 
-    QComboBox* typeChoice = nullptr;
-    ValueField* valuesField = nullptr;
-
 protected:
     fl::ToolOut compute() override;
+
+private:
+    // The parts a user works with; tests find each by its object name, the field's name.
+    QComboBox* typeChoice = nullptr;
+    ValueField* valuesField = nullptr;
 };
 
 }  // namespace app

@@ -15,6 +15,16 @@ using app::test::messageViewOf;
 using app::test::primaryButtonOf;
 using app::test::resultAreaOf;
 
+// The page's own parts, found by their object names.
+QComboBox* typeChoiceOf(const QObject& page)
+{
+    return app::test::named<QComboBox>(page, "typeChoice");
+}
+app::ValueField* valuesFieldOf(const QObject& page)
+{
+    return app::test::named<app::ValueField>(page, "valuesField");
+}
+
 class ResPageTest : public app::test::PageTest {
 protected:
     app::ResPage& page() { return make<app::ResPage>(); }
@@ -24,9 +34,9 @@ protected:
 TEST_F(ResPageTest, AFreshPageAsksForValues)
 {
     app::ResPage& p = page();
-    EXPECT_EQ(p.valuesField->text(), "");
-    EXPECT_EQ(p.valuesField->edit->placeholderText(), "12 24 8");
-    EXPECT_EQ(p.typeChoice->currentData().toString(), "s");
+    EXPECT_EQ(valuesFieldOf(p)->text(), "");
+    EXPECT_EQ(valuesFieldOf(p)->edit->placeholderText(), "12 24 8");
+    EXPECT_EQ(typeChoiceOf(p)->currentData().toString(), "s");
     EXPECT_EQ(p.findChild<QPushButton*>(QStringLiteral("clearButton")), nullptr);
     EXPECT_EQ(p.findChild<QPushButton*>(QStringLiteral("extraButton")), nullptr);
     QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
@@ -39,9 +49,9 @@ TEST_F(ResPageTest, AFreshPageAsksForValues)
 TEST_F(ResPageTest, TypingAListAndEnterGivesTheSheetAndRt)
 {
     app::ResPage& p = page();
-    type(p.valuesField, "12 24 8");
-    EXPECT_TRUE(p.valuesField->interp->text().isEmpty());  // a list is not read as one number
-    enter(p.valuesField);
+    type(valuesFieldOf(p), "12 24 8");
+    EXPECT_TRUE(valuesFieldOf(p)->interp->text().isEmpty());  // a list is not read as one number
+    enter(valuesFieldOf(p));
     EXPECT_TRUE(has(sheet(), app::htmlValueSpan("Rt") + " = 44 Ω"));
     EXPECT_TRUE(messageViewOf(p)->isHidden());
     EXPECT_EQ(recent(), (std::vector<std::string>{"Rt=44.000000 Ω"}));
@@ -57,10 +67,10 @@ TEST_F(ResPageTest, TypingAListAndEnterGivesTheSheetAndRt)
 TEST_F(ResPageTest, TheTypeCountsAtTheNextRunOrRebuild)
 {
     app::ResPage& p = page();
-    type(p.valuesField, "2,5; 4,7k");
+    type(valuesFieldOf(p), "2,5; 4,7k");
     QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
     EXPECT_TRUE(has(sheet(), "Serieforbindelse – "));
-    p.typeChoice->setCurrentIndex(1);
+    typeChoiceOf(p)->setCurrentIndex(1);
     EXPECT_TRUE(has(sheet(), "Serieforbindelse – "));  // nothing until asked
     p.onSettingsChanged();
     EXPECT_TRUE(has(sheet(), "Parallelforbindelse – "));

@@ -10,6 +10,7 @@
 #include "tools/pages/cable_pick.h"
 #include "tools/solvers/short_circuit.h"
 #include "widgets/card.h"
+#include "widgets/page_utils.h"
 #include "widgets/value_field.h"
 
 namespace app {
@@ -26,6 +27,10 @@ IkmaxPage::IkmaxPage(PageHost* host)
         if (row.id == "l")
             stikPick = new CablePick(card(), "ikmax", QStringLiteral("Stikledning"), true, "10", "pvik3");
     }
+    nameParts({{stikPick, "stikPick"},
+               {stikPick->conductorBox, "stikPickConductorBox"},
+               {stikPick->sectionBox, "stikPickSectionBox"},
+               {stikPick->typeBox, "stikPickTypeBox"}});
     addButtons(QStringLiteral("Beregn"), true);
     stikPick->bind(card()->field(QStringLiteral("R_l")), card()->field(QStringLiteral("X_l")));
 }
@@ -66,6 +71,13 @@ IkminPage::IkminPage(PageHost* host)
     // One column for every choice of the card: the boxes start at one x.
     stikPick->takeCaptionsOf(*grpPick);
     stikPick->addCaption(charBox->parentWidget()->findChild<QLabel*>());
+    nameParts({{stikPick, "stikPick"},
+               {grpPick, "grpPick"},
+               {stikPick->conductorBox, "stikPickConductorBox"},
+               {stikPick->sectionBox, "stikPickSectionBox"},
+               {grpPick->conductorBox, "grpPickConductorBox"},
+               {grpPick->sectionBox, "grpPickSectionBox"},
+               {charBox, "charBox"}});
     addButtons(QStringLiteral("Beregn"), true);
     stikPick->bind(card()->field(QStringLiteral("R_lstik")), nullptr);
     grpPick->bind(card()->field(QStringLiteral("R_lgrp")), nullptr);

@@ -14,11 +14,14 @@ class IkmaxPage : public ToolPage {
 public:
     explicit IkmaxPage(PageHost* host);
 
-    CablePick* stikPick = nullptr;
-
 protected:
     fl::ToolOut compute() override;
     void afterClear() override;
+
+private:
+    // The service cable's choice; tests find it by its object name, the field's name, and its boxes
+    // by "stikPickConductorBox", "stikPickSectionBox" and "stikPickTypeBox".
+    CablePick* stikPick = nullptr;
 };
 
 class IkminPage : public ToolPage {
@@ -26,13 +29,17 @@ class IkminPage : public ToolPage {
 public:
     explicit IkminPage(PageHost* host);
 
-    CablePick* stikPick = nullptr;
-    CablePick* grpPick = nullptr;
-    QComboBox* charBox = nullptr;
-
 protected:
     fl::ToolOut compute() override;
     void afterClear() override;
+
+private:
+    // The parts a user works with; tests find each by its object name, the field's name, and the
+    // cables' boxes by the pick's name and the box's: "stikPickConductorBox", "stikPickSectionBox",
+    // "grpPickConductorBox" and "grpPickSectionBox".
+    CablePick* stikPick = nullptr;
+    CablePick* grpPick = nullptr;
+    QComboBox* charBox = nullptr;
 };
 
 }  // namespace app

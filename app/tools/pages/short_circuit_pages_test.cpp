@@ -21,6 +21,32 @@ using app::test::messageViewOf;
 using app::test::primaryButtonOf;
 using app::test::resultAreaOf;
 
+// The Ik pages' own parts, found by their object names.
+app::CablePick* stikPickOf(const QObject& page)
+{
+    return app::test::named<app::CablePick>(page, "stikPick");
+}
+QComboBox* stikPickConductorBoxOf(const QObject& page)
+{
+    return app::test::named<QComboBox>(page, "stikPickConductorBox");
+}
+QComboBox* stikPickSectionBoxOf(const QObject& page)
+{
+    return app::test::named<QComboBox>(page, "stikPickSectionBox");
+}
+QComboBox* grpPickConductorBoxOf(const QObject& page)
+{
+    return app::test::named<QComboBox>(page, "grpPickConductorBox");
+}
+QComboBox* grpPickSectionBoxOf(const QObject& page)
+{
+    return app::test::named<QComboBox>(page, "grpPickSectionBox");
+}
+QComboBox* charBoxOf(const QObject& page)
+{
+    return app::test::named<QComboBox>(page, "charBox");
+}
+
 class ShortCircuitPagesTest : public app::test::PageTest {
 protected:
     std::string sheet() const { return resultAreaOf(*page_)->view()->html(); }
@@ -35,7 +61,7 @@ TEST_F(ShortCircuitPagesTest, IkmaxDefaultsAndRun)
     QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
     EXPECT_TRUE(has(messageViewOf(p)->html(), "Udfyld " + app::htmlValueSpan("l") + "."));
     type(cardOf(p)->field("l"), "20");
-    p.stikPick->sectionBox->setCurrentIndex(p.stikPick->sectionBox->findData("16"));
+    stikPickSectionBoxOf(p)->setCurrentIndex(stikPickSectionBoxOf(p)->findData("16"));
     type(cardOf(p)->field("X_l"), "0,08");
     QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
     EXPECT_TRUE(has(sheet(), "Ik max i gruppetavlen: 7,3653 kA")) << sheet();
@@ -51,14 +77,14 @@ TEST_F(ShortCircuitPagesTest, IkminPickersCharacteristicAndCheck)
         auto& p = make<app::IkminPage>();
         EXPECT_EQ(cardOf(p)->field("R_lstik")->text(), "1,83");
         EXPECT_EQ(cardOf(p)->field("R_lgrp")->text(), "12,1");
-        EXPECT_EQ(p.charBox->currentData().toString(), "5");
+        EXPECT_EQ(charBoxOf(p)->currentData().toString(), "5");
         EXPECT_TRUE(stored("ikmin_stik_type").text.empty());
-        p.charBox->setCurrentIndex(1);
+        charBoxOf(p)->setCurrentIndex(1);
         EXPECT_EQ(stored("ikmin_char").text, "10");
     }
     ASSERT_TRUE(app::dataStore().load());
     auto& p = make<app::IkminPage>();
-    EXPECT_EQ(p.charBox->currentData().toString(), "10");
+    EXPECT_EQ(charBoxOf(p)->currentData().toString(), "10");
     type(cardOf(p)->field("I_Nks"), "35");
     type(cardOf(p)->field("l_stik"), "20");
     type(cardOf(p)->field("R_lstik"), "1,15");
@@ -69,7 +95,7 @@ TEST_F(ShortCircuitPagesTest, IkminPickersCharacteristicAndCheck)
     type(cardOf(p)->field("I_Ngrp"), "16");
     QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
     EXPECT_TRUE(has(sheet(), "afbryderen slår ikke sikkert fra")) << sheet();
-    p.charBox->setCurrentIndex(0);
+    charBoxOf(p)->setCurrentIndex(0);
     QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
     EXPECT_TRUE(has(sheet(), "– afbryderen slår fra</p>"));
     QTest::mouseClick(clearButtonOf(p), Qt::LeftButton);
@@ -82,7 +108,7 @@ TEST_F(ShortCircuitPagesTest, UnknownStoredCharacteristicLeavesB)
 {
     app::dataStore().put("ikmin_char", app::Json("7"));
     auto& p = make<app::IkminPage>();
-    EXPECT_EQ(p.charBox->currentData().toString(), "5");
+    EXPECT_EQ(charBoxOf(p)->currentData().toString(), "5");
     EXPECT_EQ(stored("ikmin_char").text, "7");
 }
 
@@ -146,8 +172,8 @@ TEST_F(ShortCircuitPagesTest, ANewMessageIsScrolledIntoView)
 TEST_F(ShortCircuitPagesTest, IkminChoicesStartAtOneX)
 {
     auto& p = make<app::IkminPage>();
-    const std::vector<QComboBox*> boxes{p.stikPick->conductorBox, p.stikPick->sectionBox, p.grpPick->conductorBox,
-                                        p.grpPick->sectionBox, p.charBox};
+    const std::vector<QComboBox*> boxes{stikPickConductorBoxOf(p), stikPickSectionBoxOf(p), grpPickConductorBoxOf(p),
+                                        grpPickSectionBoxOf(p), charBoxOf(p)};
     const auto lefts = [&] {
         std::vector<int> xs;
         for (QComboBox* box : boxes) xs.push_back(box->mapTo(&p, QPoint(0, 0)).x());
@@ -157,8 +183,8 @@ TEST_F(ShortCircuitPagesTest, IkminChoicesStartAtOneX)
         return std::all_of(xs.begin(), xs.end(), [&](int x) { return x == xs.front(); });
     };
     EXPECT_TRUE(app::test::waitUntil([&] { return allEqual(lefts()); }));
-    QFont bigger = p.stikPick->captions.front()->font();
+    QFont bigger = stikPickOf(p)->captions.front()->font();
     bigger.setPointSizeF(bigger.pointSizeF() * 1.3);
-    for (QLabel* caption : p.stikPick->captions) caption->setFont(bigger);
+    for (QLabel* caption : stikPickOf(p)->captions) caption->setFont(bigger);
     EXPECT_TRUE(app::test::waitUntil([&] { return allEqual(lefts()); }));
 }

@@ -11,6 +11,7 @@
 #include "tools/solvers/tool_inputs.h"
 #include "tools/solvers/trafo.h"
 #include "widgets/card.h"
+#include "widgets/page_utils.h"
 #include "widgets/sheet_view.h"
 #include "widgets/value_field.h"
 
@@ -39,6 +40,7 @@ TrafoPage::TrafoPage(PageHost* host)
                               "transformer: S er den samme på begge sider."))
 {
     previewView = new SheetView(card());
+    nameParts({{previewView, "previewView"}});
     previewView->setMaximumHeight(300);
     stylePreview(previewView);
     card()->layout->addWidget(previewView);

@@ -10,12 +10,14 @@ class TrafoPage : public ToolPage {
 public:
     explicit TrafoPage(PageHost* host);
 
-    SheetView* previewView = nullptr;
-
 protected:
     fl::ToolOut compute() override;
     void afterClear() override;
     void live() override;
+
+private:
+    // The live drawing; tests find it by its object name, the field's name.
+    SheetView* previewView = nullptr;
 };
 
 }  // namespace app

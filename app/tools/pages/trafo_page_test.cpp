@@ -19,6 +19,11 @@ using app::test::messageViewOf;
 using app::test::primaryButtonOf;
 using app::test::resultAreaOf;
 
+app::SheetView* previewViewOf(const QObject& page)
+{
+    return app::test::named<app::SheetView>(page, "previewView");
+}
+
 class TrafoPageTest : public app::test::PageTest {
 protected:
     app::TrafoPage& page() { return make<app::TrafoPage>(); }
@@ -31,7 +36,7 @@ protected:
 TEST_F(TrafoPageTest, TypingStoresAndRedrawsThePreview)
 {
     page();
-    EXPECT_TRUE(has(p().previewView->html(), "<img"));
+    EXPECT_TRUE(has(previewViewOf(p())->html(), "<img"));
     type(field("U_P"), "230");
     EXPECT_EQ(storedText("trafo_U_P"), "230");
     type(field("U_S"), "23");
@@ -56,7 +61,7 @@ TEST_F(TrafoPageTest, PreviewAndResultShowInTheThemeChosenAfterThem)
         SCOPED_TRACE(mode);
         app::test::chooseTheme(*window_, mode);
         const app::Palette theme = app::test::themePalette(mode), other = app::test::otherPalette(mode);
-        app::test::expectShownIn(*p().previewView, theme, other, true);
+        app::test::expectShownIn(*previewViewOf(p()), theme, other, true);
         app::test::expectShownIn(*resultAreaOf(p())->view(), theme, other, false);
     }
 }

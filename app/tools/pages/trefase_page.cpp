@@ -13,6 +13,7 @@
 #include "tools/solvers/three_phase.h"
 #include "tools/solvers/tool_inputs.h"
 #include "widgets/card.h"
+#include "widgets/page_utils.h"
 #include "widgets/sheet_view.h"
 #include "widgets/value_field.h"
 
@@ -33,6 +34,7 @@ TrefasePage::TrefasePage(PageHost* host)
     previewView->setMaximumHeight(320);
     stylePreview(previewView);
     card()->layout->addWidget(previewView);
+    nameParts({{connBox, "connBox"}, {previewView, "previewView"}});
 
     for (const fl::ToolField& f : fl::threePhaseFields) {
         ValueField* field = addToolField(card(), f);

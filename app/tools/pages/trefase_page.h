@@ -13,14 +13,15 @@ class TrefasePage : public ToolPage {
 public:
     explicit TrefasePage(PageHost* host);
 
-    QComboBox* connBox = nullptr;
-    SheetView* previewView = nullptr;
-
 protected:
     fl::ToolOut compute() override;
     void live() override;
 
 private:
+    // The parts a user works with; tests find each by its object name, the field's name.
+    QComboBox* connBox = nullptr;
+    SheetView* previewView = nullptr;
+
     std::string connection() const;
     void onConnectionChanged();
 };

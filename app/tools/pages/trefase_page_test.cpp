@@ -18,6 +18,16 @@ using app::test::messageViewOf;
 using app::test::primaryButtonOf;
 using app::test::resultAreaOf;
 
+// The page's own parts, found by their object names.
+QComboBox* connBoxOf(const QObject& page)
+{
+    return app::test::named<QComboBox>(page, "connBox");
+}
+app::SheetView* previewViewOf(const QObject& page)
+{
+    return app::test::named<app::SheetView>(page, "previewView");
+}
+
 const std::string starCaption = "Stjerne (Y): U<sub>F</sub> = U<sub>N</sub> / √3";
 const std::string deltaCaption = "Trekant (Δ): U<sub>F</sub> = U<sub>N</sub>";
 
@@ -26,7 +36,7 @@ protected:
     app::TrefasePage& page() { return make<app::TrefasePage>(); }
     app::TrefasePage& p() const { return *static_cast<app::TrefasePage*>(page_.get()); }
     std::string sheet() const { return resultAreaOf(p())->view()->html(); }
-    std::string preview() const { return p().previewView->html(); }
+    std::string preview() const { return previewViewOf(p())->html(); }
     std::string message() const { return messageViewOf(p())->isHidden() ? "" : messageViewOf(p())->html(); }
     app::ValueField* field(const char* id) const { return cardOf(p())->field(id); }
     static app::Json stored(const std::string& key) { return app::dataStore().get(key, app::Json()); }
@@ -41,9 +51,9 @@ protected:
 TEST_F(TrefasePageTest, FirstStartShowsStarWithTheNetVoltage)
 {
     page();
-    EXPECT_EQ(p().connBox->currentData().toString(), "Y");
-    EXPECT_EQ(p().connBox->currentText(), "Stjerne (Y)");
-    EXPECT_EQ(p().connBox->count(), 2);
+    EXPECT_EQ(connBoxOf(p())->currentData().toString(), "Y");
+    EXPECT_EQ(connBoxOf(p())->currentText(), "Stjerne (Y)");
+    EXPECT_EQ(connBoxOf(p())->count(), 2);
     EXPECT_TRUE(has(preview(), starCaption));
     const std::string svg = lastFigure();
     EXPECT_TRUE(has(svg, " = 400 V")) << svg;
@@ -61,12 +71,12 @@ TEST_F(TrefasePageTest, FirstStartShowsStarWithTheNetVoltage)
 TEST_F(TrefasePageTest, PickingDeltaIsStoredAndRedrawn)
 {
     page();
-    p().connBox->setCurrentIndex(1);
+    connBoxOf(p())->setCurrentIndex(1);
     EXPECT_EQ(stored("tf_conn").text, "D");
     EXPECT_TRUE(has(preview(), deltaCaption));
     closeWindow();
     page();
-    EXPECT_EQ(p().connBox->currentData().toString(), "D");
+    EXPECT_EQ(connBoxOf(p())->currentData().toString(), "D");
     EXPECT_TRUE(has(preview(), deltaCaption));
 }
 
@@ -74,7 +84,7 @@ TEST_F(TrefasePageTest, AStoredTextThatFitsNoItemLeavesStar)
 {
     app::dataStore().put("tf_conn", app::Json(std::string("Q")));
     page();
-    EXPECT_EQ(p().connBox->currentData().toString(), "Y");
+    EXPECT_EQ(connBoxOf(p())->currentData().toString(), "Y");
     EXPECT_EQ(stored("tf_conn").text, "Q");
 }
 
@@ -96,7 +106,7 @@ TEST_F(TrefasePageTest, ConnectionChangeWaitsForTheNextRunOrRebuild)
     type(field("R"), "10");
     QTest::mouseClick(primaryButtonOf(p()), Qt::LeftButton);
     ASSERT_TRUE(has(sheet(), "Trefaset belastning i stjerne"));
-    p().connBox->setCurrentIndex(1);
+    connBoxOf(p())->setCurrentIndex(1);
     EXPECT_TRUE(has(sheet(), "Trefaset belastning i stjerne"));
     p().onSettingsChanged();
     EXPECT_TRUE(has(sheet(), "Trefaset belastning i trekant"));
@@ -127,11 +137,12 @@ TEST_F(TrefasePageTest, ThemeChangeRestylesThePreview)
 {
     const app::test::ThemeKept kept;
     page();
-    EXPECT_EQ(app::lookOf(p().previewView), app::Look::preview);
+    EXPECT_EQ(app::lookOf(previewViewOf(p())), app::Look::preview);
     for (const int mode : {2, 1}) {
         SCOPED_TRACE(mode);
         app::test::chooseTheme(*window_, mode);
-        app::test::expectShownIn(*p().previewView, app::test::themePalette(mode), app::test::otherPalette(mode), true);
+        app::test::expectShownIn(*previewViewOf(p()), app::test::themePalette(mode), app::test::otherPalette(mode),
+                                 true);
     }
 }
 
