@@ -585,7 +585,7 @@ std::string readPrefix(const std::string& rest, const std::string& unit, double 
     return prefixFactors.count(prefix) ? prefix : "";
 }
 
-// What one of the rest after a number reads as in the field's unit ("k" 1000 in W, "mm" 0,001 in m).
+// What one of the unit typed after a number is in the field's unit ("k" 1000 in W, "mm" 0,001 in m).
 double unitScale(const std::string& rest, const std::string& unit)
 {
     QuantityReading scratch;
@@ -595,7 +595,8 @@ double unitScale(const std::string& rest, const std::string& unit)
 }
 
 // The text as read, split at the unit after the number or calculation, which starts in s (the
-// text as plainTyped gives it) at unitStart: the whole text is the value when no unit follows.
+// text as plainTyped gives it) at unitStart: the whole text is the value when no unit follows, or
+// when the unit is not found in the text as it stands.
 AsRead splitAsRead(const std::string& text, const std::string& s, std::size_t unitStart, const std::string& unit)
 {
     const std::size_t at = unitStart >= s.size() ? std::string::npos : tailStart(text, s, unitStart);
@@ -715,7 +716,8 @@ std::string readingRefusal(const QuantityReading& reading, const std::string& na
 std::string unreadNote(const QuantityReading& reading)
 {
     if (reading.unread.empty()) return "";
-    const std::string part = reading.unread.of(reading.typed);
+    // Quoted from the text, so escaped as the callers escape the text.
+    const std::string part = htmlAttrEscape(reading.unread.of(reading.typed));
     if (reading.unitInside) return " – enheden " + part + " kan kun stå til sidst, efter hele regnestykket";
     return " – skriv * for gange, ikke " + part;
 }

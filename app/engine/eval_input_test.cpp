@@ -554,6 +554,10 @@ TEST(QuantityReader, RefusalsNameWhatCouldNotBeRead)
         {"2*17,5 A", "m", "", "L skal skrives i m (du skrev 2*17,5 A)."},
         {"1 4/10 mm2", "mm²", "", "Jeg kan ikke læse L (du skrev 1 4/10 mm2)."},
         {"5 xyz", "W", "", "Jeg kan ikke læse L (du skrev 5 xyz)."},
+        // The part is quoted from the text, escaped as the text is.
+        {"2 k<b>W+1 W", "W", "k<b>W",
+         "Jeg kan ikke læse L (du skrev 2 k&lt;b&gt;W+1 W – enheden k&lt;b&gt;W kan kun stå til sidst, efter hele "
+         "regnestykket)."},
         {"250 øre/kWh", "kr/kWh", "", "L skal skrives i kr/kWh (du skrev 250 øre/kWh)."},
     };
     for (const Case& c : cases) {
@@ -561,7 +565,7 @@ TEST(QuantityReader, RefusalsNameWhatCouldNotBeRead)
         const QuantityReading r = readQuantity(c.text, c.unit);
         EXPECT_FALSE(r.ok());
         EXPECT_EQ(r.unread.of(r.typed), c.part);
-        EXPECT_EQ(readingRefusal(r, "L", r.typed), c.said);
+        EXPECT_EQ(readingRefusal(r, "L", htmlAttrEscape(r.typed)), c.said);
     }
     // What reads stays read: the x of a name, a unit after the whole calculation, 5π m.
     EXPECT_DOUBLE_EQ(readQuantity("2*17,5 m", "m").value, 35);
