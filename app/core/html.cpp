@@ -72,39 +72,24 @@ std::string unitSuffix(const std::string& unit)
 
 }  // namespace
 
-namespace {
-
-// A number followed by a unit: it starts as a number does and ends in a letter or a unit's sign.
-bool numberWithUnit(const std::string& text)
-{
-    if (text.empty() ||
-        !(isDigit(text[0]) || ((text[0] == '-' || text[0] == '+') && text.size() > 1 && isDigit(text[1]))))
-        return false;
-    for (const char* sign : {"²", "Ω", "°", "%", "m2", "m^2"})
-        if (endsWith(text, sign)) return true;
-    return isLetter(text.back());
-}
-
-}  // namespace
-
 std::string htmlEquationLine(const std::string& symbol, const QuantityReading& typed, double value,
                              const std::string& unit)
 {
     const std::string head = htmlValueSpan(symbol) + " = ";
     const std::string shown = formatQuantity(value, unit);
     if (typed.typed.empty()) return head + shown;
+    const AsRead& read = typed.asRead;
     // A prefix alone ("4,7k") restates with the line's unit; one on a unit only in the unit read in.
-    if (!typed.prefix.empty() && (typed.unit == unit || endsWith(typed.typed, typed.prefix)))
+    if (!typed.prefix.empty() && (typed.unit == unit || read.barePrefix))
         return head + formatNumber(typed.number, 5) + " " + writtenPrefix(typed.prefix) + unit + " = " + shown;
     // A plain number, alone or before the unit it was read in ("25 m"), needs no restating.
     if (typed.plain || (typed.plainBeforeUnit && typed.unit == unit)) return head + shown;
-    // A value typed with the line's unit ("5,5 kW") reads as the value typed without it.
-    std::string bare = typed.typed;
-    if (!unit.empty() && bare.size() > unit.size() && bare.compare(bare.size() - unit.size(), unit.size(), unit) == 0)
-        bare = trim(bare.substr(0, bare.size() - unit.size()));
-    // Typed in another unit or spelling ("5500 W" in kW, "5,5 KW"): as typed, then as read.
-    if (numberWithUnit(bare)) return head + htmlEscape(bare) + " = " + shown;
-    return head + htmlEscape(bare) + unitSuffix(unit) + " = " + shown;
+    // Typed in another unit or spelling, or a calculation with a prefix alone after it ("5500 W" in
+    // kW, "5,5 KW", "9 KΩ", "2*7µ"): as typed, then as read.
+    const std::string unitTyped = read.unit.of(typed.typed);
+    if (!unitTyped.empty() && unitTyped != unit) return head + htmlEscape(typed.typed) + " = " + shown;
+    // Typed with the line's unit or none ("400/√3", "5,5 kW" on a kW line): the value as typed, in the unit.
+    return head + htmlEscape(read.value.of(typed.typed)) + unitSuffix(unit) + " = " + shown;
 }
 
 std::string htmlCrumbBlock(const std::string& symbol, const QuantityReading& typed, double value,

@@ -26,10 +26,10 @@ std::string htmlEquationTable(const std::vector<fl::EqStep>& rows);
 std::string htmlHintParagraph(const std::string& text);
 // The text with every tag ("<" up to the next ">", something between) removed.
 std::string withoutTags(const std::string& html);
-// A known quantity with its value, restating what the user typed when that says more: the text
-// as typed, and a number with a prefix as the reader read it ("4,7 kΩ") when it was read in unit.
-// typed is the reading of the text the value came from; an empty one (nothing typed) restates
-// nothing.
+// A known quantity with its value, restating what the user typed when that says more: the value
+// and unit as the reader split them (QuantityReading::asRead), and a number with a prefix as the
+// reader read it ("4,7 kΩ") when it was read in unit. typed is the reading of the text the value
+// came from; an empty one (nothing typed) restates nothing.
 std::string htmlEquationLine(const std::string& symbol, const QuantityReading& typed, double value,
                              const std::string& unit);
 // The equation line in a div, with an optional muted comment after it.

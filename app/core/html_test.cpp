@@ -79,14 +79,27 @@ TEST(HtmlEquationTable, RowsAndContinuationLines)
     EXPECT_TRUE(fl::copySteps({}).empty());
 }
 
-// What the reader made of a text, as readQuantity hands it on: the text, and a number with a prefix.
-app::QuantityReading reading(const char* typed, double number = kNaN, const char* prefix = "", const char* unit = "")
+// What the reader made of a text, as readQuantity hands it on: the text split as read, "|" marking
+// where the unit typed starts ("78 |MΩ": the value "78", the unit "MΩ"), and a number with a prefix.
+app::QuantityReading reading(const std::string& split, double number = kNaN, const char* prefix = "",
+                             const char* unit = "")
 {
     app::QuantityReading r;
-    r.typed = typed;
+    const std::size_t bar = split.find('|');
+    r.typed = bar == std::string::npos ? split : split.substr(0, bar) + split.substr(bar + 1);
+    const std::size_t unitStart = bar == std::string::npos ? r.typed.size() : bar;
+    const std::size_t valueEnd = split.find_last_not_of(' ', unitStart - 1) + 1;
+    r.asRead = {{0, valueEnd}, {unitStart, r.typed.size() - unitStart}};
     r.unit = unit;
     r.number = number;
     r.prefix = prefix;
+    return r;
+}
+
+// A reading whose unit the reader found a prefix alone on the field's unit.
+app::QuantityReading barePrefix(app::QuantityReading r)
+{
+    r.asRead.barePrefix = true;
     return r;
 }
 
@@ -115,16 +128,28 @@ TEST(HtmlEquationLine, RestatesTheReadingWhenItSaysMore)
         {plainReading("230"), 230, "V", "<span class=\"v\">U</span> = 230 V"},
         // Whether the text is a plain number is the reader's word, not found again from the text.
         {reading("230"), 230, "V", "<span class=\"v\">U</span> = 230 V = 230 V"},
-        {plainReading("25 m", "m", true), 25, "m", "<span class=\"v\">U</span> = 25 m"},
+        {plainReading("25 |m", "m", true), 25, "m", "<span class=\"v\">U</span> = 25 m"},
         // A plain number before the unit it was read in, on a line of another unit: restated.
-        {plainReading("41,24 vind./V", "vind./V", true), 41.24, "",
+        {plainReading("41,24 |vind./V", "vind./V", true), 41.24, "",
          "<span class=\"v\">U</span> = 41,24 vind./V = 41,24"},
         // The number and prefix as read, whatever the text: not read again from it.
-        {reading("4,7k", 4.7, "k", "Ω"), 4700, "Ω", "<span class=\"v\">U</span> = 4,7 kΩ = 4700 Ω"},
-        {reading("47e-1 k", 4.7, "k", "Ω"), 4700, "Ω", "<span class=\"v\">U</span> = 4,7 kΩ = 4700 Ω"},
-        {reading("50u", 50, "u", "F"), 5e-5, "F", "<span class=\"v\">U</span> = 50 µF = 50·10⁻⁶ F"},
+        {reading("4,7|k", 4.7, "k", "Ω"), 4700, "Ω", "<span class=\"v\">U</span> = 4,7 kΩ = 4700 Ω"},
+        {reading("47e-1 |k", 4.7, "k", "Ω"), 4700, "Ω", "<span class=\"v\">U</span> = 4,7 kΩ = 4700 Ω"},
+        {reading("50|u", 50, "u", "F"), 5e-5, "F", "<span class=\"v\">U</span> = 50 µF = 50·10⁻⁶ F"},
         // Read in another unit than the line's: restated as typed.
-        {reading("78 MΩ", 78, "M", "Ω"), 78e6, "", "<span class=\"v\">U</span> = 78 MΩ = 78·10⁶"},
+        {reading("78 |MΩ", 78, "M", "Ω"), 78e6, "", "<span class=\"v\">U</span> = 78 MΩ = 78·10⁶"},
+        // The value and the unit as the reader split them, not found again from the text: a unit
+        // that ends in the line's is no unit of the line, and a value ending in a letter takes it.
+        {reading("2*17,5 |mm"), 0.035, "m", "<span class=\"v\">U</span> = 2*17,5 mm = 0,035 m"},
+        {reading("(2+3) |kW"), 5000, "W", "<span class=\"v\">U</span> = (2+3) kW = 5000 W"},
+        {reading("2*pi"), 6.2832, "V", "<span class=\"v\">U</span> = 2*pi V = 6,2832 V"},
+        {reading("2 * 3 |V"), 6, "V", "<span class=\"v\">U</span> = 2 * 3 V = 6 V"},
+        {reading("9 |KΩ"), 9000, "Ω", "<span class=\"v\">U</span> = 9 KΩ = 9000 Ω"},
+        // A calculation with a prefix alone after it: as typed, whatever the prefix's letter.
+        {barePrefix(reading("2*7|µ")), 14e-6, "V", "<span class=\"v\">U</span> = 2*7µ = 14·10⁻⁶ V"},
+        {barePrefix(reading("2*17|n")), 34e-9, "V", "<span class=\"v\">U</span> = 2*17n = 34·10⁻⁹ V"},
+        // The program's own power of ten is no unit: the line's unit follows it.
+        {reading("5,07·10¹²"), 5.07e12, "A", "<span class=\"v\">U</span> = 5,07·10¹² A = 5,07·10¹² A"},
         // Outside text is escaped.
         {reading("2<3"), 2, "A", "<span class=\"v\">U</span> = 2&lt;3 A = 2 A"},
         {reading("a&b"), 2, "A", "<span class=\"v\">U</span> = a&amp;b A = 2 A"},

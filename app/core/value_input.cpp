@@ -34,16 +34,6 @@ std::size_t signedNumberLength(const std::string& s)
     return n ? sign + n : 0;
 }
 
-// The length of the blank at i (an ASCII one, U+00A0, U+2009 or U+202F), 0 for none.
-std::size_t blankLength(const std::string& s, std::size_t i)
-{
-    if (isSpace(s[i])) return 1;
-    for (const char* blank : {"\u00A0", "\u2009", "\u202F"})
-        if (s.compare(i, std::char_traits<char>::length(blank), blank) == 0)
-            return std::char_traits<char>::length(blank);
-    return 0;
-}
-
 // Whether the blank in [from, to) holds a line end or a tab: two values pasted from two lines or two
 // cells of a sheet, never one number.
 bool breaksLine(const std::string& s, std::size_t from, std::size_t to)
@@ -99,6 +89,32 @@ bool joinsDigitGroups(const std::string& s, std::size_t from, std::size_t to)
 }  // namespace
 
 const std::map<std::string, double>& prefixFactors = prefixFactorTable();
+
+std::size_t blankLength(const std::string& s, std::size_t i)
+{
+    if (isSpace(s[i])) return 1;
+    for (const char* blank : {"\u00A0", "\u2009", "\u202F"})
+        if (s.compare(i, std::char_traits<char>::length(blank), blank) == 0)
+            return std::char_traits<char>::length(blank);
+    return 0;
+}
+
+std::size_t blankBefore(const std::string& s, std::size_t end)
+{
+    if (end == 0) return 0;
+    if (isSpace(s[end - 1])) return 1;
+    for (const char* blank : {"\u00A0", "\u2009", "\u202F"}) {
+        const std::size_t n = std::char_traits<char>::length(blank);
+        if (end >= n && s.compare(end - n, n, blank) == 0) return n;
+    }
+    return 0;
+}
+
+std::string TextSpan::of(const std::string& text) const
+{
+    if (offset >= text.size()) return "";
+    return text.substr(offset, length);
+}
 
 bool QuantityReading::ok() const
 {

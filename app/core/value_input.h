@@ -13,6 +13,24 @@ namespace app {
 // holds may be stored, so every field is bounded to it.
 constexpr std::size_t kMaxTypedLength = 1000;
 
+// A stretch of a typed text, in bytes: where it starts and how long it is.
+struct TextSpan {
+    std::size_t offset = 0;
+    std::size_t length = 0;
+    bool empty() const { return length == 0; }
+    // The characters of text the span covers ("" where it runs past the end).
+    std::string of(const std::string& text) const;
+};
+
+// What was read, as it was typed: the number or calculation, and the unit or prefix typed after
+// it, each a span of the typed text. "2 * 17,5 m" is "2 * 17,5" and "m", "4,7k" is "4,7" and "k",
+// "400/√3" is all value; the blank between them, if any, is the rest.
+struct AsRead {
+    TextSpan value;
+    TextSpan unit;            // empty when no unit or prefix was typed
+    bool barePrefix = false;  // the unit is a prefix alone on the field's unit ("k" of "4,7k" in Ω)
+};
+
 // What a person typed, read for a field whose values are in a given unit: what the one reader
 // (readQuantity, engine/eval_input.h) made of it, handed on to whatever restates or refuses it.
 struct QuantityReading {
@@ -29,10 +47,11 @@ struct QuantityReading {
     std::string pointNumber;          // the number that reads two ways, blanks out ("7.500", "-1000.500"); "" if none
     double halfUnit =
         0;  // half a unit in the last typed digit, in the field's unit ("4,7 kΩ" in Ω: 50); 0 for a calculation
-    // What of an unreadable text its refusal names: an "x" written for times ("2x17,5 m"), or a unit
-    // inside a calculation ("kW" in "5,5 kW + 500 W"); "" when it names no part.
-    std::string unreadPart;
-    bool unitInside = false;  // unreadPart is a unit that stands inside a calculation
+    // What of an unreadable text its refusal names, as a span of typed: an "x" written for times
+    // ("2x17,5 m"), or a unit inside a calculation ("kW" in "5,5 kW + 500 W"); empty when it names
+    // no part.
+    TextSpan unread;
+    bool unitInside = false;  // the unread part is a unit that stands inside a calculation
     // A number followed by an SI prefix on the field's unit, as read: the number before the prefix
     // and the prefix as typed ("4,7" and "k" of "4,7k" and of "4,7 kΩ" in an Ω field); NaN and ""
     // for any other text, "35 M" in a metre field among them (the metre with caps lock on).
@@ -42,6 +61,8 @@ struct QuantityReading {
     // unit it was read in after it ("25 m" in a metre field). What restates a reading asks these.
     bool plain = false;
     bool plainBeforeUnit = false;
+    // The text split as it was read, for restating it; empty spans unless the text was read.
+    AsRead asRead;
     bool ok() const;
 };
 
@@ -58,6 +79,10 @@ bool parseNumber(const std::string& text, double& value, std::string& prefix);
 // "5 1/2", "1000 000"): taken out, it would make one of them; and for a line end or a tab
 // anywhere inside ("230⏎400", "230⇥400": two values pasted, never one number).
 bool removeBlanks(const std::string& text, std::string& out);
+// The length of the blank (white space, a no-break or thin space) that starts at i, or that ends
+// at end; 0 for none.
+std::size_t blankLength(const std::string& text, std::size_t i);
+std::size_t blankBefore(const std::string& text, std::size_t end);
 // The text without white space, control characters and the blanks removeBlanks takes (no-break,
 // thin, narrow no-break) at either end: a text of blanks alone is empty.
 std::string trimBlanks(const std::string& text);

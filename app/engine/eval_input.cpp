@@ -390,7 +390,8 @@ bool endsValue(const std::string& s, std::size_t end)
 
 // A small calculation ("230/√3"), or one followed by a unit ("2*17,5m" in m is 35): the unit is
 // read as after a number, for the whole calculation; a unit never becomes the last number's prefix.
-void readCalculation(const std::string& s, const std::string& unit, PercentAs percent, QuantityReading& r)
+// Gives where in s the unit starts, s.size() for none.
+std::size_t readCalculation(const std::string& s, const std::string& unit, PercentAs percent, QuantityReading& r)
 {
     for (std::size_t at = 1; at < s.size(); ++at) {
         if (!endsValue(s, at) || isDigit(s[at]) || s.find_first_of("()+-*=", at) != std::string::npos) continue;
@@ -408,12 +409,12 @@ void readCalculation(const std::string& s, const std::string& unit, PercentAs pe
         r.unitTyped = true;
         r.otherUnit = read.otherUnit;
         r.writeIn = read.writeIn;
-        if (std::isnan(factor) || !prefixesRead(head, unit, percent, r)) return;
+        if (std::isnan(factor) || !prefixesRead(head, unit, percent, r)) return at;
         r.value = std::isfinite(value) ? value : kNaN;
-        return;
+        return at;
     }
-    if (!prefixesRead(s, unit, percent, r)) return;
-    r.value = evalInput(s);
+    if (prefixesRead(s, unit, percent, r)) r.value = evalInput(s);
+    return s.size();
 }
 
 // Whether the field's values are degrees ("°").
@@ -429,24 +430,80 @@ bool usesPi(const std::string& text)
     return text.find("\u03C0") != std::string::npos || toLowerAscii(text).find("pi") != std::string::npos;
 }
 
-// The text without any blank, for naming a part of one that could not be read at all ("2 x 17,5 m").
-std::string withoutBlanks(const std::string& text)
-{
+// The text without any blank and with "−" as "-", for naming a part of one that could not be read
+// at all ("2 x 17,5 m"), and where each of its bytes came from in the text: byte i of out is
+// text[from[i], to[i]).
+struct Compacted {
     std::string out;
-    for (char c : text)
-        if (!isSpace(c)) out += c;
-    return replaceAll(replaceAll(replaceAll(out, "\u00A0", ""), "\u2009", ""), "\u202F", "");
+    std::vector<std::size_t> from, to;
+};
+
+Compacted compacted(const std::string& text)
+{
+    Compacted c;
+    const std::string minus = "\u2212";
+    for (std::size_t i = 0; i < text.size();) {
+        if (const std::size_t blank = blankLength(text, i)) {
+            i += blank;
+            continue;
+        }
+        const std::size_t n = text.compare(i, minus.size(), minus) == 0 ? minus.size() : 1;
+        c.out += n == 1 ? text[i] : '-';
+        c.from.push_back(i);
+        c.to.push_back(i + n);
+        i += n;
+    }
+    return c;
 }
 
-// An x or X written for times between two values ("3x16", "2X(1+2)"), "" for none.
-std::string timesSignX(const std::string& s)
+// Where in the text the tail of s from k starts, s being the text as the reader works it out
+// (plainTyped): the tail is a unit, whose only change is the blanks taken out. text.size() when the
+// tail is empty; npos when the tail is not the text's.
+std::size_t tailStart(const std::string& text, const std::string& s, std::size_t k)
+{
+    std::size_t j = text.size(), i = s.size();
+    while (i > k) {
+        if (const std::size_t blank = blankBefore(text, j)) {
+            j -= blank;
+        } else if (j > 0 && text[j - 1] == s[i - 1]) {
+            --j;
+            --i;
+        } else {
+            return std::string::npos;
+        }
+    }
+    return j;
+}
+
+// The text with a line end shown as "⏎" and a tab as "⇥", and the span moved along with it.
+std::string lineEndsShown(const std::string& text, TextSpan& span)
+{
+    std::string out;
+    std::vector<std::size_t> at(text.size() + 1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        at[i] = out.size();
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        if (text[i] == '\r' || text[i] == '\n')
+            out += "\u23CE";
+        else if (text[i] == '\t')
+            out += "\u21E5";
+        else
+            out += text[i];
+    }
+    at[text.size()] = out.size();
+    if (!span.empty()) span = {at[span.offset], at[span.offset + span.length] - at[span.offset]};
+    return out;
+}
+
+// Where an x or X written for times between two values stands ("3x16", "2X(1+2)"), npos for none.
+std::size_t timesSignX(const std::string& s)
 {
     for (std::size_t i = 1; i + 1 < s.size(); ++i) {
         if (s[i] != 'x' && s[i] != 'X') continue;
         const bool after = isDigit(s[i + 1]) || s[i + 1] == '(';
-        if (endsValue(s, i) && after) return std::string(1, s[i]);
+        if (endsValue(s, i) && after) return i;
     }
-    return "";
+    return std::string::npos;
 }
 
 // Whether the character at i ends a unit written after a value: an operator, a bracket, a digit.
@@ -469,15 +526,15 @@ bool readsAsUnit(const std::string& run, const std::string& unit)
     return !std::isnan(factor) || !scratch.otherUnit.empty();
 }
 
-// A unit written after a value with more of the calculation after it ("kW" in "5,5kW+500W", "m" in
-// "17,5m*2"), "" for none.
-std::string unitInsideCalculation(const std::string& s, const std::string& unit)
+// Where a unit written after a value with more of the calculation after it stands ("kW" in
+// "5,5kW+500W", "m" in "17,5m*2"): its start and length in s, an empty span for none.
+TextSpan unitInsideCalculation(const std::string& s, const std::string& unit)
 {
     for (std::size_t i = 1; i < s.size(); ++i) {
         if (!endsValue(s, i) || endsUnitRun(s, i)) continue;
         std::size_t end = i;
         while (end < s.size() && !endsUnitRun(s, end)) ++end;
-        if (end == s.size()) return "";
+        if (end == s.size()) return {};
         // Digits after the letters are part of the unit ("mm2") or a second number ("1 4/10 mm2").
         std::size_t unitEnd = end;
         while (unitEnd < s.size() && isDigit(s[unitEnd])) ++unitEnd;
@@ -490,11 +547,10 @@ std::string unitInsideCalculation(const std::string& s, const std::string& unit)
             i = end;
             continue;
         }
-        const std::string run = s.substr(i, unitEnd - i);
-        if (readsAsUnit(run, unit)) return run;
+        if (readsAsUnit(s.substr(i, unitEnd - i), unit)) return {i, unitEnd - i};
         i = end;
     }
-    return "";
+    return {};
 }
 
 // A text that could not be read, with the part its refusal names: an x for times, or, in a field
@@ -503,13 +559,16 @@ std::string unitInsideCalculation(const std::string& s, const std::string& unit)
 void nameUnreadPart(QuantityReading& r, const std::string& unit)
 {
     if (r.ok() || r.empty || r.tooLong) return;
-    const std::string s = withoutBlanks(replaceAll(r.typed, "\u2212", "-"));
-    r.unreadPart = timesSignX(s);
-    if (r.unreadPart.empty() && !unit.empty()) {
-        r.unreadPart = unitInsideCalculation(s, unit);
-        r.unitInside = !r.unreadPart.empty();
+    const Compacted c = compacted(r.typed);
+    TextSpan part;
+    if (const std::size_t x = timesSignX(c.out); x != std::string::npos) part = {x, 1};
+    if (part.empty() && !unit.empty()) {
+        part = unitInsideCalculation(c.out, unit);
+        r.unitInside = !part.empty();
     }
-    if (r.unreadPart.empty()) return;
+    if (part.empty()) return;
+    const std::size_t start = c.from[part.offset];
+    r.unread = {start, c.to[part.offset + part.length - 1] - start};
     r.otherUnit.clear();
     r.writeIn.clear();
 }
@@ -524,6 +583,28 @@ std::string readPrefix(const std::string& rest, const std::string& unit, double 
                                    ? rest.substr(0, rest.size() - unit.size())
                                    : rest;
     return prefixFactors.count(prefix) ? prefix : "";
+}
+
+// What one of the unit typed after a number is in the field's unit ("k" 1000 in W, "mm" 0,001 in m).
+double unitScale(const std::string& rest, const std::string& unit)
+{
+    QuantityReading scratch;
+    double scale = 1;
+    unitFactor(rest, unit, PercentAs::Fraction, 1, scratch, scale);
+    return scale;
+}
+
+// The text as read, split at the unit after the number or calculation, which starts in s (the
+// text as plainTyped gives it) at unitStart: the whole text is the value when no unit follows, or
+// when the unit is not found in the text as it stands.
+AsRead splitAsRead(const std::string& text, const std::string& s, std::size_t unitStart, const std::string& unit)
+{
+    const std::size_t at = unitStart >= s.size() ? std::string::npos : tailStart(text, s, unitStart);
+    if (at == std::string::npos) return {{0, text.size()}, {text.size(), 0}, false};
+    std::size_t valueEnd = at;
+    while (const std::size_t blank = blankBefore(text, valueEnd)) valueEnd -= blank;
+    const std::string rest = s.substr(unitStart);
+    return {{0, valueEnd}, {at, text.size() - at}, readPrefix(rest, unit, unitScale(rest, unit)) == rest};
 }
 
 QuantityReading readTyped(const std::string& text, const std::string& unit, PercentAs percent)
@@ -547,6 +628,7 @@ QuantityReading readTyped(const std::string& text, const std::string& unit, Perc
             r.pointWithThousands = std::isfinite(number) && looksLikeThousands(s);
             if (r.pointWithThousands) r.pointNumber = s;
             if (r.ok()) r.halfUnit = typedHalfUnit(s);
+            if (r.ok()) r.asRead = splitAsRead(r.typed, s, s.size(), unit);
             return r;
         }
         double value = number;
@@ -557,18 +639,18 @@ QuantityReading readTyped(const std::string& text, const std::string& unit, Perc
             r.pointWithThousands = r.ok() && looksLikeThousands(s.substr(0, s.size() - rest.size()));
             if (r.pointWithThousands) r.pointNumber = s.substr(0, s.size() - rest.size());
             // The unit's scale is what one of it reads as; a per cent grows by a hundredth either way.
-            QuantityReading scratch;
-            double scale = 1;
-            unitFactor(rest, unit, PercentAs::Fraction, 1, scratch, scale);
+            const double scale = unitScale(rest, unit);
             if (r.ok()) r.halfUnit = typedHalfUnit(s.substr(0, s.size() - rest.size())) * std::fabs(scale);
             r.prefix = r.ok() ? readPrefix(rest, unit, scale) : "";
             r.perCent = respell(rest) == "%";
             if (!r.prefix.empty()) r.number = number;
+            if (r.ok()) r.asRead = splitAsRead(r.typed, s, s.size() - rest.size(), unit);
             return r;
         }
         if (!r.otherUnit.empty()) return r;
     }
-    readCalculation(s, unit, percent, r);
+    const std::size_t unitStart = readCalculation(s, unit, percent, r);
+    if (r.ok()) r.asRead = splitAsRead(r.typed, s, unitStart, unit);
     // "2*7.500" is 15 or 15 000 as "7.500" is 7,5 or 7 500.
     if (r.ok()) r.pointNumber = thousandsInside(s);
     r.pointWithThousands = !r.pointNumber.empty();
@@ -596,9 +678,7 @@ QuantityReading readQuantity(const std::string& text, const std::string& unit, P
                         isPlainNumber(r.typed.substr(0, numberEnd));
     nameUnreadPart(r, unit);
     // Quoted, a line end or a tab would show as a blank ("230 400", which reads): shown as itself.
-    if (!r.ok() && r.typed.find_first_of("\t\n\r") != std::string::npos)
-        r.typed =
-            replaceAll(replaceAll(replaceAll(replaceAll(r.typed, "\r\n", "\n"), "\r", "\n"), "\n", "⏎"), "\t", "⇥");
+    if (!r.ok() && r.typed.find_first_of("\t\n\r") != std::string::npos) r.typed = lineEndsShown(r.typed, r.unread);
     return r;
 }
 
@@ -635,10 +715,11 @@ std::string readingRefusal(const QuantityReading& reading, const std::string& na
 
 std::string unreadNote(const QuantityReading& reading)
 {
-    if (reading.unreadPart.empty()) return "";
-    if (reading.unitInside)
-        return " – enheden " + reading.unreadPart + " kan kun stå til sidst, efter hele regnestykket";
-    return " – skriv * for gange, ikke " + reading.unreadPart;
+    if (reading.unread.empty()) return "";
+    // Quoted from the text, so escaped as the callers escape the text.
+    const std::string part = htmlAttrEscape(reading.unread.of(reading.typed));
+    if (reading.unitInside) return " – enheden " + part + " kan kun stå til sidst, efter hele regnestykket";
+    return " – skriv * for gange, ikke " + part;
 }
 
 bool plainCalculation(const std::string& text, std::string& plain)

@@ -45,7 +45,8 @@ std::string readingRefusal(const QuantityReading& reading, const std::string& na
 
 // What a refusal adds after the quoted text to name the part it could not read, " – skriv * for
 // gange, ikke x" or " – enheden kW kan kun stå til sidst, efter hele regnestykket"; "" when the
-// reading names no part. The part is an x or a unit symbol, so the note goes into HTML as it is.
+// reading names no part. The part is quoted from the text escaped for HTML, as callers escape the
+// text they quote ("k&lt;W" of "5 k<W + 2 W").
 std::string unreadNote(const QuantityReading& reading);
 
 // The value of a typed field; NaN when it cannot be read or is not finite.

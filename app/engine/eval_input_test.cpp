@@ -554,14 +554,18 @@ TEST(QuantityReader, RefusalsNameWhatCouldNotBeRead)
         {"2*17,5 A", "m", "", "L skal skrives i m (du skrev 2*17,5 A)."},
         {"1 4/10 mm2", "mm²", "", "Jeg kan ikke læse L (du skrev 1 4/10 mm2)."},
         {"5 xyz", "W", "", "Jeg kan ikke læse L (du skrev 5 xyz)."},
+        // The part is quoted from the text, escaped as the text is.
+        {"2 k<b>W+1 W", "W", "k<b>W",
+         "Jeg kan ikke læse L (du skrev 2 k&lt;b&gt;W+1 W – enheden k&lt;b&gt;W kan kun stå til sidst, efter hele "
+         "regnestykket)."},
         {"250 øre/kWh", "kr/kWh", "", "L skal skrives i kr/kWh (du skrev 250 øre/kWh)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " in " + c.unit);
         const QuantityReading r = readQuantity(c.text, c.unit);
         EXPECT_FALSE(r.ok());
-        EXPECT_EQ(r.unreadPart, c.part);
-        EXPECT_EQ(readingRefusal(r, "L", r.typed), c.said);
+        EXPECT_EQ(r.unread.of(r.typed), c.part);
+        EXPECT_EQ(readingRefusal(r, "L", htmlAttrEscape(r.typed)), c.said);
     }
     // What reads stays read: the x of a name, a unit after the whole calculation, 5π m.
     EXPECT_DOUBLE_EQ(readQuantity("2*17,5 m", "m").value, 35);
@@ -1163,3 +1167,257 @@ TEST(PlainCalculation, TakesTheBlanksAndPowersOfTenTheReaderTakes)
 }
 
 }  // namespace
+
+namespace {
+
+// The blanks a person or a paste puts between a number and its unit or around a sign.
+const char* const kBlanks[] = {"", " ", "  ", "\u00A0", "\u2009", "\u202F"};
+
+// Whether a span starts and ends on whole characters of the text and lies inside it.
+bool onCharacters(const std::string& text, const TextSpan& span)
+{
+    const auto starts = [&](std::size_t at) {
+        return at == text.size() || (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80);
+    };
+    return span.offset + span.length <= text.size() && starts(span.offset) && starts(span.offset + span.length);
+}
+
+// Whether the text is blanks alone, as the reader takes them between a value and its unit.
+bool allBlanks(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = blankLength(text, i);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+// A typed text built from parts whose places the generator knows, and what it reads as.
+struct Built {
+    std::string text;
+    double value = kNaN;       // NaN: not read
+    std::string valuePart;     // the number or calculation as typed
+    std::string unitPart;      // the unit or prefix as typed, "" for none
+    std::string unreadPart;    // the part a refusal names, "" for none
+    std::size_t unreadAt = 0;  // where it stands in the text as the reading quotes it
+};
+
+}  // namespace
+
+// Seeded texts of every class a person types into a value field: plain numbers over twelve decades
+// with a decimal comma or point and a sign, digit groups, prefixes alone, units with and without a
+// prefix and in capitals, calculations with and without a unit after them, trailing junk, blanks
+// of every kind, empty fields, an x for times and a unit inside a calculation. The spans the
+// reading carries index exactly what the generator put there: the value as typed, the unit as
+// typed with only blanks between them, and the part a refusal names; the value and unit as read,
+// typed again without the blanks, read back to the same value, as does a prefix as restated.
+TEST(QuantityReaderSpans, SeededSpansIndexWhatWasReadAndWhatWasNot)
+{
+    DisplaySettingsScope display(true, app::RoundingMode::precise);
+    struct Prefix {
+        const char* typed;
+        double factor;
+    };
+    const Prefix prefixes[] = {{"k", 1e3}, {"M", 1e6}, {"G", 1e9}, {"m", 1e-3}, {"µ", 1e-6}, {"u", 1e-6}, {"n", 1e-9}};
+    // Capitals that caps lock makes of a prefix before the unit ("9 KΩ").
+    const Prefix capitals[] = {{"K", 1e3}, {"N", 1e-9}, {"U", 1e-6}};
+    const char* const units[] = {"V", "A", "W", "Ω", "F", "H", "Hz", "s"};
+    std::mt19937 rng(1130);
+    const auto pick = [&](std::size_t n) {
+        return std::size_t(std::uniform_int_distribution<std::size_t>(0, n - 1)(rng));
+    };
+    const auto blank = [&] { return std::string(kBlanks[pick(std::size(kBlanks))]); };
+    const auto someBlank = [&] { return std::string(kBlanks[1 + pick(std::size(kBlanks) - 1)]); };
+    for (int round = 0; round < 20000; ++round) {
+        const std::string unit = units[pick(std::size(units))];
+        Built b;
+        const app::test::TypedNumber n = app::test::randomTypedNumber(rng);
+        const std::size_t shape = pick(10);
+        if (shape == 0) {  // nothing but blanks
+            b.text = blank() + (pick(2) ? "\t" : "") + blank();
+        } else if (shape <= 5) {
+            b.valuePart = n.text;
+            b.value = n.value;
+            if (shape == 2) {  // digit groups: a whole number of four to seven digits
+                const long long whole = 1000 + (long long)(pick(9000000));
+                std::string digits = std::to_string(whole), grouped;
+                const std::string group = someBlank();
+                for (std::size_t i = 0; i < digits.size(); ++i) {
+                    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += group;
+                    grouped += digits[i];
+                }
+                b.valuePart = grouped;
+                b.value = double(whole);
+            }
+            if (shape == 3) {  // a calculation
+                const int a = 1 + int(pick(99)), c = 1 + int(pick(9));
+                const std::size_t op = pick(3);
+                const std::string sign[] = {"*", "/", "+"};
+                b.valuePart = std::to_string(a) + blank() + sign[op] + blank() + std::to_string(c);
+                b.value = op == 0 ? double(a) * c : op == 1 ? double(a) / c : double(a) + c;
+            }
+            double factor = 1;
+            switch (pick(5)) {
+            case 0:
+                break;
+            case 1:
+                b.unitPart = unit;
+                break;
+            case 2: {
+                const Prefix& p = prefixes[pick(std::size(prefixes))];
+                b.unitPart = std::string(p.typed) + unit;
+                factor = p.factor;
+                break;
+            }
+            case 3: {
+                const Prefix& p = prefixes[pick(std::size(prefixes))];
+                b.unitPart = p.typed;
+                factor = p.factor;
+                break;
+            }
+            default: {
+                const Prefix& p = capitals[pick(std::size(capitals))];
+                b.unitPart = std::string(p.typed) + unit;
+                factor = p.factor;
+            }
+            }
+            b.value *= factor;
+            const std::string between = b.unitPart.empty() ? "" : blank();
+            b.text = blank() + b.valuePart + between + b.unitPart + blank();
+            // Trailing junk: a word no field takes.
+            if (pick(8) == 0) {
+                b.text += someBlank() + "xyz";
+                b.value = kNaN;
+            }
+        } else if (shape <= 7) {  // an x for times, blanks and tabs around it
+            const std::string a = std::to_string(1 + pick(99)), c = std::to_string(1 + pick(99));
+            const std::string x = pick(2) ? "x" : "X";
+            const std::string before = pick(3) == 0 ? "\t" : blank(), after = blank();
+            b.text = a + before + x + after + c + (pick(2) ? someBlank() + unit : "");
+            // A tab is shown as "⇥" when the text is quoted.
+            b.unreadAt = a.size() + (before == "\t" ? std::string("\u21E5").size() : before.size());
+            b.unreadPart = x;
+        } else {  // a unit inside a calculation
+            const Prefix& p = prefixes[pick(std::size(prefixes))];
+            const std::string first = pick(2) ? std::string(p.typed) + unit : unit;
+            const std::string a = n.text, lead = blank(), before = blank();
+            b.text = lead + a + before + first + blank() + "+" + blank() + "2" + someBlank() + unit;
+            b.unreadAt = a.size() + before.size();
+            b.unreadPart = first;
+        }
+        SCOPED_TRACE(::testing::PrintToString(b.text) + " in " + unit);
+        const QuantityReading r = readQuantity(b.text, unit);
+        EXPECT_TRUE(onCharacters(r.typed, r.asRead.value));
+        EXPECT_TRUE(onCharacters(r.typed, r.asRead.unit));
+        EXPECT_TRUE(onCharacters(r.typed, r.unread));
+        if (!r.ok()) {
+            EXPECT_TRUE(std::isnan(b.value)) << r.value;
+            EXPECT_TRUE(r.asRead.value.empty() && r.asRead.unit.empty());
+            EXPECT_EQ(r.unread.empty(), b.unreadPart.empty());
+            if (!b.unreadPart.empty()) {
+                EXPECT_EQ(r.unread.of(r.typed), b.unreadPart);
+                EXPECT_EQ(r.unread.offset, b.unreadAt);
+                EXPECT_TRUE(endsWith(unreadNote(r), " " + b.unreadPart) ||
+                            unreadNote(r).find(" " + b.unreadPart + " ") != std::string::npos)
+                    << unreadNote(r);
+            }
+            continue;
+        }
+        EXPECT_TRUE(r.unread.empty());
+        ASSERT_FALSE(std::isnan(b.value)) << r.value;
+        EXPECT_NEAR(r.value, b.value, 1e-12 * std::fabs(b.value));
+        // The value from the start, the unit to the end, blanks alone between them.
+        EXPECT_EQ(r.asRead.value.offset, 0u);
+        EXPECT_EQ(r.asRead.value.of(r.typed), b.valuePart);
+        EXPECT_EQ(r.asRead.unit.of(r.typed), b.unitPart);
+        EXPECT_EQ(r.asRead.unit.offset + r.asRead.unit.length, r.typed.size());
+        const std::size_t valueEnd = r.asRead.value.offset + r.asRead.value.length;
+        ASSERT_LE(valueEnd, r.asRead.unit.offset);
+        EXPECT_TRUE(allBlanks(r.typed.substr(valueEnd, r.asRead.unit.offset - valueEnd)));
+        // Read again from what the reading restates: the same value.
+        const QuantityReading again = readQuantity(r.asRead.value.of(r.typed) + r.asRead.unit.of(r.typed), unit);
+        EXPECT_NEAR(again.value, r.value, 1e-12 * std::fabs(r.value));
+        // The number with its prefix as a sheet restates it, to five digits.
+        if (!r.prefix.empty()) {
+            const std::string restated = formatNumber(r.number, 5) + " " + r.prefix + (r.asRead.barePrefix ? "" : unit);
+            EXPECT_NEAR(readQuantity(restated, unit).value, r.value, 5e-5 * std::fabs(r.value)) << restated;
+        }
+    }
+}
+
+// Where the reader found the value, the unit and the part a refusal names, for the texts that show
+// each way of writing them.
+TEST(QuantityReaderSpans, NamedTextsSplitAsRead)
+{
+    struct Case {
+        const char* typed;
+        const char* unit;
+        const char* value;  // the value as read, "" when the text is not read
+        const char* unitTyped;
+        bool barePrefix;
+    };
+    const Case cases[] = {
+        {"230", "V", "230", "", false},
+        {" 25 m ", "m", "25", "m", false},
+        {"4,7k", "Ω", "4,7", "k", true},
+        {"4,7 kΩ", "Ω", "4,7", "kΩ", false},
+        {"4,7 kohm", "Ω", "4,7", "kohm", false},
+        {"2 * 17,5 m", "m", "2 * 17,5", "m", false},
+        {"2*17,5mm", "m", "2*17,5", "mm", false},
+        {"(2+3) kW", "W", "(2+3)", "kW", false},
+        {"2*7µ", "V", "2*7", "µ", true},
+        {"5 Ω / km", "Ω/km", "5", "Ω / km", false},
+        {"1 000 V", "V", "1 000", "V", false},
+        {"1\u00A0000\u2009V", "V", "1\u00A0000", "V", false},
+        {"1,2·10⁻⁶ F", "F", "1,2·10⁻⁶", "F", false},
+        {"−4,7k", "V", "−4,7", "k", true},
+        {"87 %", "", "87", "%", false},
+        {"35 M", "m", "35", "M", false},  // the metre with caps lock on
+        {"9 KΩ", "Ω", "9", "KΩ", false},
+        {"400/√3", "V", "400/√3", "", false},
+        {"5,07·10¹²", "A", "5,07·10¹²", "", false},
+        {"1.500", "", "1.500", "", false},  // reads two ways, read as one of them
+        {"5500 W", "mA", "", "", false},
+        {"5 xyz", "W", "", "", false},
+        {"", "V", "", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " in " + c.unit);
+        const QuantityReading r = readQuantity(c.typed, c.unit);
+        EXPECT_EQ(r.asRead.value.of(r.typed), c.value);
+        EXPECT_EQ(r.asRead.unit.of(r.typed), c.unitTyped);
+        EXPECT_EQ(r.asRead.barePrefix, c.barePrefix);
+        EXPECT_TRUE(r.unread.empty());
+    }
+
+    struct Unread {
+        const char* typed;
+        const char* unit;
+        const char* part;
+        std::size_t offset;  // in the text as the reading quotes it
+    };
+    const Unread unread[] = {
+        {"2x17,5 m", "m", "x", 1},
+        {"−2x3", "", "x", 4},
+        {"3\tx16", "", "x", 4},     // quoted "3⇥x16"
+        {"2\r\n3x16", "", "x", 5},  // quoted "2⏎3x16"
+        {"5,5 kW + 500 W", "W", "kW", 4},
+        {"5,5\u00A0kW + 500 W", "W", "kW", 5},
+        {"17,5m*2", "m", "m", 4},
+        {"2 A * 3", "V", "A", 2},
+        {"5,5 k W + 500 W", "W", "k W", 4},  // the run the refusal names, as typed
+        {"2*17,5 A", "m", "", 0},
+        {"230\n400", "V", "", 0},
+    };
+    for (const Unread& c : unread) {
+        SCOPED_TRACE(std::string(c.typed) + " in " + c.unit);
+        const QuantityReading r = readQuantity(c.typed, c.unit);
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.unread.of(r.typed), c.part);
+        if (*c.part) {
+            EXPECT_EQ(r.unread.offset, c.offset);
+        }
+        EXPECT_TRUE(r.asRead.value.empty() && r.asRead.unit.empty());
+    }
+}

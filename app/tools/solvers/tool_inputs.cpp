@@ -27,7 +27,7 @@ ToolInputs parseToolInputs(const std::map<std::string, std::string>& fields, con
         } else if (r.ok() && r.pointWithThousands) {
             // The grey reading beside the field is one of two: nothing is computed with it.
             in.unreadable.push_back(id);
-            in.unreadTexts[id] = r.typed;
+            in.unreadReadings[id] = r;
             in.questions[id] = app::readingProblem(r, app::htmlValueSpan(id), "");
         } else if (r.ok()) {
             in.values[id] = r.value;
@@ -36,9 +36,7 @@ ToolInputs parseToolInputs(const std::map<std::string, std::string>& fields, con
             in.readings[id] = r;
         } else {
             in.unreadable.push_back(id);
-            in.unreadTexts[id] = r.tooLong ? std::string() : r.typed;
-            if (!r.otherUnit.empty()) in.wrongUnit[id] = {r.writeIn, r.typed};
-            if (const std::string note = app::unreadNote(r); !note.empty()) in.unreadNotes[id] = note;
+            in.unreadReadings[id] = r;
         }
     }
     return in;
@@ -60,17 +58,28 @@ double readTyped(const std::string& text, const FieldUnits& units, const std::st
     return r.pointWithThousands ? std::numeric_limits<double>::quiet_NaN() : r.value;
 }
 
+namespace {
+
+// What the reader made of an unreadable id's text; an empty reading for an id it has none of.
+const app::QuantityReading& unreadReadingOf(const ToolInputs& inputs, const std::string& id)
+{
+    static const app::QuantityReading none;
+    const auto it = inputs.unreadReadings.find(id);
+    return it == inputs.unreadReadings.end() ? none : it->second;
+}
+
+}  // namespace
+
 std::string wrongUnitText(const ToolInputs& inputs)
 {
     std::vector<std::string> sentences;
     for (const std::string& id : inputs.unreadable) {
-        const auto unit = inputs.wrongUnit.find(id);
-        if (unit == inputs.wrongUnit.end()) continue;
+        const app::QuantityReading& reading = unreadReadingOf(inputs, id);
+        if (reading.otherUnit.empty()) continue;
         app::QuantityReading refused;
         refused.otherUnit = "?";
-        refused.writeIn = app::htmlEscape(unit->second.unit);
-        sentences.push_back(
-            app::readingRefusal(refused, app::htmlValueSpan(id), app::htmlAttrEscape(unit->second.typed)));
+        refused.writeIn = app::htmlEscape(reading.writeIn);
+        sentences.push_back(app::readingRefusal(refused, app::htmlValueSpan(id), app::htmlAttrEscape(reading.typed)));
     }
     return app::joinStrings(sentences, " ");
 }
@@ -81,11 +90,10 @@ std::string unreadNames(const ToolInputs& inputs, const std::vector<std::string>
     for (const std::string& id : ids) {
         if (!out.empty()) out += ", ";
         out += app::htmlValueSpan(id);
-        const auto typed = inputs.unreadTexts.find(id);
-        const auto note = inputs.unreadNotes.find(id);
-        if (typed != inputs.unreadTexts.end() && !typed->second.empty())
-            out += " (du skrev " + app::htmlAttrEscape(typed->second) +
-                   (note == inputs.unreadNotes.end() ? "" : note->second) + ")";
+        const app::QuantityReading& reading = unreadReadingOf(inputs, id);
+        // A text too long to read is not quoted.
+        if (!reading.tooLong && !reading.typed.empty())
+            out += " (du skrev " + app::htmlAttrEscape(reading.typed) + app::unreadNote(reading) + ")";
     }
     return out;
 }
@@ -104,7 +112,7 @@ std::vector<std::string> unreadOnly(const ToolInputs& inputs)
 {
     std::vector<std::string> unread;
     for (const std::string& id : inputs.unreadable)
-        if (!inputs.wrongUnit.count(id) && !inputs.questions.count(id)) unread.push_back(id);
+        if (unreadReadingOf(inputs, id).otherUnit.empty() && !inputs.questions.count(id)) unread.push_back(id);
     return unread;
 }
 

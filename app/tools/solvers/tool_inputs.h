@@ -23,20 +23,12 @@ struct ToolInputs {
     // Neither blank nor a finite number, or one that reads two ways ("16.000": 16 or 16 000), same
     // order. A value that reads two ways is asked about, never computed with.
     std::vector<std::string> unreadable;
-    // A value typed with another unit than its field's; such ids are unreadable too.
-    struct OtherUnit {
-        std::string unit;   // the field's; "" for a plain number
-        std::string typed;  // trimmed
-    };
-    std::map<std::string, OtherUnit> wrongUnit;
-    // The text of each unreadable id, trimmed; "" for one too long to read at all.
-    std::map<std::string, std::string> unreadTexts;
+    // id -> what the reader made of each unreadable id's text, which its refusal quotes: typed in
+    // another unit than its field's (otherUnit), with a part it names (unread), too long; same ids
+    std::map<std::string, app::QuantityReading> unreadReadings;
     // The question of each unreadable id that reads two ways, naming the field ("16.000 i Ik_fr
     // kan betyde 16 eller 16000 – skriv 16000 eller 16."); such ids are unreadable too.
     std::map<std::string, std::string> questions;
-    // What the reader names of an unreadable id's text (app::unreadNote: " – skriv * for gange,
-    // ikke x"); absent when it names no part.
-    std::map<std::string, std::string> unreadNotes;
 };
 
 // Every id of the field map ends in exactly one of values, empty and unreadable. Never throws.

@@ -146,6 +146,19 @@ namespace {
 
 // A value typed with its field's unit is read as the field's number; another unit, or a prefix
 // on a unit that has one already, is refused naming the field and its unit and quoting the text.
+// Each refused field is named with what was typed in it and the part the reader could not read; a
+// text too long to read is named alone, a value in another unit with the field's unit.
+TEST(ToolInputsTest, RefusalsQuoteTheReadings)
+{
+    const fl::ToolInputs in =
+        fl::parseToolInputs({{"I", "2 X 8"}, {"L", std::string(1001, '7')}, {"P", "5,5 kW"}, {"U", "230 V"}},
+                            {{"I", "A"}, {"P", "W"}, {"U", "mA"}});
+    EXPECT_EQ(in.unreadable, (Strings{"I", "L", "U"}));
+    EXPECT_EQ(
+        app::readableText(fl::unreadableText(in)),
+        "Jeg kan ikke læse I (du skrev 2 X 8 – skriv * for gange, ikke X), L. U skal skrives i mA (du skrev 230 V).");
+}
+
 TEST(ToolInputsTest, ValuesTypedWithAUnitAreReadOrRefusedNamingTheFieldsUnit)
 {
     struct Case {
@@ -179,6 +192,11 @@ TEST(ToolInputsTest, ValuesTypedWithAUnitAreReadOrRefusedNamingTheFieldsUnit)
         {"I", "A", "16 kA", 16000, ""},
         {"I", "A", "16 VA", refused, "I skal skrives i A (du skrev 16 VA)."},
         {"U", "V", "<b>5 W", refused, ""},  // not a value with a unit: plainly unreadable
+        // The part the reader names, quoted from its reading.
+        {"I", "A", "3x16 A", refused, "Jeg kan ikke læse I (du skrev 3x16 A – skriv * for gange, ikke x)."},
+        {"l", "m", "17,5 m + 17,5 m", refused,
+         "Jeg kan ikke læse l (du skrev 17,5 m + 17,5 m – enheden m kan kun stå til sidst, efter hele "
+         "regnestykket)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " in " + c.unit);
