@@ -43,7 +43,7 @@ protected:
     // The SVG the preview shows last.
     std::string lastFigure() const
     {
-        const std::vector<std::string> figures = p().previewView->sheet().figures;
+        const std::vector<std::string> figures = previewViewOf(p())->sheet().figures;
         return figures.empty() ? "" : figures.back();
     }
 };
