@@ -385,8 +385,9 @@ std::string lowerTagName(const std::string& text, std::size_t from)
     return name;
 }
 
-// The elements of the text, the whole text as node 0; nothing when the tags do not nest.
-std::optional<std::vector<MarkupNode>> markupTree(const std::string& text)
+// The elements of the text, the whole text as node 0, the tables which names marked as data
+// tables; nothing when the tags do not nest.
+std::optional<std::vector<MarkupNode>> markupTree(const std::string& text, SkeletonTables which)
 {
     std::vector<MarkupNode> nodes(1);
     nodes[0].end = nodes[0].closeAt = text.size();
@@ -416,8 +417,8 @@ std::optional<std::vector<MarkupNode>> markupTree(const std::string& text)
             node.afterOpen = tagEnd + 1;
             if (name == "table") {
                 const auto value = attrValueOf(text.substr(at, tagEnd - at), "class");
-                node.dataTable =
-                    value && (hasClassWord(*value, "data") || hasClassWord(*value, "kvgrid") || *value == "eqs");
+                node.dataTable = value && (hasClassWord(*value, "data") || hasClassWord(*value, "kvgrid") ||
+                                           (which == SkeletonTables::AllData && *value == "eqs"));
             }
             nodes[open.back()].children.push_back(nodes.size());
             open.push_back(nodes.size());
@@ -449,9 +450,9 @@ void appendSkeleton(const std::string& text, const std::vector<MarkupNode>& node
 
 }  // namespace
 
-std::optional<std::string> dataTableSkeleton(const std::string& richText)
+std::optional<std::string> dataTableSkeleton(const std::string& richText, SkeletonTables which)
 {
-    const auto nodes = markupTree(richText);
+    const auto nodes = markupTree(richText, which);
     if (!nodes) return std::nullopt;
     std::string out;
     appendSkeleton(richText, *nodes, 0, out);

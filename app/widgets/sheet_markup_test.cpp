@@ -365,6 +365,12 @@ TEST_F(SheetMarkup, DataTableSkeletonKeepsTablesAndWhatHoldsThem)
             EXPECT_EQ(dataTablePlaces(*c.skeleton).data.size(), dataTablePlaces(c.text).data.size());
         }
     }
+    // Without the equations: the tables of numbers and the grids of results alone.
+    const std::string eqs = "<table class=\"eqs\"><tr><td>U</td><td>=</td></tr></table>";
+    const std::string text = "<div><p>x</p>" + eqs + data + "</div><div>" + eqs + "</div>" + grid;
+    EXPECT_EQ(dataTableSkeleton(text), "<div>" + eqs + data + "</div><div>" + eqs + "</div>" + grid);
+    EXPECT_EQ(dataTableSkeleton(text, SkeletonTables::WithoutEquations), "<div>" + data + "</div>" + grid);
+    EXPECT_EQ(dataTableSkeleton("<div>" + eqs + "</div>", SkeletonTables::WithoutEquations), std::string());
 }
 
 TEST_F(SheetMarkup, BoxesBecomeOneCellTablesInTheirColours)

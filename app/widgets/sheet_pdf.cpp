@@ -394,20 +394,47 @@ QString narrowedHtml(const PdfJob& job, const std::vector<int>& narrow)
     return toQ(printSheetHtml(markKeptUnits(job.sheet.html()), printFigureWidth(), narrow));
 }
 
+// The data tables the print writes narrow, and whether the document that prints is laid out with
+// them already.
+struct NarrowTables {
+    std::vector<int> which;
+    bool laidOut = false;
+};
+
 // A data table too wide for the page would split its numbers: written a row at a time, as on the
 // screen. Decided on the tables alone, with what holds them, so that the whole sheet is laid out
-// once; the images drawn for them are handed to the document that prints.
-std::vector<int> narrowTablesFor(const PdfJob& job, PrintDocument& printing, double width, NarrowCheck how)
+// once; the images drawn for them are handed to the document that prints. As printed, the tables
+// of numbers and the grids of results, which are few, are laid out alone first: when none of them
+// splits a word, most likely no table does, and the whole sheet is laid out in the document that
+// prints and asked; it is printed as it is when none splits.
+NarrowTables narrowTablesFor(const PdfJob& job, PrintDocument& printing, double width, NarrowCheck how)
 {
     const std::string html = toStd(job.html);
     const DataTablePlaces places = dataTablePlaces(html);
     if (places.data.empty()) return {};
+    if (how == NarrowCheck::AsPrinted) {
+        const std::optional<std::string> numbers = dataTableSkeleton(html, SkeletonTables::WithoutEquations);
+        bool split = !numbers;
+        if (numbers && !dataTablePlaces(*numbers).data.empty()) {
+            PrintDocument probe(job);
+            layOut(probe, job, toQ(*numbers), width);
+            printing.takeImages(probe);
+            split = !tablesSplittingWords(probe, dataTablePlaces(*numbers)).empty();
+        }
+        if (!split) {
+            layOut(printing, job, job.html, width);
+            std::vector<int> which = tablesSplittingWords(printing, places);
+            const bool laidOut = which.empty();
+            return {std::move(which), laidOut};
+        }
+        how = NarrowCheck::TablesAlone;
+    }
     const std::optional<std::string> skeleton =
         how == NarrowCheck::TablesAlone ? dataTableSkeleton(html) : std::optional<std::string>();
     PrintDocument probe(job);
     layOut(probe, job, skeleton ? toQ(*skeleton) : job.html, width);
     printing.takeImages(probe);
-    return tablesSplittingWords(probe, skeleton ? dataTablePlaces(*skeleton) : places);
+    return {tablesSplittingWords(probe, skeleton ? dataTablePlaces(*skeleton) : places)};
 }
 
 bool printDocument(const PdfJob& job, QIODevice& out)
@@ -422,8 +449,8 @@ bool printDocument(const PdfJob& job, QIODevice& out)
     const double bodyHeight = page.height() - kHeaderHeight - kFooterHeight;
     // One long column, cut into pages afterwards.
     auto doc = std::make_unique<PrintDocument>(job);
-    const std::vector<int> narrow = narrowTablesFor(job, *doc, width, NarrowCheck::TablesAlone);
-    layOut(*doc, job, narrow.empty() ? job.html : narrowedHtml(job, narrow), width);
+    const NarrowTables narrow = narrowTablesFor(job, *doc, width, NarrowCheck::AsPrinted);
+    if (!narrow.laidOut) layOut(*doc, job, narrow.which.empty() ? job.html : narrowedHtml(job, narrow.which), width);
     const PageCuts cuts(*doc, bodyHeight - kTopInset);
     const int pages = static_cast<int>(cuts.pages().size());
     if (job.progress) job.progress->pages = pages;
@@ -481,7 +508,7 @@ std::set<std::size_t> printedFigures(const std::string& html, std::size_t count)
 std::vector<int> printedNarrowTables(const PdfJob& job, NarrowCheck how)
 {
     PrintDocument printing(job);
-    return narrowTablesFor(job, printing, a4Layout().paintRectPixels(kDpi).width(), how);
+    return narrowTablesFor(job, printing, a4Layout().paintRectPixels(kDpi).width(), how).which;
 }
 
 PdfJob preparePdf(const Sheet& sheet, const QString& path, const QString& title)
