@@ -349,6 +349,7 @@ DataTablePlaces dataTablePlaces(const std::string& richText)
         if (after != ' ' && after != '>') continue;
         const std::size_t end = richText.find('>', at);
         const auto value = attrValueOf(richText.substr(at, end == std::string::npos ? end : end - at), "class");
+        if (value && *value == "eqs") places.equations.push_back(static_cast<int>(places.data.size()));
         if (value && (hasClassWord(*value, "data") || hasClassWord(*value, "kvgrid") || *value == "eqs"))
             places.data.push_back(places.tables);
         ++places.tables;

@@ -83,6 +83,7 @@ std::string narrowDataTables(const std::string& html, const std::vector<int>& wh
 struct DataTablePlaces {
     int tables = 0;
     std::vector<int> data;
+    std::vector<int> equations;  // which of the data tables, counted as data holds them, are equation tables
 };
 DataTablePlaces dataTablePlaces(const std::string& richText);
 // The rich text cut down to its data tables and what holds them: each table whole, each element
