@@ -445,9 +445,10 @@ NarrowTables narrowTablesFor(const PdfJob& job, PrintDocument& printing, double 
                 for (const int k : tablesSplittingWords(probe, numberPlaces))
                     which.push_back((*among)[static_cast<std::size_t>(k)]);
             }
-            const std::string printed = which.empty() ? html : toStd(narrowedHtml(job, which));
-            layOut(printing, job, toQ(printed), width);
-            if (tablesSplittingWords(printing, dataTablePlaces(printed)).empty()) return {std::move(which), true};
+            const QString printed = which.empty() ? job.html : narrowedHtml(job, which);
+            layOut(printing, job, printed, width);
+            const DataTablePlaces printedPlaces = which.empty() ? places : dataTablePlaces(toStd(printed));
+            if (tablesSplittingWords(printing, printedPlaces).empty()) return {std::move(which), true};
         }
         how = NarrowCheck::TablesAlone;
     }
