@@ -2,6 +2,8 @@
 // sheet, the same images drawn for print when the layout asks for them, the same A4 page, written
 // by QTextDocument::print to a QPdfWriter. Worksheets of 20 and 50 tasks with every solution and a
 // circuit of about 100 parts; each prints its page count, so the time per page shows the growth.
+// With TIVALO_PDF_KEEP=folder, each sample's PDF is kept there as <name>.pdf (Qt's as <name>-qt.pdf),
+// to be read back and compared between builds.
 
 #include <benchmark/benchmark.h>
 
@@ -103,6 +105,16 @@ std::vector<Sample>* samples = nullptr;
 QString folder;
 std::map<std::size_t, int> ourPages, qtPages;
 
+// The PDF last written for the sample, kept where TIVALO_PDF_KEEP asks.
+void keepPdf(const QString& from, const std::string& name)
+{
+    const QString keep = qEnvironmentVariable("TIVALO_PDF_KEEP");
+    if (keep.isEmpty()) return;
+    const QString to = keep + QStringLiteral("/") + QString::fromStdString(name) + QStringLiteral(".pdf");
+    QFile::remove(to);
+    QFile::copy(from, to);
+}
+
 // The pages of a PDF Qt wrote: one page object each.
 int pdfPageCount(const QString& path)
 {
@@ -121,11 +133,13 @@ void BM_WritePdf(benchmark::State& state, std::size_t index)
         if (!app::writePdf(job)) state.SkipWithError("no PDF");
     }
     ourPages[index] = pdfPageCount(path);
+    keepPdf(path, sample.name);
 }
 
 void BM_QtPrint(benchmark::State& state, std::size_t index)
 {
     const Sample& sample = (*samples)[index];
+    QByteArray written;
     for (auto _ : state) {
         // The same preparation, so both print the same HTML.
         const app::PdfJob job = app::preparePdf(sample.sheet, QString(), QStringLiteral("Opgaveark"));
@@ -141,6 +155,13 @@ void BM_QtPrint(benchmark::State& state, std::size_t index)
         doc.setHtml(job.html);
         doc.print(&writer);
         qtPages[index] = doc.pageCount();
+        written = out.data();  // shared, not copied
+    }
+    if (!qEnvironmentVariableIsEmpty("TIVALO_PDF_KEEP")) {
+        QFile file(folder + QStringLiteral("/qt.pdf"));
+        if (file.open(QIODevice::WriteOnly)) file.write(written);
+        file.close();
+        keepPdf(file.fileName(), sample.name + "-qt");
     }
 }
 

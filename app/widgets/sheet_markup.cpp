@@ -341,6 +341,7 @@ DataTablePlaces dataTablePlaces(const std::string& richText)
         if (after != ' ' && after != '>') continue;
         const std::size_t end = richText.find('>', at);
         const auto value = attrValueOf(richText.substr(at, end == std::string::npos ? end : end - at), "class");
+        if (value && *value == "eqs") places.equations.push_back(static_cast<int>(places.data.size()));
         if (value && (hasClassWord(*value, "data") || hasClassWord(*value, "kvgrid") || *value == "eqs"))
             places.data.push_back(places.tables);
         ++places.tables;
@@ -377,8 +378,9 @@ std::string lowerTagName(const std::string& text, std::size_t from)
     return name;
 }
 
-// The elements of the text, the whole text as node 0; nothing when the tags do not nest.
-std::optional<std::vector<MarkupNode>> markupTree(const std::string& text)
+// The elements of the text, the whole text as node 0, the tables which names marked as data
+// tables; nothing when the tags do not nest.
+std::optional<std::vector<MarkupNode>> markupTree(const std::string& text, SkeletonTables which)
 {
     std::vector<MarkupNode> nodes(1);
     nodes[0].end = nodes[0].closeAt = text.size();
@@ -408,8 +410,8 @@ std::optional<std::vector<MarkupNode>> markupTree(const std::string& text)
             node.afterOpen = tagEnd + 1;
             if (name == "table") {
                 const auto value = attrValueOf(text.substr(at, tagEnd - at), "class");
-                node.dataTable =
-                    value && (hasClassWord(*value, "data") || hasClassWord(*value, "kvgrid") || *value == "eqs");
+                node.dataTable = value && (hasClassWord(*value, "data") || hasClassWord(*value, "kvgrid") ||
+                                           (which == SkeletonTables::AllData && *value == "eqs"));
             }
             nodes[open.back()].children.push_back(nodes.size());
             open.push_back(nodes.size());
@@ -441,9 +443,9 @@ void appendSkeleton(const std::string& text, const std::vector<MarkupNode>& node
 
 }  // namespace
 
-std::optional<std::string> dataTableSkeleton(const std::string& richText)
+std::optional<std::string> dataTableSkeleton(const std::string& richText, SkeletonTables which)
 {
-    const auto nodes = markupTree(richText);
+    const auto nodes = markupTree(richText, which);
     if (!nodes) return std::nullopt;
     std::string out;
     appendSkeleton(richText, *nodes, 0, out);

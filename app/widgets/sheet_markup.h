@@ -80,14 +80,18 @@ std::string narrowDataTables(const std::string& html, const std::vector<int>& wh
 struct DataTablePlaces {
     int tables = 0;
     std::vector<int> data;
+    std::vector<int> equations;  // which of the data tables, counted as data holds them, are equation tables
 };
 DataTablePlaces dataTablePlaces(const std::string& richText);
 // The rich text cut down to its data tables and what holds them: each table whole, each element
 // around one with its opening and closing tags, and in a row holding one its other cells whole, so
 // that each table gets the width and the inherited look it has in the whole text. Laid out, it
 // tells which tables split their words at a width for a fraction of the whole layout. Nothing
-// when a tag is left open or closed out of turn.
-std::optional<std::string> dataTableSkeleton(const std::string& richText);
+// when a tag is left open or closed out of turn. WithoutEquations keeps the tables of numbers and
+// the grids of results only, not the equation tables ("eqs").
+enum class SkeletonTables { AllData, WithoutEquations };
+std::optional<std::string> dataTableSkeleton(const std::string& richText,
+                                             SkeletonTables which = SkeletonTables::AllData);
 // Data tables, then the boxes (a "msg" box also reads "bad" and "ok-box"), then the steps.
 std::string blocksToTables(std::string html);
 

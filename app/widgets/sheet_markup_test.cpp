@@ -327,16 +327,17 @@ TEST_F(SheetMarkup, NarrowEquationsPutTheirNotesUnderTheirRows)
 }
 
 // The tables of rewritten rich text in the order a document keeps them: nested ones after the
-// one around them; the data tables by the class word.
+// one around them; the data tables by the class word, and which of them are equation tables.
 TEST_F(SheetMarkup, DataTablesAreFoundAmongAllTablesInOrder)
 {
     const std::string text =
         "<table class=\"stept\"><tr><td><table class=\"data\"></table></td></tr></table>"
         "<tableau><table><tr><td>x</td></tr></table><table class=\"data wsfact\"></table>"
-        "<table class=\"dataTable\"></table>";
+        "<table class=\"dataTable\"></table><table class=\"eqs\"></table><table class=\"kvgrid\"></table>";
     const DataTablePlaces places = dataTablePlaces(text);
-    EXPECT_EQ(places.tables, 5);
-    EXPECT_EQ(places.data, (std::vector<int>{1, 3}));
+    EXPECT_EQ(places.tables, 7);
+    EXPECT_EQ(places.data, (std::vector<int>{1, 3, 5, 6}));
+    EXPECT_EQ(places.equations, (std::vector<int>{2}));
     EXPECT_EQ(dataTablePlaces("<p>no tables</p>").tables, 0);
 }
 
@@ -372,6 +373,12 @@ TEST_F(SheetMarkup, DataTableSkeletonKeepsTablesAndWhatHoldsThem)
             EXPECT_EQ(dataTablePlaces(*c.skeleton).data.size(), dataTablePlaces(c.text).data.size());
         }
     }
+    // Without the equations: the tables of numbers and the grids of results alone.
+    const std::string eqs = "<table class=\"eqs\"><tr><td>U</td><td>=</td></tr></table>";
+    const std::string text = "<div><p>x</p>" + eqs + data + "</div><div>" + eqs + "</div>" + grid;
+    EXPECT_EQ(dataTableSkeleton(text), "<div>" + eqs + data + "</div><div>" + eqs + "</div>" + grid);
+    EXPECT_EQ(dataTableSkeleton(text, SkeletonTables::WithoutEquations), "<div>" + data + "</div>" + grid);
+    EXPECT_EQ(dataTableSkeleton("<div>" + eqs + "</div>", SkeletonTables::WithoutEquations), std::string());
 }
 
 TEST_F(SheetMarkup, BoxesBecomeOneCellTablesInTheirColours)

@@ -2,18 +2,21 @@
 // figures and formulas at three times screen resolution, a header and a page-number footer.
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QDate>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPixmap>
 #include <QSaveFile>
 #include <QTextDocument>
 #include <QUrl>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QThread>
 #include <algorithm>
 #include <exception>
 #include <iterator>
@@ -87,7 +90,7 @@ protected:
         if (type != QTextDocument::ImageResource) return QVariant();
         const QString key = name.toString();
         const auto kept = images_.find(key);
-        if (kept != images_.end()) return QVariant(kept->second);
+        if (kept != images_.end()) return kept->second;
         bool number = false;
         const std::size_t i = key.mid(2).toULongLong(&number);
         QImage image;
@@ -97,12 +100,16 @@ protected:
             image = printedFigure(i);
         else
             return QVariant();
-        return QVariant(images_.emplace(key, image).first->second);
+        // On the window's thread the layout draws an image as a pixmap, copied from the image at
+        // every draw; made once here, in the image's own memory when nothing else holds it.
+        const bool pixmap = QThread::currentThread() == QCoreApplication::instance()->thread();
+        return images_.emplace(key, pixmap ? QVariant(QPixmap::fromImage(std::move(image))) : QVariant(image))
+            .first->second;
     }
 
 public:
     // The images another document of the same sheet has drawn, so they are not drawn again.
-    void takeImages(PrintDocument& other) { images_.swap(other.images_); }
+    void takeImages(PrintDocument& other) { images_.merge(other.images_); }
 
 private:
     // Painted from what the window's thread made of it; a figure it did not make is left out.
@@ -116,7 +123,7 @@ private:
     const PdfJob& job_;
     const Sheet& sheet_;
     QColor text_;
-    std::map<QString, QImage> images_;
+    std::map<QString, QVariant> images_;
 };
 
 // The html in a printed document of the column's width, laid out.
@@ -394,20 +401,63 @@ QString narrowedHtml(const PdfJob& job, const std::vector<int>& narrow)
     return toQ(printSheetHtml(markKeptUnits(job.sheet.html()), printFigureWidth(), narrow));
 }
 
+// The data tables the print writes narrow, and whether the document that prints is laid out with
+// them already.
+struct NarrowTables {
+    std::vector<int> which;
+    bool laidOut = false;
+};
+
+// Where each data table of the laid-out tables of numbers stands among the sheet's data tables:
+// the k-th of them is the k-th that is not an equation table. None when the skeleton holds
+// equation tables too, or not every other table.
+std::optional<std::vector<int>> numberTablesAmongAll(const DataTablePlaces& numbers, const DataTablePlaces& all)
+{
+    if (!numbers.equations.empty() || numbers.data.size() + all.equations.size() != all.data.size())
+        return std::nullopt;
+    std::vector<int> out;
+    for (int k = 0; k < static_cast<int>(all.data.size()); ++k)
+        if (std::find(all.equations.begin(), all.equations.end(), k) == all.equations.end()) out.push_back(k);
+    return out;
+}
+
 // A data table too wide for the page would split its numbers: written a row at a time, as on the
 // screen. Decided on the tables alone, with what holds them, so that the whole sheet is laid out
-// once; the images drawn for them are handed to the document that prints.
-std::vector<int> narrowTablesFor(const PdfJob& job, PrintDocument& printing, double width, NarrowCheck how)
+// once; the images drawn for them are handed to the document that prints. As printed, the tables
+// of numbers and the grids of results, which are few, are laid out alone first, and the sheet is
+// laid out with those of them that split written narrow; it is printed as it is when no table of
+// it splits a word. Otherwise every data table is laid out alone and the sheet laid out anew.
+NarrowTables narrowTablesFor(const PdfJob& job, PrintDocument& printing, double width, NarrowCheck how)
 {
     const std::string html = toStd(job.html);
     const DataTablePlaces places = dataTablePlaces(html);
     if (places.data.empty()) return {};
+    if (how == NarrowCheck::AsPrinted) {
+        const std::optional<std::string> numbers = dataTableSkeleton(html, SkeletonTables::WithoutEquations);
+        const DataTablePlaces numberPlaces = numbers ? dataTablePlaces(*numbers) : DataTablePlaces();
+        const auto among = numberTablesAmongAll(numberPlaces, places);
+        if (numbers && among) {
+            std::vector<int> which;
+            if (!numberPlaces.data.empty()) {
+                PrintDocument probe(job);
+                layOut(probe, job, toQ(*numbers), width);
+                printing.takeImages(probe);
+                for (const int k : tablesSplittingWords(probe, numberPlaces))
+                    which.push_back((*among)[static_cast<std::size_t>(k)]);
+            }
+            const QString printed = which.empty() ? job.html : narrowedHtml(job, which);
+            layOut(printing, job, printed, width);
+            const DataTablePlaces printedPlaces = which.empty() ? places : dataTablePlaces(toStd(printed));
+            if (tablesSplittingWords(printing, printedPlaces).empty()) return {std::move(which), true};
+        }
+        how = NarrowCheck::TablesAlone;
+    }
     const std::optional<std::string> skeleton =
         how == NarrowCheck::TablesAlone ? dataTableSkeleton(html) : std::optional<std::string>();
     PrintDocument probe(job);
     layOut(probe, job, skeleton ? toQ(*skeleton) : job.html, width);
     printing.takeImages(probe);
-    return tablesSplittingWords(probe, skeleton ? dataTablePlaces(*skeleton) : places);
+    return {tablesSplittingWords(probe, skeleton ? dataTablePlaces(*skeleton) : places)};
 }
 
 bool printDocument(const PdfJob& job, QIODevice& out)
@@ -422,8 +472,8 @@ bool printDocument(const PdfJob& job, QIODevice& out)
     const double bodyHeight = page.height() - kHeaderHeight - kFooterHeight;
     // One long column, cut into pages afterwards.
     auto doc = std::make_unique<PrintDocument>(job);
-    const std::vector<int> narrow = narrowTablesFor(job, *doc, width, NarrowCheck::TablesAlone);
-    layOut(*doc, job, narrow.empty() ? job.html : narrowedHtml(job, narrow), width);
+    const NarrowTables narrow = narrowTablesFor(job, *doc, width, NarrowCheck::AsPrinted);
+    if (!narrow.laidOut) layOut(*doc, job, narrow.which.empty() ? job.html : narrowedHtml(job, narrow.which), width);
     const PageCuts cuts(*doc, bodyHeight - kTopInset);
     const int pages = static_cast<int>(cuts.pages().size());
     if (job.progress) job.progress->pages = pages;
@@ -481,7 +531,7 @@ std::set<std::size_t> printedFigures(const std::string& html, std::size_t count)
 std::vector<int> printedNarrowTables(const PdfJob& job, NarrowCheck how)
 {
     PrintDocument printing(job);
-    return narrowTablesFor(job, printing, a4Layout().paintRectPixels(kDpi).width(), how);
+    return narrowTablesFor(job, printing, a4Layout().paintRectPixels(kDpi).width(), how).which;
 }
 
 PdfJob preparePdf(const Sheet& sheet, const QString& path, const QString& title)

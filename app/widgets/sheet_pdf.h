@@ -44,9 +44,10 @@ PdfJob preparePdf(const SheetProducer& producer, const QString& path, const QStr
 // Writes the A4 PDF; any thread. The file appears only once it is whole. False when it could not
 // be written.
 bool writePdf(const PdfJob& job);
-// The data tables the print writes narrow, which split a word at the page's width: found by laying
-// out the tables alone with what holds them (dataTableSkeleton), or the whole sheet.
-enum class NarrowCheck { TablesAlone, WholeSheet };
-std::vector<int> printedNarrowTables(const PdfJob& job, NarrowCheck how = NarrowCheck::TablesAlone);
+// The data tables the print writes narrow, which split a word at the page's width: found as the
+// print finds them (the tables of numbers alone, then the sheet laid out with those narrow), by
+// laying out every data table alone with what holds them (dataTableSkeleton), or the whole sheet.
+enum class NarrowCheck { AsPrinted, TablesAlone, WholeSheet };
+std::vector<int> printedNarrowTables(const PdfJob& job, NarrowCheck how = NarrowCheck::AsPrinted);
 
 }  // namespace app

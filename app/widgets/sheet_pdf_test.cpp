@@ -21,6 +21,7 @@
 #include "core/palette.h"
 #include "core/text_test_support.h"
 #include "widgets/pdf_text_test_support.h"
+#include "widgets/sheet_pdf.h"
 #include "widgets/sheet_sample_test_support.h"
 
 namespace {
@@ -305,7 +306,8 @@ std::string randomPart(std::mt19937& rng, const std::string& mode, int depth, in
 }
 
 // Circuits of up to a hundred parts, their whole calculation sheet printed and read back: every
-// heading on paper, none ending a page, no step's number alone at a page's foot.
+// heading on paper, none ending a page, no step's number alone at a page's foot; the tables
+// written narrow chosen as on the whole sheet.
 TEST_F(SheetPdf, CircuitSheetsOfEverySizeKeepTheirHeadings)
 {
     struct Case {
@@ -338,6 +340,9 @@ TEST_F(SheetPdf, CircuitSheetsOfEverySizeKeepTheirHeadings)
         ASSERT_TRUE(view.exportPdf(path("kreds.pdf"), QStringLiteral("Kredsløb")));
         EXPECT_GT(pdfInfo(path("kreds.pdf")).pages, c.parts / 10);
         EXPECT_EQ(app::test::pageCutFaults(sheet.html(), path("kreds.pdf")), "");
+        // The tables written narrow are those the whole sheet would split.
+        const app::PdfJob job = app::preparePdf(sheet, QString(), QStringLiteral("Kredsløb"));
+        EXPECT_EQ(app::printedNarrowTables(job), app::printedNarrowTables(job, app::NarrowCheck::WholeSheet));
     }
 }
 

@@ -490,24 +490,27 @@ TEST(WorksheetPdfOfAnySize, EveryTopicFromOneToFiftyTasks)
 }
 
 // The print decides which data tables to write narrow on the tables alone, with what holds them,
-// before it lays the sheet out once: the same tables the whole sheet laid out would show splitting
-// a word, on sheets of every topic with their whole solutions. Some of them must split, or the
-// comparison would hold of nothing.
+// or, when no table of numbers splits, on the whole sheet it then prints as it is: the same tables
+// the whole sheet laid out would show splitting a word, on sheets of every topic with their whole
+// solutions. Some of them must split and some not, or the comparison would hold of one way only.
 TEST(PrintedNarrowTables, TheSameAsOnTheWholeSheet)
 {
     fl::reseedRng(61);
-    int sheetsWithNarrow = 0, narrowTables = 0;
+    int sheets = 0, sheetsWithNarrow = 0, narrowTables = 0;
     for (const auto& [topic, label] : fl::categoryTable())
         for (const int count : {3, 12, 30}) {
             SCOPED_TRACE(topic + " " + std::to_string(count));
             const app::Sheet sheet = app::test::worksheetSheet(topic, count, "losning");
             const app::PdfJob job = app::preparePdf(sheet, QString(), QStringLiteral("Opgaveark"));
-            const std::vector<int> alone = app::printedNarrowTables(job, app::NarrowCheck::TablesAlone);
-            EXPECT_EQ(alone, app::printedNarrowTables(job, app::NarrowCheck::WholeSheet));
-            sheetsWithNarrow += !alone.empty();
-            narrowTables += static_cast<int>(alone.size());
+            const std::vector<int> whole = app::printedNarrowTables(job, app::NarrowCheck::WholeSheet);
+            EXPECT_EQ(app::printedNarrowTables(job, app::NarrowCheck::TablesAlone), whole);
+            EXPECT_EQ(app::printedNarrowTables(job, app::NarrowCheck::AsPrinted), whole);
+            ++sheets;
+            sheetsWithNarrow += !whole.empty();
+            narrowTables += static_cast<int>(whole.size());
         }
     EXPECT_GT(sheetsWithNarrow, 5);
+    EXPECT_LT(sheetsWithNarrow, sheets - 5);
     EXPECT_GT(narrowTables, 20);
 }
 
