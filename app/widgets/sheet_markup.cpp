@@ -310,8 +310,15 @@ std::string narrowDataTables(const std::string& html, const std::vector<int>& wh
     std::string out;
     std::size_t done = 0;
     int index = 0;
+    // Where each kind comes next, each looked for again only once passed: looking for all three
+    // from each table went through the rest of the sheet once a table.
+    std::size_t nextPlain = html.find(opener), nextGrid = html.find(gridOpener), nextEqs = html.find(eqsOpener);
     const auto next = [&](std::size_t from) {
-        return std::min({html.find(opener, from), html.find(gridOpener, from), html.find(eqsOpener, from)});
+        const auto find = [&](std::size_t& at, const std::string& what) {
+            if (at != std::string::npos && at < from) at = html.find(what, from);
+            return at;
+        };
+        return std::min({find(nextPlain, opener), find(nextGrid, gridOpener), find(nextEqs, eqsOpener)});
     };
     for (std::size_t at = next(0); at != std::string::npos; at = next(at + 1), ++index) {
         if (std::find(which.begin(), which.end(), index) == which.end()) continue;
