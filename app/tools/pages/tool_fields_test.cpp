@@ -175,6 +175,7 @@ protected:
                {"cosphi", "0,83"},
                {"nr", "1445 o/min"},
                {"k_st", "7"}},
+              {{"U_N", "-400 V"}, {"f", "50"}, {"I_N", "-11 A"}, {"cosphi", "1,01"}, {"eta", "-87 %"}, {"k_st", "0,5"}},
               {{"U_N", "400"}, {"f", "50"}, {"P_2", "5,5 kV"}, {"I_N", "11"}, {"cosphi", "0,83"}}}},
             {"sf1",
              [this]() -> app::Page& { return make<app::DropPage>(false); },

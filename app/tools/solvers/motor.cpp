@@ -44,19 +44,21 @@ std::string box(const std::string& text, bool bad)
     return app::htmlMessageBox(text, bad);
 }
 
-// The first range test that fails, or "". η typed in per cent has been divided by 100 already.
-std::string rangeError(const ToolInputs& in)
+// The ranges of the form's rows, and P₁'s after P₂: no field offers P₁, but a caller that gives it
+// (the tests do) has it held to its range like the rest.
+std::vector<FieldQuantity> motorRanges(const std::vector<ToolField>& form)
 {
-    const std::string outOfRange = rangeRefusals(in.values, in.texts,
-                                                 {{"U_N", Quantity::Voltage},
-                                                  {"f", Quantity::Frequency},
-                                                  {"P_2", Quantity::ActivePower},
-                                                  {"P_1", Quantity::ActivePower},
-                                                  {"I_N", Quantity::Current},
-                                                  {"cosphi", Quantity::PowerFactor},
-                                                  {"eta", Quantity::Efficiency},
-                                                  {"nr", Quantity::Speed},
-                                                  {"k_st", Quantity::TripFactor}});
+    std::vector<FieldQuantity> ranges = fieldRanges(form);
+    const auto p2 =
+        std::find_if(ranges.begin(), ranges.end(), [](const FieldQuantity& range) { return range.id == "P_2"; });
+    ranges.insert(p2 == ranges.end() ? p2 : p2 + 1, {"P_1", Quantity::ActivePower});
+    return ranges;
+}
+
+// The refusals of the ranges, then of p, or "". η typed in per cent has been divided by 100 already.
+std::string rangeError(const ToolInputs& in, const std::vector<ToolField>& form)
+{
+    const std::string outOfRange = rangeRefusals(in.values, in.texts, motorRanges(form));
     if (!outOfRange.empty()) return outOfRange;
     const double p = inputOr(in, "p");
     if (std::isfinite(p) && (p < 1 || std::abs(p - std::round(p)) >= 1e-9))
@@ -292,20 +294,21 @@ ToolOut motorSolve(const std::map<std::string, std::string>& fields, bool threeP
     ToolOut out;
     out.kind = "Motor";
     MotorRun run;
-    run.in = motorInputs(fields, threePhase);
+    const std::vector<ToolField> form = fieldsOf(motorForm(threePhase));
+    run.in = readFields(fields, form);
     run.threePhase = threePhase;
     run.starDelta = starDelta;
     if (!run.in.unreadable.empty()) {
         out.message = box(unreadableText(run.in), true);
         return out;
     }
-    const PerCentReading perCent = readPerCents(run.in, {{"eta", Quantity::Efficiency}});
+    const PerCentReading perCent = readPerCents(run.in, fieldRanges(form));
     if (!perCent.refusal.empty()) {
         out.message = box(perCent.refusal, true);
         return out;
     }
     if (!perCent.note.empty()) run.notes += box(perCent.note, false);
-    if (const std::string error = rangeError(run.in); !error.empty()) {
+    if (const std::string error = rangeError(run.in, form); !error.empty()) {
         out.message = box(error, true);
         return out;
     }

@@ -13,7 +13,8 @@
 
 namespace fl {
 
-// The three groups of fields; only U_N's label and start text depend on the supply.
+// The three groups of fields, each row with its range; only U_N's label and start text depend on
+// the supply.
 std::vector<ToolFieldGroup> motorForm(bool threePhase);
 
 // The 660 × 276 drawing of supply, motor and shaft with every quantity labelled.

@@ -47,17 +47,19 @@ std::vector<ToolFieldGroup> motorForm(bool threePhase)
 {
     return {
         {"Nettet",
-         {{"U_N", threePhase ? "Netspænding (mellem to faser)" : "Spænding", "V", threePhase ? "400" : "230"},
-          {"f", "Frekvens", "Hz", "50"}}},
+         {{"U_N", threePhase ? "Netspænding (mellem to faser)" : "Spænding", "V", threePhase ? "400" : "230",
+           Quantity::Voltage},
+          {"f", "Frekvens", "Hz", "50", Quantity::Frequency}}},
         {"Mærkepladen",
-         {{"P_2", "Afgivet effekt – akseleffekt (skriv fx 5,5k for 5,5 kW)", "W", ""},
-          {"I_N", "Mærkestrøm", "A", ""},
-          {"cosphi", "Effektfaktor cos φ", "", ""},
-          {"eta", "Virkningsgrad η (fx 0,87)", "", ""},
-          {"nr", "Omdrejningstal", "o/min", ""}}},
+         {{"P_2", "Afgivet effekt – akseleffekt (skriv fx 5,5k for 5,5 kW)", "W", "", Quantity::ActivePower},
+          {"I_N", "Mærkestrøm", "A", "", Quantity::Current},
+          {"cosphi", "Effektfaktor cos φ", "", "", Quantity::PowerFactor},
+          {"eta", "Virkningsgrad η (fx 0,87)", "", "", Quantity::Efficiency},
+          {"nr", "Omdrejningstal", "o/min", "", Quantity::Speed}}},
+        // p is held to whole numbers by the solver.
         {"Valgfrit",
          {{"p", "Antal polpar (findes ellers ud fra n)", "", ""},
-          {"k_st", "Startstrømsfaktor I<sub>start</sub> / I<sub>N</sub> (typisk 5–8)", "", ""}}},
+          {"k_st", "Startstrømsfaktor I<sub>start</sub> / I<sub>N</sub> (typisk 5–8)", "", "", Quantity::TripFactor}}},
     };
 }
 

@@ -117,6 +117,73 @@ TEST(MotorSolve, RefusalsAndFailuresNeverThrow)
     }
 }
 
+// Each field of the form refuses a value no motor has, on either supply, quoting what was typed;
+// several at once are refused together, in the order of the form.
+TEST(MotorSolve, EachFieldRefusesAValueNoMotorHas)
+{
+    struct Case {
+        const char* id;
+        const char* text;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"U_N", "-400", "Spændingen UN kan ikke være negativ (du skrev -400)."},
+        {"U_N", "0", "Spændingen UN skal være større end 0 (du skrev 0)."},
+        {"f", "-50", "Frekvensen f kan ikke være negativ (du skrev -50)."},
+        {"P_2", "-5,5 kW", "Effekten P2 kan ikke være negativ (du skrev -5,5 kW)."},
+        {"I_N", "-11 A", "Strømmen IN kan ikke være negativ (du skrev -11 A)."},
+        {"cosphi", "-0,83", "Effektfaktoren cos φ skal være større end 0 og højst 1 (du skrev -0,83)."},
+        {"cosphi", "1,01", "Effektfaktoren cos φ skal være større end 0 og højst 1 (du skrev 1,01)."},
+        {"eta", "-0,87", "Virkningsgraden η skal være større end 0 og højst 1 (eller 100 %) (du skrev -0,87)."},
+        {"eta", "-87 %", "Virkningsgraden η skal være større end 0 og højst 1 (eller 100 %) (du skrev -87 %)."},
+        {"nr", "-1445 o/min", "Omdrejningstallet n kan ikke være negativt (du skrev -1445 o/min)."},
+        {"k_st", "-7", "Faktoren k skal være mindst 1 (du skrev -7)."},
+        {"k_st", "0,5", "Faktoren k skal være mindst 1 (du skrev 0,5)."},
+        {"p", "-2", "Antal polpar p skal være et helt tal (1, 2, 3 …). En 4-polet motor har 2 polpar."},
+    };
+    for (const bool threePhase : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.id) + " = " + c.text + (threePhase ? ", 3-faset" : ", 1-faset"));
+            // A name plate that solves, with the one field made impossible.
+            std::map<std::string, std::string> fields{{"U_N", threePhase ? "400" : "230"},
+                                                      {"f", "50"},
+                                                      {"P_2", "5,5k"},
+                                                      {"I_N", threePhase ? "11" : "35"},
+                                                      {"cosphi", "0,83"},
+                                                      {"nr", "1445"},
+                                                      {"k_st", "7"}};
+            ASSERT_TRUE(fl::motorSolve(fields, threePhase, false).ok);
+            fields[c.id] = c.text;
+            const fl::ToolOut out = fl::motorSolve(fields, threePhase, false);
+            EXPECT_FALSE(out.ok);
+            EXPECT_TRUE(out.sheet.empty());
+            EXPECT_EQ(app::readableText(out.message), c.refusal);
+        }
+    }
+    const fl::ToolOut all = fl::motorSolve({{"k_st", "0"},
+                                            {"nr", "-1"},
+                                            {"eta", "-1"},
+                                            {"cosphi", "2"},
+                                            {"I_N", "-1"},
+                                            {"P_2", "-1"},
+                                            {"f", "-1"},
+                                            {"U_N", "-1"}},
+                                           true, false);
+    EXPECT_EQ(app::readableText(all.message),
+              "Spændingen UN kan ikke være negativ (du skrev -1). Frekvensen f kan ikke være negativ (du skrev -1). "
+              "Effekten P2 kan ikke være negativ (du skrev -1). Strømmen IN kan ikke være negativ (du skrev -1). "
+              "Effektfaktoren cos φ skal være større end 0 og højst 1 (du skrev 2). Virkningsgraden η skal være "
+              "større end 0 og højst 1 (eller 100 %) (du skrev -1). Omdrejningstallet n kan ikke være negativt (du "
+              "skrev -1). Faktoren k "
+              "skal være mindst 1 (du skrev 0).");
+    // P₁ has no field, but given by a caller it is held to its range, after P₂.
+    const fl::ToolOut p1 =
+        fl::motorSolve({{"U_N", "400"}, {"P_1", "-5000"}, {"I_N", "-11"}, {"P_2", "-1"}}, true, false);
+    EXPECT_EQ(app::readableText(p1.message),
+              "Effekten P2 kan ikke være negativ (du skrev -1). Effekten P1 kan ikke være negativ (du skrev -5000). "
+              "Strømmen IN kan ikke være negativ (du skrev -11).");
+}
+
 // A text for a field: the value with a decimal comma, as typed.
 std::string typed(double value)
 {
