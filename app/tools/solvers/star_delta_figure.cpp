@@ -95,19 +95,21 @@ std::string starDeltaSvg(const std::string& connection, const std::map<std::stri
     // The long labels go where no wire runs beside them: the line voltage with its "(L₂–L₃)" under
     // the drawing, the phase voltage beside the upright load, so that grown to the text size of a
     // narrow window they still end before the next wire.
-    const std::vector<Label> labels =
-        lineBroken
-            ? std::vector<Label>{{loadSymbol, 230, 280, "middle", " pr. fase"}, {"U_N", 230, 304, "middle", " (L₂–L₃)"}}
-        : star ? std::vector<Label>{{loadSymbol, 246, 125, "start", ""},
-                                    {"U_N", 230, 294, "middle", " (L₂–L₃)"},
-                                    {"U_F", 246, 185, "start", ""},
-                                    {"I_N", 72, 64, "start", ""},
-                                    {"I_F", 72, 94, "start", " (= I" + app::htmlToSvgText("<sub>N</sub>") + ")"}}
-               : std::vector<Label>{{loadSymbol, 230, 280, "middle", " pr. fase"},
-                                    {"U_F", 312, 150, "start", ""},
-                                    {"I_N", 72, 60, "start", ""},
-                                    {"I_F", 140, 150, "end", ""},
-                                    {"U_N", 315, 50, "middle", ""}};
+    std::vector<Label> labels;
+    if (lineBroken)
+        labels = {{loadSymbol, 230, 280, "middle", " pr. fase"}, {"U_N", 230, 304, "middle", " (L₂–L₃)"}};
+    else if (star)
+        labels = {{loadSymbol, 246, 125, "start", ""},
+                  {"U_N", 230, 294, "middle", " (L₂–L₃)"},
+                  {"U_F", 246, 185, "start", ""},
+                  {"I_N", 72, 64, "start", ""},
+                  {"I_F", 72, 94, "start", " (= I" + app::htmlToSvgText("<sub>N</sub>") + ")"}};
+    else
+        labels = {{loadSymbol, 230, 280, "middle", " pr. fase"},
+                  {"U_F", 312, 150, "start", ""},
+                  {"I_N", 72, 60, "start", ""},
+                  {"I_F", 140, 150, "end", ""},
+                  {"U_N", 315, 50, "middle", ""}};
     for (const Label& l : labels) {
         const std::string unit = l.symbol == loadSymbol ? "Ω" : l.symbol[0] == 'U' ? "V" : "A";
         pushFigText(el, l.x, l.y, figLabel(l.symbol, valueOf(values, l.symbol), unit) + l.after, l.anchor,
