@@ -145,7 +145,11 @@ TEST_F(StoreTest, ALeftTemporaryIsRemovedAndNothingElse)
 
 TEST_F(StoreTest, DocumentLayout)
 {
-    EXPECT_EQ(std::regex_replace(store_.toText(), std::regex("\"saved\": \"[^\"]*\""), "\"saved\": \"S\""),
+    // The stamp is the clock's second, which may change between two writes.
+    const auto unstamped = [](const std::string& text) {
+        return std::regex_replace(text, std::regex("\"saved\": \"[^\"]*\""), "\"saved\": \"S\"");
+    };
+    EXPECT_EQ(unstamped(store_.toText()),
               "{\n \"app\": \"Quillet\",\n \"data\": {},\n \"saved\": \"S\",\n \"version\": 1\n}");
     store_.put("rund", "p5");
     store_.put("b", Json::object());
@@ -153,7 +157,7 @@ TEST_F(StoreTest, DocumentLayout)
     // The same bytes as the document written by the JSON writer with indent 1.
     EXPECT_EQ(text, Json::parse(text).dump(1));
     EXPECT_NE(text.find("\n  \"fs_rund\": \"\\\"p5\\\"\"\n }"), std::string::npos) << text;
-    EXPECT_EQ(readFile(file_), text);
+    EXPECT_EQ(unstamped(readFile(file_)), unstamped(text));
 }
 
 TEST_F(StoreTest, LoadKeepsOnlyPrefixedStrings)
