@@ -302,6 +302,7 @@ void SheetView::renderHtml()
     const QString css = toQ(cssUsedBy(sheetDocumentCss(), richText));
     if (document()->defaultFont() != font()) document()->setDefaultFont(font());  // a change still pending
     dropPendingSlices();
+    replaceInstalledFigures();
     const std::optional<CardPieces> cut =
         growsInSlices_ && isVisible() ? cardPiecesOf(richText) : std::optional<CardPieces>();
     if (cut) {
@@ -882,8 +883,9 @@ std::optional<QImage> SheetView::paintFigureForLayout(const QUrl& name)
 }
 
 // Each figure painted for the layout goes into the document in place of its blank, the same size,
-// so nothing is laid out again (the document lets go of it when it is set anew); waiting, those
-// still being painted too (a paint must not show a blank), else only those done.
+// so nothing is laid out again; waiting, those still being painted too (a paint must not show a
+// blank), else only those done. The document keeps it under its name whatever it is set to next:
+// replaceInstalledFigures puts the right image there before each render.
 void SheetView::installPaintedFigures(bool waiting)
 {
     for (auto it = paintingFigures_.begin(); it != paintingFigures_.end();) {
@@ -896,8 +898,19 @@ void SheetView::installPaintedFigures(bool waiting)
         figure.keep(image);
         imageCache_[it->first] = image;
         document()->addResource(QTextDocument::ImageResource, figure.url, image);
+        if (std::find(installedFigures_.begin(), installedFigures_.end(), figure.url) == installedFigures_.end())
+            installedFigures_.push_back(figure.url);
         it = paintingFigures_.erase(it);
     }
+}
+
+// A figure put into the document takes the place of what the document would load for its name, on
+// every later render too: before one, each is given what loadResource gives for it now, so that a
+// new sheet, or the same in other colours, never shows a figure painted for the one before.
+void SheetView::replaceInstalledFigures()
+{
+    for (const QUrl& url : std::exchange(installedFigures_, {}))
+        document()->addResource(QTextDocument::ImageResource, url, loadResource(QTextDocument::ImageResource, url));
 }
 
 QVariant SheetView::loadResource(int type, const QUrl& name)

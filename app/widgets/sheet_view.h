@@ -13,6 +13,7 @@
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
+#include <QUrl>
 #include <map>
 #include <memory>
 #include <optional>
@@ -137,6 +138,7 @@ private:
     bool drawingAheadIn(const QString& piece) const;
     std::optional<QImage> paintFigureForLayout(const QUrl& name);
     void installPaintedFigures(bool waiting);
+    void replaceInstalledFigures();
     void queueSlice(bool first);
     void runSlice(bool first);
     void dropPendingSlices();
@@ -185,7 +187,8 @@ private:
     bool waitingForFigure_ = false;   // the next slice waits until one of them is drawn
     struct PaintingFigure;
     std::map<QString, std::shared_ptr<PaintingFigure>> paintingFigures_;  // laid out blank, being painted
-    std::vector<std::unique_ptr<QTextDocument>> droppedDocuments_;        // to be deleted after the next paint
+    std::vector<QUrl> installedFigures_;  // painted ones the document was given with addResource
+    std::vector<std::unique_ptr<QTextDocument>> droppedDocuments_;  // to be deleted after the next paint
 };
 
 }  // namespace app

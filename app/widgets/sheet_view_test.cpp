@@ -674,6 +674,54 @@ TEST_F(SheetViewTest, TheFirstPaintShowsTheFiguresPaintedMeanwhileWhole)
             }
 }
 
+// A figure painted on the background work goes into the document under its name; a later sheet
+// whose figure has that name shows its own figure, not the one painted for the sheet before, as a
+// view that only ever showed the later sheet does.
+TEST_F(SheetViewTest, ALaterSheetShowsItsOwnFigureUnderANamePaintedBefore)
+{
+    static int r1 = 9000;  // each figure one no view has drawn yet, however often the test runs
+    for (const bool slices : {false, true}) {
+        SCOPED_TRACE(slices ? "growing in slices" : "set whole");
+        const fl::Circuit before = typedAcCircuit("S{R,R}", ++r1), after = typedAcCircuit("S{R,P{R,L}}", ++r1);
+        app::BackgroundWork work;
+        QWidget window;
+        window.resize(1480, 700);
+        const auto addView = [&](int x) {
+            auto* view = new SheetView(&window);
+            view->setGrowsInSlices(slices);
+            view->setBackground(&work);
+            view->setGeometry(x, 0, 720, 600);
+            return view;
+        };
+        SheetView* view = addView(0);
+        SheetView* fresh = addView(740);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        view->setBuilder([&before] { return fl::solveCircuit(before).sheet; });
+        const QUrl name = firstFigureName(*view);
+        ASSERT_FALSE(name.isEmpty());
+        const std::string beforeSvg = view->sheet().figures.at(0);
+        const auto shownBy = [&](const SheetView& v) {
+            return v.document()->resource(QTextDocument::ImageResource, name).value<QImage>();
+        };
+        // Painted and put into the document.
+        ASSERT_TRUE(waitUntil([&] { return view->isComplete(); }, 60000));
+        view->grab();
+        QImage blank(shownBy(*view).size(), QImage::Format_ARGB32);
+        blank.fill(Qt::transparent);
+        ASSERT_GT(pixelsUnlike(shownBy(*view), blank), 0) << "the old figure was painted";
+
+        view->setBuilder([&after] { return fl::solveCircuit(after).sheet; });
+        fresh->setBuilder([&after] { return fl::solveCircuit(after).sheet; });
+        ASSERT_EQ(firstFigureName(*view).toString().toStdString(), name.toString().toStdString());
+        ASSERT_TRUE(waitUntil([&] { return view->isComplete() && fresh->isComplete(); }, 60000));
+        const QImage shown = view->grab().toImage();
+        expectFigureShown(*view, name, beforeSvg);
+        EXPECT_TRUE(shown == fresh->grab().toImage()) << "the view shows what a fresh view shows";
+        EXPECT_TRUE(shownBy(*view) == shownBy(*fresh));
+    }
+}
+
 TEST_F(SheetViewTest, ImagesComeFromTheViewsOwnCopies)
 {
     ProbeView view;
