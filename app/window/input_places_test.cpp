@@ -14,6 +14,7 @@
 #include "practice/pages/ovelser_page.h"
 #include "practice/engine/tekst_task.h"
 #include "practice/pages/tekst_page.h"
+#include "reference/pages/help_page_test_support.h"
 #include "reference/pages/insttest_page.h"
 #include "tools/pages/ac_page.h"
 #include "tools/pages/energi_page.h"
@@ -390,19 +391,22 @@ TEST_F(InputPlacesTest, UnitConverter)
 TEST_F(InputPlacesTest, InstallationTest)
 {
     auto& p = pageOf<app::InstTestPage>("insttest");
-    click(p.tabButtons.at("beregn"));
+    click(app::test::tabOf(p, "beregn"));
+    app::Card* calcCard = app::test::calcCardOf(p);
+    ASSERT_NE(calcCard, nullptr);
     QPushButton* compute = nullptr;
-    for (QPushButton* b : p.calcCard->findChildren<QPushButton*>())
+    for (QPushButton* b : calcCard->findChildren<QPushButton*>())
         if (b->text() == QStringLiteral("Beregn")) compute = b;
     ASSERT_NE(compute, nullptr);
-    app::ValueField* idn = p.calcCard->field(QStringLiteral("I_dn"));
+    app::ValueField* idn = calcCard->field(QStringLiteral("I_dn"));
     ASSERT_NE(idn, nullptr);
-    for (app::ValueField* f : p.calcCard->fields())
+    for (app::ValueField* f : calcCard->fields())
         if (f != idn) type(f->edit, f->id() == QStringLiteral("U_L") ? "50" : "");
+    auto* messageView = app::test::named<app::SheetView>(p, "messageView");
     check({"IΔn", "A", 0.03, "IΔn", [&](const std::string& typed) {
                type(idn->edit, typed);
                const std::string results = resultsAfter([&] { click(compute); });
-               return (p.messageView->isHidden() ? std::string() : app::readableText(p.messageView->html())) + results;
+               return (messageView->isHidden() ? std::string() : app::readableText(messageView->html())) + results;
            }});
 }
 

@@ -15,8 +15,7 @@
 #include "window/display_settings_test_support.h"
 #include "practice/pages/eksamen_page.h"
 #include "practice/pages/formelkort_page.h"
-#include "reference/pages/install_page.h"
-#include "reference/pages/insttest_page.h"
+#include "reference/pages/help_page_test_support.h"
 #include "tools/pages/tool_page.h"
 #include "widgets/card.h"
 #include "widgets/result_area.h"
@@ -234,14 +233,6 @@ QStringList clippedOnTheRight(app::Page& page)
     return clipped;
 }
 
-// The tab buttons of a help page ("install", "insttest") by key; none for another page.
-std::map<std::string, QPushButton*> helpTabs(app::Page* page)
-{
-    if (auto* install = dynamic_cast<app::InstallPage*>(page)) return install->tabButtons;
-    if (auto* test = dynamic_cast<app::InstTestPage*>(page)) return test->tabButtons;
-    return {};
-}
-
 // Words the page's sheets break inside across two lines as laid out: a line may end at a space,
 // a dash, a slash, a soft hyphen (drawn as a hyphen) or beside a picture, never inside a word.
 QStringList wordsBrokenMidWord(app::Page& page)
@@ -351,7 +342,7 @@ TEST_F(DisplaySettingsTest, EveryTabOfTheHelpPagesFitsASmallWindowWithTheLargest
         window.navigate(QString::fromLatin1(route));
         app::Page* page = cachedPage(window, QString::fromLatin1(route));
         ASSERT_TRUE(page);
-        const std::map<std::string, QPushButton*> tabs = helpTabs(page);
+        const std::map<std::string, QPushButton*> tabs = app::test::tabsOf(*page);
         ASSERT_FALSE(tabs.empty()) << route;
         for (const auto& [key, button] : tabs) {
             SCOPED_TRACE(std::string(route) + " " + key);
@@ -463,7 +454,7 @@ TEST_F(DisplaySettingsTest, SmallWindowPagesSavedWhenAsked)
     for (const char* route : {"install", "insttest"}) {
         app::Page* page = open(route);
         ASSERT_TRUE(page);
-        const std::map<std::string, QPushButton*> tabs = helpTabs(page);
+        const std::map<std::string, QPushButton*> tabs = app::test::tabsOf(*page);
         for (const auto& [key, button] : tabs) {
             button->click();
             app::test::settle();
@@ -588,7 +579,7 @@ TEST_F(DisplaySettingsTest, FigureTextKeepsTheTextSizeInASmallWindow)
         window.navigate(QString::fromLatin1(route));
         app::Page* page = cachedPage(window, QString::fromLatin1(route));
         ASSERT_TRUE(page);
-        const std::map<std::string, QPushButton*> tabs = helpTabs(page);
+        const std::map<std::string, QPushButton*> tabs = app::test::tabsOf(*page);
         for (const auto& [key, button] : tabs) {
             SCOPED_TRACE(std::string(route) + " " + key);
             button->click();

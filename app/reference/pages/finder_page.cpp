@@ -37,6 +37,8 @@ FinderPage::FinderPage(PageHost* pageHost, const std::string& routeId, const QSt
     chipHolder = row.holder;
     chipLayout = row.layout;
     sheet = addGuideSheet(this);
+    // Tests find the parts by these names.
+    nameParts({{chipHolder, "chipHolder"}, {chipLayout, "chipLayout"}, {sheet, "sheet"}});
     connectGuideLinks(sheet, host, {{QStringLiteral("fm:"), [this](const std::string& rest) { setPath(rest); }}});
     draw();
 }

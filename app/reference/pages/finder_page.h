@@ -37,11 +37,13 @@ public:
     std::string route;
     std::string path;  // section ids from the root, joined by "/"; "" is the root
     bool calculatorIndex;
+
+private:
+    // The parts a user works with; tests find each by its object name, the field's name.
     QWidget* chipHolder = nullptr;
     FlowLayout* chipLayout = nullptr;
     SheetView* sheet = nullptr;
 
-private:
     void draw();
     void fillChipRow();
 };

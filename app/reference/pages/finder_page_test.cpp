@@ -16,6 +16,7 @@ namespace {
 
 using app::FinderPage;
 using app::test::cachedPage;
+using app::test::named;
 
 class FinderPageTest : public app::test::WindowTest {
 protected:
@@ -39,16 +40,18 @@ protected:
     static QStringList chips(const FinderPage& page)
     {
         QStringList texts;
-        for (int i = 0; i < page.chipLayout->count(); ++i) {
-            const auto* button = qobject_cast<QPushButton*>(page.chipLayout->itemAt(i)->widget());
+        const QLayout* row = named<QLayout>(page, "chipLayout");
+        for (int i = 0; i < row->count(); ++i) {
+            const auto* button = qobject_cast<QPushButton*>(row->itemAt(i)->widget());
             texts << button->text() + (app::hasLookState(button, app::LookState::chosen) ? "*" : "");
         }
         return texts;
     }
     static QPushButton* chip(const FinderPage& page, const QString& text)
     {
-        for (int i = 0; i < page.chipLayout->count(); ++i) {
-            auto* button = qobject_cast<QPushButton*>(page.chipLayout->itemAt(i)->widget());
+        const QLayout* row = named<QLayout>(page, "chipLayout");
+        for (int i = 0; i < row->count(); ++i) {
+            auto* button = qobject_cast<QPushButton*>(row->itemAt(i)->widget());
             if (button->text() == text) return button;
         }
         return nullptr;
@@ -56,7 +59,7 @@ protected:
     // A real click in the tile whose text holds the given words.
     static void clickTile(FinderPage& page, const QString& text)
     {
-        app::SheetView* view = page.sheet;
+        app::SheetView* view = sheet(page);
         // The words as shown, a soft hyphen allowed between any two letters.
         QStringList letters;
         for (const QChar c : text) letters << QRegularExpression::escape(QString(c));
@@ -67,7 +70,8 @@ protected:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->cursorRect(cursor).center());
         app::test::settle();
     }
-    static std::string html(const FinderPage& page) { return page.sheet->html(); }
+    static app::SheetView* sheet(const FinderPage& page) { return named<app::SheetView>(page, "sheet"); }
+    static std::string html(const FinderPage& page) { return sheet(page)->html(); }
     static QStringList headerTexts(const FinderPage& page)
     {
         QStringList texts;
@@ -152,7 +156,7 @@ TEST_F(FinderPageTest, LinksOfTheSheet)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.href);
-        emit page.sheet->action(QString::fromUtf8(c.href));
+        emit sheet(page)->action(QString::fromUtf8(c.href));
         app::test::settle();
         EXPECT_EQ(page.path, c.path);
         EXPECT_EQ(stored("finder_path").text, c.path);
@@ -173,7 +177,7 @@ TEST_F(FinderPageTest, TheCalculatorIndexListsCalculatorsAndKeepsItsOwnPlace)
     EXPECT_EQ(stored("udregnere_path").text, "dc/ohm");
     EXPECT_EQ(stored("finder_path").text, "ac");
     EXPECT_TRUE(has(html(index), "Udregnere <span class=\"crumb\">(4)"));
-    EXPECT_EQ(index.sheet->html().find("<div class=\"card\">"), std::string::npos);
+    EXPECT_EQ(sheet(index)->html().find("<div class=\"card\">"), std::string::npos);
 
     // A formula tile opens its calculator, whose back link leads to the index's place.
     clickTile(index, QStringLiteral("Ohms lov"));
@@ -191,7 +195,7 @@ TEST_F(FinderPageTest, ThemeShowsTheKeptSheetAnewAndSettingsLeaveIt)
     app::test::chooseTheme(*window_, 2);
     emit window_->settingsChanged();
     EXPECT_EQ(html(page), made);
-    app::test::expectShownIn(*page.sheet, app::darkPalette(), app::lightPalette(), true);
+    app::test::expectShownIn(*sheet(page), app::darkPalette(), app::lightPalette(), true);
 }
 
 TEST_F(FinderPageTest, AHiddenPageFollowsAThemeChangeWhenShownAgain)
@@ -202,10 +206,10 @@ TEST_F(FinderPageTest, AHiddenPageFollowsAThemeChangeWhenShownAgain)
     window_->navigate("hjem");
     app::test::chooseTheme(*window_, 2);
     window_->navigate("finder");
-    app::test::expectShownIn(*page.sheet, app::darkPalette(), app::lightPalette(), true);
+    app::test::expectShownIn(*sheet(page), app::darkPalette(), app::lightPalette(), true);
     // In view, the next change is followed at once.
     app::test::chooseTheme(*window_, 1);
-    app::test::expectShownIn(*page.sheet, app::lightPalette(), app::darkPalette(), true);
+    app::test::expectShownIn(*sheet(page), app::lightPalette(), app::darkPalette(), true);
 }
 
 TEST_F(FinderPageTest, WithoutAWindowThePageWalksTheTree)
@@ -213,9 +217,9 @@ TEST_F(FinderPageTest, WithoutAWindowThePageWalksTheTree)
     std::unique_ptr<app::Page> made(FinderPage::makeFinder(nullptr));
     auto* page = dynamic_cast<FinderPage*>(made.get());
     ASSERT_TRUE(page);
-    emit page->sheet->action(QStringLiteral("fm:dc"));
+    emit sheet(*page)->action(QStringLiteral("fm:dc"));
     EXPECT_EQ(page->path, "dc");
-    emit page->sheet->action(QStringLiteral("go:ohm"));  // nowhere to go: nothing happens
+    emit sheet(*page)->action(QStringLiteral("go:ohm"));  // nowhere to go: nothing happens
     EXPECT_EQ(page->path, "dc");
 }
 

@@ -10,6 +10,7 @@
 #include "widgets/card.h"
 #include "widgets/controls.h"
 #include "widgets/page_host.h"
+#include "widgets/page_utils.h"
 #include "widgets/sheet_view.h"
 
 #include <QHBoxLayout>
@@ -40,6 +41,7 @@ InstallPage::InstallPage(PageHost* pageHost) : Page(nullptr), host(pageHost)
     for (const std::string& key : fl::installTabs) {
         QPushButton* button = makeTabButton(toQ(fl::installTabTitles.at(key)), tabHolder);
         tabButtons[key] = button;
+        button->setObjectName(toQ("tab:" + key));
         connect(button, &QPushButton::clicked, this, [this, key] { selectTab(key); });
         tabRow->addWidget(button);
     }
@@ -58,6 +60,8 @@ InstallPage::InstallPage(PageHost* pageHost) : Page(nullptr), host(pageHost)
     connect(ipEdit, &QLineEdit::textChanged, this, [this] { setIpCode(); });
 
     sheet = addGuideSheet(this);
+    // Tests find the parts by these names.
+    nameParts({{ipRow, "ipRow"}, {ipEdit, "ipEdit"}, {sheet, "sheet"}});
     // Figures are painted on the background work: the colour tab's took longer to draw than its
     // whole sheet takes to lay out.
     if (host) sheet->setBackground(&host->background());

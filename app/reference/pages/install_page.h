@@ -30,6 +30,10 @@ public:
 
     PageHost* host;
     std::string tab;
+
+private:
+    // The parts a user works with; tests find each by its object name, the field's name, and a
+    // tab by "tab:" and its key.
     std::map<std::string, QPushButton*> tabButtons;
     QWidget* ipRow = nullptr;
     QLineEdit* ipEdit = nullptr;

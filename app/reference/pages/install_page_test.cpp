@@ -11,6 +11,7 @@
 #include "core/wait_test_support.h"
 #include "reference/content/install_cards.h"
 #include "reference/pages/guide_frame.h"
+#include "reference/pages/help_page_test_support.h"
 #include "widgets/sheet_view.h"
 #include "window/window_test_support.h"
 
@@ -30,6 +31,8 @@
 namespace {
 
 using app::InstallPage;
+using app::test::named;
+using app::test::tabOf;
 using app::test::WindowTest;
 
 class InstallPageTest : public WindowTest {
@@ -47,11 +50,14 @@ protected:
         page_.reset();
         WindowTest::TearDown();
     }
-    std::string sheet() { return page().sheet->html(); }
+    app::SheetView* sheetView() { return named<app::SheetView>(page(), "sheet"); }
+    QWidget* ipRow() { return named<QWidget>(page(), "ipRow"); }
+    QLineEdit* ipEdit() { return named<QLineEdit>(page(), "ipEdit"); }
+    std::string sheet() { return sheetView()->html(); }
     void type(const QString& text)
     {
-        page().ipEdit->clear();
-        QTest::keyClicks(page().ipEdit, text);
+        ipEdit()->clear();
+        QTest::keyClicks(ipEdit(), text);
     }
     app::MainWindow* window = nullptr;
     std::unique_ptr<InstallPage> page_;
@@ -60,10 +66,10 @@ protected:
 TEST_F(InstallPageTest, OpensOnColoursWithDefaults)
 {
     EXPECT_EQ(page().tab, "farve");
-    EXPECT_TRUE(app::hasLookState(page().tabButtons.at("farve"), app::LookState::chosen));
-    EXPECT_FALSE(app::hasLookState(page().tabButtons.at("ip"), app::LookState::chosen));
-    EXPECT_TRUE(page().ipRow->isHidden());
-    EXPECT_EQ(page().ipEdit->text(), QStringLiteral("IP44"));
+    EXPECT_TRUE(app::hasLookState(tabOf(page(), "farve"), app::LookState::chosen));
+    EXPECT_FALSE(app::hasLookState(tabOf(page(), "ip"), app::LookState::chosen));
+    EXPECT_TRUE(ipRow()->isHidden());
+    EXPECT_EQ(ipEdit()->text(), QStringLiteral("IP44"));
     EXPECT_TRUE(app::dataStore().get("inst_ip").isNull());
     EXPECT_NE(sheet().find("Ledernes farver"), std::string::npos);
     EXPECT_NE(sheet().find("href=\"cards:farve\""), std::string::npos);
@@ -79,7 +85,7 @@ TEST_F(InstallPageTest, TheHintNamesTheButtonEveryTabHas)
     ASSERT_TRUE(named.hasMatch()) << hint.toStdString();
     for (const std::string& key : fl::installTabs) {
         SCOPED_TRACE(key);
-        page().tabButtons.at(key)->click();
+        tabOf(page(), key)->click();
         const std::string html = sheet();
         const std::size_t link = html.find("href=\"cards:" + key + "\">");
         ASSERT_NE(link, std::string::npos);
@@ -96,18 +102,18 @@ TEST_F(InstallPageTest, EveryTabShowsItsSheetAndButton)
         {"sym", "El-symboler (europæiske, IEC 60617)"},          {"plan", "Installationssymboler på plantegningen"},
         {"sikring", "Smeltesikringer (D-sikringer og NH)"},      {"maal", "Klassiske fejl"}};
     for (const auto& [key, heading] : tabs) {
-        page().tabButtons.at(key)->click();
+        tabOf(page(), key)->click();
         EXPECT_EQ(app::stateString("inst_tab", ""), key);
         EXPECT_NE(app::replaceAll(sheet(), "\xC2\xAD", "").find(heading), std::string::npos) << key;
         EXPECT_EQ(count(sheet(), "href=\"cards:" + key + "\""), 1) << key;
-        EXPECT_EQ(page().ipRow->isHidden(), key != "ip");
+        EXPECT_EQ(ipRow()->isHidden(), key != "ip");
     }
-    page().tabButtons.at("sym")->click();
+    tabOf(page(), "sym")->click();
     EXPECT_EQ(count(sheet(), "<tr>"), 8);
     EXPECT_EQ(count(sheet(), "width=\"33%\""), 24);
-    page().tabButtons.at("plan")->click();
+    tabOf(page(), "plan")->click();
     EXPECT_EQ(count(sheet(), "width=\"33%\""), 16);
-    page().tabButtons.at("maal")->click();
+    tabOf(page(), "maal")->click();
     EXPECT_NE(sheet().find("3¾ cifre"), std::string::npos);
     EXPECT_EQ(sheet().find("3½"), std::string::npos);
 }
@@ -138,10 +144,10 @@ TEST_F(InstallPageTest, ColumnHeadsAlignWithTheirCells)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page()));
     for (const char* key : {"farve", "sikring", "maal"}) {
         SCOPED_TRACE(key);
-        page().tabButtons.at(key)->click();
-        ASSERT_TRUE(app::test::waitUntil([this] { return !page().sheet->document()->isEmpty(); }));
+        tabOf(page(), key)->click();
+        ASSERT_TRUE(app::test::waitUntil([this] { return !sheetView()->document()->isEmpty(); }));
         std::vector<QTextTable*> tables;
-        collectTables(page().sheet->document()->rootFrame(), tables);
+        collectTables(sheetView()->document()->rootFrame(), tables);
         int checked = 0;
         for (QTextTable* table : tables) {
             if (table->rows() < 2) continue;
@@ -171,7 +177,7 @@ TEST_F(InstallPageTest, ColumnHeadsAlignWithTheirCells)
 
 TEST_F(InstallPageTest, IpFieldStoresEveryKeystrokeAndMarksDigits)
 {
-    page().tabButtons.at("ip")->click();
+    tabOf(page(), "ip")->click();
     EXPECT_EQ(count(sheet(), "<tr class=\"calc\">"), 2);  // IP44: row 4 in both tables
     type(QStringLiteral("IPX4"));
     EXPECT_EQ(app::stateString("inst_ip", ""), "IPX4");
@@ -188,8 +194,8 @@ TEST_F(InstallPageTest, IpFieldStoresEveryKeystrokeAndMarksDigits)
     EXPECT_EQ(app::stateString("inst_ip", ""), "  ");  // kept as typed
     EXPECT_EQ(sheet().find("msg bad"), std::string::npos);
 
-    emit page().sheet->action(QStringLiteral("ip:IP65"));
-    EXPECT_EQ(page().ipEdit->text(), QStringLiteral("IP65"));
+    emit sheetView()->action(QStringLiteral("ip:IP65"));
+    EXPECT_EQ(ipEdit()->text(), QStringLiteral("IP65"));
     EXPECT_EQ(app::stateString("inst_ip", ""), "IP65");
     EXPECT_EQ(count(sheet(), "<tr class=\"calc\">"), 2);
 }
@@ -197,15 +203,16 @@ TEST_F(InstallPageTest, IpFieldStoresEveryKeystrokeAndMarksDigits)
 TEST_F(InstallPageTest, UnknownStoredTabShowsSymbols)
 {
     app::dataStore().put("inst_tab", app::Json("test"));
-    for (const auto& [key, button] : page().tabButtons)
-        EXPECT_FALSE(app::hasLookState(button, app::LookState::chosen)) << key;
-    EXPECT_TRUE(page().ipRow->isHidden());
+    const auto tabs = app::test::tabsOf(page());
+    EXPECT_EQ(tabs.size(), fl::installTabs.size());
+    for (const auto& [key, button] : tabs) EXPECT_FALSE(app::hasLookState(button, app::LookState::chosen)) << key;
+    EXPECT_TRUE(ipRow()->isHidden());
     EXPECT_NE(sheet().find("El-symboler (europæiske"), std::string::npos);
 }
 
 TEST_F(InstallPageTest, CardsLinkOpensFlashCardsOnTheDeck)
 {
-    emit page().sheet->action(QStringLiteral("cards:farve"));
+    emit sheetView()->action(QStringLiteral("cards:farve"));
     const app::Json options = app::dataStore().get("fc_opt");
     EXPECT_EQ(options.get("deck").text, "inst:farve");
     EXPECT_EQ(options.get("mode").text, "nf");
@@ -229,13 +236,13 @@ TEST(FlashCardOptions, MergeKeepsModeAndOtherMembers)
 
 TEST_F(InstallPageTest, FuseTableFollowsRoundingAndTheme)
 {
-    page().tabButtons.at("sikring")->click();
+    tabOf(page(), "sikring")->click();
     EXPECT_NE(sheet().find(app::formatQuantity(230.0 / 160.0, "Ω")), std::string::npos);
     app::currentPalette() = app::darkPalette();
     page().onThemeChanged();
-    page().tabButtons.at("sym")->click();
+    tabOf(page(), "sym")->click();
     EXPECT_NE(sheet().find("1px solid " + app::lightPalette().line), std::string::npos);  // the ink
-    EXPECT_NE(app::toStd(page().sheet->toRichText()).find("1px solid " + app::darkPalette().line), std::string::npos);
+    EXPECT_NE(app::toStd(sheetView()->toRichText()).find("1px solid " + app::darkPalette().line), std::string::npos);
     app::currentPalette() = app::lightPalette();
 }
 

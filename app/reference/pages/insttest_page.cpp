@@ -14,6 +14,7 @@
 #include "widgets/card.h"
 #include "widgets/controls.h"
 #include "widgets/page_host.h"
+#include "widgets/page_utils.h"
 #include "widgets/result_area.h"
 #include "widgets/sheet.h"
 #include "widgets/sheet_view.h"
@@ -173,6 +174,7 @@ InstTestPage::InstTestPage(PageHost* pageHost) : Page(nullptr), host(pageHost)
         const std::string k = key;
         QPushButton* button = makeTabButton(QString::fromUtf8(label), header);
         tabButtons[k] = button;
+        button->setObjectName(toQ("tab:" + k));
         connect(button, &QPushButton::clicked, this, [this, k] { selectTab(k); });
         tabRow->addWidget(button);
     }
@@ -204,6 +206,10 @@ InstTestPage::InstTestPage(PageHost* pageHost) : Page(nullptr), host(pageHost)
     addWidget(resultArea, 1);
     sheet = new SheetView(this);
     addWidget(sheet, 1);
+    // Tests find the parts by these names; the calculator's card keeps "card", which its frame is
+    // drawn by.
+    nameParts(
+        {{groupChoice, "groupChoice"}, {messageView, "messageView"}, {resultArea, "resultArea"}, {sheet, "sheet"}});
     connectGuideLinks(sheet, host,
                       {{QStringLiteral("cards:"), [this](const std::string& key) { openInstallDeck(host, key); }},
                        {QStringLiteral("tab:"), [this](const std::string& key) { selectTab(key); }},

@@ -37,6 +37,10 @@ public:
 
     PageHost* host;
     std::string tab;
+
+private:
+    // The parts a user works with; tests find each by its object name, the field's name, and a
+    // tab by "tab:" and its key. The calculator's card keeps "card", the name every card has.
     std::map<std::string, QPushButton*> tabButtons;
     Card* calcCard = nullptr;
     QComboBox* groupChoice = nullptr;
@@ -44,7 +48,6 @@ public:
     ResultArea* resultArea = nullptr;
     SheetView* sheet = nullptr;
 
-private:
     void draw();
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "core/store.h"
+#include "reference/pages/help_page_test_support.h"
 #include "widgets/card.h"
 #include "widgets/result_area.h"
 #include "widgets/sheet_view.h"
@@ -20,7 +21,10 @@
 namespace {
 
 using app::InstTestPage;
+using app::test::calcCardOf;
+using app::test::named;
 using app::test::resultsBar;
+using app::test::tabOf;
 using app::test::WindowTest;
 
 class InstTestPageTest : public WindowTest {
@@ -38,8 +42,12 @@ protected:
         page_.reset();
         WindowTest::TearDown();
     }
-    app::ValueField* field(const char* id) { return page().calcCard->field(QString::fromLatin1(id)); }
-    std::string result() { return page().resultArea->view()->html(); }
+    app::ValueField* field(const char* id) { return calcCardOf(page())->field(QString::fromLatin1(id)); }
+    app::SheetView* sheet() { return named<app::SheetView>(page(), "sheet"); }
+    app::SheetView* messageView() { return named<app::SheetView>(page(), "messageView"); }
+    QComboBox* groupChoice() { return named<QComboBox>(page(), "groupChoice"); }
+    app::ResultArea* resultArea() { return named<app::ResultArea>(page(), "resultArea"); }
+    std::string result() { return resultArea()->view()->html(); }
     app::MainWindow* window = nullptr;
     std::unique_ptr<InstTestPage> page_;
 };
@@ -47,10 +55,10 @@ protected:
 TEST_F(InstTestPageTest, OpensOnTheExplanation)
 {
     EXPECT_EQ(page().tab, "hvad");
-    EXPECT_TRUE(app::hasLookState(page().tabButtons.at("hvad"), app::LookState::chosen));
-    EXPECT_TRUE(page().calcCard->isHidden());
-    EXPECT_TRUE(page().resultArea->isHidden());
-    const std::string html = page().sheet->html();
+    EXPECT_TRUE(app::hasLookState(tabOf(page(), "hvad"), app::LookState::chosen));
+    EXPECT_TRUE(calcCardOf(page())->isHidden());
+    EXPECT_TRUE(resultArea()->isHidden());
+    const std::string html = sheet()->html();
     EXPECT_NE(html.find("href=\"#t-rcd\""), std::string::npos);
     EXPECT_NE(html.find("<a name=\"t-re\"></a>"), std::string::npos);
     EXPECT_NE(html.find("· kapitel 6.4.3.7.2 · spændingsløs jordleder"), std::string::npos);
@@ -59,24 +67,24 @@ TEST_F(InstTestPageTest, OpensOnTheExplanation)
 
 TEST_F(InstTestPageTest, TabLinksSwitchAndStore)
 {
-    emit page().sheet->action(QStringLiteral("tab:hvordan"));
+    emit sheet()->action(QStringLiteral("tab:hvordan"));
     EXPECT_EQ(app::stateString("insttest_tab", ""), "hvordan");
-    EXPECT_NE(page().sheet->html().find("Før du begynder"), std::string::npos);
-    EXPECT_NE(page().sheet->html().find("RCD – udløsetider"), std::string::npos);
-    emit page().sheet->action(QStringLiteral("tab:beregn"));
+    EXPECT_NE(sheet()->html().find("Før du begynder"), std::string::npos);
+    EXPECT_NE(sheet()->html().find("RCD – udløsetider"), std::string::npos);
+    emit sheet()->action(QStringLiteral("tab:beregn"));
     EXPECT_EQ(app::stateString("insttest_tab", ""), "beregn");
-    EXPECT_FALSE(page().calcCard->isHidden());
-    EXPECT_TRUE(page().sheet->isHidden());
+    EXPECT_FALSE(calcCardOf(page())->isHidden());
+    EXPECT_TRUE(sheet()->isHidden());
 
     app::dataStore().put("insttest_tab", app::Json("hvad"));  // as an "it:" link does
     page().onShown();
     EXPECT_EQ(page().tab, "hvad");
-    EXPECT_FALSE(page().sheet->isHidden());
+    EXPECT_FALSE(sheet()->isHidden());
 }
 
 TEST_F(InstTestPageTest, EnterComputesAndFeedsRecentResults)
 {
-    page().tabButtons.at("beregn")->click();
+    tabOf(page(), "beregn")->click();
     // The fields carry the symbols the sheet uses.
     const std::pair<const char*, const char*> symbols[] = {{"U0", "U<sub>0</sub>"}, {"U1", "U<sub>1</sub>"}};
     for (const auto& [id, symbol] : symbols) {
@@ -87,7 +95,7 @@ TEST_F(InstTestPageTest, EnterComputesAndFeedsRecentResults)
     }
     QTest::keyClicks(field("U1")->edit, QStringLiteral("222"));
     QTest::keyClick(field("U1")->edit, Qt::Key_Return);
-    EXPECT_TRUE(page().messageView->isHidden());
+    EXPECT_TRUE(messageView()->isHidden());
     EXPECT_FALSE(result().empty());
     for (const auto& [id, symbol] : symbols) EXPECT_NE(result().find(symbol), std::string::npos) << id;
     EXPECT_EQ(result().find("tilslutning</sub>"), std::string::npos);
@@ -104,8 +112,8 @@ TEST_F(InstTestPageTest, EnterComputesAndFeedsRecentResults)
 
 TEST_F(InstTestPageTest, BadInputShowsMessageAndRydRestores)
 {
-    page().tabButtons.at("beregn")->click();
-    page().groupChoice->setCurrentIndex(1);
+    tabOf(page(), "beregn")->click();
+    groupChoice()->setCurrentIndex(1);
     field("U1")->setText(QStringLiteral("222"));
     QTest::keyClick(field("U1")->edit, Qt::Key_Return);
     EXPECT_FALSE(result().empty());
@@ -113,24 +121,24 @@ TEST_F(InstTestPageTest, BadInputShowsMessageAndRydRestores)
     field("I_dn")->setText(QString());
     field("U1")->setText(QStringLiteral("abc"));
     QTest::keyClick(field("U1")->edit, Qt::Key_Return);
-    EXPECT_FALSE(page().messageView->isHidden());
-    EXPECT_NE(page().messageView->html().find("Jeg kan ikke læse "), std::string::npos);
+    EXPECT_FALSE(messageView()->isHidden());
+    EXPECT_NE(messageView()->html().find("Jeg kan ikke læse "), std::string::npos);
     EXPECT_TRUE(result().empty());
 
-    for (QPushButton* b : page().calcCard->findChildren<QPushButton*>())
+    for (QPushButton* b : calcCardOf(page())->findChildren<QPushButton*>())
         if (b->text() == QStringLiteral("Ryd")) b->click();
     EXPECT_EQ(field("U_L")->text(), QStringLiteral("50"));
     EXPECT_EQ(field("I_dn")->text(), QStringLiteral("30m"));
     EXPECT_EQ(field("U0")->text(), QStringLiteral("230"));
     EXPECT_EQ(field("U1")->text(), QString());
-    EXPECT_TRUE(page().messageView->isHidden());
+    EXPECT_TRUE(messageView()->isHidden());
     EXPECT_TRUE(result().empty());
-    EXPECT_EQ(page().groupChoice->currentData().toString(), QStringLiteral("lys"));
+    EXPECT_EQ(groupChoice()->currentData().toString(), QStringLiteral("lys"));
 }
 
 TEST_F(InstTestPageTest, CardsLinkOpensTheTestDeck)
 {
-    emit page().sheet->action(QStringLiteral("cards:test"));
+    emit sheet()->action(QStringLiteral("cards:test"));
     const app::Json options = app::dataStore().get("fc_opt");
     EXPECT_EQ(options.fields.size(), 2u);
     EXPECT_EQ(options.get("deck").text, "inst:test");
