@@ -380,11 +380,11 @@ TEST_F(WindowTest, ClosingSavesTheStore)
 // program then ends without taking its pages apart, so nothing is handed in later.
 TEST_F(WindowTest, ClosingKeepsWhatAFieldStillBeingTypedHolds)
 {
-    auto& page = pageOf<app::OpgaverPage>("opgaver");
-    page.nameEdit->setFocus();
-    ASSERT_TRUE(app::test::waitUntil([&] { return page.nameEdit->hasFocus(); }));
-    page.nameEdit->clear();
-    QTest::keyClicks(page.nameEdit, QStringLiteral("Ida Holm"));
+    auto* nameEdit = app::test::named<QLineEdit>(pageOf<app::OpgaverPage>("opgaver"), "nameEdit");
+    nameEdit->setFocus();
+    ASSERT_TRUE(app::test::waitUntil([&] { return nameEdit->hasFocus(); }));
+    nameEdit->clear();
+    QTest::keyClicks(nameEdit, QStringLiteral("Ida Holm"));
     ASSERT_TRUE(window_->close());
     QFile file(QString::fromStdString(dataPath()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

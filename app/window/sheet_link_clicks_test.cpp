@@ -161,8 +161,8 @@ TEST_F(SheetLinkClicks, WrittenTargetsArriveAsWritten)
 TEST_F(SheetLinkClicks, StatisticsLinksOpenTheirTopic)
 {
     fl::recordAnswer("sub:Trefaset|Trefaset effekt", "", false);
-    auto& stats = pageOf<app::StatistikPage>("statistik");
-    const QStringList links = sheetLinks(stats.sheetView);
+    auto* sheet = app::test::named<app::SheetView>(pageOf<app::StatistikPage>("statistik"), "sheetView");
+    const QStringList links = sheetLinks(sheet);
     ASSERT_TRUE(links.contains("ov:sub:Trefaset|Trefaset effekt")) << u8(links.join(' '));
     ASSERT_TRUE(links.contains("act:streset"));
     int topics = 0;
@@ -171,7 +171,7 @@ TEST_F(SheetLinkClicks, StatisticsLinksOpenTheirTopic)
         if (!href.startsWith("ov:") || href == "ov:svag") continue;
         window_->navigate("statistik");
         settle();
-        ASSERT_TRUE(clickSheetLink(stats.sheetView, href));
+        ASSERT_TRUE(clickSheetLink(sheet, href));
         const QString key = href.mid(3);
         if (key.startsWith("tekst:")) {
             EXPECT_EQ(window_->currentRoute(), "tekstopgaver");
@@ -188,15 +188,15 @@ TEST_F(SheetLinkClicks, StatisticsLinksOpenTheirTopic)
 
     window_->navigate("statistik");
     settle();
-    ASSERT_TRUE(clickSheetLink(stats.sheetView, "ov:svag"));
+    ASSERT_TRUE(clickSheetLink(sheet, "ov:svag"));
     EXPECT_EQ(window_->currentRoute(), "ovelser");
     EXPECT_EQ(stored("ov_cat").str(), "svag");
 
     window_->navigate("statistik");
     settle();
     app::test::answerNextBox("Ja");
-    ASSERT_TRUE(clickSheetLink(stats.sheetView, "act:streset"));
-    EXPECT_FALSE(has(stats.sheetView->html(), "Dine emner – de svageste først"));
+    ASSERT_TRUE(clickSheetLink(sheet, "act:streset"));
+    EXPECT_FALSE(has(sheet->html(), "Dine emner – de svageste først"));
     EXPECT_TRUE(fl::categoryStatsSnapshot().empty());
 }
 

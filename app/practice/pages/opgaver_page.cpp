@@ -336,6 +336,12 @@ OpgaverPage::OpgaverPage(PageHost* pageHost) : host(pageHost)
     statusLabel->setWordWrap(true);
     addWidget(statusLabel);
 
+    // Tests find the parts by these names.
+    nameParts({{nameEdit, "nameEdit"},
+               {fetchButton, "fetchButton"},
+               {listWidget, "listWidget"},
+               {statusLabel, "statusLabel"}});
+
     connect(nameEdit, &QLineEdit::editingFinished, this,
             [this] { dataStore().put("student_name", toStd(nameEdit->text().trimmed())); });
     connect(fetchButton, &QPushButton::clicked, this, [this] { fetchTasks(); });

@@ -46,15 +46,18 @@ public:
     std::function<bool(const QString& question)> confirmReplace;
 
     PageHost* host;
+
+private:
+    struct Building;
+
+    // The parts a user works with; tests find each by its object name, the field's name (the
+    // task cards are the items of the list's layout).
     QLineEdit* nameEdit = nullptr;
     QPushButton* fetchButton = nullptr;
     QWidget* listWidget = nullptr;
     QVBoxLayout* listLayout = nullptr;
     QLabel* statusLabel = nullptr;
-    double shownUpdated = -1.0;
-
-private:
-    struct Building;
+    double shownUpdated = -1.0;  // the stored tasks' stamp when the list was rendered
 
     void render();
     // Adds the next cards of the list being built, for about one turn's worth of time, and

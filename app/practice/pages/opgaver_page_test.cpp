@@ -35,6 +35,26 @@ Json circuitJson(const std::string& mode, const std::string& value = "")
     return fl::circuitToJson(c);
 }
 
+// The page's parts, found by their object names as a user finds them.
+QLineEdit* nameEditOf(const OpgaverPage& page)
+{
+    return app::test::named<QLineEdit>(page, "nameEdit");
+}
+QPushButton* fetchButtonOf(const OpgaverPage& page)
+{
+    return app::test::named<QPushButton>(page, "fetchButton");
+}
+QLabel* statusLabelOf(const OpgaverPage& page)
+{
+    return app::test::named<QLabel>(page, "statusLabel");
+}
+// The list's layout, its items in the order they stand: the task cards, or the line that says
+// there are none.
+QLayout* listOf(const OpgaverPage& page)
+{
+    return app::test::named<QWidget>(page, "listWidget")->layout();
+}
+
 class OpgaverPageTest : public app::test::ServerDialogTest {
 protected:
     void SetUp() override
@@ -82,8 +102,9 @@ protected:
     std::vector<app::Card*> cards() const
     {
         std::vector<app::Card*> out;
-        for (int i = 0; i < page_->listLayout->count(); ++i)
-            if (auto* card = qobject_cast<app::Card*>(page_->listLayout->itemAt(i)->widget())) out.push_back(card);
+        const QLayout* list = listOf(*page_);
+        for (int i = 0; i < list->count(); ++i)
+            if (auto* card = qobject_cast<app::Card*>(list->itemAt(i)->widget())) out.push_back(card);
         return out;
     }
     static QList<QPushButton*> buttons(const QWidget* card)
@@ -104,16 +125,17 @@ protected:
     }
     QString listText() const
     {
-        auto* label = qobject_cast<QLabel*>(page_->listLayout->itemAt(0)->widget());
+        auto* label = qobject_cast<QLabel*>(listOf(*page_)->itemAt(0)->widget());
         return label ? label->text() : QString();
     }
 
     // Fetches and waits until the result is shown.
     static void fetch(OpgaverPage& page)
     {
+        QPushButton* button = fetchButtonOf(page);
         page.fetchTasks();
-        EXPECT_FALSE(page.fetchButton->isEnabled());
-        ASSERT_TRUE(QTest::qWaitFor([&page] { return page.fetchButton->isEnabled(); }, 60000));
+        EXPECT_FALSE(button->isEnabled());
+        ASSERT_TRUE(QTest::qWaitFor([button] { return button->isEnabled(); }, 60000));
     }
     // Clicks a hand-in button and waits until its answer is shown.
     static void handIn(app::Card* card, const QString& text, QLabel* status)
@@ -136,7 +158,7 @@ TEST_F(OpgaverPageTest, FetchStoresTheReplyAndRendersIt)
     setTasksReply(R"({"tasks":[],"updated":3})");
     fetch(page);
     EXPECT_EQ(listText(), "Din lærer har ikke sendt nogen opgaver lige nu.");
-    EXPECT_TRUE(page.statusLabel->text().startsWith("Opgaverne er hentet "));
+    EXPECT_TRUE(statusLabelOf(page)->text().startsWith("Opgaverne er hentet "));
     EXPECT_EQ(stored("tasks_updated").number, 3);
     const std::vector<Json> requests = server->takeRequests();
     ASSERT_EQ(requests.size(), 1u);
@@ -255,7 +277,7 @@ TEST_F(OpgaverPageTest, AFailedFetchLeavesTheStoreAsItWas)
         SCOPED_TRACE(c.body);
         setTasksReply(c.body, c.status);
         fetch(page);
-        EXPECT_EQ(page.statusLabel->text().toStdString(), c.shown);
+        EXPECT_EQ(statusLabelOf(page)->text().toStdString(), c.shown);
         EXPECT_EQ(stored("tasks_updated").number, 5);
         EXPECT_EQ(stored("class_tasks").get("tasks").items.at(0).get("title").str(), "Gammel");
     }
@@ -362,7 +384,7 @@ TEST_F(OpgaverPageTest, OpeningACircuitStoresItAndGoesToItsPage)
     Json notCircuit = Json::object();
     notCircuit["src"] = Json::object();
     page.openCircuit(notCircuit, "kreds");
-    EXPECT_EQ(page.statusLabel->text(), "Kredsløbet kunne ikke læses.");
+    EXPECT_EQ(statusLabelOf(page)->text(), "Kredsløbet kunne ikke læses.");
 }
 
 TEST_F(OpgaverPageTest, OpeningAsksBeforeItReplacesTheStudentsOwnCircuit)
@@ -413,7 +435,7 @@ TEST_F(OpgaverPageTest, HandingInSendsTheAnswerAndKeepsTheRecord)
     EXPECT_EQ(status->text(), "Skriv dit navn øverst først.");
     EXPECT_TRUE(server->takeRequests().empty());
 
-    QTest::keyClicks(page.nameEdit, " Ida ");
+    QTest::keyClicks(nameEditOf(page), " Ida ");
     handIn(card, "Aflever som løst", status);
     const std::string uid = stored("class_uid").str();
     EXPECT_TRUE(QRegularExpression("^[0-9a-f]{24}$").match(QString::fromStdString(uid)).hasMatch()) << uid;
@@ -468,7 +490,9 @@ TEST_F(OpgaverPageTest, ShowingThePageRendersOnlyWhenTheStampChanged)
     storeTasks(Json::parse(R"([{"id":"a","title":"A"},{"id":"b","title":"B"}])"), 8);
     page.onShown();
     EXPECT_EQ(cards().size(), 2u);
-    EXPECT_EQ(page.shownUpdated, 8);
+    app::Card* renewed = cards().at(0);
+    page.onShown();
+    EXPECT_EQ(cards().at(0), renewed) << "the new stamp is the one shown";
     EXPECT_TRUE(stored("tasks_seen").get("b").boolOr(false));
 
     // A task gone from the server leaves the list of those seen, so it is never longer than the
@@ -559,7 +583,7 @@ TEST_F(OpgaverPageTest, TheFullListOpensWithEveryTaskShownAndUsable)
     for (QLabel* l : card->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
         if (l->text() == "Ikke afleveret") status = l;
     ASSERT_TRUE(status);
-    QTest::keyClicks(page.nameEdit, "Ida");
+    QTest::keyClicks(nameEditOf(page), "Ida");
     QTest::keyClicks(card->findChild<QLineEdit*>(), "2,1 A");
     page.ensureWidgetVisible(button(card, "Aflever som løst"));
     app::test::settle();
@@ -580,22 +604,23 @@ TEST_F(OpgaverPageTest, TheWindowStaysLiveWhileTheServerTrickles)
     server->setRoutes(routes);
     app::interfaceClient().setLimits(2000, app::ApiClient::kReplyCap);
     OpgaverPage& page = makePage();
-    QTest::mouseClick(page.fetchButton, Qt::LeftButton);
-    EXPECT_FALSE(page.fetchButton->isEnabled());
-    EXPECT_EQ(page.fetchButton->text(), "Henter…");
+    QPushButton* fetchButton = fetchButtonOf(page);
+    QTest::mouseClick(fetchButton, Qt::LeftButton);
+    EXPECT_FALSE(fetchButton->isEnabled());
+    EXPECT_EQ(fetchButton->text(), "Henter…");
 
     bool ticked = false;
     QTimer::singleShot(0, &page, [&ticked] { ticked = true; });
     ASSERT_TRUE(QTest::qWaitFor([&ticked] { return ticked; }, 60000));
-    QTest::keyClicks(page.nameEdit, "Ida");
+    QTest::keyClicks(nameEditOf(page), "Ida");
     window_->navigate("ohm");
     EXPECT_EQ(window_->currentRoute(), "ohm");
-    EXPECT_EQ(page.nameEdit->text(), "Ida");
-    EXPECT_FALSE(page.fetchButton->isEnabled()) << "the server is still trickling";
+    EXPECT_EQ(nameEditOf(page)->text(), "Ida");
+    EXPECT_FALSE(fetchButton->isEnabled()) << "the server is still trickling";
 
-    ASSERT_TRUE(QTest::qWaitFor([&page] { return page.fetchButton->isEnabled(); }, 60000));
-    EXPECT_EQ(page.fetchButton->text(), "Hent opgaver igen");
-    EXPECT_EQ(page.statusLabel->text().toStdString(),
+    ASSERT_TRUE(QTest::qWaitFor([fetchButton] { return fetchButton->isEnabled(); }, 60000));
+    EXPECT_EQ(fetchButton->text(), "Hent opgaver igen");
+    EXPECT_EQ(statusLabelOf(page)->text().toStdString(),
               "Kunne ikke hente opgaverne: Serveren svarede ikke i tide. Prøv igen senere.");
     EXPECT_EQ(stored("tasks_updated").number, 5);
     EXPECT_EQ(stored("class_tasks").get("tasks").items.at(0).get("title").str(), "Gammel");
@@ -612,7 +637,8 @@ TEST_F(OpgaverPageTest, AFetchKeepsABoundedListAndRefusesAReplyAboveTheCap)
     routes["/api/tasks"]["fill"] = 60 * 1024 * 1024;
     server->setRoutes(routes);
     fetch(page);
-    EXPECT_EQ(page.statusLabel->text().toStdString(), "Kunne ikke hente opgaverne: Svaret fra serveren var for stort.");
+    EXPECT_EQ(statusLabelOf(page)->text().toStdString(),
+              "Kunne ikke hente opgaverne: Svaret fra serveren var for stort.");
     EXPECT_EQ(stored("class_tasks").get("tasks").items.at(0).get("title").str(), "Gammel");
 
     routes["/api/tasks"]["fill"] = 500000;
@@ -631,7 +657,7 @@ TEST_F(OpgaverPageTest, AnAnswerThatComesAfterThePageIsGoneIsKept)
     routes["/api/tasks/answer"] = route(200, "{}", 0.5);
     server->setRoutes(routes);
     OpgaverPage& page = makePage();
-    page.nameEdit->setText("Ida");
+    nameEditOf(page)->setText("Ida");
     app::Card* card = cards().at(0);
     card->findChild<QLineEdit*>()->setText("42 V");
     QTest::mouseClick(button(card, "Aflever som løst"), Qt::LeftButton);
@@ -651,7 +677,7 @@ TEST_F(OpgaverPageTest, AFetchThatEndsAfterThePageIsGoneIsKept)
     routes["/api/tasks"] = route(200, R"({"tasks":[{"id":"t1","title":"Ny"}],"updated":7})", 2);
     server->setRoutes(routes);
     OpgaverPage& page = makePage();
-    QTest::mouseClick(page.fetchButton, Qt::LeftButton);
+    QTest::mouseClick(fetchButtonOf(page), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([] { return !server->takeRequests().empty(); }, 60000));
     EXPECT_FALSE(app::test::backgroundCallsEnded(*window_)) << "the server holds its reply";
     page_.reset();

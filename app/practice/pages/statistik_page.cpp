@@ -18,6 +18,7 @@ namespace app {
 StatistikPage::StatistikPage(PageHost* pageHost) : Page(nullptr), host(pageHost)
 {
     sheetView = new SheetView(this);
+    nameParts({{sheetView, "sheetView"}});  // tests find the sheet by this name
     // The sheet's cards stand on the page as every page's cards do, not on a panel of their own,
     // and with their edges where the other pages' cards have theirs: no padding, no margin.
     setLook(sheetView, Look::bare);

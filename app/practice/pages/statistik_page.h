@@ -22,6 +22,9 @@ public:
     void onShown() override;
 
     PageHost* host;
+
+private:
+    // The statistics sheet; tests find it by its object name, the field's name.
     SheetView* sheetView = nullptr;
 };
 

@@ -59,7 +59,12 @@ protected:
         EXPECT_NE(page, nullptr);
         return *page;
     }
-    static std::string sheet(const StatistikPage& p) { return p.sheetView->html(); }
+    // The statistics sheet, found by its object name as a user finds it.
+    static app::SheetView* sheetViewOf(const StatistikPage& p)
+    {
+        return app::test::named<app::SheetView>(p, "sheetView");
+    }
+    static std::string sheet(const StatistikPage& p) { return sheetViewOf(p)->html(); }
     // Answers the reset question with the button of this text.
     static void answerReset(const QString& button)
     {
@@ -158,11 +163,12 @@ TEST_F(StatistikTest, CardsStandOnThePageAndUntriedTopicsAreApart)
     const QImage shot = window_->grab().toImage();
     // Just inside the view's top edge (above the first card) and just above the view: the same
     // background.
-    const QPoint inView = p.sheetView->mapTo(window_.get(), QPoint(p.sheetView->width() / 2, 2));
-    const QPoint abovePage = p.sheetView->mapTo(window_.get(), QPoint(p.sheetView->width() / 2, -3));
+    const app::SheetView* view = sheetViewOf(p);
+    const QPoint inView = view->mapTo(window_.get(), QPoint(view->width() / 2, 2));
+    const QPoint abovePage = view->mapTo(window_.get(), QPoint(view->width() / 2, -3));
     EXPECT_EQ(shot.pixelColor(inView).name().toStdString(), shot.pixelColor(abovePage).name().toStdString());
 
-    const QString text = p.sheetView->document()->toPlainText().remove(QChar(0x00AD));  // soft hyphens aside
+    const QString text = sheetViewOf(p)->document()->toPlainText().remove(QChar(0x00AD));  // soft hyphens aside
     const int head = text.indexOf(QStringLiteral("Emner du ikke har prøvet endnu"));
     ASSERT_GE(head, 0);
     const QString links = text.mid(head).section(QLatin1Char('\n'), 1, 1, QString::SectionSkipEmpty);
@@ -177,7 +183,7 @@ TEST_F(StatistikTest, UntriedTopicsAreNamedOnceAndTheFiguresShareARow)
     fl::recordAnswer("sub:El-lære|Jævnstrøm", "ohm", true);
     StatistikPage& p = open();
     app::test::settle();
-    const QString text = p.sheetView->document()->toPlainText().remove(QChar(0x00AD));  // soft hyphens aside
+    const QString text = sheetViewOf(p)->document()->toPlainText().remove(QChar(0x00AD));  // soft hyphens aside
     const int head = text.indexOf(QStringLiteral("Emner du ikke har prøvet endnu"));
     ASSERT_GE(head, 0);
     const QString links = text.mid(head).section(QLatin1Char('\n'), 1, 1, QString::SectionSkipEmpty);
@@ -218,7 +224,7 @@ TEST_F(StatistikTest, CardsLineUpWithOtherPagesCards)
     }));
 
     StatistikPage& p = open();
-    const int statsRow = p.sheetView->mapTo(&w, QPoint(0, 40)).y();
+    const int statsRow = sheetViewOf(p)->mapTo(&w, QPoint(0, 40)).y();
     CardEdges shown;
     ASSERT_TRUE(app::test::waitUntil([&] {
         shown = cardEdges(w.grab().toImage(), w, p, statsRow);

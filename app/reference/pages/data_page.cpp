@@ -19,6 +19,7 @@
 #include "widgets/card.h"
 #include "widgets/controls.h"
 #include "widgets/page_host.h"
+#include "widgets/page_utils.h"
 #include "widgets/sheet_view.h"
 
 #include <QCheckBox>
@@ -205,6 +206,12 @@ DataPage::DataPage(PageHost* pageHost) : host(pageHost)
     telemetryBox->setCursor(Qt::PointingHandCursor);
     consent->layout->addWidget(telemetryBox);
     telemetryBox->setChecked(readSettingOn(SettingId::telemetry));
+    // Tests find the parts by these names.
+    nameParts({{summary, "summary"},
+               {status, "status"},
+               {saveButton, "saveButton"},
+               {loadButton, "loadButton"},
+               {telemetryBox, "telemetryBox"}});
 
     connect(saveButton, &QPushButton::clicked, this, [this] { saveToFile(); });
     connect(loadButton, &QPushButton::clicked, this, [this] { loadFromFile(); });

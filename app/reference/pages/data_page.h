@@ -65,13 +65,15 @@ public:
     std::function<void()> quitProgram;
 
     PageHost* host;
+
+private:
+    // The parts a user works with; tests find each by its object name, the field's name.
     SheetView* summary = nullptr;
     QLabel* status = nullptr;
     QPushButton* saveButton = nullptr;
     QPushButton* loadButton = nullptr;
     QCheckBox* telemetryBox = nullptr;
 
-private:
     void setReading(bool on);
     // The window was closed: a result that comes in now is not shown.
     bool windowClosed() const;

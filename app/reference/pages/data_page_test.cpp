@@ -52,6 +52,24 @@ void answerBox(const QString& buttonText, QString* shownText = nullptr, bool* pl
     });
 }
 
+// The page's parts, found by their object names as a user finds them.
+QLabel* statusOf(const DataPage& page)
+{
+    return app::test::named<QLabel>(page, "status");
+}
+QPushButton* saveButtonOf(const DataPage& page)
+{
+    return app::test::named<QPushButton>(page, "saveButton");
+}
+QPushButton* loadButtonOf(const DataPage& page)
+{
+    return app::test::named<QPushButton>(page, "loadButton");
+}
+QCheckBox* telemetryBoxOf(const DataPage& page)
+{
+    return app::test::named<QCheckBox>(page, "telemetryBox");
+}
+
 class DataPageTest : public app::test::WindowTest {
 protected:
     void SetUp() override
@@ -103,8 +121,8 @@ protected:
         page.readDataFile(path);
         EXPECT_TRUE(app::test::waitUntil([&page] { return !page.reading(); }, 60000));
     }
-    std::string statusText() const { return page_->status->text().toStdString(); }
-    bool statusIsError() const { return app::toneOf(page_->status) == app::Tone::bad; }
+    std::string statusText() const { return statusOf(*page_)->text().toStdString(); }
+    bool statusIsError() const { return app::toneOf(statusOf(*page_)) == app::Tone::bad; }
 
     std::unique_ptr<DataPage> page_;
     QString mounted_;
@@ -388,26 +406,28 @@ TEST_F(DataPageTest, AFileIsReadOffTheWindowsThreadWhileThePageShowsItIsBusy)
     writeFile(file("næsten.json"), QByteArray::fromStdString(text));
     const auto before = storedTexts();
 
+    QPushButton* loadButton = loadButtonOf(page);
+    QPushButton* saveButton = saveButtonOf(page);
     bool loopRan = false, busyMeanwhile = false;
     // Posted before the read starts, so it runs before the worker's result can be handled.
     QTimer::singleShot(0, [&] {
         loopRan = true;
-        busyMeanwhile = page.reading() && !page.loadButton->isEnabled() && !page.saveButton->isEnabled() &&
-                        page.loadButton->text() == QStringLiteral("Henter…");
+        busyMeanwhile = page.reading() && !loadButton->isEnabled() && !saveButton->isEnabled() &&
+                        loadButton->text() == QStringLiteral("Henter…");
     });
     QString question;
     answerBox("Nej", &question);
     page.readDataFile(file("næsten.json"));
     EXPECT_TRUE(page.reading());
-    EXPECT_FALSE(page.loadButton->isEnabled());
+    EXPECT_FALSE(loadButton->isEnabled());
     EXPECT_TRUE(question.isEmpty()) << "the question waits for the read";
     EXPECT_TRUE(app::test::waitUntil([&page] { return !page.reading(); }, 60000));
     EXPECT_TRUE(loopRan);
     EXPECT_TRUE(busyMeanwhile);
     EXPECT_TRUE(question.endsWith("i filen fra 5.3.2026. Fortsæt?")) << question.toStdString();
-    EXPECT_TRUE(page.loadButton->isEnabled());
-    EXPECT_TRUE(page.saveButton->isEnabled());
-    EXPECT_EQ(page.loadButton->text(), QStringLiteral("Hent data fra en fil"));
+    EXPECT_TRUE(loadButton->isEnabled());
+    EXPECT_TRUE(saveButton->isEnabled());
+    EXPECT_EQ(loadButton->text(), QStringLiteral("Hent data fra en fil"));
     EXPECT_EQ(storedTexts(), before);
 }
 
@@ -706,7 +726,7 @@ TEST_F(DataPageTest, AnImportThatCannotBeSavedChangesNothing)
     answerBox("Ja");
     readAndWait(page, file("stor.json"));
     EXPECT_TRUE(statusIsError());
-    EXPECT_TRUE(page.status->text().startsWith("Dataene kunne ikke gemmes"));
+    EXPECT_TRUE(statusOf(page)->text().startsWith("Dataene kunne ikke gemmes"));
     EXPECT_EQ(storedTexts(), before);
     EXPECT_FALSE(app::restartRequested());
     EXPECT_EQ(quits_, 0);
@@ -731,9 +751,8 @@ TEST_F(DataPageTest, SummaryCountsWhatIsStored)
     const auto countOf = [this](const char* label) {
         const QRegularExpression re(
             QStringLiteral("<span>%1</span>.*?class=\"val[^\"]*\">([^<]*)<").arg(QRegularExpression::escape(label)));
-        return QString::fromStdString(page_->summary->html()).contains(re)
-                   ? re.match(QString::fromStdString(page_->summary->html())).captured(1).trimmed()
-                   : QStringLiteral("(none)");
+        const QString html = QString::fromStdString(app::test::named<app::SheetView>(*page_, "summary")->html());
+        return html.contains(re) ? re.match(html).captured(1).trimmed() : QStringLiteral("(none)");
     };
     app::dataStore().put("komma", Json(true));
     app::dataStore().put("tema", Json("lys"));
@@ -845,15 +864,15 @@ TEST_F(DataPageTest, NothingThisRunHoldsWritesItselfOverAnImport)
 
 TEST_F(DataPageTest, TheConsentBoxShowsAndStoresTheChoice)
 {
-    makePage();
-    EXPECT_FALSE(page_->telemetryBox->isChecked());
+    QCheckBox* box = telemetryBoxOf(makePage());
+    EXPECT_FALSE(box->isChecked());
     EXPECT_FALSE(stored("telemetry").isBool()) << "building the page writes nothing";
-    QTest::mouseClick(page_->telemetryBox, Qt::LeftButton, {}, QPoint(8, page_->telemetryBox->height() / 2));
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
     EXPECT_EQ(stored("telemetry").dump(0), "true");
     page_.reset();
-    makePage();
-    EXPECT_TRUE(page_->telemetryBox->isChecked());
-    page_->telemetryBox->click();
+    box = telemetryBoxOf(makePage());
+    EXPECT_TRUE(box->isChecked());
+    box->click();
     EXPECT_EQ(stored("telemetry").dump(0), "false");
 }
 
