@@ -1,6 +1,7 @@
 #include "tools/pages/energi_page.h"
 
 #include "core/format.h"
+#include "core/html_text_test_support.h"
 #include "core/json.h"
 #include "core/store.h"
 #include "tools/pages/tool_page_test_support.h"
@@ -14,6 +15,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -40,6 +46,21 @@ protected:
         std::vector<std::string> out;
         for (int c = 0; c < 4; ++c) out.push_back(app::toStd(cell(row, c)->text()));
         return out;
+    }
+    // The card's field of the id, as the table names its row.
+    app::ValueField* field(const std::string& id) const
+    {
+        for (auto* f : p().findChildren<app::ValueField*>())
+            if (app::toStd(f->id()) == id) return f;
+        ADD_FAILURE() << "no field " << id;
+        return priceField();
+    }
+    // The text of each field, by id.
+    std::map<std::string, std::string> fieldTexts() const
+    {
+        std::map<std::string, std::string> texts;
+        for (auto* f : p().findChildren<app::ValueField*>()) texts[app::toStd(f->id())] = app::toStd(f->text());
+        return texts;
     }
     std::vector<std::string> compareTexts() const
     {
@@ -83,8 +104,9 @@ TEST_F(EnergiPageTest, ComputeShowsTheSheetAndStoresTheInputs)
     EXPECT_EQ(computeButton()->text(), "Beregn");
     EXPECT_TRUE(computeButton()->isEnabled());
     EXPECT_EQ(stored("energi").dump(),
-              "{\"cmp\":[\"60\",\"8\",\"1500\",\"40\"],\"pris\":\"2,50\",\"rows\":[[\"Køleskab\",\"100\",\"24\","
-              "\"365\"],[\"LED-pære\",\"8\",\"5\",\"365\"],[\"Elradiator\",\"1000\",\"6\",\"120\"]]}");
+              "{\"fields\":{\"Inv\":\"40\",\"P1w\":\"60\",\"P2w\":\"8\",\"k_el\":\"2,50\",\"tt\":\"1500\"},"
+              "\"rows\":[[\"Køleskab\",\"100\",\"24\",\"365\"],[\"LED-pære\",\"8\",\"5\",\"365\"],[\"Elradiator\","
+              "\"1000\",\"6\",\"120\"]]}");
     EXPECT_TRUE(recent().empty());  // nothing goes to the recent results
 }
 
@@ -145,7 +167,7 @@ TEST_F(EnergiPageTest, EnterInAFieldComputesAndABadPriceIsReported)
     enter(priceField());
     EXPECT_TRUE(has(message(), "Jeg kan ikke læse elprisen (du skrev gratis)."));
     EXPECT_EQ(sheet(), "");
-    EXPECT_EQ(stored("energi").get("pris").text, "gratis");  // stored before the computation
+    EXPECT_EQ(stored("energi").get("fields").get("k_el").text, "gratis");  // stored before the computation
     type(priceField(), "2");
     enter(compareFields()[3]);
     EXPECT_TRUE(messageView()->isHidden());
@@ -204,6 +226,75 @@ TEST_F(EnergiPageTest, StoredStateIsCheckedBeforeUse)
     page();
     EXPECT_EQ(table()->rowCount(), 3);
     EXPECT_EQ(priceField()->text(), "2,50");
+}
+
+// A file written before the fields were stored by id holds the price under "pris" and the
+// comparison's four in order under "cmp": each loads into its own field, and what the page then
+// writes loads back the same.
+TEST_F(EnergiPageTest, AnOldStoredEntryLoadsIntoItsFieldsAndWhatIsWrittenReadsBack)
+{
+    using Texts = std::map<std::string, std::string>;
+    putState("{\"pris\":\"1,95\",\"rows\":[[\"Ovn\",\"2000\",\"1\",\"30\"]],\"cmp\":[\"75\",\"9\",\"2000\",\"55\"]}");
+    page();
+    const Texts old{{"k_el", "1,95"}, {"P1w", "75"}, {"P2w", "9"}, {"tt", "2000"}, {"Inv", "55"}};
+    EXPECT_EQ(fieldTexts(), old);
+    EXPECT_EQ(priceField(), field("k_el"));
+    ASSERT_EQ(table()->rowCount(), 1);
+
+    clickCompute();
+    ASSERT_TRUE(has(sheet(), "ensheet")) << message();
+    // 2 kW · 1 h · 30 = 60 kWh at 1,95 kr/kWh; the saving (0,075 − 0,009) kW · 2000 h · 1,95 kr/kWh.
+    EXPECT_TRUE(has(sheet(), app::formatQuantity(60 * 1.95, "kr")));
+    EXPECT_TRUE(has(sheet(), app::formatQuantity(0.066 * 2000 * 1.95, "kr")));
+    const app::Json written = stored("energi");
+    EXPECT_FALSE(written.has("pris"));
+    EXPECT_FALSE(written.has("cmp"));
+    for (const auto& [id, text] : old) EXPECT_EQ(written.get("fields").get(id).text, text) << id;
+
+    type(field("tt"), "1800 h");
+    clickCompute();
+    page();
+    Texts edited = old;
+    edited["tt"] = "1800 h";
+    EXPECT_EQ(fieldTexts(), edited);
+    EXPECT_EQ(rowTexts(0), (std::vector<std::string>{"Ovn", "2000", "1", "30"}));
+
+    // The texts by id come before the old keys; a member that is no text starts as its row does.
+    putState("{\"pris\":\"9\",\"cmp\":[\"1\",\"2\",\"3\",\"4\"],\"fields\":{\"k_el\":\"3,10\",\"P2w\":5,\"tt\":\"\"}}");
+    page();
+    EXPECT_EQ(fieldTexts(), (Texts{{"k_el", "3,10"}, {"P1w", "1"}, {"P2w", "2"}, {"tt", ""}, {"Inv", "4"}}));
+    putState("{\"fields\":{\"k_el\":[\"2\"],\"P1w\":\"100\"}}");
+    page();
+    EXPECT_EQ(fieldTexts(), (Texts{{"k_el", "2,50"}, {"P1w", "100"}, {"P2w", "8"}, {"tt", "1500"}, {"Inv", "40"}}));
+}
+
+// Impossible values typed with their units are refused with the field named and the text quoted.
+TEST_F(EnergiPageTest, ImpossibleValuesAreRefused)
+{
+    page();
+    const std::pair<std::map<std::string, std::string>, const char*> cases[] = {
+        {{{"k_el", "-2 kr/kWh"}}, "Elprisen kan ikke være negativ (du skrev -2 kr/kWh)."},
+        {{{"P1w", "-60 W"}}, "Effekten Pfør kan ikke være negativ (du skrev -60 W)."},
+        {{{"P2w", "-0,008 kW"}, {"Inv", "-40 kr"}},
+         "Effekten Pefter kan ikke være negativ (du skrev -0,008 kW). Investeringen kan ikke være negativ (du skrev "
+         "-40 "
+         "kr)."},
+    };
+    for (const auto& [typed, said] : cases) {
+        SCOPED_TRACE(said);
+        const std::map<std::string, std::string> start = fieldTexts();
+        for (const auto& [id, text] : typed) type(field(id), text.c_str());
+        clickCompute();
+        EXPECT_EQ(sheet(), "");
+        EXPECT_EQ(app::readableText(message()), said);
+        for (const auto& [id, text] : start) type(field(id), text.c_str());
+    }
+    cell(0, 1)->setText(QStringLiteral("-100 W"));
+    clickCompute();
+    EXPECT_EQ(
+        app::readableText(message()),
+        "Disse apparater kan ikke regnes med – ret dem, eller slet rækken:Køleskab: Effekten i kolonnen Effekt [W] "
+        "kan ikke være negativ (du skrev -100 W).");
 }
 
 class EnergiNames : public app::test::DisplaySettingsTest {};
