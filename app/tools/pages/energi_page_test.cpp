@@ -5,6 +5,7 @@
 #include "core/json.h"
 #include "core/store.h"
 #include "tools/pages/tool_page_test_support.h"
+#include "tools/solvers/energy.h"
 #include "window/settings_popover_test_support.h"
 #include "window/display_settings_test_support.h"
 #include "window/main_window.h"
@@ -55,18 +56,12 @@ protected:
         ADD_FAILURE() << "no field " << id;
         return priceField();
     }
-    // The text of each field, by id.
-    std::map<std::string, std::string> fieldTexts() const
+    // The text of the field of each id in like, by id.
+    std::map<std::string, std::string> fieldTexts(const std::map<std::string, std::string>& like) const
     {
         std::map<std::string, std::string> texts;
-        for (auto* f : p().findChildren<app::ValueField*>()) texts[app::toStd(f->id())] = app::toStd(f->text());
+        for (const auto& entry : like) texts[entry.first] = app::toStd(field(entry.first)->text());
         return texts;
-    }
-    std::vector<std::string> compareTexts() const
-    {
-        std::vector<std::string> out;
-        for (auto* f : compareFields()) out.push_back(app::toStd(f->text()));
-        return out;
     }
     void removeRow(int row)
     {
@@ -84,7 +79,16 @@ TEST_F(EnergiPageTest, FirstStartShowsTheDefaultsAndNoSheet)
     EXPECT_EQ(rowTexts(0), (Texts{"Køleskab", "100", "24", "365"}));
     EXPECT_EQ(rowTexts(1), (Texts{"LED-pære", "8", "5", "365"}));
     EXPECT_EQ(rowTexts(2), (Texts{"Elradiator", "1000", "6", "120"}));
-    EXPECT_EQ(compareTexts(), (Texts{"60", "8", "1500", "40"}));
+    const std::map<std::string, std::string> defaults{
+        {"k_el", "2,50"}, {"P1w", "60"}, {"P2w", "8"}, {"tt", "1500"}, {"Inv", "40"}};
+    EXPECT_EQ(fieldTexts(defaults), defaults);
+    // The comparison shows every row of the table but the price's, in the table's order.
+    Texts compared;
+    for (const fl::ToolField& row : fl::energyFields)
+        if (row.id != fl::energyPriceId) compared.push_back(row.id);
+    Texts shown;
+    for (auto* f : compareFields()) shown.push_back(app::toStd(f->id()));
+    EXPECT_EQ(shown, compared);
     EXPECT_EQ(table()->columnCount(), 5);
     EXPECT_EQ(table()->horizontalHeaderItem(1)->text(), "Effekt [W]");
     EXPECT_EQ(table()->minimumHeight(), 38 * 3 + 40);
@@ -103,10 +107,17 @@ TEST_F(EnergiPageTest, ComputeShowsTheSheetAndStoresTheInputs)
     EXPECT_TRUE(has(sheet(), "Fordeling af prisen"));
     EXPECT_EQ(computeButton()->text(), "Beregn");
     EXPECT_TRUE(computeButton()->isEnabled());
-    EXPECT_EQ(stored("energi").dump(),
-              "{\"fields\":{\"Inv\":\"40\",\"P1w\":\"60\",\"P2w\":\"8\",\"k_el\":\"2,50\",\"tt\":\"1500\"},"
-              "\"rows\":[[\"Køleskab\",\"100\",\"24\",\"365\"],[\"LED-pære\",\"8\",\"5\",\"365\"],[\"Elradiator\","
-              "\"1000\",\"6\",\"120\"]]}");
+    // Each field's text under its id, and the appliances' rows; nothing else.
+    const app::Json written = stored("energi");
+    EXPECT_EQ(written.members().size(), 2u);
+    EXPECT_EQ(written.get("rows").dump(),
+              "[[\"Køleskab\",\"100\",\"24\",\"365\"],[\"LED-pære\",\"8\",\"5\",\"365\"],"
+              "[\"Elradiator\",\"1000\",\"6\",\"120\"]]");
+    const app::Json& fields = written.get("fields");
+    EXPECT_EQ(fields.members().size(), fl::energyFields.size());
+    for (const fl::ToolField& row : fl::energyFields) EXPECT_EQ(fields.get(row.id).text, row.initial) << row.id;
+    EXPECT_EQ(fields.get("k_el").text, "2,50");
+    EXPECT_EQ(fields.get("Inv").text, "40");
     EXPECT_TRUE(recent().empty());  // nothing goes to the recent results
 }
 
@@ -199,13 +210,15 @@ TEST_F(EnergiPageTest, StoredStateIsCheckedBeforeUse)
     EXPECT_EQ(rowTexts(0), (Texts{"A", "1", "", ""}));
     EXPECT_EQ(rowTexts(1), (Texts{"B", "", "2", "3"}));
     EXPECT_EQ(rowTexts(2), (Texts{"", "", "", ""}));
-    EXPECT_EQ(compareTexts(), (Texts{"60", "8", "1500", "40"}));
+    const std::map<std::string, std::string> defaults{{"P1w", "60"}, {"P2w", "8"}, {"tt", "1500"}, {"Inv", "40"}};
+    EXPECT_EQ(fieldTexts(defaults), defaults);
 
     putState("{\"pris\":\"1,75\",\"rows\":[],\"cmp\":[\"1\",null,\"3\",\"4\"]}");
     page();
     EXPECT_EQ(priceField()->text(), "1,75");
     EXPECT_EQ(table()->rowCount(), 3);
-    EXPECT_EQ(compareTexts(), (Texts{"1", "", "3", "4"}));
+    const std::map<std::string, std::string> kept{{"P1w", "1"}, {"P2w", ""}, {"tt", "3"}, {"Inv", "4"}};
+    EXPECT_EQ(fieldTexts(kept), kept);
 
     std::string many = "{\"rows\":[";
     for (int i = 0; i < 80; ++i)
@@ -237,7 +250,7 @@ TEST_F(EnergiPageTest, AnOldStoredEntryLoadsIntoItsFieldsAndWhatIsWrittenReadsBa
     putState("{\"pris\":\"1,95\",\"rows\":[[\"Ovn\",\"2000\",\"1\",\"30\"]],\"cmp\":[\"75\",\"9\",\"2000\",\"55\"]}");
     page();
     const Texts old{{"k_el", "1,95"}, {"P1w", "75"}, {"P2w", "9"}, {"tt", "2000"}, {"Inv", "55"}};
-    EXPECT_EQ(fieldTexts(), old);
+    EXPECT_EQ(fieldTexts(old), old);
     EXPECT_EQ(priceField(), field("k_el"));
     ASSERT_EQ(table()->rowCount(), 1);
 
@@ -256,16 +269,18 @@ TEST_F(EnergiPageTest, AnOldStoredEntryLoadsIntoItsFieldsAndWhatIsWrittenReadsBa
     page();
     Texts edited = old;
     edited["tt"] = "1800 h";
-    EXPECT_EQ(fieldTexts(), edited);
+    EXPECT_EQ(fieldTexts(edited), edited);
     EXPECT_EQ(rowTexts(0), (std::vector<std::string>{"Ovn", "2000", "1", "30"}));
 
     // The texts by id come before the old keys; a member that is no text starts as its row does.
     putState("{\"pris\":\"9\",\"cmp\":[\"1\",\"2\",\"3\",\"4\"],\"fields\":{\"k_el\":\"3,10\",\"P2w\":5,\"tt\":\"\"}}");
     page();
-    EXPECT_EQ(fieldTexts(), (Texts{{"k_el", "3,10"}, {"P1w", "1"}, {"P2w", "2"}, {"tt", ""}, {"Inv", "4"}}));
+    const Texts mixed{{"k_el", "3,10"}, {"P1w", "1"}, {"P2w", "2"}, {"tt", ""}, {"Inv", "4"}};
+    EXPECT_EQ(fieldTexts(mixed), mixed);
     putState("{\"fields\":{\"k_el\":[\"2\"],\"P1w\":\"100\"}}");
     page();
-    EXPECT_EQ(fieldTexts(), (Texts{{"k_el", "2,50"}, {"P1w", "100"}, {"P2w", "8"}, {"tt", "1500"}, {"Inv", "40"}}));
+    const Texts partly{{"k_el", "2,50"}, {"P1w", "100"}, {"P2w", "8"}, {"tt", "1500"}, {"Inv", "40"}};
+    EXPECT_EQ(fieldTexts(partly), partly);
 }
 
 // Impossible values typed with their units are refused with the field named and the text quoted.
@@ -282,7 +297,7 @@ TEST_F(EnergiPageTest, ImpossibleValuesAreRefused)
     };
     for (const auto& [typed, said] : cases) {
         SCOPED_TRACE(said);
-        const std::map<std::string, std::string> start = fieldTexts();
+        const std::map<std::string, std::string> start = fieldTexts(typed);
         for (const auto& [id, text] : typed) type(field(id), text.c_str());
         clickCompute();
         EXPECT_EQ(sheet(), "");
