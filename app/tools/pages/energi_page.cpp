@@ -48,21 +48,29 @@ Json stringArray(const std::vector<std::string>& texts)
     return array;
 }
 
-// What the page kept of the last visit for the field's row, else the row's start text: the texts
-// stand under "fields" by id; a file from before that holds the price under "pris" and the
-// comparison's four in order under "cmp" (an entry there that is no text reads as blank).
+// The rows of the comparison, in the table's order: every row but the price's.
+std::vector<std::string> comparedIds()
+{
+    std::vector<std::string> ids;
+    for (const fl::ToolField& row : fl::energyFields)
+        if (row.id != fl::energyPriceId) ids.push_back(row.id);
+    return ids;
+}
+
+// What the page kept of the last visit for the field's row, else the row's start text: the price
+// under "pris", the comparison's texts in the table's order under "cmp" (a list of another length
+// is left as a whole; an entry in it that is no text reads as blank).
 QString storedStart(const Json& stored, const fl::ToolField& row)
 {
-    if (const Json& text = stored.get("fields").get(row.id); text.isString()) return toQ(text.text);
     if (row.id == fl::energyPriceId) {
         const Json& price = stored.get("pris");
         return price.isString() ? toQ(price.text) : toQ(row.initial);
     }
-    static const char* const comparedIds[] = {"P1w", "P2w", "tt", "Inv"};
+    const std::vector<std::string> ids = comparedIds();
     const Json& cmp = stored.get("cmp");
-    const auto at = std::find(std::begin(comparedIds), std::end(comparedIds), row.id);
-    if (cmp.isArray() && cmp.items.size() == 4 && at != std::end(comparedIds))
-        return storedText(cmp.items[static_cast<std::size_t>(at - std::begin(comparedIds))]);
+    const auto at = std::find(ids.begin(), ids.end(), row.id);
+    if (cmp.isArray() && cmp.items.size() == ids.size() && at != ids.end())
+        return storedText(cmp.items[static_cast<std::size_t>(at - ids.begin())]);
     return toQ(row.initial);
 }
 
@@ -211,9 +219,12 @@ void EnergiPage::run()
     }
     const std::map<std::string, std::string> fields = fieldValues(card);
 
+    std::vector<std::string> compared;
+    for (const std::string& id : comparedIds()) compared.push_back(fields.count(id) ? fields.at(id) : std::string());
     Json state = Json::object();
-    for (const auto& [id, text] : fields) state["fields"][id] = text;
+    state["pris"] = Json(fields.count(fl::energyPriceId) ? fields.at(fl::energyPriceId) : std::string());
     state["rows"] = storedRows;
+    state["cmp"] = stringArray(compared);
     dataStore().put("energi", state);
 
     const fl::ToolOut record = showSolverResult(

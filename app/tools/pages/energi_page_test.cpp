@@ -107,17 +107,12 @@ TEST_F(EnergiPageTest, ComputeShowsTheSheetAndStoresTheInputs)
     EXPECT_TRUE(has(sheet(), "Fordeling af prisen"));
     EXPECT_EQ(computeButton()->text(), "Beregn");
     EXPECT_TRUE(computeButton()->isEnabled());
-    // Each field's text under its id, and the appliances' rows; nothing else.
+    // The price, the appliances' rows and the comparison's texts in order; nothing else.
     const app::Json written = stored("energi");
-    EXPECT_EQ(written.members().size(), 2u);
-    EXPECT_EQ(written.get("rows").dump(),
-              "[[\"Køleskab\",\"100\",\"24\",\"365\"],[\"LED-pære\",\"8\",\"5\",\"365\"],"
-              "[\"Elradiator\",\"1000\",\"6\",\"120\"]]");
-    const app::Json& fields = written.get("fields");
-    EXPECT_EQ(fields.members().size(), fl::energyFields.size());
-    for (const fl::ToolField& row : fl::energyFields) EXPECT_EQ(fields.get(row.id).text, row.initial) << row.id;
-    EXPECT_EQ(fields.get("k_el").text, "2,50");
-    EXPECT_EQ(fields.get("Inv").text, "40");
+    EXPECT_EQ(
+        written.dump(),
+        "{\"cmp\":[\"60\",\"8\",\"1500\",\"40\"],\"pris\":\"2,50\",\"rows\":[[\"Køleskab\",\"100\",\"24\",\"365\"],"
+        "[\"LED-pære\",\"8\",\"5\",\"365\"],[\"Elradiator\",\"1000\",\"6\",\"120\"]]}");
     EXPECT_TRUE(recent().empty());  // nothing goes to the recent results
 }
 
@@ -178,7 +173,7 @@ TEST_F(EnergiPageTest, EnterInAFieldComputesAndABadPriceIsReported)
     enter(priceField());
     EXPECT_TRUE(has(message(), "Jeg kan ikke læse elprisen (du skrev gratis)."));
     EXPECT_EQ(sheet(), "");
-    EXPECT_EQ(stored("energi").get("fields").get("k_el").text, "gratis");  // stored before the computation
+    EXPECT_EQ(stored("energi").get("pris").text, "gratis");  // stored before the computation
     type(priceField(), "2");
     enter(compareFields()[3]);
     EXPECT_TRUE(messageView()->isHidden());
@@ -241,16 +236,15 @@ TEST_F(EnergiPageTest, StoredStateIsCheckedBeforeUse)
     EXPECT_EQ(priceField()->text(), "2,50");
 }
 
-// A file written before the fields were stored by id holds the price under "pris" and the
-// comparison's four in order under "cmp": each loads into its own field, and what the page then
-// writes loads back the same.
-TEST_F(EnergiPageTest, AnOldStoredEntryLoadsIntoItsFieldsAndWhatIsWrittenReadsBack)
+// A kept entry holds the price under "pris" and the comparison's four in order under "cmp": each
+// loads into its own field, and what the page then writes loads back the same.
+TEST_F(EnergiPageTest, AStoredEntryLoadsIntoItsFieldsAndWhatIsWrittenReadsBack)
 {
     using Texts = std::map<std::string, std::string>;
     putState("{\"pris\":\"1,95\",\"rows\":[[\"Ovn\",\"2000\",\"1\",\"30\"]],\"cmp\":[\"75\",\"9\",\"2000\",\"55\"]}");
     page();
-    const Texts old{{"k_el", "1,95"}, {"P1w", "75"}, {"P2w", "9"}, {"tt", "2000"}, {"Inv", "55"}};
-    EXPECT_EQ(fieldTexts(old), old);
+    const Texts kept{{"k_el", "1,95"}, {"P1w", "75"}, {"P2w", "9"}, {"tt", "2000"}, {"Inv", "55"}};
+    EXPECT_EQ(fieldTexts(kept), kept);
     EXPECT_EQ(priceField(), field("k_el"));
     ASSERT_EQ(table()->rowCount(), 1);
 
@@ -259,28 +253,31 @@ TEST_F(EnergiPageTest, AnOldStoredEntryLoadsIntoItsFieldsAndWhatIsWrittenReadsBa
     // 2 kW · 1 h · 30 = 60 kWh at 1,95 kr/kWh; the saving (0,075 − 0,009) kW · 2000 h · 1,95 kr/kWh.
     EXPECT_TRUE(has(sheet(), app::formatQuantity(60 * 1.95, "kr")));
     EXPECT_TRUE(has(sheet(), app::formatQuantity(0.066 * 2000 * 1.95, "kr")));
-    const app::Json written = stored("energi");
-    EXPECT_FALSE(written.has("pris"));
-    EXPECT_FALSE(written.has("cmp"));
-    for (const auto& [id, text] : old) EXPECT_EQ(written.get("fields").get(id).text, text) << id;
+    EXPECT_EQ(stored("energi").dump(),
+              "{\"cmp\":[\"75\",\"9\",\"2000\",\"55\"],\"pris\":\"1,95\",\"rows\":[[\"Ovn\",\"2000\",\"1\",\"30\"]]}");
 
     type(field("tt"), "1800 h");
     clickCompute();
     page();
-    Texts edited = old;
+    Texts edited = kept;
     edited["tt"] = "1800 h";
     EXPECT_EQ(fieldTexts(edited), edited);
     EXPECT_EQ(rowTexts(0), (std::vector<std::string>{"Ovn", "2000", "1", "30"}));
 
-    // The texts by id come before the old keys; a member that is no text starts as its row does.
-    putState("{\"pris\":\"9\",\"cmp\":[\"1\",\"2\",\"3\",\"4\"],\"fields\":{\"k_el\":\"3,10\",\"P2w\":5,\"tt\":\"\"}}");
+    // An entry of "cmp" that is no text starts blank; a list of another length is left whole, as a
+    // price that is no text is.
+    putState("{\"pris\":\"3,10\",\"cmp\":[\"1\",2,\"3\",\"4\"]}");
     page();
-    const Texts mixed{{"k_el", "3,10"}, {"P1w", "1"}, {"P2w", "2"}, {"tt", ""}, {"Inv", "4"}};
+    const Texts mixed{{"k_el", "3,10"}, {"P1w", "1"}, {"P2w", ""}, {"tt", "3"}, {"Inv", "4"}};
     EXPECT_EQ(fieldTexts(mixed), mixed);
-    putState("{\"fields\":{\"k_el\":[\"2\"],\"P1w\":\"100\"}}");
-    page();
-    const Texts partly{{"k_el", "2,50"}, {"P1w", "100"}, {"P2w", "8"}, {"tt", "1500"}, {"Inv", "40"}};
-    EXPECT_EQ(fieldTexts(partly), partly);
+    for (const char* state :
+         {"{\"pris\":[\"2\"],\"cmp\":[\"1\",\"2\",\"3\"]}", "{\"cmp\":[\"1\",\"2\",\"3\",\"4\",\"5\"]}"}) {
+        SCOPED_TRACE(state);
+        putState(state);
+        page();
+        const Texts defaults{{"k_el", "2,50"}, {"P1w", "60"}, {"P2w", "8"}, {"tt", "1500"}, {"Inv", "40"}};
+        EXPECT_EQ(fieldTexts(defaults), defaults);
+    }
 }
 
 // Impossible values typed with their units are refused with the field named and the text quoted.
