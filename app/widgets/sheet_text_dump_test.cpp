@@ -251,9 +251,8 @@ void dumpCalculators(SheetTextDump& dump)
     tool("energy", [] {
         fl::ToolOut out;
         fl::energySolve(
-            out, "2,5",
-            {{"Køleskab", "100", "24", "365"}, {"LED-pære", "8", "5", "365"}, {"Elradiator", "1000", "6", "120"}},
-            {"60", "8", "1500", "40"});
+            out, {{"k_el", "2,5"}, {"P1w", "60"}, {"P2w", "8"}, {"tt", "1500"}, {"Inv", "40"}},
+            {{"Køleskab", "100", "24", "365"}, {"LED-pære", "8", "5", "365"}, {"Elradiator", "1000", "6", "120"}});
         return out;
     });
     tool("cable 1", [] {

@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <iterator>
+#include <map>
 #include <memory>
 
 namespace app {
@@ -46,6 +48,32 @@ Json stringArray(const std::vector<std::string>& texts)
     return array;
 }
 
+// The rows of the comparison, in the table's order: every row but the price's.
+std::vector<std::string> comparedIds()
+{
+    std::vector<std::string> ids;
+    for (const fl::ToolField& row : fl::energyFields)
+        if (row.id != fl::energyPriceId) ids.push_back(row.id);
+    return ids;
+}
+
+// What the page kept of the last visit for the field's row, else the row's start text: the price
+// under "pris", the comparison's texts in the table's order under "cmp" (a list of another length
+// is left as a whole; an entry in it that is no text reads as blank).
+QString storedStart(const Json& stored, const fl::ToolField& row)
+{
+    if (row.id == fl::energyPriceId) {
+        const Json& price = stored.get("pris");
+        return price.isString() ? toQ(price.text) : toQ(row.initial);
+    }
+    const std::vector<std::string> ids = comparedIds();
+    const Json& cmp = stored.get("cmp");
+    const auto at = std::find(ids.begin(), ids.end(), row.id);
+    if (cmp.isArray() && cmp.items.size() == ids.size() && at != ids.end())
+        return storedText(cmp.items[static_cast<std::size_t>(at - ids.begin())]);
+    return toQ(row.initial);
+}
+
 }  // namespace
 
 EnergiPage::EnergiPage(PageHost* host_) : Page(nullptr), host(host_)
@@ -57,10 +85,9 @@ EnergiPage::EnergiPage(PageHost* host_) : Page(nullptr), host(host_)
     card->addHint(
         QStringLiteral("Skriv apparaterne med effekt og brugstid. Elprisen svinger – skriv den pris, "
                        "opgaven (eller elregningen) giver."));
-    // The price is the table's first row, the comparison's fields the rest.
-    const fl::ToolField& priceRow = fl::energyFields.front();
-    const Json& price = stored.get("pris");
-    priceField = addToolField(card, priceRow, price.isString() ? toQ(price.text) : toQ(priceRow.initial));
+    // The price's row above the appliances, every other row in the comparison below them.
+    const fl::ToolField& priceRow = fl::fieldOf(fl::energyFields, fl::energyPriceId);
+    priceField = addToolField(card, priceRow, storedStart(stored, priceRow));
 
     card->addSection(QStringLiteral("Apparater"));
     table = new QTableWidget(0, 5, card);
@@ -86,12 +113,8 @@ EnergiPage::EnergiPage(PageHost* host_) : Page(nullptr), host(host_)
     fillRows(stored);
 
     card->addSection(QStringLiteral("Sammenlign gammelt og nyt (besparelse)"));
-    const Json& cmp = stored.get("cmp");
-    const bool cmpStored = cmp.isArray() && cmp.items.size() == 4;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const fl::ToolField& row = fl::energyFields[i + 1];
-        compareFields.push_back(addToolField(card, row, cmpStored ? storedText(cmp.items[i]) : toQ(row.initial)));
-    }
+    for (const fl::ToolField& row : fl::energyFields)
+        if (row.id != fl::energyPriceId) compareFields.push_back(addToolField(card, row, storedStart(stored, row)));
 
     QHBoxLayout* buttons = card->addButtonRow();
     computeButton = app::addButton(card, buttons, QStringLiteral("Beregn"), Look::primary);
@@ -194,21 +217,21 @@ void EnergiPage::run()
         rows.push_back({cells[0], cells[1], cells[2], cells[3]});
         storedRows.items.push_back(stringArray({cells.begin(), cells.end()}));
     }
-    std::array<std::string, 4> compare;
-    for (std::size_t i = 0; i < 4; ++i) compare[i] = toStd(compareFields[i]->text());
-    const std::string price = toStd(priceField->text());
+    const std::map<std::string, std::string> fields = fieldValues(card);
 
+    std::vector<std::string> compared;
+    for (const std::string& id : comparedIds()) compared.push_back(fields.count(id) ? fields.at(id) : std::string());
     Json state = Json::object();
-    state["pris"] = price;
+    state["pris"] = Json(fields.count(fl::energyPriceId) ? fields.at(fl::energyPriceId) : std::string());
     state["rows"] = storedRows;
-    state["cmp"] = stringArray({compare.begin(), compare.end()});
+    state["cmp"] = stringArray(compared);
     dataStore().put("energi", state);
 
     const fl::ToolOut record = showSolverResult(
         resultArea,
-        [price, rows, compare] {
+        [fields, rows] {
             fl::ToolOut out;
-            fl::energySolve(out, price, rows, compare);
+            fl::energySolve(out, fields, rows);
             return out;
         },
         htmlFailureBox);

@@ -45,7 +45,7 @@ private:
     Card* card = nullptr;
     ValueField* priceField = nullptr;
     QTableWidget* table = nullptr;
-    std::vector<ValueField*> compareFields;  // "P1w", "P2w", "tt", "Inv"
+    std::vector<ValueField*> compareFields;  // the table's rows after the price, in order
     QPushButton* addRowButton = nullptr;     // "+ Tilføj apparat"
     QPushButton* computeButton = nullptr;
     SheetView* messageView = nullptr;

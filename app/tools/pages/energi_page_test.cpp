@@ -1,9 +1,11 @@
 #include "tools/pages/energi_page.h"
 
 #include "core/format.h"
+#include "core/html_text_test_support.h"
 #include "core/json.h"
 #include "core/store.h"
 #include "tools/pages/tool_page_test_support.h"
+#include "tools/solvers/energy.h"
 #include "window/settings_popover_test_support.h"
 #include "window/display_settings_test_support.h"
 #include "window/main_window.h"
@@ -14,6 +16,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -41,11 +48,20 @@ protected:
         for (int c = 0; c < 4; ++c) out.push_back(app::toStd(cell(row, c)->text()));
         return out;
     }
-    std::vector<std::string> compareTexts() const
+    // The card's field of the id, as the table names its row.
+    app::ValueField* field(const std::string& id) const
     {
-        std::vector<std::string> out;
-        for (auto* f : compareFields()) out.push_back(app::toStd(f->text()));
-        return out;
+        for (auto* f : p().findChildren<app::ValueField*>())
+            if (app::toStd(f->id()) == id) return f;
+        ADD_FAILURE() << "no field " << id;
+        return priceField();
+    }
+    // The text of the field of each id in like, by id.
+    std::map<std::string, std::string> fieldTexts(const std::map<std::string, std::string>& like) const
+    {
+        std::map<std::string, std::string> texts;
+        for (const auto& entry : like) texts[entry.first] = app::toStd(field(entry.first)->text());
+        return texts;
     }
     void removeRow(int row)
     {
@@ -63,7 +79,16 @@ TEST_F(EnergiPageTest, FirstStartShowsTheDefaultsAndNoSheet)
     EXPECT_EQ(rowTexts(0), (Texts{"Køleskab", "100", "24", "365"}));
     EXPECT_EQ(rowTexts(1), (Texts{"LED-pære", "8", "5", "365"}));
     EXPECT_EQ(rowTexts(2), (Texts{"Elradiator", "1000", "6", "120"}));
-    EXPECT_EQ(compareTexts(), (Texts{"60", "8", "1500", "40"}));
+    const std::map<std::string, std::string> defaults{
+        {"k_el", "2,50"}, {"P1w", "60"}, {"P2w", "8"}, {"tt", "1500"}, {"Inv", "40"}};
+    EXPECT_EQ(fieldTexts(defaults), defaults);
+    // The comparison shows every row of the table but the price's, in the table's order.
+    Texts compared;
+    for (const fl::ToolField& row : fl::energyFields)
+        if (row.id != fl::energyPriceId) compared.push_back(row.id);
+    Texts shown;
+    for (auto* f : compareFields()) shown.push_back(app::toStd(f->id()));
+    EXPECT_EQ(shown, compared);
     EXPECT_EQ(table()->columnCount(), 5);
     EXPECT_EQ(table()->horizontalHeaderItem(1)->text(), "Effekt [W]");
     EXPECT_EQ(table()->minimumHeight(), 38 * 3 + 40);
@@ -82,9 +107,12 @@ TEST_F(EnergiPageTest, ComputeShowsTheSheetAndStoresTheInputs)
     EXPECT_TRUE(has(sheet(), "Fordeling af prisen"));
     EXPECT_EQ(computeButton()->text(), "Beregn");
     EXPECT_TRUE(computeButton()->isEnabled());
-    EXPECT_EQ(stored("energi").dump(),
-              "{\"cmp\":[\"60\",\"8\",\"1500\",\"40\"],\"pris\":\"2,50\",\"rows\":[[\"Køleskab\",\"100\",\"24\","
-              "\"365\"],[\"LED-pære\",\"8\",\"5\",\"365\"],[\"Elradiator\",\"1000\",\"6\",\"120\"]]}");
+    // The price, the appliances' rows and the comparison's texts in order; nothing else.
+    const app::Json written = stored("energi");
+    EXPECT_EQ(
+        written.dump(),
+        "{\"cmp\":[\"60\",\"8\",\"1500\",\"40\"],\"pris\":\"2,50\",\"rows\":[[\"Køleskab\",\"100\",\"24\",\"365\"],"
+        "[\"LED-pære\",\"8\",\"5\",\"365\"],[\"Elradiator\",\"1000\",\"6\",\"120\"]]}");
     EXPECT_TRUE(recent().empty());  // nothing goes to the recent results
 }
 
@@ -177,13 +205,15 @@ TEST_F(EnergiPageTest, StoredStateIsCheckedBeforeUse)
     EXPECT_EQ(rowTexts(0), (Texts{"A", "1", "", ""}));
     EXPECT_EQ(rowTexts(1), (Texts{"B", "", "2", "3"}));
     EXPECT_EQ(rowTexts(2), (Texts{"", "", "", ""}));
-    EXPECT_EQ(compareTexts(), (Texts{"60", "8", "1500", "40"}));
+    const std::map<std::string, std::string> defaults{{"P1w", "60"}, {"P2w", "8"}, {"tt", "1500"}, {"Inv", "40"}};
+    EXPECT_EQ(fieldTexts(defaults), defaults);
 
     putState("{\"pris\":\"1,75\",\"rows\":[],\"cmp\":[\"1\",null,\"3\",\"4\"]}");
     page();
     EXPECT_EQ(priceField()->text(), "1,75");
     EXPECT_EQ(table()->rowCount(), 3);
-    EXPECT_EQ(compareTexts(), (Texts{"1", "", "3", "4"}));
+    const std::map<std::string, std::string> kept{{"P1w", "1"}, {"P2w", ""}, {"tt", "3"}, {"Inv", "4"}};
+    EXPECT_EQ(fieldTexts(kept), kept);
 
     std::string many = "{\"rows\":[";
     for (int i = 0; i < 80; ++i)
@@ -204,6 +234,79 @@ TEST_F(EnergiPageTest, StoredStateIsCheckedBeforeUse)
     page();
     EXPECT_EQ(table()->rowCount(), 3);
     EXPECT_EQ(priceField()->text(), "2,50");
+}
+
+// A kept entry holds the price under "pris" and the comparison's four in order under "cmp": each
+// loads into its own field, and what the page then writes loads back the same.
+TEST_F(EnergiPageTest, AStoredEntryLoadsIntoItsFieldsAndWhatIsWrittenReadsBack)
+{
+    using Texts = std::map<std::string, std::string>;
+    putState("{\"pris\":\"1,95\",\"rows\":[[\"Ovn\",\"2000\",\"1\",\"30\"]],\"cmp\":[\"75\",\"9\",\"2000\",\"55\"]}");
+    page();
+    const Texts kept{{"k_el", "1,95"}, {"P1w", "75"}, {"P2w", "9"}, {"tt", "2000"}, {"Inv", "55"}};
+    EXPECT_EQ(fieldTexts(kept), kept);
+    EXPECT_EQ(priceField(), field("k_el"));
+    ASSERT_EQ(table()->rowCount(), 1);
+
+    clickCompute();
+    ASSERT_TRUE(has(sheet(), "ensheet")) << message();
+    // 2 kW · 1 h · 30 = 60 kWh at 1,95 kr/kWh; the saving (0,075 − 0,009) kW · 2000 h · 1,95 kr/kWh.
+    EXPECT_TRUE(has(sheet(), app::formatQuantity(60 * 1.95, "kr")));
+    EXPECT_TRUE(has(sheet(), app::formatQuantity(0.066 * 2000 * 1.95, "kr")));
+    EXPECT_EQ(stored("energi").dump(),
+              "{\"cmp\":[\"75\",\"9\",\"2000\",\"55\"],\"pris\":\"1,95\",\"rows\":[[\"Ovn\",\"2000\",\"1\",\"30\"]]}");
+
+    type(field("tt"), "1800 h");
+    clickCompute();
+    page();
+    Texts edited = kept;
+    edited["tt"] = "1800 h";
+    EXPECT_EQ(fieldTexts(edited), edited);
+    EXPECT_EQ(rowTexts(0), (std::vector<std::string>{"Ovn", "2000", "1", "30"}));
+
+    // An entry of "cmp" that is no text starts blank; a list of another length is left whole, as a
+    // price that is no text is.
+    putState("{\"pris\":\"3,10\",\"cmp\":[\"1\",2,\"3\",\"4\"]}");
+    page();
+    const Texts mixed{{"k_el", "3,10"}, {"P1w", "1"}, {"P2w", ""}, {"tt", "3"}, {"Inv", "4"}};
+    EXPECT_EQ(fieldTexts(mixed), mixed);
+    for (const char* state :
+         {"{\"pris\":[\"2\"],\"cmp\":[\"1\",\"2\",\"3\"]}", "{\"cmp\":[\"1\",\"2\",\"3\",\"4\",\"5\"]}"}) {
+        SCOPED_TRACE(state);
+        putState(state);
+        page();
+        const Texts defaults{{"k_el", "2,50"}, {"P1w", "60"}, {"P2w", "8"}, {"tt", "1500"}, {"Inv", "40"}};
+        EXPECT_EQ(fieldTexts(defaults), defaults);
+    }
+}
+
+// Impossible values typed with their units are refused with the field named and the text quoted.
+TEST_F(EnergiPageTest, ImpossibleValuesAreRefused)
+{
+    page();
+    const std::pair<std::map<std::string, std::string>, const char*> cases[] = {
+        {{{"k_el", "-2 kr/kWh"}}, "Elprisen kan ikke være negativ (du skrev -2 kr/kWh)."},
+        {{{"P1w", "-60 W"}}, "Effekten Pfør kan ikke være negativ (du skrev -60 W)."},
+        {{{"P2w", "-0,008 kW"}, {"Inv", "-40 kr"}},
+         "Effekten Pefter kan ikke være negativ (du skrev -0,008 kW). Investeringen kan ikke være negativ (du skrev "
+         "-40 "
+         "kr)."},
+    };
+    for (const auto& [typed, said] : cases) {
+        SCOPED_TRACE(said);
+        const std::map<std::string, std::string> start = fieldTexts(typed);
+        for (const auto& [id, text] : typed) type(field(id), text.c_str());
+        clickCompute();
+        EXPECT_EQ(sheet(), "");
+        EXPECT_EQ(app::readableText(message()), said);
+        for (const auto& [id, text] : start) type(field(id), text.c_str());
+    }
+    cell(0, 1)->setText(QStringLiteral("-100 W"));
+    clickCompute();
+    EXPECT_EQ(
+        app::readableText(message()),
+        "Disse apparater kan ikke regnes med – ret dem, eller slet rækken:Køleskab: Effekten i kolonnen Effekt [W] "
+        "kan ikke være negativ (du skrev -100 W).");
 }
 
 class EnergiNames : public app::test::DisplaySettingsTest {};

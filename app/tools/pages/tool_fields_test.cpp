@@ -270,12 +270,12 @@ protected:
              {},
              [out](const Fields& f, app::Page& page) {
                  const std::vector<fl::EnergyRow> rows = applianceRows(page);
-                 return out([&](fl::ToolOut& o) {
-                     fl::energySolve(o, f.at("k_el"), rows, {f.at("P1w"), f.at("P2w"), f.at("tt"), f.at("Inv")});
-                 });
+                 return out([&](fl::ToolOut& o) { fl::energySolve(o, f, rows); });
              },
              {{{"k_el", "2,50 kr/kWh"}, {"P1w", "60 W"}, {"P2w", "8 W"}, {"tt", "1500 h"}, {"Inv", "40 kr"}},
               {{"k_el", "2,5"}, {"P1w", "0,06 kW"}, {"P2w", "8"}, {"tt", "1500"}, {"Inv", "40"}},
+              {{"k_el", "-2,5 kr/kWh"}, {"P1w", "60 W"}, {"P2w", "8 W"}, {"tt", "1500 h"}, {"Inv", "40 kr"}},
+              {{"k_el", "2,5 kr/kWh"}, {"P1w", "60 W"}, {"P2w", "-8 W"}, {"tt", "1500 h"}, {"Inv", "40 kr"}},
               {{"k_el", "2,5"}, {"P1w", "60"}, {"P2w", "8"}, {"tt", "90 min"}, {"Inv", "40"}}}},
             {"res",
              [this]() -> app::Page& { return make<app::ResPage>(); },

@@ -128,52 +128,48 @@ std::string rowNotice(const std::vector<EnergyRow>& rows)
     return "Disse apparater kan ikke regnes med – ret dem, eller slet rækken:<br>" + app::joinStrings(notices, "<br>");
 }
 
-// Why the price cannot be worked with: none typed, or the text quoted with what is wrong with it.
-const FieldUnits& energyUnits()
+// The reading of the id's text, whatever became of it; a blank one for an id nothing was typed in.
+const app::QuantityReading& readingIn(const ToolInputs& in, const std::string& id)
 {
-    static const FieldUnits units = fieldUnitsOf(energyFields);
-    return units;
+    static const app::QuantityReading blank = [] {
+        app::QuantityReading r;
+        r.empty = true;
+        return r;
+    }();
+    if (const auto read = in.readings.find(id); read != in.readings.end()) return read->second;
+    if (const auto unread = in.unreadReadings.find(id); unread != in.unreadReadings.end()) return unread->second;
+    return blank;
 }
 
-std::string priceRefusal(const std::string& text, const FieldUnits& units)
+// Why the price cannot be worked with: none typed, or the text quoted with what is wrong with it.
+std::string priceRefusal(const app::QuantityReading& r)
 {
-    const app::QuantityReading r = readField(text, units, "k_el");
     if (r.empty) return "Skriv elprisen i kr/kWh.";
     if (!r.ok()) return app::readingRefusal(r, "elprisen", app::htmlAttrEscape(r.typed));
-    return rangeRefusal(*fieldOf(energyFields, "k_el").quantity, r.value, "Elprisen", r.typed);
+    return rangeRefusal(*fieldOf(energyFields, energyPriceId).quantity, r.value, "Elprisen", r.typed);
 }
 
-// The ids of the comparison's fields, in the order of compare.
-const char* const compareIds[] = {"P1w", "P2w", "tt", "Inv"};
-
-double compareValue(const std::array<std::string, 4>& compare, std::size_t i, const FieldUnits& units)
-{
-    return readTyped(compare[i], units, compareIds[i]);
-}
-
-// What the comparison cannot use, each field named, or "". A blank field leaves the comparison
-// out; one that cannot be read or is out of its range is said.
-std::string compareRefusal(const std::array<std::string, 4>& compare, const FieldUnits& units)
+// What the comparison cannot use, each field named in the table's order, or "". A blank field
+// leaves the comparison out; one that cannot be read or is out of its range is said.
+std::string compareRefusal(const ToolInputs& in)
 {
     std::vector<std::string> refusals;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const app::QuantityReading r = readField(compare[i], units, compareIds[i]);
+    for (const ToolField& f : energyFields) {
+        if (f.id == energyPriceId) continue;
+        const app::QuantityReading& r = readingIn(in, f.id);
         if (!r.empty && !r.ok()) {
-            refusals.push_back(app::readingRefusal(r, app::htmlValueSpan(compareIds[i]), app::htmlAttrEscape(r.typed)));
+            refusals.push_back(app::readingRefusal(r, app::htmlValueSpan(f.id), app::htmlAttrEscape(r.typed)));
             continue;
         }
         // "1.500" hours may be 1,5 or 1 500: asked, never computed with either.
-        if (const std::string question = app::readingProblem(r, app::htmlValueSpan(compareIds[i]), "");
-            !question.empty()) {
+        if (const std::string question = app::readingProblem(r, app::htmlValueSpan(f.id), ""); !question.empty()) {
             refusals.push_back(question);
             continue;
         }
-        const double v = r.value;
-        if (!std::isfinite(v)) continue;
-        const ToolField& f = fieldOf(energyFields, compareIds[i]);
+        if (!r.ok() || !f.quantity) continue;
         // The investment is a price of its own: "Investeringen", not "Prisen Inv".
         const std::string label = f.id == "Inv" ? "Investeringen" : fieldLabel(*f.quantity, f.id);
-        const std::string refusal = rangeRefusal(*f.quantity, v, label, compare[i]);
+        const std::string refusal = rangeRefusal(*f.quantity, r.value, label, r.typed);
         if (!refusal.empty()) refusals.push_back(refusal);
     }
     return app::joinStrings(refusals, " ");
@@ -210,11 +206,11 @@ std::string applianceTable(const EnergyRun& run)
            app::formatQuantity(run.totalPrice, "kr") + "</b></td></tr></table></div>";
 }
 
-void addComparison(EnergyRun& run, const std::array<std::string, 4>& compare, const FieldUnits& units)
+void addComparison(EnergyRun& run, const ToolInputs& in)
 {
-    const double p1 = compareValue(compare, 0, units);
-    const double p2 = compareValue(compare, 1, units);
-    const double t = compareValue(compare, 2, units);
+    const double p1 = inputOr(in, "P1w");
+    const double p2 = inputOr(in, "P2w");
+    const double t = inputOr(in, "tt");
     if (!std::isfinite(p1) || !std::isfinite(p2) || !std::isfinite(t)) return;
     VarMap vars{{"P1", p1 / 1000}, {"P2", p2 / 1000}, {"t", t}, {"k_el", run.price}};
     const Calc saving = calcWithSteps("B", "(P1-P2)*t*k_el", vars, "kr");
@@ -224,7 +220,7 @@ void addComparison(EnergyRun& run, const std::array<std::string, 4>& compare, co
         ResultRow("<span>Besparelse pr. år</span>", saving.value, "kr", true),
         ResultRow("<span>Sparet energi pr. år</span>", (vars.at("P1") - vars.at("P2")) * t, "kWh", true),
     };
-    const double investment = compareValue(compare, 3, units);
+    const double investment = inputOr(in, "Inv");
     if (std::isfinite(investment) && saving.value > 0) {
         vars["Inv"] = investment;
         const Calc payback = calcWithSteps("T_tb", "Inv/B", vars, "år");
@@ -251,29 +247,28 @@ SheetText sheetHtml(const EnergyRun& run)
 
 }  // namespace
 
-void energySolve(ToolOut& out, const std::string& priceText, const std::vector<EnergyRow>& rows,
-                 const std::array<std::string, 4>& compare)
+void energySolve(ToolOut& out, const std::map<std::string, std::string>& fields, const std::vector<EnergyRow>& rows)
 {
-    const FieldUnits& units = energyUnits();
     DescriberScope names(describeFn({{"E", "energiforbruget"},
                                      {"Pris", "prisen for energien"},
                                      {"B", "besparelsen pr. år"},
                                      {"T_tb", "tilbagebetalingstiden"}}));
     out = ToolOut();
     out.kind = "Energi og pris";
+    const ToolInputs in = readFields(fields, energyFields);
     EnergyRun run;
     // "2.500" may be 2,5 kr or 2 500 kr: asked before anything is computed.
-    if (const app::QuantityReading price = readField(priceText, units, "k_el");
-        price.ok() && price.pointWithThousands) {
-        out.message = app::htmlMessageBox(app::readingProblem(price, app::htmlValueSpan("k_el"), ""), true);
+    const app::QuantityReading& price = readingIn(in, energyPriceId);
+    if (price.ok() && price.pointWithThousands) {
+        out.message = app::htmlMessageBox(app::readingProblem(price, app::htmlValueSpan(energyPriceId), ""), true);
         return;
     }
-    run.price = readTyped(priceText, units, "k_el");
+    run.price = price.value;
     if (!(run.price > 0)) {
-        out.message = app::htmlMessageBox(priceRefusal(priceText, units), true);
+        out.message = app::htmlMessageBox(priceRefusal(price), true);
         return;
     }
-    for (const std::string& refusal : {rowNotice(rows), compareRefusal(compare, units)})
+    for (const std::string& refusal : {rowNotice(rows), compareRefusal(in)})
         if (!refusal.empty()) {
             out.message = app::htmlMessageBox(refusal, true);
             return;
@@ -288,7 +283,7 @@ void energySolve(ToolOut& out, const std::string& priceText, const std::vector<E
             out.message = app::htmlMessageBox("Udfyld mindst ét apparat med effekt, timer og dage.", true);
             return;
         }
-        addComparison(run, compare, units);
+        addComparison(run, in);
         out.sheet = sheetHtml(run);
     } catch (const std::exception& e) {
         failWith(out, e);

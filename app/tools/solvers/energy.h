@@ -2,7 +2,7 @@
 // Energy and price of a list of appliances, with the saving and payback time of replacing an
 // old appliance by a new one.
 
-#include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,16 +19,18 @@ struct EnergyRow {
     std::string days;
 };
 
-// The calculator's fields in the page's order, with their units and ranges: the price ("k_el"),
-// then the comparison's four ("P1w", "P2w", "tt", "Inv"). The page shows them, the solver reads
-// and refuses by them; the appliances are rows of a table of their own.
+// The calculator's fields in the page's order, with their units and ranges: the price, then the
+// comparison's ("P1w", "P2w", "tt", "Inv"). The page shows them, the solver reads and refuses by
+// them; the appliances are rows of a table of their own.
 extern const std::vector<ToolField> energyFields;
 
-// Fills out (kind "Energi og pris") with the sheet "ensheet", or with the message that says
-// what is missing. compare: old power in W, new power in W, hours of use per year, price of
-// the new appliance in kr, as typed in the fields of energyFields after the price. A failure
-// while computing becomes the failure message; nothing is thrown.
-void energySolve(ToolOut& out, const std::string& priceText, const std::vector<EnergyRow>& rows,
-                 const std::array<std::string, 4>& compare);
+// The id of the price's row, the field above the appliances; every other row is the comparison's.
+inline constexpr char energyPriceId[] = "k_el";
+
+// Reads the typed texts of energyFields (id -> text; a missing id is blank) and the appliances.
+// Fills out (kind "Energi og pris") with the sheet "ensheet", or with the message that says what
+// is missing. The comparison is worked when P1w, P2w and tt hold values, its payback with Inv as
+// well. A failure while computing becomes the failure message; nothing is thrown.
+void energySolve(ToolOut& out, const std::map<std::string, std::string>& fields, const std::vector<EnergyRow>& rows);
 
 }  // namespace fl

@@ -4,7 +4,9 @@
 
 #include "core/html_text_test_support.h"
 
+#include <array>
 #include <cmath>
+#include <map>
 
 #include "core/display_scope_test_support.h"
 #include "core/format.h"
@@ -31,12 +33,18 @@ std::string cell(double value, const char* unit)
 
 class EnergySolve : public ::testing::Test {
 protected:
+    // compare: the old power, the new power, the hours of use and the investment, as typed.
     fl::ToolOut solve(const std::string& price, const Rows& rows, const Compare& compare = {"", "", "", ""})
+    {
+        return solveFields(
+            {{"k_el", price}, {"P1w", compare[0]}, {"P2w", compare[1]}, {"tt", compare[2]}, {"Inv", compare[3]}}, rows);
+    }
+    fl::ToolOut solveFields(const std::map<std::string, std::string>& fields, const Rows& rows)
     {
         fl::ToolOut out;
         out.ok = true;  // whatever the record held before is replaced
         out.sheet = "old";
-        fl::energySolve(out, price, rows, compare);
+        fl::energySolve(out, fields, rows);
         EXPECT_EQ(out.kind, "Energi og pris");
         EXPECT_TRUE(out.values.empty());
         if (!out.ok) {
@@ -118,6 +126,8 @@ TEST_F(EnergySolve, RowsThatCannotBeWorkedWithAreNamed)
     const Case cases[] = {
         {{"Køleskab", "-100", "24", "365"},
          "Køleskab: Effekten i kolonnen Effekt [W] kan ikke være negativ (du skrev -100)."},
+        {{"Køleskab", "-0,1 kW", "24", "365"},
+         "Køleskab: Effekten i kolonnen Effekt [W] kan ikke være negativ (du skrev -0,1 kW)."},
         {{"Køleskab", "100", "30", "365"},
          "Køleskab: Timetallet pr. dag i kolonnen Timer pr. dag kan højst være 24 (du skrev 30)."},
         {{"Køleskab", "100", "24", "-1"},
@@ -246,6 +256,29 @@ TEST_F(EnergySolve, UnitsAreReadAndEveryUnreadableFieldNamed)
     EXPECT_FALSE(has(example.sheet.html(), "Eksempel – Slukket"));
 }
 
+// Every comparison field that cannot be used is said at once, in the order the page shows them;
+// a field not handed over is a blank one.
+TEST_F(EnergySolve, ComparisonRefusalsFollowTheTableAndAMissingFieldIsBlank)
+{
+    const Rows lamp = {{"Lampe", "60", "1", "1"}};
+    const fl::ToolOut all = solve("2", lamp, {"-60 W", "abc", "1.500", "-40 kr"});
+    EXPECT_FALSE(all.ok);
+    EXPECT_EQ(
+        app::readableText(all.message),
+        "Effekten Pfør kan ikke være negativ (du skrev -60 W). Jeg kan ikke læse Pefter (du skrev abc). 1.500 i t "
+        "kan betyde 1,5 eller 1500 – skriv 1500 eller 1,5. Investeringen kan ikke være negativ (du skrev -40 kr).");
+
+    const fl::ToolOut priceOnly = solveFields({{"k_el", "2"}}, lamp);
+    ASSERT_TRUE(priceOnly.ok) << priceOnly.message;
+    EXPECT_FALSE(has(priceOnly.sheet.html(), "Besparelse"));
+    // 0,06 kW · 1 h · 1 day at 2 kr/kWh; the saving without the investment has no payback.
+    const fl::ToolOut noInvestment = solveFields({{"k_el", "2"}, {"P1w", "60"}, {"P2w", "8"}, {"tt", "1000"}}, lamp);
+    ASSERT_TRUE(noInvestment.ok) << noInvestment.message;
+    EXPECT_TRUE(has(noInvestment.sheet.html(), app::formatQuantity(0.052 * 1000 * 2, "kr")));
+    EXPECT_FALSE(has(noInvestment.sheet.html(), "Tilbagebetalingstid"));
+    EXPECT_EQ(solveFields({}, lamp).message, "<div class=\"msg bad\">Skriv elprisen i kr/kWh.</div>");
+}
+
 TEST_F(EnergySolve, MessagesForAMissingPriceOrNoAppliance)
 {
     // A price typed that cannot be used is quoted whole, with what is wrong with it.
@@ -254,6 +287,7 @@ TEST_F(EnergySolve, MessagesForAMissingPriceOrNoAppliance)
         {"   ", "Skriv elprisen i kr/kWh."},
         {"0", "Elprisen skal være større end 0 (du skrev 0)."},
         {"-2", "Elprisen kan ikke være negativ (du skrev -2)."},
+        {"-2 kr/kWh", "Elprisen kan ikke være negativ (du skrev -2 kr/kWh)."},
         {"abc", "Jeg kan ikke læse elprisen (du skrev abc)."},
         {"1/0", "Jeg kan ikke læse elprisen (du skrev 1/0)."},
         {"250 øre/kWh", "Elprisen skal skrives i kr/kWh (du skrev 250 øre/kWh)."},
