@@ -39,10 +39,11 @@ protected:
         auto* home = dynamic_cast<app::HomePage*>(cachedPage(window, QStringLiteral("hjem")));
         EXPECT_NE(home, nullptr);
         if (!home) return nullptr;
-        QTest::keyClicks(home->searchField, QStringLiteral("ohm"));
-        EXPECT_TRUE(waitUntil([&] { return home->searchView->isVisible(); }));
+        QTest::keyClicks(app::test::named<QLineEdit>(*home, "searchField"), QStringLiteral("ohm"));
+        auto* hits = app::test::named<app::SheetView>(*home, "searchView");
+        EXPECT_TRUE(waitUntil([&] { return hits->isVisible(); }));
         settle();
-        EXPECT_TRUE(app::test::clickSheetLink(home->searchView, QStringLiteral("go:ohm")));
+        EXPECT_TRUE(app::test::clickSheetLink(hits, QStringLiteral("go:ohm")));
         EXPECT_EQ(window.currentRoute(), QStringLiteral("ohm"));
         return dynamic_cast<app::FormulaPage*>(cachedPage(window, QStringLiteral("ohm")));
     }
