@@ -135,18 +135,19 @@ TEST_F(MainRoadTest, TheCalculatorPageFeedsTheRecentResults)
     window.navigate(QStringLiteral("calc"));
     auto* page = dynamic_cast<app::CalcPage*>(cachedPage(window, QStringLiteral("calc")));
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(waitUntil([&] { return page->panel->edit->hasFocus(); }));
+    auto* panel = app::test::named<app::CalcPanel>(*page, "panel");
+    EXPECT_TRUE(waitUntil([&] { return panel->edit->hasFocus(); }));
 
-    QTest::keyClicks(page->panel->edit, QStringLiteral("2+3"));
-    QTest::keyClick(page->panel->edit, Qt::Key_Return);
+    QTest::keyClicks(panel->edit, QStringLiteral("2+3"));
+    QTest::keyClick(panel->edit, Qt::Key_Return);
     ASSERT_EQ(resultsBar(window)->results().size(), 1u);
     EXPECT_EQ(resultsBar(window)->results()[0].name, "ans");
     EXPECT_EQ(resultsBar(window)->results()[0].value, 5.0);
     EXPECT_EQ(resultsBar(window)->results()[0].unit, "");
 
-    QTest::keyClicks(page->panel->edit, QStringLiteral("1/0"));
-    QTest::keyClick(page->panel->edit, Qt::Key_Return);
-    EXPECT_FALSE(page->panel->errorLabel->isHidden());
+    QTest::keyClicks(panel->edit, QStringLiteral("1/0"));
+    QTest::keyClick(panel->edit, Qt::Key_Return);
+    EXPECT_FALSE(panel->errorLabel->isHidden());
     EXPECT_EQ(resultsBar(window)->results().size(), 1u);  // no real answer, nothing added
 }
 
