@@ -46,7 +46,6 @@
 #include "formulas/nav.h"
 #include "practice/pages/eksamen_page.h"
 #include "practice/pages/opgaveark_page.h"
-#include "reference/pages/ordliste_page.h"
 #include "school/sync_run.h"
 #include "school/sync_thread.h"
 #include "widgets/result_area.h"
@@ -492,8 +491,7 @@ void BM_Click_CalculatorTrafo(benchmark::State& state)
 // One more letter typed into the glossary's search, then taken back.
 void BM_Key_Glossary(benchmark::State& state)
 {
-    auto* page = dynamic_cast<app::OrdlistePage*>(open("ordliste"));
-    QLineEdit* field = page->searchField;
+    QLineEdit* field = partOf<QLineEdit>(open("ordliste"), "searchField");
     field->setText(QStringLiteral("mod"));
     settleAndPaint(window);
     bool add = true;
@@ -770,7 +768,7 @@ void BM_TeacherTasks_ResizeFullList(benchmark::State& state)
     if (!app::keptTaskList(reply.dump(0), kept)) state.SkipWithError("no task list");
     app::dataStore().put("class_tasks", kept);
     app::dataStore().put("tasks_updated", 12345.0);
-    app::Page* page = open("opgaver");
+    QWidget* column = partOf<QWidget>(open("opgaver"), "pageInner");
     for (int i = 0; i < 200; ++i) settleAndPaint(window);
     LongestTurn turns;
     int step = 0;
@@ -782,7 +780,7 @@ void BM_TeacherTasks_ResizeFullList(benchmark::State& state)
             turns.step([width] { window->resize(width, window->height()); });
             turns.settleAndPaint();
             turns.settleAndPaint();
-            widths.insert(page->inner->width());
+            widths.insert(column->width());
         }
     turns.report(state);
     state.counters["page_widths"] = static_cast<double>(widths.size());

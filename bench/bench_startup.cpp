@@ -201,7 +201,7 @@ int main(int argc, char** argv)
     const auto mainWindowWatchingHome = [] {
         std::unique_ptr<QWidget> window = mainWindow();
         auto* home = window->findChild<app::HomePage*>(QStringLiteral("hjem"));
-        watch->part = home->homeView->viewport();
+        watch->part = home->findChild<app::SheetView*>(QStringLiteral("homeView"))->viewport();
         return window;
     };
     const double coldMain =
@@ -209,7 +209,8 @@ int main(int argc, char** argv)
             while (!watch->partPainted) QApplication::processEvents(QEventLoop::AllEvents, 5);
             homeSheetMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
             watch->part = nullptr;
-            const app::SheetView* view = window->findChild<app::HomePage*>(QStringLiteral("hjem"))->homeView;
+            const auto* view = window->findChild<app::HomePage*>(QStringLiteral("hjem"))
+                                   ->findChild<app::SheetView*>(QStringLiteral("homeView"));
             homeHtml = view->toRichText();
             homeCss = app::SheetView::documentCss();
             homeSheet = view->sheet();

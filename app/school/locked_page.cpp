@@ -8,6 +8,7 @@
 #include "widgets/card.h"
 #include "widgets/controls.h"
 #include "widgets/page_host.h"
+#include "widgets/page_utils.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,6 +41,8 @@ LockedPage::LockedPage(PageHost* pageHost) : Page(nullptr), host(pageHost)
     connect(homeButton, &QPushButton::clicked, this, [this] {
         if (host) host->navigate(QStringLiteral("hjem"));
     });
+    // Tests find the parts by these names.
+    nameParts({{explanation, "explanation"}, {homeButton, "homeButton"}});
     onShown();
 }
 

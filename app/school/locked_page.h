@@ -28,6 +28,8 @@ public:
     void onShown() override;
 
     PageHost* host;
+
+private:
     QLabel* explanation = nullptr;
     QPushButton* homeButton = nullptr;
 };

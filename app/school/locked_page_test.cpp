@@ -12,6 +12,16 @@ namespace {
 using app::test::cachedPage;
 using app::test::pageStack;
 
+// The page's parts, found by their object names.
+QLabel* explanationLabel(const app::LockedPage& p)
+{
+    return app::test::named<QLabel>(p, "explanation");
+}
+QPushButton* homeButton(const app::LockedPage& p)
+{
+    return app::test::named<QPushButton>(p, "homeButton");
+}
+
 const QString rest = QStringLiteral(
     ".<br><br>Det er din lærer, der bestemmer, hvilke dele af programmet der er åbne – fx under en prøve. "
     "Funktionen kommer tilbage, når læreren slår den til igen, og du trykker »Opdatér« øverst til højre "
@@ -45,7 +55,7 @@ protected:
     QString explanation() const
     {
         auto* page = dynamic_cast<app::LockedPage*>(cachedPage(*window_, QStringLiteral("laast")));
-        return page ? page->explanation->text() : QString();
+        return page ? explanationLabel(*page)->text() : QString();
     }
 };
 
@@ -72,10 +82,10 @@ TEST_F(LockedPageTest, ASwitchedOffRouteShowsTheFeatureAndTheProfile)
     EXPECT_EQ(cachedPage(window, QStringLiteral("laast")), page);
     EXPECT_EQ(explanation(), "<b>Lommeregner</b> er slået fra på din skole" + rest);
 
-    QTest::mouseClick(page->homeButton, Qt::LeftButton);
+    QTest::mouseClick(homeButton(*page), Qt::LeftButton);
     app::test::settle();
     EXPECT_EQ(window.currentRoute(), "hjem");
-    EXPECT_EQ(app::lookOf(page->homeButton), app::Look::primary);
+    EXPECT_EQ(app::lookOf(homeButton(*page)), app::Look::primary);
 }
 
 TEST_F(LockedPageTest, WithoutAStoredFeatureItSaysDenneFunktion)

@@ -46,10 +46,10 @@ public:
     void catchUp();
     bool hasPendingChanges() const { return settingsPending_ || themePending_; }
 
-    QWidget* inner = nullptr;            // object name "pageInner"
-    QVBoxLayout* innerLayout = nullptr;  // always ends in a stretch
-
 protected:
+    QWidget* inner = nullptr;            // object name "pageInner", by which tests find it
+    QVBoxLayout* innerLayout = nullptr;  // inner's layout; always ends in a stretch
+
     void wheelEvent(QWheelEvent* event) override;
     // Tab and Shift+Tab go on in the order the page's controls stand on the screen.
     bool focusNextPrevChild(bool next) override;

@@ -3,6 +3,7 @@
 #include "widgets/calc_panel.h"
 #include "widgets/controls.h"
 #include "widgets/page_host.h"
+#include "widgets/page_utils.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -13,6 +14,8 @@ CalcPage::CalcPage(PageHost* pageHost) : Page(nullptr), host(pageHost)
 {
     panel = new CalcPanel(true, this);
     addWidget(panel, 0);
+    // Tests find the parts by these names.
+    nameParts({{panel, "panel"}});
     // The expression line is the calculator's own: a recent result would replace the whole sum.
     markWordInput(panel->edit);
     connect(panel, &CalcPanel::result, this, [this](double v) { host->addResult("ans", v, std::string()); });

@@ -20,6 +20,8 @@ public:
     void onSettingsChanged() override;
 
     PageHost* host;
+
+private:
     CalcPanel* panel = nullptr;
 };
 

@@ -15,6 +15,7 @@
 #include "widgets/card.h"
 #include "widgets/controls.h"
 #include "widgets/page_host.h"
+#include "widgets/page_utils.h"
 #include "widgets/sheet_links.h"
 #include "widgets/sheet_view.h"
 #include "window/route_icons.h"
@@ -208,6 +209,8 @@ HomePage::HomePage(PageHost* pageHost) : Page(nullptr), host(pageHost)
 
     homeView = new SheetView(inner);
     addWidget(homeView, 1);
+    // Tests find the parts by these names.
+    nameParts({{searchField, "searchField"}, {searchView, "searchView"}, {homeView, "homeView"}});
 
     connectSheetLinks(searchView, host);
     connectSheetLinks(homeView, host);

@@ -61,15 +61,16 @@ public:
     static std::string routeChipsHtml(const std::vector<std::string>& routes);
 
     PageHost* host;
-    QLineEdit* searchField = nullptr;
-    SheetView* searchView = nullptr;  // hidden until a query is typed
-    SheetView* homeView = nullptr;
     QString firstHit;  // key of the first hit of the last search; empty without one
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QLineEdit* searchField = nullptr;
+    SheetView* searchView = nullptr;  // hidden until a query is typed
+    SheetView* homeView = nullptr;
+
     void openFirstHit();
     void showHomeSheet();
 

@@ -30,6 +30,20 @@ namespace {
 using app::HomePage;
 using app::test::cachedPage;
 
+// The page's parts, found by their object names.
+QLineEdit* searchField(const HomePage& p)
+{
+    return app::test::named<QLineEdit>(p, "searchField");
+}
+app::SheetView* searchView(const HomePage& p)
+{
+    return app::test::named<app::SheetView>(p, "searchView");
+}
+app::SheetView* homeView(const HomePage& p)
+{
+    return app::test::named<app::SheetView>(p, "homeView");
+}
+
 class HomePageTest : public app::test::WindowTest {
 protected:
     HomePage& page()
@@ -67,8 +81,8 @@ protected:
     }
     void type(const QString& text)
     {
-        page().searchField->clear();
-        QTest::keyClicks(page().searchField, text);
+        searchField(page())->clear();
+        QTest::keyClicks(searchField(page()), text);
     }
 
     std::unique_ptr<HomePage> page_;
@@ -193,11 +207,11 @@ TEST_F(HomePageTest, EveryHomeRouteHasATitleAndItsOwnIcon)
 TEST_F(HomePageTest, SearchFindsPagesAndFormulasWhateverTheCase)
 {
     type(QStringLiteral("  OHM "));
-    ASSERT_FALSE(page().searchView->isHidden());
-    const std::string upper = page().searchView->html();
+    ASSERT_FALSE(searchView(page())->isHidden());
+    const std::string upper = searchView(page())->html();
     const QString first = page().firstHit;
     type(QStringLiteral("ohm"));
-    EXPECT_EQ(page().searchView->html(), upper);
+    EXPECT_EQ(searchView(page())->html(), upper);
     EXPECT_EQ(page().firstHit, first);
     EXPECT_TRUE(upper.find("href=\"go:ohm\">Ohms lov <span class=\"crumb\">Jævnstrøm</span></a> &nbsp; ") !=
                 std::string::npos)
@@ -205,13 +219,13 @@ TEST_F(HomePageTest, SearchFindsPagesAndFormulasWhateverTheCase)
 
     // Danish letters are lower-cased too.
     type(QStringLiteral("SPÆNDINGSFALD"));
-    const std::string danish = page().searchView->html();
+    const std::string danish = searchView(page())->html();
     type(QStringLiteral("spændingsfald"));
-    EXPECT_EQ(page().searchView->html(), danish);
+    EXPECT_EQ(searchView(page())->html(), danish);
     EXPECT_NE(danish.find("hchip"), std::string::npos);
 
     type(QString());
-    EXPECT_TRUE(page().searchView->isHidden());
+    EXPECT_TRUE(searchView(page())->isHidden());
     EXPECT_TRUE(page().firstHit.isEmpty());
 }
 
@@ -219,26 +233,26 @@ TEST_F(HomePageTest, SearchFindsPagesAndFormulasWhateverTheCase)
 TEST_F(HomePageTest, SearchTrimsEveryBlankAndReadsOhmAsOhm)
 {
     type(QStringLiteral("ohm"));
-    const std::string plain = page().searchView->html();
+    const std::string plain = searchView(page())->html();
     // Set as one piece: the key simulator knows no such keys.
-    const auto put = [this](const char* text) { page().searchField->setText(QString::fromUtf8(text)); };
+    const auto put = [this](const char* text) { searchField(page())->setText(QString::fromUtf8(text)); };
     for (const char* padded : {"\u00A0ohm\u00A0", "\u2003ohm\u3000", "\tohm\u202F"}) {
         SCOPED_TRACE(padded);
         put(padded);
-        EXPECT_EQ(page().searchView->html(), plain);
+        EXPECT_EQ(searchView(page())->html(), plain);
     }
     put("Ω");
-    const std::string ohm = page().searchView->html();
+    const std::string ohm = searchView(page())->html();
     EXPECT_NE(ohm.find("href=\"go:ohm\""), std::string::npos) << ohm;
     EXPECT_EQ(ohm.find("href=\"go:acW\""), std::string::npos);
     put("ω");
-    EXPECT_NE(page().searchView->html().find("href=\"go:acW\""), std::string::npos);
+    EXPECT_NE(searchView(page())->html().find("href=\"go:acW\""), std::string::npos);
 }
 
 TEST_F(HomePageTest, SearchShowsAtMostEighteenHits)
 {
     type(QStringLiteral("e"));
-    EXPECT_EQ(count(page().searchView->html(), "<a class=\"hchip\""), 18);
+    EXPECT_EQ(count(searchView(page())->html(), "<a class=\"hchip\""), 18);
     EXPECT_EQ(app::homeSearchHits(QStringLiteral("e")).size(), 18u);
 }
 
@@ -272,28 +286,28 @@ TEST_F(HomePageTest, EnterOpensTheFirstHit)
     page_ = std::make_unique<HomePage>(&window);
 
     type(QStringLiteral("qqqzzz"));
-    EXPECT_NE(page().searchView->html().find("Ingen resultater."), std::string::npos);
+    EXPECT_NE(searchView(page())->html().find("Ingen resultater."), std::string::npos);
     const QString before = window.currentRoute();
-    QTest::keyClick(page().searchField, Qt::Key_Return);
+    QTest::keyClick(searchField(page()), Qt::Key_Return);
     EXPECT_EQ(window.currentRoute(), before);  // nothing to open
 
     type(QStringLiteral("ohms lov"));
     EXPECT_EQ(page().firstHit, QStringLiteral("ohm"));
-    QTest::keyClick(page().searchField, Qt::Key_Return);
+    QTest::keyClick(searchField(page()), Qt::Key_Return);
     EXPECT_EQ(window.currentRoute(), QStringLiteral("ohm"));
 
     // A glossary term opens the way its chip does, not as a route.
     page().firstHit = QStringLiteral("gl:Effekt");
-    QTest::keyClick(page().searchField, Qt::Key_Return);
+    QTest::keyClick(searchField(page()), Qt::Key_Return);
     EXPECT_EQ(window.currentRoute(), QStringLiteral("ordliste"));
     // The glossary page has taken the term over as its search text.
     auto* glossary = qobject_cast<app::OrdlistePage*>(cachedPage(window, QStringLiteral("ordliste")));
     ASSERT_NE(glossary, nullptr);
-    EXPECT_EQ(glossary->searchField->text(), QStringLiteral("Effekt"));
+    EXPECT_EQ(app::test::named<QLineEdit>(*glossary, "searchField")->text(), QStringLiteral("Effekt"));
     EXPECT_EQ(app::stateString("ordliste_q", "?"), "");
 
     page().firstHit = QStringLiteral("it:rcd");
-    QTest::keyClick(page().searchField, Qt::Key_Return);
+    QTest::keyClick(searchField(page()), Qt::Key_Return);
     EXPECT_EQ(window.currentRoute(), QStringLiteral("insttest"));
     EXPECT_EQ(app::stateString("insttest_tab", ""), "hvad");
 }
@@ -314,17 +328,17 @@ TEST_F(HomePageTest, ThemeChangeRecoloursTheHitsOnShow)
     app::currentPalette() = app::lightPalette();
     page().show();
     type(QStringLiteral("ohm"));
-    const std::string hits = page().searchView->html();
+    const std::string hits = searchView(page())->html();
     const fl::Formula* ohm = fl::findFormula("ohm");
     ASSERT_NE(ohm, nullptr);
     const std::string group = ohm->group.empty() ? ohm->topic : ohm->group;
-    EXPECT_EQ(app::toStd(crumbColour(page().searchView, group).name()), app::lightPalette().muted);
+    EXPECT_EQ(app::toStd(crumbColour(searchView(page()), group).name()), app::lightPalette().muted);
 
     app::setTheme(app::ThemeMode::dark);
     app::test::settle();
-    EXPECT_EQ(app::toStd(crumbColour(page().searchView, group).name()), app::darkPalette().muted);
-    EXPECT_EQ(page().searchView->html(), hits);
-    EXPECT_FALSE(page().searchView->isHidden());
+    EXPECT_EQ(app::toStd(crumbColour(searchView(page()), group).name()), app::darkPalette().muted);
+    EXPECT_EQ(searchView(page())->html(), hits);
+    EXPECT_FALSE(searchView(page())->isHidden());
     app::setTheme(app::ThemeMode::light);
 }
 
@@ -336,15 +350,15 @@ TEST_F(HomePageTest, TheFirstSheetWaitsForTheFirstShow)
     app::MainWindow window;
     auto* home = qobject_cast<HomePage*>(cachedPage(window, QStringLiteral("hjem")));
     ASSERT_NE(home, nullptr);
-    EXPECT_TRUE(home->homeView->html().empty());
+    EXPECT_TRUE(homeView(*home)->html().empty());
     home->onSettingsChanged();  // nothing to redo before it shows
-    EXPECT_TRUE(home->homeView->html().empty());
-    QSignalSpy builds(home->homeView, &app::SheetView::contentChanged);
+    EXPECT_TRUE(homeView(*home)->html().empty());
+    QSignalSpy builds(homeView(*home), &app::SheetView::contentChanged);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     app::test::settle();
     EXPECT_EQ(builds.count(), 1);
-    EXPECT_NE(section(home->homeView->html(), "Mest brugt"), "(missing)");
+    EXPECT_NE(section(homeView(*home)->html(), "Mest brugt"), "(missing)");
 }
 
 // The sheet is built once when the page comes up and again only when what it shows changes.
@@ -353,14 +367,14 @@ TEST_F(HomePageTest, TheSheetIsRebuiltOnlyWhenWhatItShowsChanges)
     app::MainWindow& window = openWindow();
     auto* home = qobject_cast<HomePage*>(cachedPage(window, QStringLiteral("hjem")));
     ASSERT_NE(home, nullptr);
-    QSignalSpy builds(home->homeView, &app::SheetView::contentChanged);
+    QSignalSpy builds(homeView(*home), &app::SheetView::contentChanged);
     window.navigate("hjem");
     EXPECT_EQ(builds.count(), 0);
 
     window.navigate("ohm");
     window.navigate("hjem");  // a new recent page
     EXPECT_EQ(builds.count(), 1);
-    EXPECT_EQ(links(section(home->homeView->html(), "Senest brugt")), (Strings{"ohm"}));
+    EXPECT_EQ(links(section(homeView(*home)->html(), "Senest brugt")), (Strings{"ohm"}));
     window.navigate("ohm");
     window.navigate("hjem");  // the same recent pages
     EXPECT_EQ(builds.count(), 1);

@@ -39,10 +39,11 @@ protected:
         auto* home = dynamic_cast<app::HomePage*>(cachedPage(window, QStringLiteral("hjem")));
         EXPECT_NE(home, nullptr);
         if (!home) return nullptr;
-        QTest::keyClicks(home->searchField, QStringLiteral("ohm"));
-        EXPECT_TRUE(waitUntil([&] { return home->searchView->isVisible(); }));
+        QTest::keyClicks(app::test::named<QLineEdit>(*home, "searchField"), QStringLiteral("ohm"));
+        auto* hits = app::test::named<app::SheetView>(*home, "searchView");
+        EXPECT_TRUE(waitUntil([&] { return hits->isVisible(); }));
         settle();
-        EXPECT_TRUE(app::test::clickSheetLink(home->searchView, QStringLiteral("go:ohm")));
+        EXPECT_TRUE(app::test::clickSheetLink(hits, QStringLiteral("go:ohm")));
         EXPECT_EQ(window.currentRoute(), QStringLiteral("ohm"));
         return dynamic_cast<app::FormulaPage*>(cachedPage(window, QStringLiteral("ohm")));
     }
@@ -134,18 +135,19 @@ TEST_F(MainRoadTest, TheCalculatorPageFeedsTheRecentResults)
     window.navigate(QStringLiteral("calc"));
     auto* page = dynamic_cast<app::CalcPage*>(cachedPage(window, QStringLiteral("calc")));
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(waitUntil([&] { return page->panel->edit->hasFocus(); }));
+    auto* panel = app::test::named<app::CalcPanel>(*page, "panel");
+    EXPECT_TRUE(waitUntil([&] { return panel->edit->hasFocus(); }));
 
-    QTest::keyClicks(page->panel->edit, QStringLiteral("2+3"));
-    QTest::keyClick(page->panel->edit, Qt::Key_Return);
+    QTest::keyClicks(panel->edit, QStringLiteral("2+3"));
+    QTest::keyClick(panel->edit, Qt::Key_Return);
     ASSERT_EQ(resultsBar(window)->results().size(), 1u);
     EXPECT_EQ(resultsBar(window)->results()[0].name, "ans");
     EXPECT_EQ(resultsBar(window)->results()[0].value, 5.0);
     EXPECT_EQ(resultsBar(window)->results()[0].unit, "");
 
-    QTest::keyClicks(page->panel->edit, QStringLiteral("1/0"));
-    QTest::keyClick(page->panel->edit, Qt::Key_Return);
-    EXPECT_FALSE(page->panel->errorLabel->isHidden());
+    QTest::keyClicks(panel->edit, QStringLiteral("1/0"));
+    QTest::keyClick(panel->edit, Qt::Key_Return);
+    EXPECT_FALSE(panel->errorLabel->isHidden());
     EXPECT_EQ(resultsBar(window)->results().size(), 1u);  // no real answer, nothing added
 }
 

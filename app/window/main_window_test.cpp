@@ -230,7 +230,7 @@ TEST_F(WindowTest, LastEditIsAFieldOfAPageAndForgetsADroppedPage)
     app::MainWindow& window = openWindow();
     window.navigate("trafo");
     app::Page* page = cachedPage(window, "trafo");
-    auto* field = new QLineEdit(page->inner);
+    auto* field = new QLineEdit(app::test::named<QWidget>(*page, "pageInner"));
     page->addWidget(field);
     field->show();
     app::test::settle();

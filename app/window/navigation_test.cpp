@@ -302,7 +302,7 @@ TEST_F(WindowTest, PagesOpenScrolledToTheTop)
     app::MainWindow& window = openWindow();
     window.navigate("trafo");
     app::Page* page = cachedPage(window, "trafo");
-    auto* tall = new QWidget(page->inner);
+    auto* tall = new QWidget(app::test::named<QWidget>(*page, "pageInner"));
     tall->setMinimumHeight(4000);
     page->addWidget(tall);
     ASSERT_TRUE(app::test::waitUntil([&] { return page->verticalScrollBar()->maximum() >= 1500; }));

@@ -123,36 +123,38 @@ TEST_F(SheetLinkClicks, WrittenTargetsArriveAsWritten)
     window_->navigate("hjem");
     settle();
     ASSERT_NE(home, nullptr);
-    QTest::keyClicks(home->searchField, "ohm");
-    ASSERT_TRUE(app::test::waitUntil([&] { return home->searchView->isVisible(); }));
+    auto* hits = app::test::named<app::SheetView>(*home, "searchView");
+    QTest::keyClicks(app::test::named<QLineEdit>(*home, "searchField"), "ohm");
+    ASSERT_TRUE(app::test::waitUntil([&] { return hits->isVisible(); }));
     const std::string term = "Spænding | ø å 5 % Ω µ%41";
     const std::string glossary = "gl:" + term;
-    home->searchView->setSheet(
+    hits->setSheet(
         app::Sheet{"<p><a class=\"chip\" href=\"" + app::htmlAttrEscape(glossary) + "\">ord</a></p>", {}, {}});
-    ASSERT_TRUE(clickSheetLink(home->searchView, QString::fromStdString(glossary)));
+    ASSERT_TRUE(clickSheetLink(hits, QString::fromStdString(glossary)));
     EXPECT_EQ(window_->currentRoute(), "ordliste");
     auto* ordliste = app::test::cachedPage<app::OrdlistePage>(*window_, "ordliste");
     ASSERT_NE(ordliste, nullptr);
-    EXPECT_EQ(u8(ordliste->searchField->text()), term);
+    auto* ordlisteSearch = app::test::named<QLineEdit>(*ordliste, "searchField");
+    EXPECT_EQ(u8(ordlisteSearch->text()), term);
 
     // A link chosen by keyboard goes on as written too.
     window_->navigate("hjem");
     settle();
-    ordliste->searchField->clear();
-    home->searchView->setSheet(
+    ordlisteSearch->clear();
+    hits->setSheet(
         app::Sheet{"<p><a class=\"chip\" href=\"" + app::htmlAttrEscape(glossary) + "\">ord</a></p>", {}, {}});
-    home->searchView->setFocus();
-    QTest::keyClick(home->searchView, Qt::Key_Tab);
-    QTest::keyClick(home->searchView, Qt::Key_Return);
+    hits->setFocus();
+    QTest::keyClick(hits, Qt::Key_Tab);
+    QTest::keyClick(hits, Qt::Key_Return);
     settle();
     EXPECT_EQ(window_->currentRoute(), "ordliste");
-    EXPECT_EQ(u8(ordliste->searchField->text()), term);
+    EXPECT_EQ(u8(ordlisteSearch->text()), term);
 
     // A scheme is matched as written: a capital one is no link of the window's.
     window_->navigate("hjem");
     settle();
-    home->searchView->setSheet(app::Sheet{"<p><a href=\"GO:ohm\">ohm</a></p>", {}, {}});
-    ASSERT_TRUE(clickSheetLink(home->searchView, "GO:ohm"));
+    hits->setSheet(app::Sheet{"<p><a href=\"GO:ohm\">ohm</a></p>", {}, {}});
+    ASSERT_TRUE(clickSheetLink(hits, "GO:ohm"));
     EXPECT_EQ(window_->currentRoute(), "hjem");
 }
 
@@ -207,23 +209,24 @@ TEST_F(SheetLinkClicks, HomeSearchLinksOpenWhatTheyName)
     openWindow();
     auto* home = app::test::cachedPage<app::HomePage>(*window_, "hjem");
     ASSERT_NE(home, nullptr);
-    QTest::keyClicks(home->searchField, QString::fromUtf8("jævnstrøm og"));
-    ASSERT_TRUE(app::test::waitUntil([&] { return home->searchView->isVisible(); }));
+    auto* hits = app::test::named<app::SheetView>(*home, "searchView");
+    QTest::keyClicks(app::test::named<QLineEdit>(*home, "searchField"), QString::fromUtf8("jævnstrøm og"));
+    ASSERT_TRUE(app::test::waitUntil([&] { return hits->isVisible(); }));
     settle();
-    const QStringList links = sheetLinks(home->searchView);
+    const QStringList links = sheetLinks(hits);
     ASSERT_FALSE(links.isEmpty());
     bool glossary = false;
     for (const QString& href : links) {
         SCOPED_TRACE(u8(href));
         window_->navigate("hjem");
         settle();
-        ASSERT_TRUE(clickSheetLink(home->searchView, href));
+        ASSERT_TRUE(clickSheetLink(hits, href));
         if (href.startsWith("gl:")) {
             glossary = true;
             EXPECT_EQ(window_->currentRoute(), "ordliste");
             auto* ordliste = app::test::cachedPage<app::OrdlistePage>(*window_, "ordliste");
             ASSERT_NE(ordliste, nullptr);
-            EXPECT_EQ(ordliste->searchField->text(), href.mid(3));
+            EXPECT_EQ(app::test::named<QLineEdit>(*ordliste, "searchField")->text(), href.mid(3));
         } else if (href.startsWith("it:")) {
             EXPECT_EQ(window_->currentRoute(), "insttest");
         } else {

@@ -206,7 +206,7 @@ TEST_F(TwoReadingsFieldsTest, TheQuestionAsShown)
 // The pocket calculator asks under its keypad, in both settings of the decimal sign.
 TEST_F(TwoReadingsFieldsTest, TheCalculatorsQuestionAsShown)
 {
-    app::CalcPanel* panel = pageOf<app::CalcPage>("calc").panel;
+    app::CalcPanel* panel = app::test::named<app::CalcPanel>(pageOf<app::CalcPage>("calc"), "panel");
     panel->edit->setText(QStringLiteral("16.000*2"));
     QTest::keyClick(panel->edit, Qt::Key_Return);
     ASSERT_FALSE(panel->errorLabel->isHidden());

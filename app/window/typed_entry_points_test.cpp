@@ -269,7 +269,7 @@ protected:
                           false, false, true});
         points.push_back({"the pocket calculator",
                           [this] {
-                              pocket_ = pageOf<app::CalcPage>("calc").panel;
+                              pocket_ = app::test::named<app::CalcPanel>(pageOf<app::CalcPage>("calc"), "panel");
                               return Opened{"", ""};
                           },
                           [this](const std::string& text) { return calculatorShown(pocket_, text); }, false, false,

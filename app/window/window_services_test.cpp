@@ -173,8 +173,9 @@ TEST_F(ServicesTest, AChipWritesIntoTheLastPageFieldNotTheSearchOrADialog)
 {
     app::MainWindow& window = openWindow();
     app::Page* page = cachedPage(window, "hjem");
-    auto* field = new QLineEdit(page->inner);
-    page->innerLayout->insertWidget(0, field);
+    QWidget* column = app::test::named<QWidget>(*page, "pageInner");
+    auto* field = new QLineEdit(column);
+    qobject_cast<QVBoxLayout*>(column->layout())->insertWidget(0, field);
     field->show();
 
     window.addResult("U_R", 0.0123, "V");

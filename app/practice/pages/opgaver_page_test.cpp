@@ -547,7 +547,7 @@ TEST_F(OpgaverPageTest, TheFullListOpensWithEveryTaskShownAndUsable)
         for (const char* name : {"Aflever som løst", "Send som spørgsmål"}) {
             QPushButton* b = button(list[i], QString::fromUtf8(name));
             ASSERT_TRUE(b);
-            EXPECT_TRUE(b->isVisibleTo(page.inner) && b->isEnabled());
+            EXPECT_TRUE(b->isVisibleTo(app::test::named<QWidget>(page, "pageInner")) && b->isEnabled());
         }
     }
 

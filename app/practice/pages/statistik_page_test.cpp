@@ -214,7 +214,7 @@ TEST_F(StatistikTest, CardsLineUpWithOtherPagesCards)
     w.navigate(QStringLiteral("kabel"));
     app::Page* tool = app::test::cachedPage(w, QStringLiteral("kabel"));
     ASSERT_TRUE(tool);
-    const auto cards = tool->inner->findChildren<app::Card*>();
+    const auto cards = app::test::named<QWidget>(*tool, "pageInner")->findChildren<app::Card*>();
     ASSERT_FALSE(cards.isEmpty());
     const int toolRow = cards.first()->mapTo(&w, QPoint(0, cards.first()->height() / 2)).y();
     CardEdges expected;

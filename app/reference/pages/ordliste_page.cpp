@@ -132,6 +132,9 @@ OrdlistePage::OrdlistePage(PageHost* pageHost) : Page(nullptr), host(pageHost)
     chipLayout = row.layout;
     listView = new OrdlisteView(this);
     addWidget(listView, 1);
+    // Tests find the parts by these names.
+    nameParts(
+        {{searchField, "searchField"}, {chipHolder, "chipHolder"}, {chipLayout, "chipLayout"}, {listView, "listView"}});
 
     connect(searchField, &QLineEdit::textChanged, this, [this] { draw(); });
     connect(listView, &OrdlisteView::action, this,

@@ -38,12 +38,12 @@ public:
 
     PageHost* host;
     std::string section;  // chosen group; empty = all topics
+
+private:
     QLineEdit* searchField = nullptr;
     QWidget* chipHolder = nullptr;
     FlowLayout* chipLayout = nullptr;
     OrdlisteView* listView = nullptr;
-
-private:
     std::vector<bool> madeFor_;  // the openings the list was made for
 };
 

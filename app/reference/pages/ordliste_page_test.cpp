@@ -42,6 +42,20 @@ using app::test::cachedPage;
 using app::test::settingsButton;
 using app::test::WindowTest;
 
+// The page's parts, found by their object names.
+QLineEdit* searchField(const OrdlistePage& p)
+{
+    return app::test::named<QLineEdit>(p, "searchField");
+}
+QLayout* chipLayout(const OrdlistePage& p)
+{
+    return app::test::named<QLayout>(p, "chipLayout");
+}
+app::OrdlisteView* listView(const OrdlistePage& p)
+{
+    return app::test::named<app::OrdlisteView>(p, "listView");
+}
+
 class OrdlisteTest : public WindowTest {
 protected:
     OrdlistePage& page()
@@ -54,26 +68,26 @@ protected:
         page_.reset();
         WindowTest::TearDown();
     }
-    std::string sheet() { return page().listView->shownSheet().html(); }
+    std::string sheet() { return listView(page())->shownSheet().html(); }
     void type(const QString& text)
     {
-        page().searchField->clear();
-        QTest::keyClicks(page().searchField, text);
+        searchField(page())->clear();
+        QTest::keyClicks(searchField(page()), text);
     }
     // The chips of the row in order, with "*" before the marked one.
     QStringList chips()
     {
         QStringList out;
-        for (int i = 0; i < page().chipLayout->count(); ++i) {
-            const auto* chip = qobject_cast<QPushButton*>(page().chipLayout->itemAt(i)->widget());
+        for (int i = 0; i < chipLayout(page())->count(); ++i) {
+            const auto* chip = qobject_cast<QPushButton*>(chipLayout(page())->itemAt(i)->widget());
             out << (app::hasLookState(chip, app::LookState::chosen) ? QStringLiteral("*") : QString()) + chip->text();
         }
         return out;
     }
     QPushButton* chip(const QString& startsWith)
     {
-        for (int i = 0; i < page().chipLayout->count(); ++i) {
-            auto* c = qobject_cast<QPushButton*>(page().chipLayout->itemAt(i)->widget());
+        for (int i = 0; i < chipLayout(page())->count(); ++i) {
+            auto* c = qobject_cast<QPushButton*>(chipLayout(page())->itemAt(i)->widget());
             if (c->text().startsWith(startsWith)) return c;
         }
         return nullptr;
@@ -106,7 +120,7 @@ TEST_F(OrdlisteTest, AllTopicsListEveryTermUnderItsHeadings)
     EXPECT_LT(html.find("<h3 class=\"sh\">Grundbegreber</h3>"), html.find("<h3 class=\"sh\">Matematik</h3>"));
     // Both "Måling" sections get their heading.
     EXPECT_EQ(count(html, "<b>Måling</b>"), 2);
-    EXPECT_EQ(page().searchField->placeholderText(), QStringLiteral("Søg i ordlisten…"));
+    EXPECT_EQ(searchField(page())->placeholderText(), QStringLiteral("Søg i ordlisten…"));
 }
 
 TEST_F(OrdlisteTest, CardShowsSymbolUnitFormulaFigureAndLinkChips)
@@ -211,8 +225,8 @@ TEST_F(OrdlisteTest, AClickedChipLeavesTheFocusOnTheChosenTopic)
     window_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
     const auto chipOf = [&shown](const QString& startsWith) -> QPushButton* {
-        for (int i = 0; i < shown.chipLayout->count(); ++i) {
-            auto* c = qobject_cast<QPushButton*>(shown.chipLayout->itemAt(i)->widget());
+        for (int i = 0; i < chipLayout(shown)->count(); ++i) {
+            auto* c = qobject_cast<QPushButton*>(chipLayout(shown)->itemAt(i)->widget());
             if (c && c->text().startsWith(startsWith)) return c;
         }
         return nullptr;
@@ -247,10 +261,10 @@ TEST_F(OrdlisteTest, ChipAndLinkChooseATopicAndRemember)
     EXPECT_TRUE(app::hasLookState(chip(QStringLiteral("Trefaset")), app::LookState::chosen));
     EXPECT_FALSE(app::hasLookState(chip(QStringLiteral("Alle emner")), app::LookState::chosen));
 
-    emit page().listView->action(QStringLiteral("gls:Matematik"));
+    emit listView(page())->action(QStringLiteral("gls:Matematik"));
     EXPECT_EQ(page().section, "Matematik");
     EXPECT_EQ(count(sheet(), "<div class=\"card\">"), 14);
-    emit page().listView->action(QStringLiteral("gls:"));
+    emit listView(page())->action(QStringLiteral("gls:"));
     EXPECT_EQ(page().section, "");
     EXPECT_EQ(count(sheet(), "<div class=\"card\">"), 163);
 
@@ -258,9 +272,9 @@ TEST_F(OrdlisteTest, ChipAndLinkChooseATopicAndRemember)
     app::dataStore().put("ordliste_sec", app::Json(std::string("Trefaset")));
     OrdlistePage again(&openWindow());
     EXPECT_EQ(again.section, "Trefaset");
-    EXPECT_EQ(count(again.listView->shownSheet().html(), "<div class=\"card\">"), 14);
+    EXPECT_EQ(count(listView(again)->shownSheet().html(), "<div class=\"card\">"), 14);
     again.setSection("Findes ikke");
-    EXPECT_EQ(again.listView->shownSheet().html(), "<p class=\"hint\">Ingen resultater.</p>");
+    EXPECT_EQ(listView(again)->shownSheet().html(), "<p class=\"hint\">Ingen resultater.</p>");
 }
 
 TEST_F(OrdlisteTest, SwitchedOffTopicsHaveNoChipAndNoTerms)
@@ -288,17 +302,17 @@ TEST_F(OrdlisteTest, GlossaryLinkFromAFormulaPageOpensTheTerm)
     EXPECT_EQ(window.currentRoute(), QStringLiteral("ordliste"));
     auto* glossary = qobject_cast<OrdlistePage*>(cachedPage(window, QStringLiteral("ordliste")));
     ASSERT_NE(glossary, nullptr);
-    EXPECT_EQ(glossary->searchField->text(), QStringLiteral("Spole"));
+    EXPECT_EQ(searchField(*glossary)->text(), QStringLiteral("Spole"));
     EXPECT_EQ(stored("ordliste_q").text, "");
-    EXPECT_TRUE(app::contains(glossary->listView->shownSheet().html(), "ord i alle emner matcher \"spole\"."));
-    EXPECT_TRUE(app::contains(glossary->listView->shownSheet().html(), "<b style=\"font-size:12pt\">Spole</b>"));
+    EXPECT_TRUE(app::contains(listView(*glossary)->shownSheet().html(), "ord i alle emner matcher \"spole\"."));
+    EXPECT_TRUE(app::contains(listView(*glossary)->shownSheet().html(), "<b style=\"font-size:12pt\">Spole</b>"));
     EXPECT_EQ(glossary->section, "Matematik");  // the chosen topic stays
 
     // Leaving and coming back keeps what the user has typed since.
-    glossary->searchField->setText(QStringLiteral("kondensator"));
+    searchField(*glossary)->setText(QStringLiteral("kondensator"));
     window.navigate("hjem");
     window.navigate("ordliste");
-    EXPECT_EQ(glossary->searchField->text(), QStringLiteral("kondensator"));
+    EXPECT_EQ(searchField(*glossary)->text(), QStringLiteral("kondensator"));
 }
 
 // A theme change only repaints; the next search finds the terms the teacher leaves open now and
@@ -411,7 +425,7 @@ TEST_P(OrdlisteLook, RowsStackPaintedInTheThemesColours)
     }
     const app::Palette& theme = app::currentPalette();
     ASSERT_EQ(theme.dark, dark);
-    app::OrdlisteView* view = glossary->listView;
+    app::OrdlisteView* view = listView(*glossary);
     struct Case {
         const char* search;
         const char* topic;
@@ -421,7 +435,7 @@ TEST_P(OrdlisteLook, RowsStackPaintedInTheThemesColours)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.search) + "|" + c.topic);
         glossary->setSection(c.topic);
-        glossary->searchField->setText(QString::fromUtf8(c.search));
+        searchField(*glossary)->setText(QString::fromUtf8(c.search));
         app::test::settle();
         if (c.terms >= 0) {
             EXPECT_EQ(view->shownTerms(), c.terms);
@@ -472,11 +486,11 @@ TEST_F(OrdlisteLookTest, LinksOfShownTermsAnswerWhereTheyArePainted)
     app::MainWindow& window = openWindow();
     OrdlistePage* glossary = openGlossary(window);
     ASSERT_NE(glossary, nullptr);
-    app::OrdlisteView* view = glossary->listView;
+    app::OrdlisteView* view = listView(*glossary);
     for (const char* search : {"spole", "fasefølgen er", "kortslutningsstrøm"}) {
         SCOPED_TRACE(search);
         openGlossary(window);  // a followed link leaves the page
-        glossary->searchField->setText(QString::fromUtf8(search));
+        searchField(*glossary)->setText(QString::fromUtf8(search));
         app::test::settle();
         const std::string shownHtml = view->shownSheet().html();
         std::vector<QString> shownLinks;
@@ -535,6 +549,7 @@ TEST_F(OrdlisteLookTest, CopyingTheSelectionTakesTheShownTerms)
 {
     OrdlistePage* glossary = openGlossary(openWindow());
     ASSERT_NE(glossary, nullptr);
+    app::OrdlisteView* view = listView(*glossary);
     const auto lines = [](const QString& text) {
         std::vector<std::string> out;
         for (const QString& line : text.split(QChar('\n')))
@@ -545,30 +560,29 @@ TEST_F(OrdlisteLookTest, CopyingTheSelectionTakesTheShownTerms)
     std::size_t shownLines = 0;
     for (const char* search : {"spole", "kortslutningsstrøm"}) {
         SCOPED_TRACE(search);
-        glossary->searchField->setText(QString::fromUtf8(search));
+        searchField(*glossary)->setText(QString::fromUtf8(search));
         app::test::settle();
         app::SheetView plain;
-        plain.resize(glossary->listView->width(), 10);
+        plain.resize(view->width(), 10);
         plain.show();
-        plain.setSheet(glossary->listView->shownSheet());
+        plain.setSheet(view->shownSheet());
         const std::vector<std::string> shown = lines(plain.toPlainText());
         shownLines = shown.size();
 
-        glossary->listView->setFocus();
-        QTest::keyClick(glossary->listView, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(glossary->listView, Qt::Key_C, Qt::ControlModifier);
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
         EXPECT_EQ(lines(QApplication::clipboard()->text()), shown);
     }
     // One term chosen with the mouse: only its row, its card last. The rows of the search: the
     // lead line, then one per term.
-    ASSERT_GT(glossary->listView->shownTerms(), 1);
-    const QModelIndex card = glossary->listView->model()->index(1, 0);
+    ASSERT_GT(view->shownTerms(), 1);
+    const QModelIndex card = view->model()->index(1, 0);
     // The term as the list shows it, soft hyphens aside on both sides.
-    const std::string title =
-        glossary->listView->model()->index(1, 0).data().toString().remove(QChar(0x00AD)).toStdString();
-    QTest::mouseClick(glossary->listView->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      glossary->listView->visualRect(card).bottomLeft() + QPoint(30, -20));
-    glossary->listView->copy();
+    const std::string title = view->model()->index(1, 0).data().toString().remove(QChar(0x00AD)).toStdString();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view->visualRect(card).bottomLeft() + QPoint(30, -20));
+    view->copy();
     const std::vector<std::string> copied = lines(QApplication::clipboard()->text().remove(QChar(0x00AD)));
     ASSERT_FALSE(copied.empty());
     EXPECT_TRUE(std::any_of(copied.begin(), copied.end(), [&title](const std::string& line) {
@@ -592,13 +606,13 @@ TEST_F(OrdlisteTest, TabFromTheSearchReachesTheTopicChips)
         SCOPED_TRACE(topic);
         shown.setSection(topic);
         app::test::settle();
-        shown.searchField->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(shown.searchField, Qt::Key_Tab);
-        auto* first = qobject_cast<QPushButton*>(shown.chipLayout->itemAt(0)->widget());
+        searchField(shown)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(searchField(shown), Qt::Key_Tab);
+        auto* first = qobject_cast<QPushButton*>(chipLayout(shown)->itemAt(0)->widget());
         EXPECT_EQ(QApplication::focusWidget(), first);
-        const std::vector<QWidget*> walked = app::test::tabWalk(&shown, shown.searchField);
+        const std::vector<QWidget*> walked = app::test::tabWalk(&shown, searchField(shown));
         app::test::expectTabFollowsTheScreen(&shown, walked);
-        EXPECT_GE(walked.size(), static_cast<std::size_t>(shown.chipLayout->count()) + 1);
+        EXPECT_GE(walked.size(), static_cast<std::size_t>(chipLayout(shown)->count()) + 1);
     }
 }
 

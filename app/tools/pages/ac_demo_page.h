@@ -29,17 +29,18 @@ public:
 
     void onSettingsChanged() override { upd(); }
 
+    PageHost* host = nullptr;
+    std::string coupling = "S";
+    double U = 230, f = 50, R = 50, L = 150, C = 40;  // V, Hz, Ω, mH, µF
+
+private:
+    // A slider, the label showing its value and the value it sets.
     struct Binding {
         double* value;
         QLabel* label;
         QSlider* slider;
     };
 
-    PageHost* host = nullptr;
-    std::string coupling = "S";
-    double U = 230, f = 50, R = 50, L = 150, C = 40;  // V, Hz, Ω, mH, µF
-
-private:
     // The parts a user works with; tests find each by its object name, the field's name. Each
     // binding's label is a "valueLabel" and its slider a "slider", in the order they stand.
     QComboBox* couplingChoice = nullptr;
