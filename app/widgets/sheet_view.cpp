@@ -247,6 +247,15 @@ void SheetView::setSheet(const Sheet& sheet)
 
 void SheetView::render()
 {
+    renderMeasuringFirst(false);
+}
+
+// With blankFigures, the first layout is only measured: a figure shown narrower than its own size
+// is a blank there, as its width is all that tells whether it sticks out of its card or which
+// table splits a word. So at a show, when the figures are not drawn yet, each is drawn once, at
+// the width it ends up shown at (Installation drew each figure twice on its first visit).
+void SheetView::renderMeasuringFirst(bool blankFigures)
+{
     clearHover();
     if (!everShown_) {
         renderPending_ = true;
@@ -257,8 +266,14 @@ void SheetView::render()
     figureShrink_ = 0;
     narrowTables_.clear();
     tablesChecked_ = false;
+    blankFigures_ = blankFigures && widestFigure_ > 0 && !growsInSlices_;
+    blanksGiven_ = 0;
     renderHtml();
+    blankFigures_ = false;
+    const int measured = renderGeneration_;
     fitWholeSheet();
+    // Nothing was drawn narrower or written narrow: the same sheet again, with its figures.
+    if (blanksGiven_ > 0 && renderGeneration_ == measured) renderHtml();
 }
 
 // Once the document holds the whole sheet, each at most once a render: a figure inside a card or a
@@ -763,7 +778,7 @@ void SheetView::showEvent(QShowEvent* event)
 {
     everShown_ = true;
     if (renderPending_) {
-        render();
+        renderMeasuringFirst(true);
         // Set while the view still had its layout's height, the sheet scrolled the text browser
         // to its cursor; fitted, it starts at its top, as a sheet rendered while hidden does.
         verticalScrollBar()->setValue(0);
@@ -775,9 +790,10 @@ void SheetView::changeEvent(QEvent* event)
 {
     QTextBrowser::changeEvent(event);
     const QEvent::Type type = event->type();
-    if (type == QEvent::FontChange && !fontPending_) {
+    if (type == QEvent::FontChange && !fontPending_ && everShown_) {
         // The document has taken the new font; the height follows once the burst of font
-        // changes a new text size sends is over.
+        // changes a new text size sends is over. Before the first show there is nothing to
+        // flow again: the show renders at the font the view has then.
         fontPending_ = true;
         QTimer::singleShot(0, this, [this] {
             fontPending_ = false;
@@ -913,12 +929,34 @@ void SheetView::replaceInstalledFigures()
         document()->addResource(QTextDocument::ImageResource, url, loadResource(QTextDocument::ImageResource, url));
 }
 
+// A blank as wide as the figure behind an "f:" source shown narrowed ("w="), in its proportions
+// and small: the tag names that width, which the layout takes. Null for any other.
+std::optional<QImage> SheetView::figureBlank(const QUrl& name) const
+{
+    const int width = figureShownWidth(name);
+    const int index = imageIndexOf(name.toString());
+    if (width < 1 || index < 0 || index >= static_cast<int>(figures_.size())) return std::nullopt;
+    const QSize own = figureOwnSize(figures_[static_cast<std::size_t>(index)]);
+    if (own.isEmpty()) return std::nullopt;
+    constexpr int kBlankWidth = 32;
+    QImage blank(kBlankWidth,
+                 std::max(1, static_cast<int>(std::lround(double(kBlankWidth) * own.height() / own.width()))),
+                 QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::transparent);
+    return blank;
+}
+
 QVariant SheetView::loadResource(int type, const QUrl& name)
 {
     const QString key = name.toString();
     if (type != QTextDocument::ImageResource ||
         !(key.startsWith(QLatin1String("f:")) || key.startsWith(QLatin1String("m:"))))
         return QVariant();
+    if (blankFigures_ && key.startsWith(QLatin1String("f:")))
+        if (std::optional<QImage> blank = figureBlank(name)) {
+            ++blanksGiven_;
+            return *blank;
+        }
     if (const auto it = imageCache_.find(key); it != imageCache_.end()) return it->second;
     if (const std::optional<QImage> blank = paintFigureForLayout(name)) return *blank;
     const QImage image = sheetImage(figures_, maths_, key, devicePixelRatioF());

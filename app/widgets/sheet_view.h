@@ -122,6 +122,9 @@ protected:
 private:
     std::string richTextOfSheet() const;
     void renderKeepingScroll();
+    // render, the first layout with blank figures where only their widths count.
+    void renderMeasuringFirst(bool blankFigures);
+    std::optional<QImage> figureBlank(const QUrl& name) const;
     void renderHtml();
     // Heights again after the text flowed anew (a new width or font); a data table that splits a
     // word now is written narrow, and narrow ones are tried at their width again.
@@ -161,6 +164,8 @@ private:
     bool renderPending_ = false;
     bool fontPending_ = false;
     bool themePending_ = false;
+    bool blankFigures_ = false;  // a figure shown narrowed is loaded as a blank, only its width counts
+    int blanksGiven_ = 0;
     std::string renderedPalette_;  // key of the palette the shown sheet was rendered in
     int lastRenderWidth_ = -1000;
     int widestFigure_ = 0;           // of the kept HTML's figure images

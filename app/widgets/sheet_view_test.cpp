@@ -393,6 +393,73 @@ TEST_F(SheetViewTest, ATableOfNumbersTooWideForTheViewIsWrittenARowAtATime)
     EXPECT_TRUE(waitUntil([&] { return widestTable(view) == 5; })) << widestTable(view);
 }
 
+// A view given its font and sheet before its first show renders the sheet at the show and not
+// again: the font needs no second render. Its first layout there has blanks for the figures
+// shown narrowed; the view then ends as one shown first and given the same font and sheet after,
+// whether a figure sticks out of its card, a table splits a number, both or neither.
+TEST_F(SheetViewTest, ASheetAndFontGivenBeforeTheFirstShowEndAsOnesGivenAfterIt)
+{
+    std::string rows;
+    for (const char* n : {"0,023333", "0,0058333", "0,0021875"})
+        rows +=
+            std::string("<tr><td>") + n + " mm²</td><td>" + n + " Ω</td><td>" + n + " V</td><td>" + n + " %</td></tr>";
+    const std::string table =
+        "<div class=\"tbl\"><table><tr><th>Tværsnit</th><th>R pr. leder</th><th>ΔU</th>"
+        "<th>ΔU%</th></tr>" +
+        rows + "</table></div>";
+    const struct {
+        const char* name;
+        int width;
+        app::SheetProducer producer;
+    } cases[] = {
+        {"figure and table in a card", 330,
+         [&] {
+             return "<div class=\"card sheet\"><h2>Kort</h2>" + app::test::sampleFigure(640, 240) + table + "</div>";
+         }},
+        {"figure in a card", 720,
+         [] { return "<div class=\"card sheet\"><h2>Kort</h2>" + app::test::sampleFigure(900, 300) + "</div>"; }},
+        {"figure narrowed outside a card", 500, [] { return app::test::sampleFigure(900, 300) + "<p>Slut</p>"; }},
+        {"the sample sheet", 720, [] { return app::test::sampleSheetHtml(); }},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        // Set after the style's own, which the view takes when it is first polished.
+        const auto withFont = [](SheetView& view) {
+            view.ensurePolished();
+            QFont font = view.font();
+            font.setPointSize(13);
+            view.setFont(font);
+        };
+        SheetView after;
+        after.resize(row.width, 50);
+        after.setBuilder([] { return std::string("<p>Først</p>"); });
+        after.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&after));
+        withFont(after);
+        after.setBuilder(row.producer);
+        app::test::settle();
+
+        SheetView before;
+        before.resize(row.width, 50);
+        withFont(before);
+        before.setBuilder(row.producer);
+        before.show();
+        QSignalSpy again(before.document(), &QTextDocument::contentsChanged);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&before));
+        app::test::settle();
+        EXPECT_EQ(again.count(), 0) << "rendered again after the show";
+
+        EXPECT_EQ(app::toStd(before.toRichText()), app::toStd(after.toRichText()));
+        EXPECT_EQ(before.document()->toHtml(), after.document()->toHtml());
+        EXPECT_EQ(figureWidth(before), figureWidth(after));
+        EXPECT_EQ(before.document()->size(), after.document()->size());
+        EXPECT_EQ(before.height(), after.height());
+        for (SheetView* shown : {&before, &after}) shown->verticalScrollBar()->setValue(0);
+        EXPECT_TRUE(before.grab().toImage() == after.grab().toImage()) << "the pixels differ";
+        EXPECT_TRUE(numbersOverTwoLines(before).filter(QStringLiteral(",")).isEmpty());
+    }
+}
+
 // The same in a view that grows a long card in slices: the table arrives in a late slice, and
 // once the sheet is whole it is written a row at a time, each row beside its column headers.
 TEST_F(SheetViewTest, ATableTooWideArrivingInALateSliceIsWrittenARowAtATime)

@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace app {
 
@@ -55,14 +56,17 @@ protected:
 
 // A formula's name beside its box, in rich text so that its subscripts show, wrapped where the
 // column is narrower than the name. A click on it toggles the box, as a click on a box's own
-// text does, and the box is the name's buddy for assistive technology.
+// text does, and the box is the name's buddy for assistive technology. One in a row shown later
+// reads its text when it is first shown: reading the names of every row held the first visit's
+// turn too.
 class FormulaName : public QLabel {
 public:
-    FormulaName(const QString& html, QCheckBox* box, QWidget* parent) : QLabel(parent), box_(box)
+    FormulaName(const QString& html, QCheckBox* box, QWidget* parent, bool readNow)
+        : QLabel(parent), box_(box), html_(readNow ? QString() : html)
     {
         // The format before the text: the label reads the text once.
         setTextFormat(Qt::RichText);
-        setText(html);
+        if (readNow) setText(html);
         setWordWrap(true);
         setTextInteractionFlags(Qt::NoTextInteraction);
         setCursor(Qt::PointingHandCursor);
@@ -70,6 +74,11 @@ public:
     }
 
 protected:
+    void showEvent(QShowEvent* event) override
+    {
+        if (!html_.isEmpty()) setText(std::exchange(html_, QString()));
+        QLabel::showEvent(event);
+    }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) box_->click();
@@ -78,6 +87,7 @@ protected:
 
 private:
     QCheckBox* box_;
+    QString html_;  // still to be read
 };
 
 // A topic's column: as wide as its longest line needs, or as the list is wide where that is
@@ -350,7 +360,7 @@ QWidget* MinformPage::topicColumn(const std::string& topic, QWidget* parent)
             box->setCursor(Qt::PointingHandCursor);
             box->setAccessibleName(title);
             box->setChecked(selection.count(formula->id) > 0);
-            auto* name = new FormulaName(richTitle(*formula), box, holder);
+            auto* name = new FormulaName(richTitle(*formula), box, holder, blocks->count() == 1);
             box->setObjectName(QStringLiteral("formulaBox:") + toQ(formula->id));
             name->setObjectName(QStringLiteral("formulaName:") + toQ(formula->id));
             // The group's formulas stand indented under it.

@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 
 #include <algorithm>
 #include <map>
@@ -346,6 +347,8 @@ TEST_F(MinformPageTest, NamesAreWholeWithTheirSubscripts)
             EXPECT_FALSE(box->accessibleName().isEmpty());
             EXPECT_FALSE(box->accessibleName().contains('<'));
             EXPECT_FALSE(name->text().contains(QChar(0x2026)));
+            // A row shown after the first few reads its name as it shows: it shows the whole name.
+            EXPECT_EQ(QTextDocumentFragment::fromHtml(name->text()).toPlainText(), box->accessibleName());
             EXPECT_GE(name->height(), name->heightForWidth(name->width()));  // no line cut off below
             const int right = name->mapToGlobal(QPoint(name->width(), 0)).x();
             EXPECT_LE(right, view.right() + 1);
