@@ -88,7 +88,8 @@ void keepFigureImage(const FigureKey& key, const QImage& image)
 // A figure's layers (figureLayersAsDrawn) do not depend on the width it is drawn at: kept by its
 // SVG, palette and label enlargement, a figure drawn again narrower (a card leaving it less room)
 // is only painted anew. Their texts' outlines took 150–300 ms of the window's thread on a 200-part
-// circuit. User-interface thread only.
+// circuit. They are kept for the renderings of one sheet only: outlines made after the fonts'
+// settings changed can differ by a shade at the glyphs' edges. User-interface thread only.
 struct LayersKey {
     std::size_t svgHash;
     std::size_t svgSize;
@@ -106,12 +107,20 @@ size_t qHash(const LayersKey& key, size_t seed = 0)
     return qHashMulti(seed, key.svgHash, key.svgSize, key.paletteHash, key.labelPercent);
 }
 
-FigureLayers themedFigureLayers(const std::string& svg, const Palette& palette, int labelPercent)
+QCache<LayersKey, FigureLayers>& figureLayerCache()
 {
     static QCache<LayersKey, FigureLayers> kept(qsizetype{16} << 20);
+    return kept;
+}
+
+// The layers, kept: with takeKept those kept are taken, else they are made anew, as for a figure
+// drawn by itself.
+FigureLayers themedFigureLayers(const std::string& svg, const Palette& palette, int labelPercent, bool takeKept)
+{
+    QCache<LayersKey, FigureLayers>& kept = figureLayerCache();
     const LayersKey key{std::hash<std::string>{}(svg), svg.size(), std::hash<std::string>{}(paletteKey(palette)),
                         labelPercent};
-    if (const FigureLayers* layers = kept.object(key)) return *layers;
+    if (const FigureLayers* layers = kept.object(key); layers && takeKept) return *layers;
     FigureLayers layers = figureLayersAsDrawn(themedColours(svg, palette), labelPercent / 100.0);
     // An outline's path is small beside the drawing's text; a few hundred bytes each is near enough.
     const qsizetype cost = static_cast<qsizetype>(layers.drawing.size() + 256 * layers.texts.size());
@@ -125,7 +134,7 @@ QImage themedFigureImage(const std::string& svg, const Palette& palette, qreal r
 {
     const FigureKey key = figureKeyOf(svg, palette, ratio, labelPercent, width);
     if (const QImage* image = figureImages().object(key)) return *image;
-    const QImage image = drawnFigure(themedFigureLayers(svg, palette, labelPercent), ratio, Qt::transparent, width);
+    const QImage image = figureImage(themedColours(svg, palette), ratio, Qt::transparent, labelPercent / 100.0, width);
     keepFigureImage(key, image);
     return image;
 }
@@ -300,6 +309,7 @@ void SheetView::render()
         return;
     }
     renderPending_ = false;
+    figureLayerCache().clear();
     lastRenderWidth_ = viewport()->width();
     figureShrink_ = 0;
     narrowTables_.clear();
@@ -747,7 +757,7 @@ bool SheetView::prepareFiguresAhead()
         const int percent = figureLabelPercent(QUrl(name)), width = figureShownWidth(QUrl(name));
         const FigureKey key = figureKeyOf(svg, palette, ratio, percent, width);
         if (figureImages().contains(key)) continue;
-        FigureLayers layers = themedFigureLayers(svg, palette, percent);
+        FigureLayers layers = themedFigureLayers(svg, palette, percent, true);
         if (!rasterOnly(layers)) continue;  // drawn by its slice
         drawingAhead_.insert(name);
         auto image = std::make_shared<QImage>();
@@ -997,7 +1007,7 @@ std::optional<QImage> SheetView::paintFigureForLayout(const QUrl& name)
     const int percent = figureLabelPercent(name), width = figureShownWidth(name);
     const FigureKey key = figureKeyOf(svg, palette, ratio, percent, width);
     if (figureImages().contains(key)) return std::nullopt;
-    FigureLayers layers = themedFigureLayers(svg, palette, percent);
+    FigureLayers layers = themedFigureLayers(svg, palette, percent, false);
     QImage blank = blankLikeDrawnFigure(layers, ratio, width);
     if (!rasterOnly(layers) || blank.isNull()) {
         keepFigureImage(key, drawnFigure(layers, ratio, Qt::transparent, width));
