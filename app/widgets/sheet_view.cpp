@@ -85,6 +85,49 @@ void keepFigureImage(const FigureKey& key, const QImage& image)
     figureImages().insert(key, new QImage(image), std::max<qsizetype>(image.sizeInBytes(), 1));
 }
 
+// A figure's layers (figureLayersAsDrawn) do not depend on the width it is drawn at: kept by its
+// SVG, palette and label enlargement, a figure drawn again narrower (a card leaving it less room)
+// is only painted anew. Their texts' outlines took 150–300 ms of the window's thread on a 200-part
+// circuit. They are kept for the renderings of one sheet only: outlines made after the fonts'
+// settings changed can differ by a shade at the glyphs' edges. User-interface thread only.
+struct LayersKey {
+    std::size_t svgHash;
+    std::size_t svgSize;
+    std::size_t paletteHash;
+    int labelPercent;
+    bool operator==(const LayersKey& other) const
+    {
+        return svgHash == other.svgHash && svgSize == other.svgSize && paletteHash == other.paletteHash &&
+               labelPercent == other.labelPercent;
+    }
+};
+
+size_t qHash(const LayersKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.svgHash, key.svgSize, key.paletteHash, key.labelPercent);
+}
+
+QCache<LayersKey, FigureLayers>& figureLayerCache()
+{
+    static QCache<LayersKey, FigureLayers> kept(qsizetype{16} << 20);
+    return kept;
+}
+
+// The layers, kept: with takeKept those kept are taken, else they are made anew, as for a figure
+// drawn by itself.
+FigureLayers themedFigureLayers(const std::string& svg, const Palette& palette, int labelPercent, bool takeKept)
+{
+    QCache<LayersKey, FigureLayers>& kept = figureLayerCache();
+    const LayersKey key{std::hash<std::string>{}(svg), svg.size(), std::hash<std::string>{}(paletteKey(palette)),
+                        labelPercent};
+    if (const FigureLayers* layers = kept.object(key); layers && takeKept) return *layers;
+    FigureLayers layers = figureLayersAsDrawn(themedColours(svg, palette), labelPercent / 100.0);
+    // An outline's path is small beside the drawing's text; a few hundred bytes each is near enough.
+    const qsizetype cost = static_cast<qsizetype>(layers.drawing.size() + 256 * layers.texts.size());
+    kept.insert(key, new FigureLayers(layers), std::max<qsizetype>(cost, 1));
+    return layers;
+}
+
 // The figure as the screen shows it: the ink mapped to the palette, drawn at the ratio and the
 // width it is shown at (its own when 0), its labels enlarged by the percentage.
 QImage themedFigureImage(const std::string& svg, const Palette& palette, qreal ratio, int labelPercent, int width)
@@ -105,17 +148,22 @@ int imageIndexOf(const QString& name)
     return ok ? index : 0;
 }
 
+// Each figure source the html names not in seen, in its order, added to out and seen.
+void addFigureSources(const std::string& html, std::vector<QString>& out, std::set<QString>& seen)
+{
+    for (auto tag = nextFigureSource(html, 0); tag; tag = nextFigureSource(html, tag->at + 1)) {
+        if (tag->sourceEnd == std::string::npos) break;
+        QString name = toQ(html.substr(tag->at + 5, tag->sourceEnd - tag->at - 5));
+        if (seen.insert(name).second) out.push_back(std::move(name));
+    }
+}
+
 // Each figure source the pieces name, once, in their order.
 std::vector<QString> figureSourcesOf(const std::vector<std::string>& pieces, std::size_t from)
 {
     std::vector<QString> out;
     std::set<QString> seen;
-    for (std::size_t k = from; k < pieces.size(); ++k)
-        for (auto tag = nextFigureSource(pieces[k], 0); tag; tag = nextFigureSource(pieces[k], tag->at + 1)) {
-            if (tag->sourceEnd == std::string::npos) break;
-            QString name = toQ(pieces[k].substr(tag->at + 5, tag->sourceEnd - tag->at - 5));
-            if (seen.insert(name).second) out.push_back(std::move(name));
-        }
+    for (std::size_t k = from; k < pieces.size(); ++k) addFigureSources(pieces[k], out, seen);
     return out;
 }
 
@@ -174,6 +222,14 @@ std::string withLabelScales(const std::string& richText, const std::vector<std::
     }
     out.append(richText, done, std::string::npos);
     return out;
+}
+
+// The sheet's rich text for the screen: any thread.
+std::string screenRichText(const fl::SheetText& text, const RichTextState& state,
+                           const std::vector<std::string>& figures, double textScale, const Palette& palette)
+{
+    const std::string richText = sheetRichText(text, state);
+    return withThemeTag(themedColours(withLabelScales(richText, figures, textScale), palette), palette);
 }
 
 // A link target from its QUrl when the written one is not known: decoded once, so that what
@@ -262,6 +318,7 @@ void SheetView::renderMeasuringFirst(bool blankFigures)
         return;
     }
     renderPending_ = false;
+    figureLayerCache().clear();
     lastRenderWidth_ = viewport()->width();
     figureShrink_ = 0;
     narrowTables_.clear();
@@ -287,14 +344,84 @@ void SheetView::fitWholeSheet()
         const int over = static_cast<int>(std::ceil(document()->size().width())) - std::max(viewport()->width(), 200);
         if (over > 0 && widestFigure_ > figureColumnWidth(viewport()->width()) - over) {
             figureShrink_ = over;
-            renderHtml();
+            renderAgain();
             if (!isComplete()) return;
         }
     }
     if (tablesChecked_) return;
     tablesChecked_ = true;
     narrowTables_ = tablesSplittingWords(*document(), tablePlaces_);
-    if (!narrowTables_.empty()) renderHtml();
+    if (!narrowTables_.empty()) renderAgain();
+}
+
+// What a render sets the document from, worked out from the rich text: on any thread.
+struct SheetView::RenderedText {
+    std::string richText;
+    DataTablePlaces places;
+    std::string css;  // the rules the sheet can use
+    std::optional<CardPieces> cut;
+};
+
+SheetView::RenderedText SheetView::renderedTextOf(std::string richText, const std::string& documentCss, bool cut)
+{
+    RenderedText out;
+    out.places = dataTablePlaces(richText);
+    // Only the rules the sheet can use: each element is matched against fewer of them.
+    out.css = cssUsedBy(documentCss, richText);
+    if (cut) out.cut = cardPiecesOf(richText);
+    out.richText = std::move(richText);
+    return out;
+}
+
+// A sheet grown in slices is rendered again, narrower, once it is whole, and in slices again: its
+// text is written and its figures drawn on the background work and the old document goes a turn
+// later, as each took 20–300 ms of the window's thread on a 200-part circuit. Until then the view
+// shows the sheet as it stands. Elsewhere at once.
+void SheetView::renderAgain()
+{
+    if (!background_ || !growsInSlices_ || !isVisible()) {
+        renderHtml();
+        return;
+    }
+    notePalette();
+    dropPendingSlices();
+    writingText_ = true;
+    auto made = std::make_shared<std::optional<RenderedText>>();
+    BackgroundWork& work = *background_;
+    work.run(
+        this,
+        [&work, made, text = text_, figures = figures_, state = richTextState(), scale = textScale(),
+         palette = currentPalette(), css = sheetDocumentCss()] {
+            if (!work.stopRequested())
+                *made = renderedTextOf(screenRichText(text, state, figures, scale, palette), css, true);
+        },
+        [this, made, generation = renderGeneration_] {
+            if (generation != renderGeneration_ || !*made) return;
+            writingText_ = false;
+            writtenText_ = std::make_unique<RenderedText>(std::move(**made));
+            std::set<QString> seen;
+            addFigureSources(writtenText_->richText, aheadSources_, seen);
+            nextAhead_ = 0;
+            queueSlice(false);
+        });
+}
+
+// The sheet written on the background work is shown once the figures it shows are drawn there.
+void SheetView::showWrittenWhenDrawn()
+{
+    if (prepareFiguresAhead() || nextAhead_ < aheadSources_.size()) {
+        queueSlice(false);
+        return;
+    }
+    if (!drawingAhead_.empty()) {
+        waitingForFigure_ = true;  // the last one's drawing queues the slice
+        return;
+    }
+    const std::unique_ptr<RenderedText> written = std::move(writtenText_);
+    // Freeing the whole sheet's layout here took 20–30 ms.
+    setDocumentLater();
+    showRendered(std::move(*written));
+    fitWholeSheet();
 }
 
 void SheetView::reflow(bool fontChanged)
@@ -302,33 +429,41 @@ void SheetView::reflow(bool fontChanged)
     fitHeight();
     if (renderPending_ || !everShown_) return;
     const bool retry = !narrowTables_.empty() && (fontChanged || viewport()->width() != lastRenderWidth_);
-    if (retry || (narrowTables_.empty() && !tablesSplittingWords(*document(), tablePlaces_).empty()))
+    // A sheet still coming in, or being rendered narrower, is checked once it is whole.
+    if (retry || (narrowTables_.empty() && isComplete() && !tablesSplittingWords(*document(), tablePlaces_).empty()))
         renderKeepingScroll();
 }
 
-void SheetView::renderHtml()
+void SheetView::notePalette()
 {
     const std::string palette = paletteKey(currentPalette());
     if (palette != renderedPalette_) imageCache_.clear();
     renderedPalette_ = palette;
-    const std::string richText = richTextOfSheet();
-    tablePlaces_ = dataTablePlaces(richText);
-    // Only the rules the sheet can use: each element is matched against fewer of them.
-    const QString css = toQ(cssUsedBy(sheetDocumentCss(), richText));
+}
+
+void SheetView::renderHtml()
+{
+    notePalette();
+    showRendered(renderedTextOf(richTextOfSheet(), sheetDocumentCss(), growsInSlices_ && isVisible()));
+}
+
+void SheetView::showRendered(RenderedText rendered)
+{
+    tablePlaces_ = std::move(rendered.places);
+    const QString css = toQ(rendered.css);
     if (document()->defaultFont() != font()) document()->setDefaultFont(font());  // a change still pending
     dropPendingSlices();
     replaceInstalledFigures();
-    const std::optional<CardPieces> cut =
-        growsInSlices_ && isVisible() ? cardPiecesOf(richText) : std::optional<CardPieces>();
-    if (cut) {
+    if (rendered.cut && isVisible()) {
+        const CardPieces& cut = *rendered.cut;
         // The card is a frame of the document here, not one of its tables.
-        const int card = dataTablePlaces(cut->before).tables;
+        const int card = dataTablePlaces(cut.before).tables;
         --tablePlaces_.tables;
         for (int& at : tablePlaces_.data)
             if (at > card) --at;
-        growFromStart(*cut, css);
+        growFromStart(cut, css);
     } else
-        setHtmlWith(toQ(richText), css);
+        setHtmlWith(toQ(rendered.richText), css);
     fitHeight();
 }
 
@@ -405,7 +540,7 @@ void SheetView::growFromStart(const CardPieces& cut, const QString& css)
     // is what shows once the page has scrolled to the view's top.
     const QRect seen = visibleRegion().boundingRect();
     const qreal wanted = std::max(window()->height(), seen.isEmpty() ? 0 : seen.bottom() + 1);
-    while (!isComplete() && document()->size().height() < wanted) appendPieces(0);
+    while (!documentWhole() && document()->size().height() < wanted) appendPieces(0);
     aheadSources_ = background_ ? figureSourcesOf(cut.pieces, nextPiece_) : std::vector<QString>();
     nextAhead_ = 0;
     sliceChars_ = kFirstSliceChars;
@@ -489,7 +624,7 @@ void SheetView::insertReadPieces()
     card_->lastCursorPosition().insertFragment(readBatch_);
     readBatch_ = QTextDocumentFragment();
     batchRead_ = false;
-    if (isComplete()) {
+    if (documentWhole()) {
         pieces_.clear();
         nextPiece_ = 0;
         document()->setDefaultStyleSheet(QString());
@@ -562,6 +697,14 @@ void SheetView::queueSlice(bool first)
 
 void SheetView::runSlice(bool first)
 {
+    if (std::exchange(fitQueued_, false)) {
+        fitWholeSheet();
+        return;
+    }
+    if (writtenText_) {
+        showWrittenWhenDrawn();
+        return;
+    }
     if (!card_ || isComplete() || readingBatch_) return;  // a read's end queues the slice
     // Behind the start's paint; the slices begin a turn later, once the pass that paints is over.
     if (first) {
@@ -600,9 +743,11 @@ void SheetView::runSlice(bool first)
     const qint64 ms = std::max<qint64>(readMs_ + spent.elapsed(), 1);
     sliceChars_ = std::clamp<qsizetype>(sliceChars_ * kSliceMs / ms, std::max(sliceChars_ / 2, kFirstSliceChars),
                                         std::min(sliceChars_ * 2, kMostSliceChars));
-    if (isComplete())
-        fitWholeSheet();
-    else if (background_ && !drawingAheadIn(pieces_[nextPiece_]))
+    if (documentWhole()) {
+        // A turn of its own: the check goes through the whole document.
+        fitQueued_ = true;
+        queueSlice(false);
+    } else if (background_ && !drawingAheadIn(pieces_[nextPiece_]))
         readPiecesAhead(sliceChars_);  // read while this insertion is painted
     else
         queueSlice(false);
@@ -627,7 +772,7 @@ bool SheetView::prepareFiguresAhead()
         const int percent = figureLabelPercent(QUrl(name)), width = figureShownWidth(QUrl(name));
         const FigureKey key = figureKeyOf(svg, palette, ratio, percent, width);
         if (figureImages().contains(key)) continue;
-        FigureLayers layers = figureLayersAsDrawn(themedColours(svg, palette), percent / 100.0);
+        FigureLayers layers = themedFigureLayers(svg, palette, percent, true);
         if (!rasterOnly(layers)) continue;  // drawn by its slice
         drawingAhead_.insert(name);
         auto image = std::make_shared<QImage>();
@@ -671,6 +816,9 @@ void SheetView::dropPendingSlices()
     nextAhead_ = 0;
     drawingAhead_.clear();
     waitingForFigure_ = false;
+    fitQueued_ = false;
+    writingText_ = false;
+    writtenText_.reset();
 }
 
 // Formula images stand on the middle of the line, so a fraction's bar lines up with the "="
@@ -735,12 +883,14 @@ QString SheetView::toRichText() const
     return toQ(richTextOfSheet());
 }
 
+RichTextState SheetView::richTextState() const
+{
+    return {viewport()->width() - figureShrink_, stepMode_, shownSteps_, narrowTables_};
+}
+
 std::string SheetView::richTextOfSheet() const
 {
-    const Palette& palette = currentPalette();
-    const std::string richText =
-        sheetRichText(text_, {viewport()->width() - figureShrink_, stepMode_, shownSteps_, narrowTables_});
-    return withThemeTag(themedColours(withLabelScales(richText, figures_, textScale()), palette), palette);
+    return screenRichText(text_, richTextState(), figures_, textScale(), currentPalette());
 }
 
 void SheetView::renderKeepingScroll()
@@ -873,7 +1023,7 @@ std::optional<QImage> SheetView::paintFigureForLayout(const QUrl& name)
     const int percent = figureLabelPercent(name), width = figureShownWidth(name);
     const FigureKey key = figureKeyOf(svg, palette, ratio, percent, width);
     if (figureImages().contains(key)) return std::nullopt;
-    FigureLayers layers = figureLayersAsDrawn(themedColours(svg, palette), percent / 100.0);
+    FigureLayers layers = themedFigureLayers(svg, palette, percent, false);
     QImage blank = blankLikeDrawnFigure(layers, ratio, width);
     if (!rasterOnly(layers) || blank.isNull()) {
         keepFigureImage(key, drawnFigure(layers, ratio, Qt::transparent, width));

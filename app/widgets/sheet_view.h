@@ -68,8 +68,9 @@ public:
     // Where the figures of a sheet growing in slices are drawn ahead of the slices that show them,
     // and its pieces read; without it (the default) each slice draws and reads its own.
     void setBackground(BackgroundWork* work) { background_ = work; }
-    // The document holds the whole of the rendered sheet: no slice is still to come.
-    bool isComplete() const { return nextPiece_ >= pieces_.size() && !batchRead_ && !readingBatch_; }
+    // The document holds the whole of the rendered sheet: no slice is still to come, nor a
+    // narrower rendering of it.
+    bool isComplete() const { return documentWhole() && !fitQueued_ && !writingText_ && !writtenText_; }
     // Step-by-step reveal; the current sheet starts again from its leading steps.
     void setStepMode(bool on);
     // Shows the first count steps (clamped to the sheet's steps) and renders.
@@ -120,12 +121,20 @@ protected:
     virtual qreal shownHeight() const;
 
 private:
+    struct RenderedText;
+    bool documentWhole() const { return nextPiece_ >= pieces_.size() && !batchRead_ && !readingBatch_; }
+    RichTextState richTextState() const;
     std::string richTextOfSheet() const;
+    static RenderedText renderedTextOf(std::string richText, const std::string& documentCss, bool cut);
     void renderKeepingScroll();
     // render, the first layout with blank figures where only their widths count.
     void renderMeasuringFirst(bool blankFigures);
     std::optional<QImage> figureBlank(const QUrl& name) const;
+    void notePalette();
     void renderHtml();
+    void showRendered(RenderedText rendered);
+    void renderAgain();
+    void showWrittenWhenDrawn();
     // Heights again after the text flowed anew (a new width or font); a data table that splits a
     // word now is written narrow, and narrow ones are tried at their width again.
     void reflow(bool fontChanged);
@@ -188,8 +197,11 @@ private:
     BackgroundWork* background_ = nullptr;
     std::vector<QString> aheadSources_;  // figure sources of the pieces to come, to be drawn ahead
     std::size_t nextAhead_ = 0;
-    std::set<QString> drawingAhead_;  // sources on the background work, for this render
-    bool waitingForFigure_ = false;   // the next slice waits until one of them is drawn
+    std::set<QString> drawingAhead_;             // sources on the background work, for this render
+    bool waitingForFigure_ = false;              // the next slice waits until one of them is drawn
+    bool fitQueued_ = false;                     // the whole sheet's check for a narrower rendering, a turn later
+    bool writingText_ = false;                   // a narrower rendering's text, on the background work
+    std::unique_ptr<RenderedText> writtenText_;  // shown once its figures are drawn
     struct PaintingFigure;
     std::map<QString, std::shared_ptr<PaintingFigure>> paintingFigures_;  // laid out blank, being painted
     std::vector<QUrl> installedFigures_;  // painted ones the document was given with addResource

@@ -490,6 +490,55 @@ TEST_F(SheetViewTest, ATableTooWideArrivingInALateSliceIsWrittenARowAtATime)
     EXPECT_TRUE(split.isEmpty()) << split.join('\n').toStdString();
 }
 
+// A sheet grown in slices whose figure sticks out of its card and whose table splits its numbers is
+// rendered again narrower once it is whole, the second time with its text written and its figures
+// drawn on the background work: it ends as the document made without that work, with the figure
+// drawn narrower than its column and the table a row at a time.
+TEST_F(SheetViewTest, ASheetRenderedNarrowerOnTheBackgroundEndsAsTheOneRenderedHere)
+{
+    // Figures are made inside the producer.
+    const auto sheet = [] {
+        std::string steps;
+        for (int n = 1; n <= 40; ++n)
+            steps += "<div class=\"step\"><p>Trin " + std::to_string(n) + ": R = U / I</p></div>";
+        std::string rows;
+        for (const char* n : {"0,023333", "0,0058333", "0,0021875", "951,09·10⁻⁶"})
+            rows += std::string("<tr><td>") + n + " mm²</td><td>" + n + " Ω</td><td>" + n + " V</td><td>" + n +
+                    " %</td><td>✓</td></tr>";
+        return "<div class=\"card sheet\"><h2>Kredsløb</h2>" + app::test::sampleFigure(900, 300) + steps +
+               "<div class=\"tbl\"><table><tr><th>Tværsnit</th><th>R pr. leder</th><th>ΔU</th>"
+               "<th>ΔU%</th><th>Grænse 4 %</th></tr>" +
+               rows + "</table></div><p>Slut</p></div>";
+    };
+    app::BackgroundWork work;
+    QWidget window;
+    window.resize(800, 300);
+    std::vector<SheetView*> views;
+    for (int v = 0; v < 2; ++v) {
+        auto* view = new SheetView(&window);
+        view->setGrowsInSlices(true);
+        if (v == 1) view->setBackground(&work);
+        view->setGeometry(v * 400, 0, 400, 300);
+        views.push_back(view);
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (SheetView* view : views) view->setBuilder(sheet);
+    ASSERT_TRUE(waitUntil(
+        [&] { return std::all_of(views.begin(), views.end(), [](SheetView* view) { return view->isComplete(); }); },
+        60000));
+    const double column = 400 - 30;
+    for (SheetView* view : views) {
+        SCOPED_TRACE(view == views[0] ? "rendered here" : "on the background work");
+        EXPECT_GT(figureWidth(*view), 0);
+        EXPECT_LT(figureWidth(*view), column) << "drawn narrower than its column";
+        EXPECT_EQ(view->toPlainText().count("R pr. leder"), 4) << "the table a row at a time";
+        EXPECT_LE(std::ceil(view->document()->size().width()), view->viewport()->width()) << "nothing sticks out";
+    }
+    EXPECT_EQ(app::toStd(views[1]->document()->toHtml()), app::toStd(views[0]->document()->toHtml()));
+    EXPECT_EQ(views[1]->height(), views[0]->height());
+}
+
 // A sheet of steps, then a long table of numbers and a line after it.
 std::string sheetWithLongTable(const std::string& name, int rows)
 {
