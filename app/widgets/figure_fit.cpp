@@ -797,4 +797,24 @@ FigureLayers figureLayers(const std::string& svg)
     return layers;
 }
 
+FigureTextPaint ownCopy(const FigureTextPaint& text)
+{
+    FigureTextPaint copy;
+    copy.outline.addPath(text.outline);
+    copy.outline.setFillRule(text.outline.fillRule());
+    copy.fill = text.fill;
+    copy.stroke = text.stroke;
+    copy.strokeWidth = text.strokeWidth;
+    return copy;
+}
+
+FigureLayers ownCopy(const FigureLayers& layers)
+{
+    FigureLayers copy;
+    copy.drawing = layers.drawing;
+    copy.texts.reserve(layers.texts.size());
+    for (const FigureTextPaint& text : layers.texts) copy.texts.push_back(ownCopy(text));
+    return copy;
+}
+
 }  // namespace app

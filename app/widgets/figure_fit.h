@@ -70,5 +70,9 @@ struct FigureLayers {
     std::vector<FigureTextPaint> texts;
 };
 FigureLayers figureLayers(const std::string& svg);
+// A copy whose outlines have data of their own: a path keeps what drawing it derives, so two
+// threads never draw one path.
+FigureTextPaint ownCopy(const FigureTextPaint& text);
+FigureLayers ownCopy(const FigureLayers& layers);
 
 }  // namespace app

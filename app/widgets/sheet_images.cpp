@@ -411,13 +411,7 @@ FigureCanvas figureCanvas(const FigureLayers& layers, double ratio, const QColor
                 first = false;
                 continue;
             }
-            FigureTextPaint copy;
-            copy.outline.addPath(text.outline);
-            copy.outline.setFillRule(text.outline.fillRule());
-            copy.fill = text.fill;
-            copy.stroke = text.stroke;
-            copy.strokeWidth = text.strokeWidth;
-            canvas.texts[band].push_back(std::move(copy));
+            canvas.texts[band].push_back(ownCopy(text));
         }
     }
     return canvas;

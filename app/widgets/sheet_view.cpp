@@ -120,11 +120,12 @@ FigureLayers themedFigureLayers(const std::string& svg, const Palette& palette, 
     QCache<LayersKey, FigureLayers>& kept = figureLayerCache();
     const LayersKey key{std::hash<std::string>{}(svg), svg.size(), std::hash<std::string>{}(paletteKey(palette)),
                         labelPercent};
-    if (const FigureLayers* layers = kept.object(key); layers && takeKept) return *layers;
+    // The kept layers are never drawn themselves: whoever takes them draws a copy of its own.
+    if (const FigureLayers* layers = kept.object(key); layers && takeKept) return ownCopy(*layers);
     FigureLayers layers = figureLayersAsDrawn(themedColours(svg, palette), labelPercent / 100.0);
     // An outline's path is small beside the drawing's text; a few hundred bytes each is near enough.
     const qsizetype cost = static_cast<qsizetype>(layers.drawing.size() + 256 * layers.texts.size());
-    kept.insert(key, new FigureLayers(layers), std::max<qsizetype>(cost, 1));
+    kept.insert(key, new FigureLayers(ownCopy(layers)), std::max<qsizetype>(cost, 1));
     return layers;
 }
 
