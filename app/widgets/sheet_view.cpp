@@ -1,10 +1,8 @@
 #include "widgets/sheet_view.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QCache>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QHashFunctions>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
@@ -14,9 +12,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextTable>
-#include <QThread>
 #include <QTimer>
-#include <QUrlQuery>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -31,6 +27,7 @@
 #include "core/strings.h"
 #include "widgets/figure_fit.h"
 #include "widgets/figure_raster.h"
+#include "widgets/sheet_figures.h"
 #include "widgets/sheet_images.h"
 #include "widgets/sheet_markup.h"
 #include "widgets/sheet_tiles.h"
@@ -39,134 +36,6 @@
 namespace app {
 
 namespace {
-
-// A figure drawn: its SVG (by hash and length), the palette it is coloured in, the pixel ratio,
-// how much its labels are enlarged and the width it is drawn at.
-struct FigureKey {
-    std::size_t svgHash;
-    std::size_t svgSize;
-    std::size_t paletteHash;
-    qreal ratio;
-    int labelPercent;
-    int width;
-    bool operator==(const FigureKey& other) const
-    {
-        return svgHash == other.svgHash && svgSize == other.svgSize && paletteHash == other.paletteHash &&
-               ratio == other.ratio && labelPercent == other.labelPercent && width == other.width;
-    }
-};
-
-size_t qHash(const FigureKey& key, size_t seed = 0)
-{
-    return qHashMulti(seed, key.svgHash, key.svgSize, key.paletteHash, key.ratio, key.labelPercent, key.width);
-}
-
-// Figure images shared by every view, so a sheet shown again (a rebuild, the next search in a
-// long list) finds its figures drawn. Costed in bytes; beyond the budget the least recently used
-// go. User-interface thread only.
-QCache<FigureKey, QImage>& figureImages()
-{
-    static QCache<FigureKey, QImage> images(qsizetype{48} << 20);
-    return images;
-}
-
-FigureKey figureKeyOf(const std::string& svg, const Palette& palette, qreal ratio, int labelPercent, int width)
-{
-    return FigureKey{std::hash<std::string>{}(svg),
-                     svg.size(),
-                     std::hash<std::string>{}(paletteKey(palette)),
-                     ratio,
-                     labelPercent,
-                     width};
-}
-
-void keepFigureImage(const FigureKey& key, const QImage& image)
-{
-    figureImages().insert(key, new QImage(image), std::max<qsizetype>(image.sizeInBytes(), 1));
-}
-
-// A figure's layers (figureLayersAsDrawn) do not depend on the width it is drawn at: kept by its
-// SVG, palette and label enlargement, a figure drawn again narrower (a card leaving it less room)
-// is only painted anew. Their texts' outlines took 150–300 ms of the window's thread on a 200-part
-// circuit. They are kept for the renderings of one sheet only: outlines made after the fonts'
-// settings changed can differ by a shade at the glyphs' edges. User-interface thread only.
-struct LayersKey {
-    std::size_t svgHash;
-    std::size_t svgSize;
-    std::size_t paletteHash;
-    int labelPercent;
-    bool operator==(const LayersKey& other) const
-    {
-        return svgHash == other.svgHash && svgSize == other.svgSize && paletteHash == other.paletteHash &&
-               labelPercent == other.labelPercent;
-    }
-};
-
-size_t qHash(const LayersKey& key, size_t seed = 0)
-{
-    return qHashMulti(seed, key.svgHash, key.svgSize, key.paletteHash, key.labelPercent);
-}
-
-QCache<LayersKey, FigureLayers>& figureLayerCache()
-{
-    static QCache<LayersKey, FigureLayers> kept(qsizetype{16} << 20);
-    return kept;
-}
-
-// The layers, kept: with takeKept those kept are taken, else they are made anew, as for a figure
-// drawn by itself.
-FigureLayers themedFigureLayers(const std::string& svg, const Palette& palette, int labelPercent, bool takeKept)
-{
-    QCache<LayersKey, FigureLayers>& kept = figureLayerCache();
-    const LayersKey key{std::hash<std::string>{}(svg), svg.size(), std::hash<std::string>{}(paletteKey(palette)),
-                        labelPercent};
-    // The kept layers are never drawn themselves: whoever takes them draws a copy of its own.
-    if (const FigureLayers* layers = kept.object(key); layers && takeKept) return ownCopy(*layers);
-    FigureLayers layers = figureLayersAsDrawn(themedColours(svg, palette), labelPercent / 100.0);
-    // An outline's path is small beside the drawing's text; a few hundred bytes each is near enough.
-    const qsizetype cost = static_cast<qsizetype>(layers.drawing.size() + 256 * layers.texts.size());
-    kept.insert(key, new FigureLayers(ownCopy(layers)), std::max<qsizetype>(cost, 1));
-    return layers;
-}
-
-// The figure as the screen shows it: the ink mapped to the palette, drawn at the ratio and the
-// width it is shown at (its own when 0), its labels enlarged by the percentage.
-QImage themedFigureImage(const std::string& svg, const Palette& palette, qreal ratio, int labelPercent, int width)
-{
-    const FigureKey key = figureKeyOf(svg, palette, ratio, labelPercent, width);
-    if (const QImage* image = figureImages().object(key)) return *image;
-    const QImage image = figureImage(themedColours(svg, palette), ratio, Qt::transparent, labelPercent / 100.0, width);
-    keepFigureImage(key, image);
-    return image;
-}
-
-// The index of the figure behind an "f:" or "m:" source ("f:3?k=141#d"); an unreadable one reads
-// as the first.
-int imageIndexOf(const QString& name)
-{
-    bool ok = false;
-    const int index = QUrl(name).path().toInt(&ok);
-    return ok ? index : 0;
-}
-
-// Each figure source the html names not in seen, in its order, added to out and seen.
-void addFigureSources(const std::string& html, std::vector<QString>& out, std::set<QString>& seen)
-{
-    for (auto tag = nextFigureSource(html, 0); tag; tag = nextFigureSource(html, tag->at + 1)) {
-        if (tag->sourceEnd == std::string::npos) break;
-        QString name = toQ(html.substr(tag->at + 5, tag->sourceEnd - tag->at - 5));
-        if (seen.insert(name).second) out.push_back(std::move(name));
-    }
-}
-
-// Each figure source the pieces name, once, in their order.
-std::vector<QString> figureSourcesOf(const std::vector<std::string>& pieces, std::size_t from)
-{
-    std::vector<QString> out;
-    std::set<QString> seen;
-    for (std::size_t k = from; k < pieces.size(); ++k) addFigureSources(pieces[k], out, seen);
-    return out;
-}
 
 // The style sheet of documentCss, as the sheet's own text is kept.
 std::string sheetDocumentCss()
@@ -242,18 +111,6 @@ QString writtenLinkTarget(const QUrl& url)
 
 }  // namespace
 
-int figureLabelPercent(const QUrl& name)
-{
-    const int percent = QUrlQuery(name).queryItemValue(QStringLiteral("k")).toInt();
-    return percent > 100 ? std::min(percent, 400) : 100;
-}
-
-int figureShownWidth(const QUrl& name)
-{
-    const int width = QUrlQuery(name).queryItemValue(QStringLiteral("w")).toInt();
-    return width > 0 ? std::min(width, 20000) : 0;
-}
-
 SheetView::SheetView(QWidget* parent) : QTextBrowser(parent)
 {
     setReadOnly(true);
@@ -319,7 +176,7 @@ void SheetView::renderMeasuringFirst(bool blankFigures)
         return;
     }
     renderPending_ = false;
-    figureLayerCache().clear();
+    dropKeptFigureLayers();
     lastRenderWidth_ = viewport()->width();
     figureShrink_ = 0;
     narrowTables_.clear();
@@ -772,7 +629,7 @@ bool SheetView::prepareFiguresAhead()
         const std::string& svg = figures_[static_cast<std::size_t>(index)];
         const int percent = figureLabelPercent(QUrl(name)), width = figureShownWidth(QUrl(name));
         const FigureKey key = figureKeyOf(svg, palette, ratio, percent, width);
-        if (figureImages().contains(key)) continue;
+        if (hasFigureImage(key)) continue;
         FigureLayers layers = themedFigureLayers(svg, palette, percent, true);
         if (!rasterOnly(layers)) continue;  // drawn by its slice
         drawingAhead_.insert(name);
@@ -784,7 +641,7 @@ bool SheetView::prepareFiguresAhead()
                 if (!work.stopRequested()) *image = drawnFigure(layers, ratio, Qt::transparent, width);
             },
             [this, image, key, name, generation = renderGeneration_] {
-                if (!image->isNull() && !figureImages().contains(key)) keepFigureImage(key, *image);
+                if (!image->isNull() && !hasFigureImage(key)) keepFigureImage(key, *image);
                 if (generation != renderGeneration_) return;
                 drawingAhead_.erase(name);
                 if (waitingForFigure_) {
@@ -969,33 +826,6 @@ void SheetView::changeEvent(QEvent* event)
     });
 }
 
-QImage sheetImage(const std::vector<std::string>& figures, const std::vector<std::shared_ptr<const fl::Node>>& maths,
-                  const QString& name, double ratio)
-{
-    const bool figure = name.startsWith(QLatin1String("f:"));
-    if (!figure && !name.startsWith(QLatin1String("m:"))) return QImage();
-    const int index = imageIndexOf(name);
-    if (index < 0) return QImage();
-    const auto at = static_cast<std::size_t>(index);
-    if (figure)
-        return at < figures.size() ? themedFigureImage(figures[at], currentPalette(), ratio,
-                                                       figureLabelPercent(QUrl(name)), figureShownWidth(QUrl(name)))
-                                   : QImage();
-    return at < maths.size() ? formulaImage(maths[at], qcolor(currentPalette().text), ratio) : QImage();
-}
-
-namespace {
-
-// The first screen's paint waits for its figure: it is painted in bands at once, one for each core
-// the window's thread leaves, at most three (a band draws the drawing again, clipped).
-int figureBands()
-{
-    static const int bands = std::clamp(QThread::idealThreadCount() - 1, 1, 3);
-    return bands;
-}
-
-}  // namespace
-
 struct SheetView::PaintingFigure {
     QUrl url;
     QImage blank;
@@ -1023,7 +853,7 @@ std::optional<QImage> SheetView::paintFigureForLayout(const QUrl& name)
     const qreal ratio = devicePixelRatioF();
     const int percent = figureLabelPercent(name), width = figureShownWidth(name);
     const FigureKey key = figureKeyOf(svg, palette, ratio, percent, width);
-    if (figureImages().contains(key)) return std::nullopt;
+    if (hasFigureImage(key)) return std::nullopt;
     FigureLayers layers = themedFigureLayers(svg, palette, percent, false);
     QImage blank = blankLikeDrawnFigure(layers, ratio, width);
     if (!rasterOnly(layers) || blank.isNull()) {
@@ -1035,7 +865,7 @@ std::optional<QImage> SheetView::paintFigureForLayout(const QUrl& name)
     figure->blank = std::move(blank);
     figure->raster = std::make_shared<FigureRaster>(std::move(layers), ratio, width, figureBands());
     figure->keep = [key](const QImage& image) {
-        if (!image.isNull() && !figureImages().contains(key)) keepFigureImage(key, image);
+        if (!image.isNull() && !hasFigureImage(key)) keepFigureImage(key, image);
     };
     paintingFigures_[source] = figure;
     BackgroundWork& work = *background_;

@@ -22,22 +22,12 @@
 #include <vector>
 
 #include "widgets/sheet.h"
+#include "widgets/sheet_figures.h"
 #include "widgets/sheet_markup.h"
 
 namespace app {
 
 class BackgroundWork;
-
-// The picture behind a sheet's "f:" or "m:" image source, at ratio image pixels per logical
-// pixel; figures come from the drawn images every view shares. Null for any other name.
-QImage sheetImage(const std::vector<std::string>& figures, const std::vector<std::shared_ptr<const fl::Node>>& maths,
-                  const QString& name, double ratio);
-
-// How much larger than their own size the labels of the figure behind an "f:" source are drawn,
-// in percent (100 when not at all).
-int figureLabelPercent(const QUrl& name);
-// The width the figure behind an "f:" source is shown at, when narrower than its own; else 0.
-int figureShownWidth(const QUrl& name);
 
 class SheetView : public QTextBrowser {
     Q_OBJECT
