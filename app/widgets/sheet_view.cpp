@@ -10,8 +10,6 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
-#include <QTextTable>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -111,7 +109,8 @@ QString writtenLinkTarget(const QUrl& url)
 
 }  // namespace
 
-SheetView::SheetView(QWidget* parent) : QTextBrowser(parent)
+SheetView::SheetView(QWidget* parent)
+    : QTextBrowser(parent), slices_([this](const QString& piece) { return drawingAheadIn(piece); })
 {
     setReadOnly(true);
     setOpenLinks(false);
@@ -335,33 +334,6 @@ void SheetView::setHtmlWith(const QString& html, const QString& css)
 
 namespace {
 
-// The card as a frame of the document: drawn as the card's table is, but laid out like the
-// document itself, so that what is added at its end is laid out alone.
-QTextFrameFormat cardFrameFormat(const CardLook& look)
-{
-    QTextFrameFormat format;
-    format.setBorder(look.border);
-    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    format.setBorderBrush(QColor(toQ(look.line)));
-    format.setBackground(QColor(toQ(look.paper)));
-    // The table draws its collapsed border a pixel inside its box, and its cell's content 1,5 px
-    // further in than border and padding.
-    format.setPadding(look.padding + 0.5);
-    format.setMargin(1);
-    format.setTopMargin(look.topMargin + 1);
-    format.setBottomMargin(look.bottomMargin + 1);
-    return format;
-}
-
-// An empty line beside a table takes no room; beside a frame it would.
-void hideIfEmpty(QTextDocument* document, const QTextBlock& block)
-{
-    if (!block.isValid() || block.length() != 1) return;
-    QTextBlock hidden = block;
-    hidden.setVisible(false);
-    document->markContentsDirty(block.position(), block.length());
-}
-
 constexpr int kSliceMs = 12;                  // the most one slice works before the event loop has its turn
 constexpr qsizetype kFirstSliceChars = 4000;  // of HTML: some 10 ms of a circuit sheet's steps
 // The most one slice takes: after a few quick slices the next could be many times the first, and
@@ -382,111 +354,29 @@ void SheetView::growFromStart(const CardPieces& cut, const QString& css)
     // The pieces are read with it; it goes once the last one is in.
     document()->setDefaultStyleSheet(css);
     setHtml(toQ(cut.before));
-    QTextCursor end(document());
-    end.movePosition(QTextCursor::End);
-    card_ = end.insertFrame(cardFrameFormat(cut.look));
-    cardOpening_ = toQ(cut.opening);
-    cardClosing_ = toQ(cut.closing);
-    hideIfEmpty(document(), card_->firstCursorPosition().block().previous());
-    hideIfEmpty(document(), document()->lastBlock());
-    pieces_.clear();
-    for (const std::string& piece : cut.pieces) pieces_.push_back(toQ(piece));
-    nextPiece_ = 0;
+    slices_.start(*document(), cut);
     const qreal width = std::max(viewport()->width(), 200);
     if (document()->textWidth() != width) document()->setTextWidth(width);
     // Laid out at once: what the page shows of the view, and at least the window's height, which
     // is what shows once the page has scrolled to the view's top.
     const QRect seen = visibleRegion().boundingRect();
     const qreal wanted = std::max(window()->height(), seen.isEmpty() ? 0 : seen.bottom() + 1);
-    while (!documentWhole() && document()->size().height() < wanted) appendPieces(0);
-    aheadSources_ = background_ ? figureSourcesOf(cut.pieces, nextPiece_) : std::vector<QString>();
+    while (!documentWhole() && document()->size().height() < wanted) slices_.appendPieces(0);
+    aheadSources_ = background_ ? figureSourcesOf(cut.pieces, slices_.piecesTaken()) : std::vector<QString>();
     nextAhead_ = 0;
     sliceChars_ = kFirstSliceChars;
     viewport()->update();  // the paint is asked for before the first slice is queued
     queueSlice(true);
 }
 
-// Adds the next pieces, together up to about chars characters and at least one, in one
-// insertion: Qt goes through the whole document's frames once for each.
-void SheetView::appendPieces(qsizetype chars)
+// The next slice's pieces read on the background work, as a long table held the window's thread
+// 25–45 ms to read on a 100-part circuit. The slice is queued once they are read.
+void SheetView::readPiecesAhead()
 {
-    readPieces(chars);
-    insertReadPieces();
-}
-
-namespace {
-
-// The content of the card's cell in html read on its own (the card's opening, pieces, its
-// closing), read as the view's own document would: so it takes what it inherits in the card (the
-// table's text size, the cell's paper). Any thread: the import loads no image.
-QTextDocumentFragment readCardContent(const QString& html, const QString& css, const QFont& font)
-{
-    QTextDocument piece;
-    piece.setUndoRedoEnabled(false);
-    piece.setDefaultStyleSheet(css);
-    piece.setDefaultFont(font);
-    piece.setHtml(html);
-    const QList<QTextFrame*> frames = piece.rootFrame()->childFrames();
-    auto* table = frames.isEmpty() ? nullptr : qobject_cast<QTextTable*>(frames.first());
-    if (!table) return QTextDocumentFragment();
-    QTextCursor content = table->cellAt(0, 0).firstCursorPosition();
-    content.setPosition(table->cellAt(0, 0).lastCursorPosition().position(), QTextCursor::KeepAnchor);
-    return QTextDocumentFragment(content);
-}
-
-}  // namespace
-
-// The next pieces, together up to about chars characters and at least one, in the card's html.
-QString SheetView::takeBatch(qsizetype chars)
-{
-    QString batch = pieces_[nextPiece_++];
-    while (nextPiece_ < pieces_.size() && batch.size() + pieces_[nextPiece_].size() <= chars &&
-           !drawingAheadIn(pieces_[nextPiece_]))
-        batch += pieces_[nextPiece_++];
-    return cardOpening_ + batch + cardClosing_;
-}
-
-// Reads the next pieces, together up to about chars characters and at least one, for the next
-// insertion.
-void SheetView::readPieces(qsizetype chars)
-{
-    readBatch_ = readCardContent(takeBatch(chars), document()->defaultStyleSheet(), document()->defaultFont());
-    batchRead_ = true;
-}
-
-// The same on the background work: a long table held the window's thread 25–45 ms to read on a
-// 100-part circuit. The slice is queued once it is read.
-void SheetView::readPiecesAhead(qsizetype chars)
-{
-    auto read = std::make_shared<QTextDocumentFragment>();
-    BackgroundWork& work = *background_;
-    readingBatch_ = true;
-    work.run(
-        this,
-        [&work, read, html = takeBatch(chars), css = document()->defaultStyleSheet(),
-         font = document()->defaultFont()] {
-            if (!work.stopRequested()) *read = readCardContent(html, css, font);
-        },
-        [this, read, generation = renderGeneration_] {
-            if (generation != renderGeneration_) return;
-            readingBatch_ = false;
-            readBatch_ = *read;
-            batchRead_ = true;
-            readMs_ = 0;  // none of the window's thread
-            queueSlice(false);
-        });
-}
-
-void SheetView::insertReadPieces()
-{
-    card_->lastCursorPosition().insertFragment(readBatch_);
-    readBatch_ = QTextDocumentFragment();
-    batchRead_ = false;
-    if (documentWhole()) {
-        pieces_.clear();
-        nextPiece_ = 0;
-        document()->setDefaultStyleSheet(QString());
-    }
+    slices_.readPiecesAhead(sliceChars_, *background_, this, [this] {
+        readMs_ = 0;  // none of the window's thread
+        queueSlice(false);
+    });
 }
 
 namespace {
@@ -563,7 +453,7 @@ void SheetView::runSlice(bool first)
         showWrittenWhenDrawn();
         return;
     }
-    if (!card_ || isComplete() || readingBatch_) return;  // a read's end queues the slice
+    if (!slices_.started() || isComplete() || slices_.reading()) return;  // a read's end queues the slice
     // Behind the start's paint; the slices begin a turn later, once the pass that paints is over.
     if (first) {
         queueSlice(false);
@@ -575,16 +465,16 @@ void SheetView::runSlice(bool first)
     }
     QElapsedTimer spent;
     spent.start();
-    if (!batchRead_) {
-        if (drawingAheadIn(pieces_[nextPiece_])) {
+    if (!slices_.batchRead()) {
+        if (drawingAheadIn(slices_.nextPiece())) {
             waitingForFigure_ = true;  // the figure's drawing queues the slice once it is done
             return;
         }
         if (background_) {
-            readPiecesAhead(sliceChars_);
+            readPiecesAhead();
             return;
         }
-        readPieces(sliceChars_);
+        slices_.readPieces(sliceChars_);
         readMs_ = spent.restart();
         // A long table is laid out about as long as it is read: after a long read the insertion
         // waits for the next turn, so that a turn holds one of the two.
@@ -593,7 +483,7 @@ void SheetView::runSlice(bool first)
             return;
         }
     }
-    insertReadPieces();
+    slices_.insertReadPieces();
     fitHeight();
     // The next slice takes as much as this one's time says fits in kSliceMs, never less than
     // the first: each insertion goes through the whole document, and on a busy machine ever
@@ -605,8 +495,8 @@ void SheetView::runSlice(bool first)
         // A turn of its own: the check goes through the whole document.
         fitQueued_ = true;
         queueSlice(false);
-    } else if (background_ && !drawingAheadIn(pieces_[nextPiece_]))
-        readPiecesAhead(sliceChars_);  // read while this insertion is painted
+    } else if (background_ && !drawingAheadIn(slices_.nextPiece()))
+        readPiecesAhead();  // read while this insertion is painted
     else
         queueSlice(false);
 }
@@ -664,12 +554,7 @@ bool SheetView::drawingAheadIn(const QString& piece) const
 void SheetView::dropPendingSlices()
 {
     ++renderGeneration_;
-    pieces_.clear();
-    nextPiece_ = 0;
-    card_ = nullptr;
-    readBatch_ = QTextDocumentFragment();
-    batchRead_ = false;
-    readingBatch_ = false;
+    slices_.clear();
     aheadSources_.clear();
     nextAhead_ = 0;
     drawingAhead_.clear();

@@ -8,11 +8,8 @@
 // PDF does on its page.
 
 #include <QImage>
-#include <QPointer>
 #include <QRectF>
 #include <QTextBrowser>
-#include <QTextDocumentFragment>
-#include <QTextFrame>
 #include <QUrl>
 #include <map>
 #include <memory>
@@ -24,6 +21,7 @@
 #include "widgets/sheet.h"
 #include "widgets/sheet_figures.h"
 #include "widgets/sheet_markup.h"
+#include "widgets/sheet_slices.h"
 
 namespace app {
 
@@ -112,7 +110,7 @@ protected:
 
 private:
     struct RenderedText;
-    bool documentWhole() const { return nextPiece_ >= pieces_.size() && !batchRead_ && !readingBatch_; }
+    bool documentWhole() const { return slices_.whole(); }
     RichTextState richTextState() const;
     std::string richTextOfSheet() const;
     static RenderedText renderedTextOf(std::string richText, const std::string& documentCss, bool cut);
@@ -131,11 +129,7 @@ private:
     void fitWholeSheet();
     void setHtmlWith(const QString& html, const QString& css);
     void growFromStart(const CardPieces& cut, const QString& css);
-    void appendPieces(qsizetype chars);
-    QString takeBatch(qsizetype chars);
-    void readPiecesAhead(qsizetype chars);
-    void readPieces(qsizetype chars);
-    void insertReadPieces();
+    void readPiecesAhead();
     bool prepareFiguresAhead();
     bool drawingAheadIn(const QString& piece) const;
     std::optional<QImage> paintFigureForLayout(const QUrl& name);
@@ -173,17 +167,10 @@ private:
     std::vector<int> narrowTables_;  // data tables written narrow, as they split words at full width
     bool tablesChecked_ = false;     // for splitting words, since the last render
     bool growsInSlices_ = false;
-    int renderGeneration_ = 0;         // a slice queued for an older render does nothing
-    std::vector<QString> pieces_;      // of the sheet being shown in slices
-    std::size_t nextPiece_ = 0;        // the first piece not yet in the document
-    qsizetype sliceChars_ = 0;         // of HTML the next slice adds
-    QTextDocumentFragment readBatch_;  // pieces read, to be added by the next slice
-    bool batchRead_ = false;
-    bool readingBatch_ = false;  // on the background work
-    qint64 readMs_ = 0;          // it took to read them
-    QPointer<QTextFrame> card_;  // the sheet's card, where the pieces go
-    QString cardOpening_;        // each piece is read inside these
-    QString cardClosing_;
+    int renderGeneration_ = 0;  // a slice queued for an older render does nothing
+    SheetSlices slices_;        // of the sheet being shown in slices
+    qsizetype sliceChars_ = 0;  // of HTML the next slice adds
+    qint64 readMs_ = 0;         // it took to read the pieces it adds
     BackgroundWork* background_ = nullptr;
     std::vector<QString> aheadSources_;  // figure sources of the pieces to come, to be drawn ahead
     std::size_t nextAhead_ = 0;
