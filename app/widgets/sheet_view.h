@@ -21,6 +21,7 @@
 #include "widgets/sheet.h"
 #include "widgets/sheet_figures.h"
 #include "widgets/sheet_markup.h"
+#include "widgets/sheet_screen_text.h"
 #include "widgets/sheet_slices.h"
 
 namespace app {
@@ -109,11 +110,9 @@ protected:
     virtual qreal shownHeight() const;
 
 private:
-    struct RenderedText;
     bool documentWhole() const { return slices_.whole(); }
     RichTextState richTextState() const;
     std::string richTextOfSheet() const;
-    static RenderedText renderedTextOf(std::string richText, const std::string& documentCss, bool cut);
     void renderKeepingScroll();
     // render, the first layout with blank figures where only their widths count.
     void renderMeasuringFirst(bool blankFigures);
