@@ -5,6 +5,7 @@
 #include <QThread>
 #include <QUrlQuery>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <utility>
 
@@ -139,6 +140,21 @@ int figureBands()
 {
     static const int bands = std::clamp(QThread::idealThreadCount() - 1, 1, 3);
     return bands;
+}
+
+std::optional<QImage> figureBlank(const std::vector<std::string>& figures, const QUrl& name)
+{
+    const int width = figureShownWidth(name);
+    const int index = imageIndexOf(name.toString());
+    if (width < 1 || index < 0 || index >= static_cast<int>(figures.size())) return std::nullopt;
+    const QSize own = figureOwnSize(figures[static_cast<std::size_t>(index)]);
+    if (own.isEmpty()) return std::nullopt;
+    constexpr int kBlankWidth = 32;
+    QImage blank(kBlankWidth,
+                 std::max(1, static_cast<int>(std::lround(double(kBlankWidth) * own.height() / own.width()))),
+                 QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::transparent);
+    return blank;
 }
 
 int figureLabelPercent(const QUrl& name)

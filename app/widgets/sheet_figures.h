@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,6 +62,10 @@ void keepFigureImage(const FigureKey& key, const QImage& image);
 FigureLayers themedFigureLayers(const std::string& svg, const Palette& palette, int labelPercent, bool takeKept);
 // Forgets the kept layers: they serve the renderings of one sheet only.
 void dropKeptFigureLayers();
+
+// A blank as wide as the figure of figures behind an "f:" source shown narrowed ("w="), in its
+// proportions and small: the tag names that width, which the layout takes. Nothing for any other.
+std::optional<QImage> figureBlank(const std::vector<std::string>& figures, const QUrl& name);
 
 // The index of the figure behind an "f:" or "m:" source ("f:3?k=141#d"); an unreadable one reads
 // as the first.

@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <memory>
 #include <set>
@@ -24,9 +23,9 @@
 #include "core/qt_convert.h"
 #include "core/strings.h"
 #include "widgets/figure_fit.h"
-#include "widgets/figure_raster.h"
 #include "widgets/sheet_figures.h"
 #include "widgets/sheet_images.h"
+#include "widgets/sheet_layout_figures.h"
 #include "widgets/sheet_markup.h"
 #include "widgets/sheet_screen_text.h"
 #include "widgets/sheet_tiles.h"
@@ -88,7 +87,7 @@ void SheetView::setSheet(const Sheet& sheet)
     maths_ = sheet.maths;
     widestFigure_ = sheet.widestFigure();
     imageCache_.clear();
-    paintingFigures_.clear();  // a figure of the old sheet must not be taken for one of the new
+    layoutFigures_.clear();  // a figure of the old sheet must not be taken for one of the new
     shownSteps_ = stepMode_ ? text_.leadingGivenSteps() : 0;
     render();
     emit contentChanged();
@@ -500,7 +499,7 @@ void SheetView::clear()
     tablePlaces_ = {};
     narrowTables_.clear();
     imageCache_.clear();
-    paintingFigures_.clear();
+    layoutFigures_.clear();
     renderPending_ = false;
     dropPendingSlices();
     setDocumentLater();
@@ -628,79 +627,27 @@ void SheetView::changeEvent(QEvent* event)
     });
 }
 
-struct SheetView::PaintingFigure {
-    QUrl url;
-    QImage blank;
-    std::shared_ptr<FigureRaster> raster;
-    std::function<void(const QImage&)> keep;  // in the images every view shares
-};
-
 // A figure the layout asks for that is not drawn yet is painted on the background work, so that
-// the layout goes on meanwhile: it is handed a blank of the figure's size, and the figure takes its
-// place before any paint shows it. Only the outlines of its texts are made here, as fonts must be.
-// Nothing when the view has no background work or the figure is drawn or drawn here already.
+// the layout goes on meanwhile (LayoutFigures). Nothing when the view has no background work or
+// the figure is drawn or drawn here already.
 std::optional<QImage> SheetView::paintFigureForLayout(const QUrl& name)
 {
     const QString source = name.toString();
     if (!background_ || !source.startsWith(QLatin1String("f:"))) return std::nullopt;
-    if (const auto it = paintingFigures_.find(source); it != paintingFigures_.end()) {
-        if (!it->second->raster->done()) return it->second->blank;
+    if (layoutFigures_.has(source)) {
+        if (std::optional<QImage> blank = layoutFigures_.blankWhilePainting(source)) return blank;
         installPaintedFigures(false);
         return imageCache_[source];
     }
-    const int index = imageIndexOf(source);
-    if (index < 0 || index >= static_cast<int>(figures_.size())) return std::nullopt;
-    const std::string& svg = figures_[static_cast<std::size_t>(index)];
-    const Palette& palette = currentPalette();
-    const qreal ratio = devicePixelRatioF();
-    const int percent = figureLabelPercent(name), width = figureShownWidth(name);
-    const FigureKey key = figureKeyOf(svg, palette, ratio, percent, width);
-    if (hasFigureImage(key)) return std::nullopt;
-    FigureLayers layers = themedFigureLayers(svg, palette, percent, false);
-    QImage blank = blankLikeDrawnFigure(layers, ratio, width);
-    if (!rasterOnly(layers) || blank.isNull()) {
-        keepFigureImage(key, drawnFigure(layers, ratio, Qt::transparent, width));
-        return std::nullopt;
-    }
-    auto figure = std::make_shared<PaintingFigure>();
-    figure->url = name;
-    figure->blank = std::move(blank);
-    figure->raster = std::make_shared<FigureRaster>(std::move(layers), ratio, width, figureBands());
-    figure->keep = [key](const QImage& image) {
-        if (!image.isNull() && !hasFigureImage(key)) keepFigureImage(key, image);
-    };
-    paintingFigures_[source] = figure;
-    BackgroundWork& work = *background_;
-    for (int band = 0; band < figure->raster->bands(); ++band)
-        work.run(
-            this,
-            [&work, raster = figure->raster] {
-                if (!work.stopRequested()) raster->paint();
-            },
-            [this] { installPaintedFigures(false); });
-    return figure->blank;
+    return layoutFigures_.paint(name, figures_, devicePixelRatioF(), *background_, this,
+                                [this] { installPaintedFigures(false); });
 }
 
 // Each figure painted for the layout goes into the document in place of its blank, the same size,
-// so nothing is laid out again; waiting, those still being painted too (a paint must not show a
-// blank), else only those done. The document keeps it under its name whatever it is set to next:
-// replaceInstalledFigures puts the right image there before each render.
+// so nothing is laid out again; waiting, those still being painted too, else only those done.
 void SheetView::installPaintedFigures(bool waiting)
 {
-    for (auto it = paintingFigures_.begin(); it != paintingFigures_.end();) {
-        const PaintingFigure& figure = *it->second;
-        if (!waiting && !figure.raster->done()) {
-            ++it;
-            continue;
-        }
-        const QImage image = figure.raster->image();
-        figure.keep(image);
-        imageCache_[it->first] = image;
-        document()->addResource(QTextDocument::ImageResource, figure.url, image);
-        if (std::find(installedFigures_.begin(), installedFigures_.end(), figure.url) == installedFigures_.end())
-            installedFigures_.push_back(figure.url);
-        it = paintingFigures_.erase(it);
-    }
+    layoutFigures_.install(*document(), imageCache_, waiting);
 }
 
 // A figure put into the document takes the place of what the document would load for its name, on
@@ -708,25 +655,8 @@ void SheetView::installPaintedFigures(bool waiting)
 // new sheet, or the same in other colours, never shows a figure painted for the one before.
 void SheetView::replaceInstalledFigures()
 {
-    for (const QUrl& url : std::exchange(installedFigures_, {}))
-        document()->addResource(QTextDocument::ImageResource, url, loadResource(QTextDocument::ImageResource, url));
-}
-
-// A blank as wide as the figure behind an "f:" source shown narrowed ("w="), in its proportions
-// and small: the tag names that width, which the layout takes. Null for any other.
-std::optional<QImage> SheetView::figureBlank(const QUrl& name) const
-{
-    const int width = figureShownWidth(name);
-    const int index = imageIndexOf(name.toString());
-    if (width < 1 || index < 0 || index >= static_cast<int>(figures_.size())) return std::nullopt;
-    const QSize own = figureOwnSize(figures_[static_cast<std::size_t>(index)]);
-    if (own.isEmpty()) return std::nullopt;
-    constexpr int kBlankWidth = 32;
-    QImage blank(kBlankWidth,
-                 std::max(1, static_cast<int>(std::lround(double(kBlankWidth) * own.height() / own.width()))),
-                 QImage::Format_ARGB32_Premultiplied);
-    blank.fill(Qt::transparent);
-    return blank;
+    layoutFigures_.replaceInstalled(
+        *document(), [this](const QUrl& url) { return loadResource(QTextDocument::ImageResource, url); });
 }
 
 QVariant SheetView::loadResource(int type, const QUrl& name)
@@ -736,7 +666,7 @@ QVariant SheetView::loadResource(int type, const QUrl& name)
         !(key.startsWith(QLatin1String("f:")) || key.startsWith(QLatin1String("m:"))))
         return QVariant();
     if (blankFigures_ && key.startsWith(QLatin1String("f:")))
-        if (std::optional<QImage> blank = figureBlank(name)) {
+        if (std::optional<QImage> blank = figureBlank(figures_, name)) {
             ++blanksGiven_;
             return *blank;
         }

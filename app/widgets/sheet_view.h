@@ -20,6 +20,7 @@
 
 #include "widgets/sheet.h"
 #include "widgets/sheet_figures.h"
+#include "widgets/sheet_layout_figures.h"
 #include "widgets/sheet_markup.h"
 #include "widgets/sheet_screen_text.h"
 #include "widgets/sheet_slices.h"
@@ -116,7 +117,6 @@ private:
     void renderKeepingScroll();
     // render, the first layout with blank figures where only their widths count.
     void renderMeasuringFirst(bool blankFigures);
-    std::optional<QImage> figureBlank(const QUrl& name) const;
     void notePalette();
     void renderHtml();
     void showRendered(RenderedText rendered);
@@ -178,9 +178,7 @@ private:
     bool fitQueued_ = false;                     // the whole sheet's check for a narrower rendering, a turn later
     bool writingText_ = false;                   // a narrower rendering's text, on the background work
     std::unique_ptr<RenderedText> writtenText_;  // shown once its figures are drawn
-    struct PaintingFigure;
-    std::map<QString, std::shared_ptr<PaintingFigure>> paintingFigures_;  // laid out blank, being painted
-    std::vector<QUrl> installedFigures_;  // painted ones the document was given with addResource
+    LayoutFigures layoutFigures_;                // laid out blank, being painted, or painted into the document
     std::vector<std::unique_ptr<QTextDocument>> droppedDocuments_;  // to be deleted after the next paint
 };
 
