@@ -16,6 +16,7 @@
 #include "core/store.h"
 #include "core/theme.h"
 #include "ratio_reporter.h"
+#include "tools/solvers/built_ins.h"
 #include "widgets/sheet_images.h"
 #include "window/main_window.h"
 
@@ -28,6 +29,7 @@ public:
         : application((beforeApplication(), argc), argv)
     {
         QApplication::setApplicationName(QStringLiteral("Tivalo Varev"));
+        fl::installBuiltIns();
         app::installFigureTextMeasure();
         const std::string data = folder.empty() ? home.path().toStdString() : folder;
         app::seedDataFolder(data);

@@ -32,7 +32,6 @@
 #include "ratio_reporter.h"
 #include "school/api_client.h"
 #include "school/https_test_server_test_support.h"
-#include "tools/solvers/built_ins.h"
 #include "window/main_window.h"
 #include "window/routes.h"
 
@@ -51,7 +50,6 @@ enum class Child { bare, main, used, call };
 int child(int argc, char** argv, Child kind)
 {
     const bool program = kind != Child::bare, used = kind == Child::used || kind == Child::call;
-    fl::installBuiltIns();
     bench::ProgramLikeStart start(argc, argv);
     // A school server that takes the request and keeps silent, as one that hangs.
     app::testing::HttpsTestServer silent;

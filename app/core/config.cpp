@@ -1,7 +1,6 @@
 #include "core/config.h"
 
 #include "core/settings.h"
-#include "core/store.h"
 
 namespace app {
 
@@ -9,16 +8,6 @@ AppConfig& appConfig()
 {
     static AppConfig config;
     return config;
-}
-
-Json setting(const std::string& key, const Json& fallback)
-{
-    return dataStore().get(key, fallback);
-}
-
-void setSetting(const std::string& key, const Json& value)
-{
-    dataStore().put(key, value);
 }
 
 void loadDisplaySettings()

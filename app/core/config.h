@@ -1,4 +1,4 @@
-// The display configuration shared by all output, and the settings access.
+// The display configuration shared by all output, taken from the settings (core/settings.h).
 #pragma once
 
 #include "core/json.h"
@@ -19,9 +19,6 @@ struct AppConfig {
 };
 
 AppConfig& appConfig();
-
-Json setting(const std::string& key, const Json& fallback);
-void setSetting(const std::string& key, const Json& value);
 
 // Copies the decimal comma, rounding and step-by-step settings (core/settings.h) into
 // appConfig().

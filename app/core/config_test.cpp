@@ -91,15 +91,13 @@ TEST_F(SettingsTest, OnlyValuesOfTheExpectedKindCount)
 
 TEST_F(SettingsTest, TypedReadsAndWrites)
 {
-    setSetting("tekst", 1.3);
-    setSetting("theme", "dark");
-    setSetting("welcome_seen", true);
+    dataStore().put("tekst", 1.3);
+    dataStore().put("theme", "dark");
+    dataStore().put("welcome_seen", true);
     EXPECT_EQ(readSettingNumber(SettingId::textScale), 1.3);
     EXPECT_EQ(readSettingText(SettingId::theme), "dark");
     EXPECT_TRUE(readSettingOn(SettingId::welcomeSeen));
     EXPECT_EQ(stateString("theme", "auto"), "dark");
     EXPECT_EQ(stateString("tekst", "auto"), "auto");
     EXPECT_EQ(stateString("missing", "fallback"), "fallback");
-    EXPECT_EQ(setting("missing", Json(7)).number, 7);
-    EXPECT_EQ(setting("theme", Json()).dump(), "\"dark\"");
 }

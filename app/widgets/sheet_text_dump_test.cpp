@@ -232,9 +232,9 @@ void dumpCalculators(SheetTextDump& dump)
     tool("motor 1", [] {
         return fl::motorSolve({{"U_N", "230"}, {"I_N", "5,2"}, {"cosphi", "0,85"}, {"P_2", "800"}}, false, false);
     });
-    tool("res series", [] { return fl::resSolve("12 24 8", "12", true); });
-    tool("res parallel", [] { return fl::resSolve("2,5; 4,7k", "10", false); });
-    tool("res zero", [] { return fl::resSolve("10 20", "0", true); });
+    tool("res series", [] { return fl::resSolve({{"R", "12 24 8"}, {"U", "12"}}, true); });
+    tool("res parallel", [] { return fl::resSolve({{"R", "2,5; 4,7k"}, {"U", "10"}}, false); });
+    tool("res zero", [] { return fl::resSolve({{"R", "10 20"}, {"U", "0"}}, true); });
     tool("trafo", [] { return fl::trafoSolve({{"U_P", "230"}, {"U_S", "23"}, {"S", "2300"}, {"N_P", ""}}); });
     tool("trafo turns", [] { return fl::trafoSolve({{"U_P", "230"}, {"U_S", "23"}, {"N_P", "1000"}, {"N_S", "50"}}); });
     const Fields three{{"U_N", "400"},  {"U_F", ""}, {"I_N", ""}, {"I_F", ""}, {"R", "10"},

@@ -1,10 +1,8 @@
 #include "widgets/sheet_view.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QCache>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QHashFunctions>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
@@ -12,14 +10,9 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
-#include <QTextTable>
-#include <QThread>
 #include <QTimer>
-#include <QUrlQuery>
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <memory>
 #include <set>
@@ -30,208 +23,17 @@
 #include "core/qt_convert.h"
 #include "core/strings.h"
 #include "widgets/figure_fit.h"
-#include "widgets/figure_raster.h"
+#include "widgets/sheet_figures.h"
 #include "widgets/sheet_images.h"
+#include "widgets/sheet_layout_figures.h"
 #include "widgets/sheet_markup.h"
+#include "widgets/sheet_screen_text.h"
 #include "widgets/sheet_tiles.h"
 #include "widgets/table_fit.h"
 
 namespace app {
 
 namespace {
-
-// A figure drawn: its SVG (by hash and length), the palette it is coloured in, the pixel ratio,
-// how much its labels are enlarged and the width it is drawn at.
-struct FigureKey {
-    std::size_t svgHash;
-    std::size_t svgSize;
-    std::size_t paletteHash;
-    qreal ratio;
-    int labelPercent;
-    int width;
-    bool operator==(const FigureKey& other) const
-    {
-        return svgHash == other.svgHash && svgSize == other.svgSize && paletteHash == other.paletteHash &&
-               ratio == other.ratio && labelPercent == other.labelPercent && width == other.width;
-    }
-};
-
-size_t qHash(const FigureKey& key, size_t seed = 0)
-{
-    return qHashMulti(seed, key.svgHash, key.svgSize, key.paletteHash, key.ratio, key.labelPercent, key.width);
-}
-
-// Figure images shared by every view, so a sheet shown again (a rebuild, the next search in a
-// long list) finds its figures drawn. Costed in bytes; beyond the budget the least recently used
-// go. User-interface thread only.
-QCache<FigureKey, QImage>& figureImages()
-{
-    static QCache<FigureKey, QImage> images(qsizetype{48} << 20);
-    return images;
-}
-
-FigureKey figureKeyOf(const std::string& svg, const Palette& palette, qreal ratio, int labelPercent, int width)
-{
-    return FigureKey{std::hash<std::string>{}(svg),
-                     svg.size(),
-                     std::hash<std::string>{}(paletteKey(palette)),
-                     ratio,
-                     labelPercent,
-                     width};
-}
-
-void keepFigureImage(const FigureKey& key, const QImage& image)
-{
-    figureImages().insert(key, new QImage(image), std::max<qsizetype>(image.sizeInBytes(), 1));
-}
-
-// A figure's layers (figureLayersAsDrawn) do not depend on the width it is drawn at: kept by its
-// SVG, palette and label enlargement, a figure drawn again narrower (a card leaving it less room)
-// is only painted anew. Their texts' outlines took 150–300 ms of the window's thread on a 200-part
-// circuit. They are kept for the renderings of one sheet only: outlines made after the fonts'
-// settings changed can differ by a shade at the glyphs' edges. User-interface thread only.
-struct LayersKey {
-    std::size_t svgHash;
-    std::size_t svgSize;
-    std::size_t paletteHash;
-    int labelPercent;
-    bool operator==(const LayersKey& other) const
-    {
-        return svgHash == other.svgHash && svgSize == other.svgSize && paletteHash == other.paletteHash &&
-               labelPercent == other.labelPercent;
-    }
-};
-
-size_t qHash(const LayersKey& key, size_t seed = 0)
-{
-    return qHashMulti(seed, key.svgHash, key.svgSize, key.paletteHash, key.labelPercent);
-}
-
-QCache<LayersKey, FigureLayers>& figureLayerCache()
-{
-    static QCache<LayersKey, FigureLayers> kept(qsizetype{16} << 20);
-    return kept;
-}
-
-// The layers, kept: with takeKept those kept are taken, else they are made anew, as for a figure
-// drawn by itself.
-FigureLayers themedFigureLayers(const std::string& svg, const Palette& palette, int labelPercent, bool takeKept)
-{
-    QCache<LayersKey, FigureLayers>& kept = figureLayerCache();
-    const LayersKey key{std::hash<std::string>{}(svg), svg.size(), std::hash<std::string>{}(paletteKey(palette)),
-                        labelPercent};
-    // The kept layers are never drawn themselves: whoever takes them draws a copy of its own.
-    if (const FigureLayers* layers = kept.object(key); layers && takeKept) return ownCopy(*layers);
-    FigureLayers layers = figureLayersAsDrawn(themedColours(svg, palette), labelPercent / 100.0);
-    // An outline's path is small beside the drawing's text; a few hundred bytes each is near enough.
-    const qsizetype cost = static_cast<qsizetype>(layers.drawing.size() + 256 * layers.texts.size());
-    kept.insert(key, new FigureLayers(ownCopy(layers)), std::max<qsizetype>(cost, 1));
-    return layers;
-}
-
-// The figure as the screen shows it: the ink mapped to the palette, drawn at the ratio and the
-// width it is shown at (its own when 0), its labels enlarged by the percentage.
-QImage themedFigureImage(const std::string& svg, const Palette& palette, qreal ratio, int labelPercent, int width)
-{
-    const FigureKey key = figureKeyOf(svg, palette, ratio, labelPercent, width);
-    if (const QImage* image = figureImages().object(key)) return *image;
-    const QImage image = figureImage(themedColours(svg, palette), ratio, Qt::transparent, labelPercent / 100.0, width);
-    keepFigureImage(key, image);
-    return image;
-}
-
-// The index of the figure behind an "f:" or "m:" source ("f:3?k=141#d"); an unreadable one reads
-// as the first.
-int imageIndexOf(const QString& name)
-{
-    bool ok = false;
-    const int index = QUrl(name).path().toInt(&ok);
-    return ok ? index : 0;
-}
-
-// Each figure source the html names not in seen, in its order, added to out and seen.
-void addFigureSources(const std::string& html, std::vector<QString>& out, std::set<QString>& seen)
-{
-    for (auto tag = nextFigureSource(html, 0); tag; tag = nextFigureSource(html, tag->at + 1)) {
-        if (tag->sourceEnd == std::string::npos) break;
-        QString name = toQ(html.substr(tag->at + 5, tag->sourceEnd - tag->at - 5));
-        if (seen.insert(name).second) out.push_back(std::move(name));
-    }
-}
-
-// Each figure source the pieces name, once, in their order.
-std::vector<QString> figureSourcesOf(const std::vector<std::string>& pieces, std::size_t from)
-{
-    std::vector<QString> out;
-    std::set<QString> seen;
-    for (std::size_t k = from; k < pieces.size(); ++k) addFigureSources(pieces[k], out, seen);
-    return out;
-}
-
-// The style sheet of documentCss, as the sheet's own text is kept.
-std::string sheetDocumentCss()
-{
-    return cssWithInstalledFonts(sheetCss()) + "img.math{vertical-align:middle}";
-}
-
-// Each "f:" and "m:" image source with the palette's tag as its fragment ("f:3#d"): the
-// document keeps what it loaded by name, so an image drawn in one theme is never taken for the
-// same image in the other.
-std::string withThemeTag(const std::string& richText, const Palette& palette)
-{
-    const std::string tag = palette.dark ? "#d" : "#l";
-    std::string out;
-    out.reserve(richText.size() + 64);
-    std::size_t done = 0;
-    for (std::size_t at = richText.find("src=\""); at != std::string::npos; at = richText.find("src=\"", at + 5)) {
-        const std::size_t start = at + 5;
-        if (richText.compare(start, 2, "f:") != 0 && richText.compare(start, 2, "m:") != 0) continue;
-        const std::size_t end = richText.find('"', start);
-        if (end == std::string::npos) break;
-        out.append(richText, done, end - done);
-        out += tag;
-        done = end;
-    }
-    out.append(richText, done, std::string::npos);
-    return out;
-}
-
-// Each figure source shown narrower than its text size allows, with the enlargement its labels
-// need ("f:3?k=162"): a label of size s in a figure of view-box width v shown w wide is s·w/v
-// pixels, and it is never less than s times the text scale. One shown narrower than its own size
-// also names that width ("f:3?k=162&w=460"), which it is drawn at.
-std::string withLabelScales(const std::string& richText, const std::vector<std::string>& figures, double textScale)
-{
-    std::string out;
-    out.reserve(richText.size() + 64);
-    std::size_t done = 0;
-    // The tag need not name its height.
-    for (auto tag = nextFigureSource(richText, 0); tag; tag = nextFigureSource(richText, tag->at + 1)) {
-        if (!tag->width || !tag->index || *tag->width > std::numeric_limits<int>::max()) continue;
-        const std::size_t index = *tag->index, end = tag->indexEnd;
-        const int shown = static_cast<int>(*tag->width);
-        if (index >= figures.size() || shown < 1) continue;
-        const double own = figureViewBox(figures[index]).width();
-        const int percent = static_cast<int>(std::ceil(textScale * own / shown * 100.0 - 0.5));
-        const bool narrower = own > shown, enlarged = own > 0 && percent > 100;
-        if (!narrower && !enlarged) continue;
-        out.append(richText, done, end - done);
-        out += "?";
-        if (enlarged) out += "k=" + std::to_string(percent) + (narrower ? "&" : "");
-        if (narrower) out += "w=" + std::to_string(shown);
-        done = end;
-    }
-    out.append(richText, done, std::string::npos);
-    return out;
-}
-
-// The sheet's rich text for the screen: any thread.
-std::string screenRichText(const fl::SheetText& text, const RichTextState& state,
-                           const std::vector<std::string>& figures, double textScale, const Palette& palette)
-{
-    const std::string richText = sheetRichText(text, state);
-    return withThemeTag(themedColours(withLabelScales(richText, figures, textScale), palette), palette);
-}
 
 // A link target from its QUrl when the written one is not known: decoded once, so that what
 // the URL encoded ("|" as "%7C", a space as "%20", "%" as "%25") reads as written.
@@ -242,19 +44,8 @@ QString writtenLinkTarget(const QUrl& url)
 
 }  // namespace
 
-int figureLabelPercent(const QUrl& name)
-{
-    const int percent = QUrlQuery(name).queryItemValue(QStringLiteral("k")).toInt();
-    return percent > 100 ? std::min(percent, 400) : 100;
-}
-
-int figureShownWidth(const QUrl& name)
-{
-    const int width = QUrlQuery(name).queryItemValue(QStringLiteral("w")).toInt();
-    return width > 0 ? std::min(width, 20000) : 0;
-}
-
-SheetView::SheetView(QWidget* parent) : QTextBrowser(parent)
+SheetView::SheetView(QWidget* parent)
+    : QTextBrowser(parent), slices_([this](const QString& piece) { return drawingAheadIn(piece); })
 {
     setReadOnly(true);
     setOpenLinks(false);
@@ -296,7 +87,7 @@ void SheetView::setSheet(const Sheet& sheet)
     maths_ = sheet.maths;
     widestFigure_ = sheet.widestFigure();
     imageCache_.clear();
-    paintingFigures_.clear();  // a figure of the old sheet must not be taken for one of the new
+    layoutFigures_.clear();  // a figure of the old sheet must not be taken for one of the new
     shownSteps_ = stepMode_ ? text_.leadingGivenSteps() : 0;
     render();
     emit contentChanged();
@@ -319,7 +110,7 @@ void SheetView::renderMeasuringFirst(bool blankFigures)
         return;
     }
     renderPending_ = false;
-    figureLayerCache().clear();
+    dropKeptFigureLayers();
     lastRenderWidth_ = viewport()->width();
     figureShrink_ = 0;
     narrowTables_.clear();
@@ -353,25 +144,6 @@ void SheetView::fitWholeSheet()
     tablesChecked_ = true;
     narrowTables_ = tablesSplittingWords(*document(), tablePlaces_);
     if (!narrowTables_.empty()) renderAgain();
-}
-
-// What a render sets the document from, worked out from the rich text: on any thread.
-struct SheetView::RenderedText {
-    std::string richText;
-    DataTablePlaces places;
-    std::string css;  // the rules the sheet can use
-    std::optional<CardPieces> cut;
-};
-
-SheetView::RenderedText SheetView::renderedTextOf(std::string richText, const std::string& documentCss, bool cut)
-{
-    RenderedText out;
-    out.places = dataTablePlaces(richText);
-    // Only the rules the sheet can use: each element is matched against fewer of them.
-    out.css = cssUsedBy(documentCss, richText);
-    if (cut) out.cut = cardPiecesOf(richText);
-    out.richText = std::move(richText);
-    return out;
 }
 
 // A sheet grown in slices is rendered again, narrower, once it is whole, and in slices again: its
@@ -482,33 +254,6 @@ void SheetView::setHtmlWith(const QString& html, const QString& css)
 
 namespace {
 
-// The card as a frame of the document: drawn as the card's table is, but laid out like the
-// document itself, so that what is added at its end is laid out alone.
-QTextFrameFormat cardFrameFormat(const CardLook& look)
-{
-    QTextFrameFormat format;
-    format.setBorder(look.border);
-    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    format.setBorderBrush(QColor(toQ(look.line)));
-    format.setBackground(QColor(toQ(look.paper)));
-    // The table draws its collapsed border a pixel inside its box, and its cell's content 1,5 px
-    // further in than border and padding.
-    format.setPadding(look.padding + 0.5);
-    format.setMargin(1);
-    format.setTopMargin(look.topMargin + 1);
-    format.setBottomMargin(look.bottomMargin + 1);
-    return format;
-}
-
-// An empty line beside a table takes no room; beside a frame it would.
-void hideIfEmpty(QTextDocument* document, const QTextBlock& block)
-{
-    if (!block.isValid() || block.length() != 1) return;
-    QTextBlock hidden = block;
-    hidden.setVisible(false);
-    document->markContentsDirty(block.position(), block.length());
-}
-
 constexpr int kSliceMs = 12;                  // the most one slice works before the event loop has its turn
 constexpr qsizetype kFirstSliceChars = 4000;  // of HTML: some 10 ms of a circuit sheet's steps
 // The most one slice takes: after a few quick slices the next could be many times the first, and
@@ -529,111 +274,29 @@ void SheetView::growFromStart(const CardPieces& cut, const QString& css)
     // The pieces are read with it; it goes once the last one is in.
     document()->setDefaultStyleSheet(css);
     setHtml(toQ(cut.before));
-    QTextCursor end(document());
-    end.movePosition(QTextCursor::End);
-    card_ = end.insertFrame(cardFrameFormat(cut.look));
-    cardOpening_ = toQ(cut.opening);
-    cardClosing_ = toQ(cut.closing);
-    hideIfEmpty(document(), card_->firstCursorPosition().block().previous());
-    hideIfEmpty(document(), document()->lastBlock());
-    pieces_.clear();
-    for (const std::string& piece : cut.pieces) pieces_.push_back(toQ(piece));
-    nextPiece_ = 0;
+    slices_.start(*document(), cut);
     const qreal width = std::max(viewport()->width(), 200);
     if (document()->textWidth() != width) document()->setTextWidth(width);
     // Laid out at once: what the page shows of the view, and at least the window's height, which
     // is what shows once the page has scrolled to the view's top.
     const QRect seen = visibleRegion().boundingRect();
     const qreal wanted = std::max(window()->height(), seen.isEmpty() ? 0 : seen.bottom() + 1);
-    while (!documentWhole() && document()->size().height() < wanted) appendPieces(0);
-    aheadSources_ = background_ ? figureSourcesOf(cut.pieces, nextPiece_) : std::vector<QString>();
+    while (!documentWhole() && document()->size().height() < wanted) slices_.appendPieces(0);
+    aheadSources_ = background_ ? figureSourcesOf(cut.pieces, slices_.piecesTaken()) : std::vector<QString>();
     nextAhead_ = 0;
     sliceChars_ = kFirstSliceChars;
     viewport()->update();  // the paint is asked for before the first slice is queued
     queueSlice(true);
 }
 
-// Adds the next pieces, together up to about chars characters and at least one, in one
-// insertion: Qt goes through the whole document's frames once for each.
-void SheetView::appendPieces(qsizetype chars)
+// The next slice's pieces read on the background work, as a long table held the window's thread
+// 25–45 ms to read on a 100-part circuit. The slice is queued once they are read.
+void SheetView::readPiecesAhead()
 {
-    readPieces(chars);
-    insertReadPieces();
-}
-
-namespace {
-
-// The content of the card's cell in html read on its own (the card's opening, pieces, its
-// closing), read as the view's own document would: so it takes what it inherits in the card (the
-// table's text size, the cell's paper). Any thread: the import loads no image.
-QTextDocumentFragment readCardContent(const QString& html, const QString& css, const QFont& font)
-{
-    QTextDocument piece;
-    piece.setUndoRedoEnabled(false);
-    piece.setDefaultStyleSheet(css);
-    piece.setDefaultFont(font);
-    piece.setHtml(html);
-    const QList<QTextFrame*> frames = piece.rootFrame()->childFrames();
-    auto* table = frames.isEmpty() ? nullptr : qobject_cast<QTextTable*>(frames.first());
-    if (!table) return QTextDocumentFragment();
-    QTextCursor content = table->cellAt(0, 0).firstCursorPosition();
-    content.setPosition(table->cellAt(0, 0).lastCursorPosition().position(), QTextCursor::KeepAnchor);
-    return QTextDocumentFragment(content);
-}
-
-}  // namespace
-
-// The next pieces, together up to about chars characters and at least one, in the card's html.
-QString SheetView::takeBatch(qsizetype chars)
-{
-    QString batch = pieces_[nextPiece_++];
-    while (nextPiece_ < pieces_.size() && batch.size() + pieces_[nextPiece_].size() <= chars &&
-           !drawingAheadIn(pieces_[nextPiece_]))
-        batch += pieces_[nextPiece_++];
-    return cardOpening_ + batch + cardClosing_;
-}
-
-// Reads the next pieces, together up to about chars characters and at least one, for the next
-// insertion.
-void SheetView::readPieces(qsizetype chars)
-{
-    readBatch_ = readCardContent(takeBatch(chars), document()->defaultStyleSheet(), document()->defaultFont());
-    batchRead_ = true;
-}
-
-// The same on the background work: a long table held the window's thread 25–45 ms to read on a
-// 100-part circuit. The slice is queued once it is read.
-void SheetView::readPiecesAhead(qsizetype chars)
-{
-    auto read = std::make_shared<QTextDocumentFragment>();
-    BackgroundWork& work = *background_;
-    readingBatch_ = true;
-    work.run(
-        this,
-        [&work, read, html = takeBatch(chars), css = document()->defaultStyleSheet(),
-         font = document()->defaultFont()] {
-            if (!work.stopRequested()) *read = readCardContent(html, css, font);
-        },
-        [this, read, generation = renderGeneration_] {
-            if (generation != renderGeneration_) return;
-            readingBatch_ = false;
-            readBatch_ = *read;
-            batchRead_ = true;
-            readMs_ = 0;  // none of the window's thread
-            queueSlice(false);
-        });
-}
-
-void SheetView::insertReadPieces()
-{
-    card_->lastCursorPosition().insertFragment(readBatch_);
-    readBatch_ = QTextDocumentFragment();
-    batchRead_ = false;
-    if (documentWhole()) {
-        pieces_.clear();
-        nextPiece_ = 0;
-        document()->setDefaultStyleSheet(QString());
-    }
+    slices_.readPiecesAhead(sliceChars_, *background_, this, [this] {
+        readMs_ = 0;  // none of the window's thread
+        queueSlice(false);
+    });
 }
 
 namespace {
@@ -710,7 +373,7 @@ void SheetView::runSlice(bool first)
         showWrittenWhenDrawn();
         return;
     }
-    if (!card_ || isComplete() || readingBatch_) return;  // a read's end queues the slice
+    if (!slices_.started() || isComplete() || slices_.reading()) return;  // a read's end queues the slice
     // Behind the start's paint; the slices begin a turn later, once the pass that paints is over.
     if (first) {
         queueSlice(false);
@@ -722,16 +385,16 @@ void SheetView::runSlice(bool first)
     }
     QElapsedTimer spent;
     spent.start();
-    if (!batchRead_) {
-        if (drawingAheadIn(pieces_[nextPiece_])) {
+    if (!slices_.batchRead()) {
+        if (drawingAheadIn(slices_.nextPiece())) {
             waitingForFigure_ = true;  // the figure's drawing queues the slice once it is done
             return;
         }
         if (background_) {
-            readPiecesAhead(sliceChars_);
+            readPiecesAhead();
             return;
         }
-        readPieces(sliceChars_);
+        slices_.readPieces(sliceChars_);
         readMs_ = spent.restart();
         // A long table is laid out about as long as it is read: after a long read the insertion
         // waits for the next turn, so that a turn holds one of the two.
@@ -740,7 +403,7 @@ void SheetView::runSlice(bool first)
             return;
         }
     }
-    insertReadPieces();
+    slices_.insertReadPieces();
     fitHeight();
     // The next slice takes as much as this one's time says fits in kSliceMs, never less than
     // the first: each insertion goes through the whole document, and on a busy machine ever
@@ -752,8 +415,8 @@ void SheetView::runSlice(bool first)
         // A turn of its own: the check goes through the whole document.
         fitQueued_ = true;
         queueSlice(false);
-    } else if (background_ && !drawingAheadIn(pieces_[nextPiece_]))
-        readPiecesAhead(sliceChars_);  // read while this insertion is painted
+    } else if (background_ && !drawingAheadIn(slices_.nextPiece()))
+        readPiecesAhead();  // read while this insertion is painted
     else
         queueSlice(false);
 }
@@ -776,7 +439,7 @@ bool SheetView::prepareFiguresAhead()
         const std::string& svg = figures_[static_cast<std::size_t>(index)];
         const int percent = figureLabelPercent(QUrl(name)), width = figureShownWidth(QUrl(name));
         const FigureKey key = figureKeyOf(svg, palette, ratio, percent, width);
-        if (figureImages().contains(key)) continue;
+        if (hasFigureImage(key)) continue;
         FigureLayers layers = themedFigureLayers(svg, palette, percent, true);
         if (!rasterOnly(layers)) continue;  // drawn by its slice
         drawingAhead_.insert(name);
@@ -788,7 +451,7 @@ bool SheetView::prepareFiguresAhead()
                 if (!work.stopRequested()) *image = drawnFigure(layers, ratio, Qt::transparent, width);
             },
             [this, image, key, name, generation = renderGeneration_] {
-                if (!image->isNull() && !figureImages().contains(key)) keepFigureImage(key, *image);
+                if (!image->isNull() && !hasFigureImage(key)) keepFigureImage(key, *image);
                 if (generation != renderGeneration_) return;
                 drawingAhead_.erase(name);
                 if (waitingForFigure_) {
@@ -811,12 +474,7 @@ bool SheetView::drawingAheadIn(const QString& piece) const
 void SheetView::dropPendingSlices()
 {
     ++renderGeneration_;
-    pieces_.clear();
-    nextPiece_ = 0;
-    card_ = nullptr;
-    readBatch_ = QTextDocumentFragment();
-    batchRead_ = false;
-    readingBatch_ = false;
+    slices_.clear();
     aheadSources_.clear();
     nextAhead_ = 0;
     drawingAhead_.clear();
@@ -845,7 +503,7 @@ void SheetView::clear()
     tablePlaces_ = {};
     narrowTables_.clear();
     imageCache_.clear();
-    paintingFigures_.clear();
+    layoutFigures_.clear();
     renderPending_ = false;
     dropPendingSlices();
     setDocumentLater();
@@ -968,106 +626,27 @@ void SheetView::changeEvent(QEvent* event)
     });
 }
 
-QImage sheetImage(const std::vector<std::string>& figures, const std::vector<std::shared_ptr<const fl::Node>>& maths,
-                  const QString& name, double ratio)
-{
-    const bool figure = name.startsWith(QLatin1String("f:"));
-    if (!figure && !name.startsWith(QLatin1String("m:"))) return QImage();
-    const int index = imageIndexOf(name);
-    if (index < 0) return QImage();
-    const auto at = static_cast<std::size_t>(index);
-    if (figure)
-        return at < figures.size() ? themedFigureImage(figures[at], currentPalette(), ratio,
-                                                       figureLabelPercent(QUrl(name)), figureShownWidth(QUrl(name)))
-                                   : QImage();
-    return at < maths.size() ? formulaImage(maths[at], qcolor(currentPalette().text), ratio) : QImage();
-}
-
-namespace {
-
-// The first screen's paint waits for its figure: it is painted in bands at once, one for each core
-// the window's thread leaves, at most three (a band draws the drawing again, clipped).
-int figureBands()
-{
-    static const int bands = std::clamp(QThread::idealThreadCount() - 1, 1, 3);
-    return bands;
-}
-
-}  // namespace
-
-struct SheetView::PaintingFigure {
-    QUrl url;
-    QImage blank;
-    std::shared_ptr<FigureRaster> raster;
-    std::function<void(const QImage&)> keep;  // in the images every view shares
-};
-
 // A figure the layout asks for that is not drawn yet is painted on the background work, so that
-// the layout goes on meanwhile: it is handed a blank of the figure's size, and the figure takes its
-// place before any paint shows it. Only the outlines of its texts are made here, as fonts must be.
-// Nothing when the view has no background work or the figure is drawn or drawn here already.
+// the layout goes on meanwhile (LayoutFigures). Nothing when the view has no background work or
+// the figure is drawn or drawn here already.
 std::optional<QImage> SheetView::paintFigureForLayout(const QUrl& name)
 {
     const QString source = name.toString();
     if (!background_ || !source.startsWith(QLatin1String("f:"))) return std::nullopt;
-    if (const auto it = paintingFigures_.find(source); it != paintingFigures_.end()) {
-        if (!it->second->raster->done()) return it->second->blank;
+    if (layoutFigures_.has(source)) {
+        if (std::optional<QImage> blank = layoutFigures_.blankWhilePainting(source)) return blank;
         installPaintedFigures(false);
         return imageCache_[source];
     }
-    const int index = imageIndexOf(source);
-    if (index < 0 || index >= static_cast<int>(figures_.size())) return std::nullopt;
-    const std::string& svg = figures_[static_cast<std::size_t>(index)];
-    const Palette& palette = currentPalette();
-    const qreal ratio = devicePixelRatioF();
-    const int percent = figureLabelPercent(name), width = figureShownWidth(name);
-    const FigureKey key = figureKeyOf(svg, palette, ratio, percent, width);
-    if (figureImages().contains(key)) return std::nullopt;
-    FigureLayers layers = themedFigureLayers(svg, palette, percent, false);
-    QImage blank = blankLikeDrawnFigure(layers, ratio, width);
-    if (!rasterOnly(layers) || blank.isNull()) {
-        keepFigureImage(key, drawnFigure(layers, ratio, Qt::transparent, width));
-        return std::nullopt;
-    }
-    auto figure = std::make_shared<PaintingFigure>();
-    figure->url = name;
-    figure->blank = std::move(blank);
-    figure->raster = std::make_shared<FigureRaster>(std::move(layers), ratio, width, figureBands());
-    figure->keep = [key](const QImage& image) {
-        if (!image.isNull() && !figureImages().contains(key)) keepFigureImage(key, image);
-    };
-    paintingFigures_[source] = figure;
-    BackgroundWork& work = *background_;
-    for (int band = 0; band < figure->raster->bands(); ++band)
-        work.run(
-            this,
-            [&work, raster = figure->raster] {
-                if (!work.stopRequested()) raster->paint();
-            },
-            [this] { installPaintedFigures(false); });
-    return figure->blank;
+    return layoutFigures_.paint(name, figures_, devicePixelRatioF(), *background_, this,
+                                [this] { installPaintedFigures(false); });
 }
 
 // Each figure painted for the layout goes into the document in place of its blank, the same size,
-// so nothing is laid out again; waiting, those still being painted too (a paint must not show a
-// blank), else only those done. The document keeps it under its name whatever it is set to next:
-// replaceInstalledFigures puts the right image there before each render.
+// so nothing is laid out again; waiting, those still being painted too, else only those done.
 void SheetView::installPaintedFigures(bool waiting)
 {
-    for (auto it = paintingFigures_.begin(); it != paintingFigures_.end();) {
-        const PaintingFigure& figure = *it->second;
-        if (!waiting && !figure.raster->done()) {
-            ++it;
-            continue;
-        }
-        const QImage image = figure.raster->image();
-        figure.keep(image);
-        imageCache_[it->first] = image;
-        document()->addResource(QTextDocument::ImageResource, figure.url, image);
-        if (std::find(installedFigures_.begin(), installedFigures_.end(), figure.url) == installedFigures_.end())
-            installedFigures_.push_back(figure.url);
-        it = paintingFigures_.erase(it);
-    }
+    layoutFigures_.install(*document(), imageCache_, waiting);
 }
 
 // A figure put into the document takes the place of what the document would load for its name, on
@@ -1075,25 +654,8 @@ void SheetView::installPaintedFigures(bool waiting)
 // new sheet, or the same in other colours, never shows a figure painted for the one before.
 void SheetView::replaceInstalledFigures()
 {
-    for (const QUrl& url : std::exchange(installedFigures_, {}))
-        document()->addResource(QTextDocument::ImageResource, url, loadResource(QTextDocument::ImageResource, url));
-}
-
-// A blank as wide as the figure behind an "f:" source shown narrowed ("w="), in its proportions
-// and small: the tag names that width, which the layout takes. Null for any other.
-std::optional<QImage> SheetView::figureBlank(const QUrl& name) const
-{
-    const int width = figureShownWidth(name);
-    const int index = imageIndexOf(name.toString());
-    if (width < 1 || index < 0 || index >= static_cast<int>(figures_.size())) return std::nullopt;
-    const QSize own = figureOwnSize(figures_[static_cast<std::size_t>(index)]);
-    if (own.isEmpty()) return std::nullopt;
-    constexpr int kBlankWidth = 32;
-    QImage blank(kBlankWidth,
-                 std::max(1, static_cast<int>(std::lround(double(kBlankWidth) * own.height() / own.width()))),
-                 QImage::Format_ARGB32_Premultiplied);
-    blank.fill(Qt::transparent);
-    return blank;
+    layoutFigures_.replaceInstalled(
+        *document(), [this](const QUrl& url) { return loadResource(QTextDocument::ImageResource, url); });
 }
 
 QVariant SheetView::loadResource(int type, const QUrl& name)
@@ -1103,7 +665,7 @@ QVariant SheetView::loadResource(int type, const QUrl& name)
         !(key.startsWith(QLatin1String("f:")) || key.startsWith(QLatin1String("m:"))))
         return QVariant();
     if (blankFigures_ && key.startsWith(QLatin1String("f:")))
-        if (std::optional<QImage> blank = figureBlank(name)) {
+        if (std::optional<QImage> blank = figureBlank(figures_, name)) {
             ++blanksGiven_;
             return *blank;
         }

@@ -8,11 +8,8 @@
 // PDF does on its page.
 
 #include <QImage>
-#include <QPointer>
 #include <QRectF>
 #include <QTextBrowser>
-#include <QTextDocumentFragment>
-#include <QTextFrame>
 #include <QUrl>
 #include <map>
 #include <memory>
@@ -22,22 +19,15 @@
 #include <vector>
 
 #include "widgets/sheet.h"
+#include "widgets/sheet_figures.h"
+#include "widgets/sheet_layout_figures.h"
 #include "widgets/sheet_markup.h"
+#include "widgets/sheet_screen_text.h"
+#include "widgets/sheet_slices.h"
 
 namespace app {
 
 class BackgroundWork;
-
-// The picture behind a sheet's "f:" or "m:" image source, at ratio image pixels per logical
-// pixel; figures come from the drawn images every view shares. Null for any other name.
-QImage sheetImage(const std::vector<std::string>& figures, const std::vector<std::shared_ptr<const fl::Node>>& maths,
-                  const QString& name, double ratio);
-
-// How much larger than their own size the labels of the figure behind an "f:" source are drawn,
-// in percent (100 when not at all).
-int figureLabelPercent(const QUrl& name);
-// The width the figure behind an "f:" source is shown at, when narrower than its own; else 0.
-int figureShownWidth(const QUrl& name);
 
 class SheetView : public QTextBrowser {
     Q_OBJECT
@@ -121,15 +111,12 @@ protected:
     virtual qreal shownHeight() const;
 
 private:
-    struct RenderedText;
-    bool documentWhole() const { return nextPiece_ >= pieces_.size() && !batchRead_ && !readingBatch_; }
+    bool documentWhole() const { return slices_.whole(); }
     RichTextState richTextState() const;
     std::string richTextOfSheet() const;
-    static RenderedText renderedTextOf(std::string richText, const std::string& documentCss, bool cut);
     void renderKeepingScroll();
     // render, the first layout with blank figures where only their widths count.
     void renderMeasuringFirst(bool blankFigures);
-    std::optional<QImage> figureBlank(const QUrl& name) const;
     void notePalette();
     void renderHtml();
     void showRendered(RenderedText rendered);
@@ -141,11 +128,7 @@ private:
     void fitWholeSheet();
     void setHtmlWith(const QString& html, const QString& css);
     void growFromStart(const CardPieces& cut, const QString& css);
-    void appendPieces(qsizetype chars);
-    QString takeBatch(qsizetype chars);
-    void readPiecesAhead(qsizetype chars);
-    void readPieces(qsizetype chars);
-    void insertReadPieces();
+    void readPiecesAhead();
     bool prepareFiguresAhead();
     bool drawingAheadIn(const QString& piece) const;
     std::optional<QImage> paintFigureForLayout(const QUrl& name);
@@ -183,17 +166,10 @@ private:
     std::vector<int> narrowTables_;  // data tables written narrow, as they split words at full width
     bool tablesChecked_ = false;     // for splitting words, since the last render
     bool growsInSlices_ = false;
-    int renderGeneration_ = 0;         // a slice queued for an older render does nothing
-    std::vector<QString> pieces_;      // of the sheet being shown in slices
-    std::size_t nextPiece_ = 0;        // the first piece not yet in the document
-    qsizetype sliceChars_ = 0;         // of HTML the next slice adds
-    QTextDocumentFragment readBatch_;  // pieces read, to be added by the next slice
-    bool batchRead_ = false;
-    bool readingBatch_ = false;  // on the background work
-    qint64 readMs_ = 0;          // it took to read them
-    QPointer<QTextFrame> card_;  // the sheet's card, where the pieces go
-    QString cardOpening_;        // each piece is read inside these
-    QString cardClosing_;
+    int renderGeneration_ = 0;  // a slice queued for an older render does nothing
+    SheetSlices slices_;        // of the sheet being shown in slices
+    qsizetype sliceChars_ = 0;  // of HTML the next slice adds
+    qint64 readMs_ = 0;         // it took to read the pieces it adds
     BackgroundWork* background_ = nullptr;
     std::vector<QString> aheadSources_;  // figure sources of the pieces to come, to be drawn ahead
     std::size_t nextAhead_ = 0;
@@ -202,9 +178,7 @@ private:
     bool fitQueued_ = false;                     // the whole sheet's check for a narrower rendering, a turn later
     bool writingText_ = false;                   // a narrower rendering's text, on the background work
     std::unique_ptr<RenderedText> writtenText_;  // shown once its figures are drawn
-    struct PaintingFigure;
-    std::map<QString, std::shared_ptr<PaintingFigure>> paintingFigures_;  // laid out blank, being painted
-    std::vector<QUrl> installedFigures_;  // painted ones the document was given with addResource
+    LayoutFigures layoutFigures_;                // laid out blank, being painted, or painted into the document
     std::vector<std::unique_ptr<QTextDocument>> droppedDocuments_;  // to be deleted after the next paint
 };
 

@@ -1,10 +1,10 @@
 #include "window/home_page.h"
 
-#include "core/config.h"
 #include "core/html.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/registries.h"
+#include "core/store.h"
 #include "core/strings.h"
 #include "core/symbols.h"
 #include "formulas/formula.h"
@@ -80,7 +80,7 @@ std::string topicName(const std::string& topic)
 std::vector<std::string> recentRoutes()
 {
     std::vector<std::string> routes;
-    const Json stored = setting("recent", Json());
+    const Json stored = dataStore().get("recent", Json());
     if (!stored.isArray()) return routes;
     for (const Json& item : stored.items) {
         if (routes.size() >= 3) break;

@@ -1,7 +1,7 @@
 #include "window/notices.h"
 
-#include "core/config.h"
 #include "core/qt_convert.h"
+#include "core/store.h"
 #include "core/strings.h"
 #include "formulas/catalogue.h"
 #include "school/sync_run.h"
@@ -31,7 +31,7 @@ std::string joinedTitles(const std::vector<std::string>& titles)
 // anything but an array starts afresh.
 void rememberSeen(const std::string& key)
 {
-    const Json seen = setting(kSeenKey, Json());
+    const Json seen = dataStore().get(kSeenKey, Json());
     std::vector<std::string> keys;
     if (seen.isArray())
         for (const Json& item : seen.items)
@@ -40,7 +40,7 @@ void rememberSeen(const std::string& key)
     Json kept = Json::parse("[]");
     for (std::size_t i = keys.size() > kMaxSeenNotices ? keys.size() - kMaxSeenNotices : 0; i < keys.size(); ++i)
         kept.arr().push_back(Json(keys[i]));
-    setSetting(kSeenKey, kept);
+    dataStore().put(kSeenKey, kept);
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ QString describeTeacherChanges(const std::set<std::string>& before, const std::s
 bool noticeSeen(const QString& key)
 {
     if (key.isEmpty()) return false;
-    const Json seen = setting(kSeenKey, Json());
+    const Json seen = dataStore().get(kSeenKey, Json());
     if (!seen.isArray()) return false;
     const std::string wanted = toStd(key);
     for (const Json& item : seen.items)

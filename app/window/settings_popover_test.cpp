@@ -62,16 +62,17 @@ QStringList controlsInOrder(app::SettingsPopover& popover)
 
 // Every setting with a label is a control of the popover, in table order, showing its label and
 // tool tip; changing it as a user does stores the new value and reports that setting once. The
-// others are not in the popover.
+// others are not in the popover. A row added to the table is held to the same without a word here.
 TEST_F(PopoverTest, EachLabelledSettingIsAControlThatStoresAndReportsItsValue)
 {
     using app::SettingId;
-    struct Row {
+    // The words the popover shows for its settings.
+    struct Words {
         SettingId id;
         const char* label;
         const char* toolTip;
     };
-    const Row rows[] = {
+    const Words words[] = {
         {SettingId::stepMode, "Vis ét trin ad gangen", "Skjuler facit og de næste trin, til du selv har prøvet"},
         {SettingId::rounding, "Afrunding",
          "Præcis = 5 betydende cifre. Som formelsamlingen = 2 decimaler (3 cifre for tal under 1)."},
@@ -79,34 +80,44 @@ TEST_F(PopoverTest, EachLabelledSettingIsAControlThatStoresAndReportsItsValue)
         {SettingId::textScale, "Tekststørrelse", "Størrelsen på al tekst – til små skærme og projektor"},
         {SettingId::theme, "Tema", "Automatisk følger det lyse eller mørke tema, du har valgt i systemet"},
     };
-    QStringList shown;
-    for (const Row& row : rows) shown << QString::fromUtf8(app::settingOf(row.id).key);
+    for (const Words& row : words) {
+        const app::Setting& setting = app::settingOf(row.id);
+        SCOPED_TRACE(setting.key);
+        ASSERT_NE(setting.label, nullptr);
+        EXPECT_STREQ(setting.label, row.label);
+        EXPECT_STREQ(setting.toolTip, row.toolTip);
+    }
+    for (const SettingId id : {SettingId::successSound, SettingId::telemetry, SettingId::welcomeSeen})
+        EXPECT_EQ(app::settingOf(id).label, nullptr) << app::settingOf(id).key;
+
     QStringList labelled;
     for (const app::Setting& setting : app::allSettings())
         if (setting.label) labelled << QString::fromUtf8(setting.key);
-    EXPECT_EQ(labelled, shown);
 
-    for (const Row& row : rows) {
-        const app::Setting& setting = app::settingOf(row.id);
+    for (const app::Setting& setting : app::allSettings()) {
+        if (!setting.label) continue;
         SCOPED_TRACE(setting.key);
         app::SettingsPopover popover(nullptr);
-        EXPECT_EQ(controlsInOrder(popover), shown);
+        EXPECT_EQ(controlsInOrder(popover), labelled);
         Reports reports(popover);
         app::Json expected;
-        if (QCheckBox* box = app::test::settingBox(&popover, row.id)) {
-            EXPECT_EQ(box->text(), QString::fromUtf8(row.label));
-            EXPECT_EQ(box->toolTip(), QString::fromUtf8(row.toolTip));
+        if (QCheckBox* box = app::test::settingBox(&popover, setting.id)) {
+            EXPECT_TRUE(setting.choices.empty());
+            EXPECT_EQ(box->text(), QString::fromUtf8(setting.label));
+            EXPECT_EQ(box->toolTip(), QString::fromUtf8(setting.toolTip));
             expected = app::Json(!box->isChecked());
             QTest::mouseClick(box, Qt::LeftButton);
         } else {
-            QComboBox* list = app::test::settingList(&popover, row.id);
+            QComboBox* list = app::test::settingList(&popover, setting.id);
             ASSERT_NE(list, nullptr);
-            EXPECT_EQ(list->toolTip(), QString::fromUtf8(row.toolTip));
+            EXPECT_EQ(list->toolTip(), QString::fromUtf8(setting.toolTip));
             bool labelShown = false;
             for (const QLabel* label : popover.findChildren<QLabel*>())
-                labelShown = labelShown || label->text() == QString::fromUtf8(row.label);
+                labelShown = labelShown || label->text() == QString::fromUtf8(setting.label);
             EXPECT_TRUE(labelShown);
             ASSERT_EQ(list->count(), static_cast<int>(setting.choices.size()));
+            for (int i = 0; i < list->count(); ++i)
+                EXPECT_EQ(list->itemText(i), QString::fromUtf8(setting.choices[static_cast<std::size_t>(i)].label));
             const int next = (list->currentIndex() + 1) % list->count();
             expected = setting.choices[static_cast<std::size_t>(next)].value;
             list->setFocus();
@@ -114,13 +125,15 @@ TEST_F(PopoverTest, EachLabelledSettingIsAControlThatStoresAndReportsItsValue)
             EXPECT_EQ(list->currentIndex(), next);
         }
         EXPECT_EQ(stored(setting.key).dump(0), expected.dump(0));
-        EXPECT_EQ(reports.ids, std::vector<SettingId>({row.id}));
+        EXPECT_EQ(reports.ids, std::vector<SettingId>({setting.id}));
     }
 
     app::SettingsPopover popover(nullptr);
-    for (const SettingId id : {SettingId::successSound, SettingId::telemetry, SettingId::welcomeSeen})
-        EXPECT_EQ(popover.findChild<QWidget*>(QString::fromUtf8(app::settingOf(id).key)), nullptr)
-            << app::settingOf(id).key;
+    for (const app::Setting& setting : app::allSettings()) {
+        if (!setting.label) {
+            EXPECT_EQ(popover.findChild<QWidget*>(QString::fromUtf8(setting.key)), nullptr) << setting.key;
+        }
+    }
 }
 
 // The three modes are all in the list with the current one shown; choosing one stores it and

@@ -1,10 +1,10 @@
 #include "reference/pages/minform_page.h"
 
-#include "core/config.h"
 #include "core/html.h"
 #include "core/json.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
+#include "core/store.h"
 #include "core/strings.h"
 #include "core/symbols.h"
 #include "formulas/formula.h"
@@ -233,13 +233,13 @@ Page* MinformPage::make(PageHost* host)
 
 void MinformPage::readStoredChoice()
 {
-    const Json stored = setting("minform", Json());
+    const Json stored = dataStore().get("minform", Json());
     if (stored.isNull()) {
         selection.insert(defaultMinformIds().begin(), defaultMinformIds().end());
     } else if (stored.isArray()) {
         for (const Json& item : stored.items) selection.insert(item.isString() ? item.text : std::string());
     }
-    const Json options = setting("minform_opt", Json());
+    const Json options = dataStore().get("minform_opt", Json());
     if (!options.isNull()) {
         showForms = options.get("forms").boolOr(true);
         showLegend = options.get("legend").boolOr(true);
@@ -455,11 +455,11 @@ void MinformPage::draw()
     Json ids = Json();
     ids.arr();
     for (const std::string& id : selection) ids.arr().push_back(Json(id));
-    setSetting("minform", ids);
+    dataStore().put("minform", ids);
     Json options = Json::object();
     options["forms"] = Json(showForms);
     options["legend"] = Json(showLegend);
-    setSetting("minform_opt", options);
+    dataStore().put("minform_opt", options);
     resultArea->show([selection = selection, forms = showForms, legend = showLegend] {
         return minformSheetHtml(selection, forms, legend);
     });

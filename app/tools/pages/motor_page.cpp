@@ -131,6 +131,7 @@ void MotorPage::buildForm()
             auto* field = new ValueField(id, f.label, f.unit, text, formBox);
             field->setObjectName(QStringLiteral("formField"));
             field->readsUnit = true;
+            field->percentAs = f.percent;
             field->updateInterpretation();
             formLayout->addWidget(field);
             fields.push_back(field);

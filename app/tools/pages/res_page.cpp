@@ -31,7 +31,7 @@ ResPage::ResPage(PageHost* host)
 fl::ToolOut ResPage::compute()
 {
     const bool series = typeChoice->currentData().toString() == QStringLiteral("s");
-    return fl::resSolve(toStd(valuesField->text()), toStd(card()->field(QStringLiteral("U"))->text()), series);
+    return fl::resSolve(fieldValues(card()), series);
 }
 
 }  // namespace app

@@ -281,7 +281,7 @@ protected:
              [this]() -> app::Page& { return make<app::ResPage>(); },
              fl::resFields,
              {},
-             [](const Fields& f, app::Page&) { return fl::resSolve(f.at("R"), f.at("U"), true); },
+             [](const Fields& f, app::Page&) { return fl::resSolve(f, true); },
              {{{"R", "12 24 8"}, {"U", "12 V"}},
               {{"R", "2,5 Ω; 4,7 kΩ"}, {"U", "0,012 kV"}},
               {{"R", "12 24 8"}, {"U", "12 A"}}}},

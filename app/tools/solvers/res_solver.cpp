@@ -357,7 +357,7 @@ ToolOut solve(const std::vector<double>& resistors, double voltage, bool series)
 
 }  // namespace
 
-ToolOut resSolve(const std::string& values, const std::string& voltage, bool series)
+ToolOut resSolve(const std::map<std::string, std::string>& fields, bool series)
 {
     DescriberScope describer(describeFn({{"Rt", "den samlede modstand"},
                                          {"It", "den samlede strøm"},
@@ -366,16 +366,19 @@ ToolOut resSolve(const std::string& values, const std::string& voltage, bool ser
                                          {"I", "strømmen"},
                                          {"P", "effekten"}}));
     ToolOut out;
-    const TypedList typed = readResistors(values);
+    const auto list = fields.find("R");
+    const TypedList typed = readResistors(list == fields.end() ? std::string() : list->second);
     if (const std::string refusal = listRefusal(typed); !refusal.empty()) {
         out.message = app::htmlMessageBox(refusal, true);
         return out;
     }
     std::vector<double> resistors;
     for (const TypedResistor& r : typed.values) resistors.push_back(r.reading.value);
-    // A blank voltage is none given; 0 V is a given voltage.
-    const ToolInputs u = readFields({{"U", voltage}}, resFields);
-    out.message = refuseTyped(u, {{"U", *fieldOf(resFields, "U").quantity}});
+    // Every other field by its row. A blank voltage is none given; 0 V is a given voltage.
+    std::map<std::string, std::string> others = fields;
+    others.erase("R");
+    const ToolInputs u = readFields(others, resFields);
+    out.message = refuseTyped(u, fieldRanges(resFields));
     if (!out.message.empty()) return out;
     // Values near the largest double can overflow a sum or a power; that is a message, not a crash.
     try {

@@ -36,7 +36,7 @@ TEST(ResSolver, SeriesWithoutVoltageGivesTheTotalOnly)
 {
     DisplaySettingsScope display;
     const fl::SheetImages images;
-    const ToolOut out = resSolve("12 24 8", "", true);
+    const ToolOut out = resSolve({{"R", "12 24 8"}, {"U", ""}}, true);
     ASSERT_TRUE(out.ok) << out.message;
     EXPECT_EQ(out.message, "");
     EXPECT_EQ(out.kind, "");
@@ -57,7 +57,7 @@ TEST(ResSolver, SeriesWithoutVoltageGivesTheTotalOnly)
 TEST(ResSolver, SeriesWithVoltageWorksEveryResistorAndChecks)
 {
     DisplaySettingsScope display;
-    const ToolOut out = resSolve("12 24 8", "12", true);
+    const ToolOut out = resSolve({{"R", "12 24 8"}, {"U", "12"}}, true);
     ASSERT_TRUE(out.ok) << out.message;
     const double it = 12.0 / 44;
     EXPECT_EQ(stepTitles(out.sheet.html()),
@@ -77,7 +77,7 @@ TEST(ResSolver, SeriesWithVoltageWorksEveryResistorAndChecks)
 TEST(ResSolver, ParallelReadsCommasAsDecimalsAndSplitsCurrents)
 {
     DisplaySettingsScope display;
-    const ToolOut out = resSolve("2,5; 4,7k", "10", false);
+    const ToolOut out = resSolve({{"R", "2,5; 4,7k"}, {"U", "10"}}, false);
     ASSERT_TRUE(out.ok) << out.message;
     const double rt = 1 / (1 / 2.5 + 1 / 4700.0);
     EXPECT_NEAR(out.values[0].value, rt, 1e-12);
@@ -94,7 +94,7 @@ TEST(ResSolver, ParallelReadsCommasAsDecimalsAndSplitsCurrents)
 TEST(ResSolver, ZeroVoltsIsAGivenVoltage)
 {
     DisplaySettingsScope display;
-    const ToolOut out = resSolve("10 20", "0", true);
+    const ToolOut out = resSolve({{"R", "10 20"}, {"U", "0"}}, true);
     ASSERT_TRUE(out.ok) << out.message;
     EXPECT_TRUE(has(out.sheet.html(), tableRow("R1", 10, 0, 0)));
     EXPECT_TRUE(has(out.sheet.html(), "Kontrol – Kirchhoffs 2. lov"));
@@ -116,7 +116,7 @@ TEST(ResSolver, AVoltageThatCannotBeUsedIsSaid)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.voltage);
-        const ToolOut out = resSolve("10 20", c.voltage, true);
+        const ToolOut out = resSolve({{"R", "10 20"}, {"U", c.voltage}}, true);
         EXPECT_FALSE(out.ok);
         EXPECT_TRUE(out.sheet.empty() && out.values.empty());
         EXPECT_EQ(out.message.rfind("<div class=\"msg bad\">", 0), 0u);
@@ -125,12 +125,12 @@ TEST(ResSolver, AVoltageThatCannotBeUsedIsSaid)
     // The neighbours: 12 V over 10 Ω + 20 Ω gives 0,4 A, typed with its unit as on the page too.
     for (const char* voltage : {"12", "12 V", "0,012 kV", "12V"}) {
         SCOPED_TRACE(voltage);
-        const ToolOut fine = resSolve("10 20", voltage, true);
+        const ToolOut fine = resSolve({{"R", "10 20"}, {"U", voltage}}, true);
         ASSERT_TRUE(fine.ok) << fine.message;
         EXPECT_TRUE(has(fine.sheet.html(), tableRow("R1", 10, 4, 0.4)));
     }
     // A blank voltage is still none given.
-    const ToolOut none = resSolve("10 20", "  ", true);
+    const ToolOut none = resSolve({{"R", "10 20"}, {"U", "  "}}, true);
     ASSERT_TRUE(none.ok);
     EXPECT_EQ(stepTitles(none.sheet.html()).size(), 1u);
 }
@@ -165,7 +165,7 @@ TEST(ResSolver, BadListsNameTheWrongValue)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);
-        const ToolOut out = resSolve(c.list, "12", true);
+        const ToolOut out = resSolve({{"R", c.list}, {"U", "12"}}, true);
         EXPECT_FALSE(out.ok);
         EXPECT_EQ(out.message.rfind("<div class=\"msg bad\">", 0), 0u);
         EXPECT_EQ(app::readableText(out.message), c.said);
@@ -215,7 +215,7 @@ TEST(ResSolver, DigitGroupsUnderEitherSeparator)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);
         for (const bool series : {true, false}) {
-            const ToolOut out = resSolve(c.list, "12", series);
+            const ToolOut out = resSolve({{"R", c.list}, {"U", "12"}}, series);
             if (c.values.empty()) {
                 EXPECT_FALSE(out.ok);
                 EXPECT_EQ(app::readableText(out.message), c.asked);
@@ -242,7 +242,7 @@ TEST(ResSolver, DigitGroupsUnderEitherSeparator)
 TEST(ResSolver, TokensEndAtBlanksAndSemicolonsOnly)
 {
     DisplaySettingsScope display;
-    const ToolOut out = resSolve("\t1\r\n2\v3\f4;5 ;; 6 ", "", true);
+    const ToolOut out = resSolve({{"R", "\t1\r\n2\v3\f4;5 ;; 6 "}, {"U", ""}}, true);
     ASSERT_TRUE(out.ok) << out.message;
     EXPECT_DOUBLE_EQ(out.values[0].value, 21);
 }
@@ -250,7 +250,7 @@ TEST(ResSolver, TokensEndAtBlanksAndSemicolonsOnly)
 TEST(ResSolver, OverflowIsAMessageNotACrash)
 {
     DisplaySettingsScope display;
-    const ToolOut out = resSolve("1e308 1e308", "", true);
+    const ToolOut out = resSolve({{"R", "1e308 1e308"}, {"U", ""}}, true);
     EXPECT_FALSE(out.ok);
     EXPECT_TRUE(has(out.message, "msg bad"));
     EXPECT_TRUE(has(out.message, "Noget passer ikke – tjek værdierne. <span class=\"crumb\">"));
@@ -261,10 +261,10 @@ TEST(ResSolver, NineResistorsAreNotDrawn)
 {
     DisplaySettingsScope display;
     const fl::SheetImages images;
-    const ToolOut eight = resSolve("1 2 3 4 5 6 7 8", "", false);
+    const ToolOut eight = resSolve({{"R", "1 2 3 4 5 6 7 8"}, {"U", ""}}, false);
     ASSERT_TRUE(eight.ok);
     EXPECT_EQ(count(eight.sheet.html(), "src=\"f:"), 1);
-    const ToolOut nine = resSolve("1 2 3 4 5 6 7 8 9", "", false);
+    const ToolOut nine = resSolve({{"R", "1 2 3 4 5 6 7 8 9"}, {"U", ""}}, false);
     ASSERT_TRUE(nine.ok);
     EXPECT_EQ(count(nine.sheet.html(), "src=\"f:"), 0);
     EXPECT_NEAR(nine.values[0].value, 1 / (1 + 1 / 2. + 1 / 3. + 1 / 4. + 1 / 5. + 1 / 6. + 1 / 7. + 1 / 8. + 1 / 9.),
@@ -274,8 +274,8 @@ TEST(ResSolver, NineResistorsAreNotDrawn)
 TEST(ResSolver, TheDescriberIsRemovedAfterwards)
 {
     DisplaySettingsScope display;
-    resSolve("1 2", "3", true);
-    resSolve("0", "3", true);
+    resSolve({{"R", "1 2"}, {"U", "3"}}, true);
+    resSolve({{"R", "0"}, {"U", "3"}}, true);
     EXPECT_EQ(describe("Rt"), "");
 }
 
@@ -296,12 +296,12 @@ TEST(ResSolver, ValuesInTheListCarryTheirUnit)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);
-        const ToolOut out = resSolve(c.list, "", true);
+        const ToolOut out = resSolve({{"R", c.list}, {"U", ""}}, true);
         ASSERT_TRUE(out.ok) << out.message;
         ASSERT_EQ(out.values.size(), 1u);
         EXPECT_NEAR(out.values[0].value, c.total, 1e-9);
     }
-    const ToolOut refused = resSolve("10 4,7 kV", "", true);
+    const ToolOut refused = resSolve({{"R", "10 4,7 kV"}, {"U", ""}}, true);
     EXPECT_EQ(app::readableText(refused.message), "R2 skal skrives i Ω (du skrev 4,7 kV).");
 }
 

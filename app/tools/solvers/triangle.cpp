@@ -153,10 +153,8 @@ ToolOut triangleSolve(const std::map<std::string, std::string>& fields)
         describeFn({{"a", "den ene katete"}, {"b", "den anden katete"}, {"c", "hypotenusen"}, {"Areal", "arealet"}}));
     ToolOut out;
     const ToolInputs in = readFields(fields, triangleFields);
-    if (!in.unreadable.empty()) {
-        out.message = app::htmlMessageBox(unreadableText(in), true);
-        return out;
-    }
+    out.message = refuseTyped(in, fieldRanges(triangleFields));
+    if (!out.message.empty()) return out;
     // Key order puts the angles before the sides.
     std::vector<std::string> givens;
     int sides = 0;

@@ -1,0 +1,187 @@
+#include "widgets/sheet_figures.h"
+
+#include <QCache>
+#include <QHashFunctions>
+#include <QThread>
+#include <QUrlQuery>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <utility>
+
+#include "core/palette.h"
+#include "core/qt_convert.h"
+#include "widgets/sheet_images.h"
+#include "widgets/sheet_markup.h"
+
+namespace app {
+
+namespace {
+
+// Figure images shared by every view, so a sheet shown again (a rebuild, the next search in a
+// long list) finds its figures drawn. Costed in bytes; beyond the budget the least recently used
+// go. User-interface thread only.
+QCache<FigureKey, QImage>& figureImages()
+{
+    static QCache<FigureKey, QImage> images(qsizetype{48} << 20);
+    return images;
+}
+
+// A figure's layers (figureLayersAsDrawn) do not depend on the width it is drawn at: kept by its
+// SVG, palette and label enlargement, a figure drawn again narrower (a card leaving it less room)
+// is only painted anew. Their texts' outlines took 150–300 ms of the window's thread on a 200-part
+// circuit. They are kept for the renderings of one sheet only: outlines made after the fonts'
+// settings changed can differ by a shade at the glyphs' edges. User-interface thread only.
+struct LayersKey {
+    std::size_t svgHash;
+    std::size_t svgSize;
+    std::size_t paletteHash;
+    int labelPercent;
+    bool operator==(const LayersKey& other) const
+    {
+        return svgHash == other.svgHash && svgSize == other.svgSize && paletteHash == other.paletteHash &&
+               labelPercent == other.labelPercent;
+    }
+};
+
+size_t qHash(const LayersKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.svgHash, key.svgSize, key.paletteHash, key.labelPercent);
+}
+
+QCache<LayersKey, FigureLayers>& figureLayerCache()
+{
+    static QCache<LayersKey, FigureLayers> kept(qsizetype{16} << 20);
+    return kept;
+}
+
+// The figure as the screen shows it: the ink mapped to the palette, drawn at the ratio and the
+// width it is shown at (its own when 0), its labels enlarged by the percentage.
+QImage themedFigureImage(const std::string& svg, const Palette& palette, qreal ratio, int labelPercent, int width)
+{
+    const FigureKey key = figureKeyOf(svg, palette, ratio, labelPercent, width);
+    if (const QImage* image = figureImages().object(key)) return *image;
+    const QImage image = figureImage(themedColours(svg, palette), ratio, Qt::transparent, labelPercent / 100.0, width);
+    keepFigureImage(key, image);
+    return image;
+}
+
+}  // namespace
+
+size_t qHash(const FigureKey& key, size_t seed)
+{
+    return qHashMulti(seed, key.svgHash, key.svgSize, key.paletteHash, key.ratio, key.labelPercent, key.width);
+}
+
+FigureKey figureKeyOf(const std::string& svg, const Palette& palette, qreal ratio, int labelPercent, int width)
+{
+    return FigureKey{std::hash<std::string>{}(svg),
+                     svg.size(),
+                     std::hash<std::string>{}(paletteKey(palette)),
+                     ratio,
+                     labelPercent,
+                     width};
+}
+
+bool hasFigureImage(const FigureKey& key)
+{
+    return figureImages().contains(key);
+}
+
+void keepFigureImage(const FigureKey& key, const QImage& image)
+{
+    figureImages().insert(key, new QImage(image), std::max<qsizetype>(image.sizeInBytes(), 1));
+}
+
+FigureLayers themedFigureLayers(const std::string& svg, const Palette& palette, int labelPercent, bool takeKept)
+{
+    QCache<LayersKey, FigureLayers>& kept = figureLayerCache();
+    const LayersKey key{std::hash<std::string>{}(svg), svg.size(), std::hash<std::string>{}(paletteKey(palette)),
+                        labelPercent};
+    // The kept layers are never drawn themselves: whoever takes them draws a copy of its own.
+    if (const FigureLayers* layers = kept.object(key); layers && takeKept) return ownCopy(*layers);
+    FigureLayers layers = figureLayersAsDrawn(themedColours(svg, palette), labelPercent / 100.0);
+    // An outline's path is small beside the drawing's text; a few hundred bytes each is near enough.
+    const qsizetype cost = static_cast<qsizetype>(layers.drawing.size() + 256 * layers.texts.size());
+    kept.insert(key, new FigureLayers(ownCopy(layers)), std::max<qsizetype>(cost, 1));
+    return layers;
+}
+
+void dropKeptFigureLayers()
+{
+    figureLayerCache().clear();
+}
+
+int imageIndexOf(const QString& name)
+{
+    bool ok = false;
+    const int index = QUrl(name).path().toInt(&ok);
+    return ok ? index : 0;
+}
+
+void addFigureSources(const std::string& html, std::vector<QString>& out, std::set<QString>& seen)
+{
+    for (auto tag = nextFigureSource(html, 0); tag; tag = nextFigureSource(html, tag->at + 1)) {
+        if (tag->sourceEnd == std::string::npos) break;
+        QString name = toQ(html.substr(tag->at + 5, tag->sourceEnd - tag->at - 5));
+        if (seen.insert(name).second) out.push_back(std::move(name));
+    }
+}
+
+std::vector<QString> figureSourcesOf(const std::vector<std::string>& pieces, std::size_t from)
+{
+    std::vector<QString> out;
+    std::set<QString> seen;
+    for (std::size_t k = from; k < pieces.size(); ++k) addFigureSources(pieces[k], out, seen);
+    return out;
+}
+
+int figureBands()
+{
+    static const int bands = std::clamp(QThread::idealThreadCount() - 1, 1, 3);
+    return bands;
+}
+
+std::optional<QImage> figureBlank(const std::vector<std::string>& figures, const QUrl& name)
+{
+    const int width = figureShownWidth(name);
+    const int index = imageIndexOf(name.toString());
+    if (width < 1 || index < 0 || index >= static_cast<int>(figures.size())) return std::nullopt;
+    const QSize own = figureOwnSize(figures[static_cast<std::size_t>(index)]);
+    if (own.isEmpty()) return std::nullopt;
+    constexpr int kBlankWidth = 32;
+    QImage blank(kBlankWidth,
+                 std::max(1, static_cast<int>(std::lround(double(kBlankWidth) * own.height() / own.width()))),
+                 QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::transparent);
+    return blank;
+}
+
+int figureLabelPercent(const QUrl& name)
+{
+    const int percent = QUrlQuery(name).queryItemValue(QStringLiteral("k")).toInt();
+    return percent > 100 ? std::min(percent, 400) : 100;
+}
+
+int figureShownWidth(const QUrl& name)
+{
+    const int width = QUrlQuery(name).queryItemValue(QStringLiteral("w")).toInt();
+    return width > 0 ? std::min(width, 20000) : 0;
+}
+
+QImage sheetImage(const std::vector<std::string>& figures, const std::vector<std::shared_ptr<const fl::Node>>& maths,
+                  const QString& name, double ratio)
+{
+    const bool figure = name.startsWith(QLatin1String("f:"));
+    if (!figure && !name.startsWith(QLatin1String("m:"))) return QImage();
+    const int index = imageIndexOf(name);
+    if (index < 0) return QImage();
+    const auto at = static_cast<std::size_t>(index);
+    if (figure)
+        return at < figures.size() ? themedFigureImage(figures[at], currentPalette(), ratio,
+                                                       figureLabelPercent(QUrl(name)), figureShownWidth(QUrl(name)))
+                                   : QImage();
+    return at < maths.size() ? formulaImage(maths[at], qcolor(currentPalette().text), ratio) : QImage();
+}
+
+}  // namespace app

@@ -1,0 +1,151 @@
+#include "widgets/sheet_slices.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+#include <memory>
+#include <utility>
+
+#include "core/background_work.h"
+#include "core/qt_convert.h"
+
+namespace app {
+
+namespace {
+
+// The card as a frame of the document: drawn as the card's table is, but laid out like the
+// document itself, so that what is added at its end is laid out alone.
+QTextFrameFormat cardFrameFormat(const CardLook& look)
+{
+    QTextFrameFormat format;
+    format.setBorder(look.border);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setBorderBrush(QColor(toQ(look.line)));
+    format.setBackground(QColor(toQ(look.paper)));
+    // The table draws its collapsed border a pixel inside its box, and its cell's content 1,5 px
+    // further in than border and padding.
+    format.setPadding(look.padding + 0.5);
+    format.setMargin(1);
+    format.setTopMargin(look.topMargin + 1);
+    format.setBottomMargin(look.bottomMargin + 1);
+    return format;
+}
+
+// An empty line beside a table takes no room; beside a frame it would.
+void hideIfEmpty(QTextDocument* document, const QTextBlock& block)
+{
+    if (!block.isValid() || block.length() != 1) return;
+    QTextBlock hidden = block;
+    hidden.setVisible(false);
+    document->markContentsDirty(block.position(), block.length());
+}
+
+// The content of the card's cell in html read on its own (the card's opening, pieces, its
+// closing), read as the view's own document would: so it takes what it inherits in the card (the
+// table's text size, the cell's paper). Any thread: the import loads no image.
+QTextDocumentFragment readCardContent(const QString& html, const QString& css, const QFont& font)
+{
+    QTextDocument piece;
+    piece.setUndoRedoEnabled(false);
+    piece.setDefaultStyleSheet(css);
+    piece.setDefaultFont(font);
+    piece.setHtml(html);
+    const QList<QTextFrame*> frames = piece.rootFrame()->childFrames();
+    auto* table = frames.isEmpty() ? nullptr : qobject_cast<QTextTable*>(frames.first());
+    if (!table) return QTextDocumentFragment();
+    QTextCursor content = table->cellAt(0, 0).firstCursorPosition();
+    content.setPosition(table->cellAt(0, 0).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    return QTextDocumentFragment(content);
+}
+
+}  // namespace
+
+SheetSlices::SheetSlices(std::function<bool(const QString&)> waitsForFigure)
+    : waitsForFigure_(std::move(waitsForFigure))
+{
+}
+
+void SheetSlices::start(QTextDocument& document, const CardPieces& cut)
+{
+    QTextCursor end(&document);
+    end.movePosition(QTextCursor::End);
+    card_ = end.insertFrame(cardFrameFormat(cut.look));
+    cardOpening_ = toQ(cut.opening);
+    cardClosing_ = toQ(cut.closing);
+    hideIfEmpty(&document, card_->firstCursorPosition().block().previous());
+    hideIfEmpty(&document, document.lastBlock());
+    pieces_.clear();
+    for (const std::string& piece : cut.pieces) pieces_.push_back(toQ(piece));
+    nextPiece_ = 0;
+}
+
+void SheetSlices::clear()
+{
+    ++generation_;
+    pieces_.clear();
+    nextPiece_ = 0;
+    card_ = nullptr;
+    readBatch_ = QTextDocumentFragment();
+    batchRead_ = false;
+    readingBatch_ = false;
+}
+
+void SheetSlices::appendPieces(qsizetype chars)
+{
+    readPieces(chars);
+    insertReadPieces();
+}
+
+// The next pieces, together up to about chars characters and at least one, in the card's html.
+QString SheetSlices::takeBatch(qsizetype chars)
+{
+    QString batch = pieces_[nextPiece_++];
+    while (nextPiece_ < pieces_.size() && batch.size() + pieces_[nextPiece_].size() <= chars &&
+           !waitsForFigure_(pieces_[nextPiece_]))
+        batch += pieces_[nextPiece_++];
+    return cardOpening_ + batch + cardClosing_;
+}
+
+// The card's document is the view's.
+void SheetSlices::readPieces(qsizetype chars)
+{
+    const QTextDocument& document = *card_->document();
+    readBatch_ = readCardContent(takeBatch(chars), document.defaultStyleSheet(), document.defaultFont());
+    batchRead_ = true;
+}
+
+// The batch is taken here, with the document's style sheet and font as they are now; only the
+// reading is on the background work.
+void SheetSlices::readPiecesAhead(qsizetype chars, BackgroundWork& work, QObject* receiver, std::function<void()> then)
+{
+    auto read = std::make_shared<QTextDocumentFragment>();
+    const QTextDocument& document = *card_->document();
+    readingBatch_ = true;
+    work.run(
+        receiver,
+        [&work, read, html = takeBatch(chars), css = document.defaultStyleSheet(), font = document.defaultFont()] {
+            if (!work.stopRequested()) *read = readCardContent(html, css, font);
+        },
+        [this, read, then = std::move(then), generation = generation_] {
+            if (generation != generation_) return;
+            readingBatch_ = false;
+            readBatch_ = *read;
+            batchRead_ = true;
+            then();
+        });
+}
+
+void SheetSlices::insertReadPieces()
+{
+    QTextDocument* document = card_->document();
+    card_->lastCursorPosition().insertFragment(readBatch_);
+    readBatch_ = QTextDocumentFragment();
+    batchRead_ = false;
+    if (whole()) {
+        pieces_.clear();
+        nextPiece_ = 0;
+        document->setDefaultStyleSheet(QString());
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,71 @@
+#pragma once
+// The pieces of a sheet's card that a sheet view adds to its document a slice at a time: the card
+// becomes a frame at the document's end, and each batch of pieces is read inside the card's own
+// markup (so it inherits what the whole sheet would) and inserted at the frame's end. When and how
+// much comes in is the view's to say; this holds the pieces, the read batch and the card.
+
+#include <QPointer>
+#include <QString>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "widgets/sheet_markup.h"
+
+class QObject;
+class QTextDocument;
+
+namespace app {
+
+class BackgroundWork;
+
+class SheetSlices {
+public:
+    // waitsForFigure tells whether a piece shows a figure still being drawn: a batch ends before it.
+    explicit SheetSlices(std::function<bool(const QString&)> waitsForFigure);
+
+    // Puts the card at the document's end as an empty frame and keeps its pieces to come.
+    void start(QTextDocument& document, const CardPieces& cut);
+    // Drops the pieces still to come, a read still running included.
+    void clear();
+
+    // Started and not cleared since.
+    bool started() const { return !card_.isNull(); }
+    // Every piece is in the document: none is left, nor read or being read.
+    bool whole() const { return nextPiece_ >= pieces_.size() && !batchRead_ && !readingBatch_; }
+    bool reading() const { return readingBatch_; }
+    bool batchRead() const { return batchRead_; }
+    // The first piece not yet read; only while there is one.
+    const QString& nextPiece() const { return pieces_[nextPiece_]; }
+    // How many pieces were taken for reading.
+    std::size_t piecesTaken() const { return nextPiece_; }
+
+    // Adds the next pieces, together up to about chars characters and at least one, in one
+    // insertion: Qt goes through the whole document's frames once for each.
+    void appendPieces(qsizetype chars);
+    // Reads the next pieces, together up to about chars characters and at least one, for the next
+    // insertion.
+    void readPieces(qsizetype chars);
+    // The same on the background work; then runs once they are read, unless cleared meanwhile.
+    void readPiecesAhead(qsizetype chars, BackgroundWork& work, QObject* receiver, std::function<void()> then);
+    // Inserts the pieces read at the card's end; the last leaves the document without its style sheet.
+    void insertReadPieces();
+
+private:
+    QString takeBatch(qsizetype chars);
+
+    std::function<bool(const QString&)> waitsForFigure_;
+    int generation_ = 0;               // a read for pieces cleared since is dropped
+    std::vector<QString> pieces_;      // of the sheet being shown in slices
+    std::size_t nextPiece_ = 0;        // the first piece not yet in the document
+    QTextDocumentFragment readBatch_;  // pieces read, to be added by the next slice
+    bool batchRead_ = false;
+    bool readingBatch_ = false;  // on the background work
+    QPointer<QTextFrame> card_;  // the sheet's card, where the pieces go
+    QString cardOpening_;        // each piece is read inside these
+    QString cardClosing_;
+};
+
+}  // namespace app
