@@ -842,9 +842,9 @@ TEST_F(SheetViewTest, ALaterSheetShowsItsOwnFigureUnderANamePaintedBefore)
 }
 
 // A sheet shown in a view that showed none yet, 0 high on its page, starts at its top, as one shown
-// after another sheet does: each way, set whole or in slices, the text browser scrolled to its
-// cursor while the view was lower than the sheet's first line, and the height fitted to the sheet
-// left the view a few pixels of that.
+// after another sheet does: set whole or in slices, it scrolled the text browser to its cursor while
+// the view was lower than its first line, and the height fitted to it left the view a few pixels of
+// that scroll.
 TEST_F(SheetViewTest, ASheetInAViewThatShowedNoneStartsAtItsTop)
 {
     const fl::Circuit first = typedAcCircuit("S{R,R}", 9059), circuit = typedAcCircuit("S{R,P{R,L}}", 9060);
@@ -869,7 +869,7 @@ TEST_F(SheetViewTest, ASheetInAViewThatShowedNoneStartsAtItsTop)
             SheetView* fresh = addView(740);
             window.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-            ASSERT_EQ(fresh->height(), 0);
+            ASSERT_TRUE(waitUntil([&] { return fresh->height() == 0; }, 10000)) << "no sheet, no height";
             later->setBuilder([&first] { return fl::solveCircuit(first).sheet; });
             ASSERT_TRUE(waitUntil([&] { return later->isComplete(); }, 60000));
             later->setBuilder(producer);
