@@ -251,6 +251,10 @@ void SheetView::showRendered(RenderedText rendered)
     } else
         setHtmlWith(toQ(rendered.richText), css);
     fitHeight();
+    // Set while the view was lower than its first lines (hidden, or 0 high before its first sheet),
+    // the sheet scrolled the text browser to its cursor, and the fitted height leaves a few pixels
+    // of that: it starts at its top.
+    verticalScrollBar()->setValue(0);
 }
 
 void SheetView::setHtmlWith(const QString& html, const QString& css)
@@ -627,12 +631,7 @@ void SheetView::resizeEvent(QResizeEvent* event)
 void SheetView::showEvent(QShowEvent* event)
 {
     everShown_ = true;
-    if (renderPending_) {
-        renderMeasuringFirst(true);
-        // Set while the view still had its layout's height, the sheet scrolled the text browser
-        // to its cursor; fitted, it starts at its top, as a sheet rendered while hidden does.
-        verticalScrollBar()->setValue(0);
-    }
+    if (renderPending_) renderMeasuringFirst(true);
     QTextBrowser::showEvent(event);
 }
 

@@ -879,7 +879,9 @@ TEST_F(SheetViewTest, TheFirstPaintShowsTheFiguresPaintedMeanwhileWhole)
 
 // A figure painted on the background work goes into the document under its name; a later sheet
 // whose figure has that name shows its own figure, not the one painted for the sheet before, as a
-// view that only ever showed the later sheet does.
+// view that only ever showed the later sheet does. That view is given the sheet once the first has
+// drawn its figures: two drawings of one figure may have labels a shade apart, the figures every
+// view shares are one.
 TEST_F(SheetViewTest, ALaterSheetShowsItsOwnFigureUnderANamePaintedBefore)
 {
     static int r1 = 9000;  // each figure one no view has drawn yet, however often the test runs
@@ -915,14 +917,57 @@ TEST_F(SheetViewTest, ALaterSheetShowsItsOwnFigureUnderANamePaintedBefore)
         ASSERT_GT(pixelsUnlike(shownBy(*view), blank), 0) << "the old figure was painted";
 
         view->setBuilder([&after] { return fl::solveCircuit(after).sheet; });
-        fresh->setBuilder([&after] { return fl::solveCircuit(after).sheet; });
         ASSERT_EQ(firstFigureName(*view).toString().toStdString(), name.toString().toStdString());
-        ASSERT_TRUE(waitUntil([&] { return view->isComplete() && fresh->isComplete(); }, 60000));
+        ASSERT_TRUE(waitUntil([&] { return view->isComplete(); }, 60000));
         const QImage shown = view->grab().toImage();
         expectFigureShown(*view, name, beforeSvg);
+        fresh->setBuilder([&after] { return fl::solveCircuit(after).sheet; });
+        ASSERT_TRUE(waitUntil([&] { return fresh->isComplete(); }, 60000));
         EXPECT_TRUE(shown == fresh->grab().toImage()) << "the view shows what a fresh view shows";
         EXPECT_TRUE(shownBy(*view) == shownBy(*fresh));
     }
+}
+
+// A sheet shown in a view that showed none yet, 0 high on its page, starts at its top, as one shown
+// after another sheet does: set whole or in slices, it scrolled the text browser to its cursor while
+// the view was lower than its first line, and the height fitted to it left the view a few pixels of
+// that scroll.
+TEST_F(SheetViewTest, ASheetInAViewThatShowedNoneStartsAtItsTop)
+{
+    const fl::Circuit first = typedAcCircuit("S{R,R}", 9059), circuit = typedAcCircuit("S{R,P{R,L}}", 9060);
+    const std::pair<const char*, app::SheetProducer> sheets[] = {
+        {"circuit", [&circuit] { return fl::solveCircuit(circuit).sheet; }},
+        {"sample", [] { return app::test::sampleSheetHtml(); }},
+    };
+    for (const bool slices : {false, true})
+        for (const auto& [what, producer] : sheets) {
+            SCOPED_TRACE(std::string(what) + (slices ? ", growing in slices" : ", set whole"));
+            app::BackgroundWork work;
+            QWidget window;
+            window.resize(1480, 700);
+            const auto addView = [&](int x) {
+                auto* view = new SheetView(&window);
+                view->setGrowsInSlices(slices);
+                view->setBackground(&work);
+                view->setGeometry(x, 0, 720, 600);
+                return view;
+            };
+            SheetView* later = addView(0);
+            SheetView* fresh = addView(740);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            ASSERT_TRUE(waitUntil([&] { return fresh->height() == 0; }, 10000)) << "no sheet, no height";
+            later->setBuilder([&first] { return fl::solveCircuit(first).sheet; });
+            ASSERT_TRUE(waitUntil([&] { return later->isComplete(); }, 60000));
+            later->setBuilder(producer);
+            ASSERT_TRUE(waitUntil([&] { return later->isComplete(); }, 60000));
+            const QImage shown = later->grab().toImage();  // its figures drawn, for both
+            fresh->setBuilder(producer);
+            ASSERT_TRUE(waitUntil([&] { return fresh->isComplete(); }, 60000));
+            EXPECT_EQ(fresh->verticalScrollBar()->value(), 0);
+            EXPECT_EQ(later->verticalScrollBar()->value(), 0);
+            EXPECT_TRUE(fresh->grab().toImage() == shown) << "the fresh view shows what the other shows";
+        }
 }
 
 TEST_F(SheetViewTest, ImagesComeFromTheViewsOwnCopies)
