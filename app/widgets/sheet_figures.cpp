@@ -147,7 +147,12 @@ std::optional<QImage> figureBlank(const std::vector<std::string>& figures, const
     const int width = figureShownWidth(name);
     const int index = imageIndexOf(name.toString());
     if (width < 1 || index < 0 || index >= static_cast<int>(figures.size())) return std::nullopt;
-    const QSize own = figureOwnSize(figures[static_cast<std::size_t>(index)]);
+    return blankInProportions(figures[static_cast<std::size_t>(index)]);
+}
+
+std::optional<QImage> blankInProportions(const std::string& svg)
+{
+    const QSize own = figureOwnSize(svg);
     if (own.isEmpty()) return std::nullopt;
     constexpr int kBlankWidth = 32;
     QImage blank(kBlankWidth,

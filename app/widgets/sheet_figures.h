@@ -66,6 +66,9 @@ void dropKeptFigureLayers();
 // A blank as wide as the figure of figures behind an "f:" source shown narrowed ("w="), in its
 // proportions and small: the tag names that width, which the layout takes. Nothing for any other.
 std::optional<QImage> figureBlank(const std::vector<std::string>& figures, const QUrl& name);
+// A small transparent image in the figure's proportions, for a layout that takes the figure's size
+// from its tag. Nothing when the SVG does not give its size plainly.
+std::optional<QImage> blankInProportions(const std::string& svg);
 
 // The index of the figure behind an "f:" or "m:" source ("f:3?k=141#d"); an unreadable one reads
 // as the first.

@@ -465,6 +465,18 @@ QSizeF formulaImageSize(const std::shared_ptr<const fl::Node>& tree)
     return QSizeF(box.width + margin, box.ascent + box.descent + margin);
 }
 
+QImage formulaBlank(const std::shared_ptr<const fl::Node>& tree, double ratio)
+{
+    if (!tree) return QImage();
+    if (!(ratio > 0) || !std::isfinite(ratio)) ratio = 1.0;  // as renderExpression takes it
+    const QSizeF size = formulaImageSize(tree);
+    QImage blank(static_cast<int>(std::ceil(size.width() * ratio)), static_cast<int>(std::ceil(size.height() * ratio)),
+                 QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::transparent);
+    blank.setDevicePixelRatio(ratio);
+    return blank;
+}
+
 void alignFormulaImages(QTextDocument& document)
 {
     std::vector<std::pair<int, int>> spans;  // position, length of each formula image

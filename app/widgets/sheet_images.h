@@ -69,6 +69,8 @@ QImage blankLikeDrawnFigure(const FigureLayers& layers, double ratio, int width)
 QImage formulaImage(const std::shared_ptr<const fl::Node>& tree, const QColor& colour, double ratio);
 // The logical size of that image, measured without drawing it.
 QSizeF formulaImageSize(const std::shared_ptr<const fl::Node>& tree);
+// A transparent image of that image's size and pixel ratio, measured without drawing it.
+QImage formulaBlank(const std::shared_ptr<const fl::Node>& tree, double ratio);
 // Stands every "m:" image of the document on the middle of the text line instead of on its
 // baseline, so a fraction's bar lines up with the "=" before it. Run after setting the html.
 void alignFormulaImages(QTextDocument& document);

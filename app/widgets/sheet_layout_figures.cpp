@@ -21,7 +21,7 @@ struct LayoutFigures::PaintingFigure {
 
 std::optional<QImage> LayoutFigures::paint(const QUrl& name, const std::vector<std::string>& figures, qreal ratio,
                                            BackgroundWork& work, QObject* receiver,
-                                           const std::function<void()>& painted)
+                                           const std::function<void()>& painted, const QImage* givenBlank)
 {
     const QString source = name.toString();
     const int index = imageIndexOf(source);
@@ -32,7 +32,7 @@ std::optional<QImage> LayoutFigures::paint(const QUrl& name, const std::vector<s
     const FigureKey key = figureKeyOf(svg, palette, ratio, percent, width);
     if (hasFigureImage(key)) return std::nullopt;
     FigureLayers layers = themedFigureLayers(svg, palette, percent, false);
-    QImage blank = blankLikeDrawnFigure(layers, ratio, width);
+    QImage blank = givenBlank ? *givenBlank : blankLikeDrawnFigure(layers, ratio, width);
     if (!rasterOnly(layers) || blank.isNull()) {
         keepFigureImage(key, drawnFigure(layers, ratio, Qt::transparent, width));
         return std::nullopt;
@@ -73,17 +73,21 @@ void LayoutFigures::install(QTextDocument& document, std::map<QString, QImage>& 
         const QImage image = figure.raster->image();
         figure.keep(image);
         images[it->first] = image;
-        document.addResource(QTextDocument::ImageResource, figure.url, image);
-        if (std::find(installed_.begin(), installed_.end(), figure.url) == installed_.end())
-            installed_.push_back(figure.url);
+        put(document, figure.url, image);
         it = painting_.erase(it);
     }
 }
 
-void LayoutFigures::replaceInstalled(QTextDocument& document, const std::function<QVariant(const QUrl&)>& load)
+void LayoutFigures::put(QTextDocument& document, const QUrl& name, const QImage& image)
+{
+    document.addResource(QTextDocument::ImageResource, name, image);
+    if (std::find(installed_.begin(), installed_.end(), name) == installed_.end()) installed_.push_back(name);
+}
+
+void LayoutFigures::replaceInstalled(QTextDocument& document)
 {
     for (const QUrl& url : std::exchange(installed_, {}))
-        document.addResource(QTextDocument::ImageResource, url, load(url));
+        document.addResource(QTextDocument::ImageResource, url, QVariant());
 }
 
 }  // namespace app

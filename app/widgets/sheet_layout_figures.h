@@ -26,9 +26,11 @@ public:
     // The figure behind the "f:" source name, one of figures, painted on work: its blank is handed
     // back, and painted runs on receiver's thread as each of its bands is done. Only the outlines
     // of its texts are made here, as fonts must be. Nothing when the figure is drawn already, or
-    // is drawn here at once (kept with the figures every view shares).
+    // is drawn here at once (kept with the figures every view shares). With givenBlank, that is
+    // the blank.
     std::optional<QImage> paint(const QUrl& name, const std::vector<std::string>& figures, qreal ratio,
-                                BackgroundWork& work, QObject* receiver, const std::function<void()>& painted);
+                                BackgroundWork& work, QObject* receiver, const std::function<void()>& painted,
+                                const QImage* givenBlank = nullptr);
     // Whether the figure behind the source is painted here and not yet installed.
     bool has(const QString& source) const { return painting_.count(source) > 0; }
     // Its blank while its painting is not done; nothing once it is.
@@ -38,8 +40,11 @@ public:
     // The document keeps it under its name whatever it is set to next: replaceInstalled puts the
     // right image there before each render.
     void install(QTextDocument& document, std::map<QString, QImage>& images, bool waiting);
-    // Each figure installed is given what load gives for its name now, and is forgotten.
-    void replaceInstalled(QTextDocument& document, const std::function<QVariant(const QUrl&)>& load);
+    // The image goes into the document under its name, as an installed figure does.
+    void put(QTextDocument& document, const QUrl& name, const QImage& image);
+    // Each image installed is taken out of the document again (an empty one counts as none), so
+    // that the next render loads its own under that name, and is forgotten.
+    void replaceInstalled(QTextDocument& document);
     // Forgets the figures being painted: a figure of the old sheet must not be taken for one of
     // the new.
     void clear() { painting_.clear(); }

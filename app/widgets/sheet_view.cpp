@@ -8,6 +8,7 @@
 #include <QScopedValueRollback>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -86,6 +87,12 @@ void SheetView::setSheet(const Sheet& sheet)
     figures_ = sheet.figures;
     maths_ = sheet.maths;
     widestFigure_ = sheet.widestFigure();
+    sizedFigures_.clear();
+    std::set<int> unsized;
+    for (auto tag = nextFigureSource(html_, 0); tag; tag = nextFigureSource(html_, tag->at + 1))
+        if (tag->index && *tag->index < figures_.size())
+            (tag->end != 0 ? sizedFigures_ : unsized).insert(static_cast<int>(*tag->index));
+    for (int index : unsized) sizedFigures_.erase(index);
     imageCache_.clear();
     layoutFigures_.clear();  // a figure of the old sheet must not be taken for one of the new
     shownSteps_ = stepMode_ ? text_.leadingGivenSteps() : 0;
@@ -101,7 +108,9 @@ void SheetView::render()
 // With blankFigures, the first layout is only measured: a figure shown narrower than its own size
 // is a blank there, as its width is all that tells whether it sticks out of its card or which
 // table splits a word. So at a show, when the figures are not drawn yet, each is drawn once, at
-// the width it ends up shown at (Installation drew each figure twice on its first visit).
+// the width it ends up shown at (Installation drew each figure twice on its first visit). With the
+// background work, every formula and each figure whose tag names its size stay blanks in every
+// layout of the show and are drawn after it (laterFigure): their drawing held the first visit's turn.
 void SheetView::renderMeasuringFirst(bool blankFigures)
 {
     clearHover();
@@ -116,6 +125,7 @@ void SheetView::renderMeasuringFirst(bool blankFigures)
     narrowTables_.clear();
     tablesChecked_ = false;
     blankFigures_ = blankFigures && widestFigure_ > 0 && !growsInSlices_;
+    figuresLater_ = blankFigures && background_ && !growsInSlices_;
     blanksGiven_ = 0;
     renderHtml();
     blankFigures_ = false;
@@ -123,6 +133,8 @@ void SheetView::renderMeasuringFirst(bool blankFigures)
     fitWholeSheet();
     // Nothing was drawn narrower or written narrow: the same sheet again, with its figures.
     if (blanksGiven_ > 0 && renderGeneration_ == measured) renderHtml();
+    figuresLater_ = false;
+    queueLaterFigure(true);
 }
 
 // Once the document holds the whole sheet, each at most once a render: a figure inside a card or a
@@ -226,6 +238,7 @@ void SheetView::showRendered(RenderedText rendered)
     const QString css = toQ(rendered.css);
     if (document()->defaultFont() != font()) document()->setDefaultFont(font());  // a change still pending
     dropPendingSlices();
+    laterFigures_.clear();
     replaceInstalledFigures();
     if (rendered.cut && isVisible()) {
         const CardPieces& cut = *rendered.cut;
@@ -311,6 +324,14 @@ struct SliceEvent : QEvent {
     bool first;
 };
 
+// The next images laid out as blanks at the first show, drawn a turn later.
+const QEvent::Type kLaterFigureEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+struct LaterFigureEvent : QEvent {
+    explicit LaterFigureEvent(bool first) : QEvent(kLaterFigureEvent), first(first) {}
+    bool first;
+};
+
 // A dropped document waiting as the slices do: behind the paint, a turn later.
 struct DropDocumentsEvent : QEvent {
     explicit DropDocumentsEvent(bool first) : QEvent(kDropDocumentsEvent), first(first) {}
@@ -321,6 +342,17 @@ struct DropDocumentsEvent : QEvent {
 
 void SheetView::customEvent(QEvent* event)
 {
+    if (event->type() == kLaterFigureEvent) {
+        laterFigureQueued_ = false;
+        // The first waits behind the show's paint; then each turn draws for up to kSliceMs.
+        if (!static_cast<LaterFigureEvent*>(event)->first) {
+            QElapsedTimer spent;
+            spent.start();
+            while (!laterFigures_.empty() && spent.elapsed() < kSliceMs) drawLaterFigure(0);
+        }
+        queueLaterFigure(false);
+        return;
+    }
     if (event->type() == kDropDocumentsEvent) {
         if (static_cast<DropDocumentsEvent*>(event)->first)
             QCoreApplication::postEvent(this, new DropDocumentsEvent(false), Qt::LowEventPriority);
@@ -352,6 +384,14 @@ void SheetView::setDocumentLater()
     droppedDocuments_.emplace_back(old);
     setDocument(fresh);
     QCoreApplication::postEvent(this, new DropDocumentsEvent(true), Qt::LowEventPriority);
+}
+
+// The images still blanks are drawn a turn's worth at a time, behind the paints queued before.
+void SheetView::queueLaterFigure(bool first)
+{
+    if (laterFigureQueued_ || laterFigures_.empty()) return;
+    laterFigureQueued_ = true;
+    QCoreApplication::postEvent(this, new LaterFigureEvent(first), Qt::LowEventPriority);
 }
 
 // Posted at low priority, as Qt posts a window's paint, and such events keep their order: the
@@ -504,6 +544,7 @@ void SheetView::clear()
     narrowTables_.clear();
     imageCache_.clear();
     layoutFigures_.clear();
+    laterFigures_.clear();
     renderPending_ = false;
     dropPendingSlices();
     setDocumentLater();
@@ -629,7 +670,7 @@ void SheetView::changeEvent(QEvent* event)
 // A figure the layout asks for that is not drawn yet is painted on the background work, so that
 // the layout goes on meanwhile (LayoutFigures). Nothing when the view has no background work or
 // the figure is drawn or drawn here already.
-std::optional<QImage> SheetView::paintFigureForLayout(const QUrl& name)
+std::optional<QImage> SheetView::paintFigureForLayout(const QUrl& name, const QImage* blank)
 {
     const QString source = name.toString();
     if (!background_ || !source.startsWith(QLatin1String("f:"))) return std::nullopt;
@@ -638,8 +679,69 @@ std::optional<QImage> SheetView::paintFigureForLayout(const QUrl& name)
         installPaintedFigures(false);
         return imageCache_[source];
     }
-    return layoutFigures_.paint(name, figures_, devicePixelRatioF(), *background_, this,
-                                [this] { installPaintedFigures(false); });
+    return layoutFigures_.paint(
+        name, figures_, devicePixelRatioF(), *background_, this, [this] { installPaintedFigures(false); }, blank);
+}
+
+// A blank for an image not drawn yet: a formula's of its size, measured, or one in the proportions
+// of the figure behind an "f:" source whose every tag names its width and height. The image is
+// drawn after the layout, before a paint shows it. Nothing for any other.
+std::optional<QImage> SheetView::laterFigure(const QUrl& name)
+{
+    const QString source = name.toString();
+    if (!background_ || imageCache_.count(source) || layoutFigures_.has(source)) return std::nullopt;
+    const int index = imageIndexOf(source);
+    std::optional<QImage> blank;
+    if (source.startsWith(QLatin1String("f:"))) {
+        if (!sizedFigures_.count(index)) return std::nullopt;
+        const std::string& svg = figures_[static_cast<std::size_t>(index)];
+        if (hasFigureImage(figureKeyOf(svg, currentPalette(), devicePixelRatioF(), figureLabelPercent(name),
+                                       figureShownWidth(name))))
+            return std::nullopt;
+        blank = blankInProportions(svg);
+    } else {
+        if (!source.startsWith(QLatin1String("m:")) || index < 0 || index >= static_cast<int>(maths_.size()) ||
+            !maths_[static_cast<std::size_t>(index)])
+            return std::nullopt;
+        blank = formulaBlank(maths_[static_cast<std::size_t>(index)], devicePixelRatioF());
+    }
+    if (blank && std::find(laterFigures_.begin(), laterFigures_.end(), name) == laterFigures_.end())
+        laterFigures_.push_back(name);
+    return blank;
+}
+
+// The image a blank stands for goes into the document in its place: a figure painted on the
+// background work (installPaintedFigures puts it there), else drawn here at once.
+void SheetView::drawLaterFigure(std::size_t which)
+{
+    const QUrl name = laterFigures_[which];
+    laterFigures_.erase(laterFigures_.begin() + static_cast<std::ptrdiff_t>(which));
+    const QString source = name.toString();
+    if (source.startsWith(QLatin1String("f:")))
+        if (const auto blank = blankInProportions(figures_[static_cast<std::size_t>(imageIndexOf(source))]))
+            if (paintFigureForLayout(name, &*blank)) return;
+    const QImage image = sheetImage(figures_, maths_, source, devicePixelRatioF());
+    imageCache_[source] = image;
+    layoutFigures_.put(*document(), name, image);
+}
+
+// Each image still a blank that the rect of the viewport shows is drawn before the paint.
+void SheetView::drawShownLaterFigures(const QRect& shown)
+{
+    if (laterFigures_.empty()) return;
+    const QRectF area = QRectF(shown).translated(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    std::vector<QUrl> names;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (!layout->blockBoundingRect(block).intersects(area)) continue;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat()) names.emplace_back(format.toImageFormat().name());
+        }
+    }
+    for (const QUrl& name : names)
+        if (const auto at = std::find(laterFigures_.begin(), laterFigures_.end(), name); at != laterFigures_.end())
+            drawLaterFigure(static_cast<std::size_t>(at - laterFigures_.begin()));
 }
 
 // Each figure painted for the layout goes into the document in place of its blank, the same size,
@@ -649,13 +751,12 @@ void SheetView::installPaintedFigures(bool waiting)
     layoutFigures_.install(*document(), imageCache_, waiting);
 }
 
-// A figure put into the document takes the place of what the document would load for its name, on
-// every later render too: before one, each is given what loadResource gives for it now, so that a
-// new sheet, or the same in other colours, never shows a figure painted for the one before.
+// An image put into the document takes the place of what the document would load for its name, on
+// every later render too: before one, each is taken out again, so that a new sheet, or the same in
+// other colours, loads its own and never shows one drawn for the sheet before.
 void SheetView::replaceInstalledFigures()
 {
-    layoutFigures_.replaceInstalled(
-        *document(), [this](const QUrl& url) { return loadResource(QTextDocument::ImageResource, url); });
+    layoutFigures_.replaceInstalled(*document());
 }
 
 QVariant SheetView::loadResource(int type, const QUrl& name)
@@ -664,6 +765,8 @@ QVariant SheetView::loadResource(int type, const QUrl& name)
     if (type != QTextDocument::ImageResource ||
         !(key.startsWith(QLatin1String("f:")) || key.startsWith(QLatin1String("m:"))))
         return QVariant();
+    if (figuresLater_)
+        if (std::optional<QImage> blank = laterFigure(name)) return *blank;
     if (blankFigures_ && key.startsWith(QLatin1String("f:")))
         if (std::optional<QImage> blank = figureBlank(figures_, name)) {
             ++blanksGiven_;
@@ -725,6 +828,7 @@ void SheetView::leaveEvent(QEvent* event)
 
 void SheetView::paintEvent(QPaintEvent* event)
 {
+    drawShownLaterFigures(event->rect());
     installPaintedFigures(true);
     QTextBrowser::paintEvent(event);
     if (hoverRect_.isNull()) return;

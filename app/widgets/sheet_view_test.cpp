@@ -462,6 +462,93 @@ TEST_F(SheetViewTest, ASheetAndFontGivenBeforeTheFirstShowEndAsOnesGivenAfterIt)
 
 // The same in a view that grows a long card in slices: the table arrives in a late slice, and
 // once the sheet is whole it is written a row at a time, each row beside its column headers.
+// With background work a sheet given before the first show is laid out with its figures and
+// formulas as blanks, drawn after; the paint at once, and the view once settled, show what a view
+// without background work shows.
+TEST_F(SheetViewTest, AFirstShowWithBackgroundWorkPaintsWhatOneWithoutItPaints)
+{
+    static int fresh = 0;  // figures no view has drawn yet, however often the test runs
+    const int w = 640 + ++fresh % 60;
+    const auto formulas = [] {
+        std::string out;
+        for (const char* f : {"U/(R_1+R_2)", "sqrt(P*R)", "I^2*R"})
+            out += "<p>" + fl::formulaHtml(fl::parseExpr(f)) + "</p>";
+        return out;
+    };
+    const struct {
+        const char* name;
+        int width;
+        app::SheetProducer producer;
+    } cases[] = {
+        {"figure, formulas and table in a card", 330,
+         [&] {
+             return "<div class=\"card sheet\"><h2>Kort</h2>" + app::test::sampleFigure(w, 240) + formulas() +
+                    "<div class=\"tbl\"><table><tr><th>Tværsnit</th><th>ΔU%</th></tr><tr><td>0,0058333 mm²</td>"
+                    "<td>0,0021875 %</td></tr></table></div></div>";
+         }},
+        {"figure in a card", 720,
+         [&] { return "<div class=\"card sheet\"><h2>Kort</h2>" + app::test::sampleFigure(w + 260, 300) + "</div>"; }},
+        {"figures below the first screen", 500,
+         [&] {
+             std::string out = formulas();
+             for (int k = 0; k < 40; ++k) out += "<p>Linje " + std::to_string(k) + "</p>";
+             return out + app::test::sampleFigure(w, 200) + formulas();
+         }},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        app::BackgroundWork work;
+        SheetView later;
+        later.setBackground(&work);
+        later.resize(row.width, 50);
+        later.setBuilder(row.producer);
+        later.show();
+        const QImage first = later.grab().toImage();
+
+        SheetView plain;
+        plain.resize(row.width, 50);
+        plain.setBuilder(row.producer);
+        plain.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&later));
+        app::test::settle();
+        ASSERT_EQ(later.height(), plain.height());
+        const QImage shown = plain.grab().toImage();
+        EXPECT_TRUE(first == shown) << "the first paint differs";
+        EXPECT_TRUE(later.grab().toImage() == shown) << "the settled view differs";
+    }
+}
+
+// An image drawn after the first show goes into the document under its name; a later sheet, and
+// the one after it, each show their own image under that name.
+TEST_F(SheetViewTest, EachLaterSheetShowsItsOwnFormulasUnderTheNamesOfTheFirst)
+{
+    app::BackgroundWork work;
+    SheetView view;
+    view.setBackground(&work);
+    view.resize(400, 50);
+    const auto sheetOf = [](const char* formula) {
+        return [formula] { return "<p>" + fl::formulaHtml(fl::parseExpr(formula)) + "</p>"; };
+    };
+    view.setBuilder(sheetOf("U/R"));
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    app::test::settle();
+    view.grab();
+    for (const char* formula : {"sqrt(P*R)", "I^2*R", "P/(U*cos(phi))"}) {
+        SCOPED_TRACE(formula);
+        view.setBuilder(sheetOf(formula));
+        app::test::settle();
+        SheetView fresh;
+        fresh.resize(400, 50);
+        fresh.setBuilder(sheetOf(formula));
+        fresh.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        app::test::settle();
+        EXPECT_TRUE(view.grab().toImage() == fresh.grab().toImage()) << "the view shows what a fresh view shows";
+    }
+}
+
 TEST_F(SheetViewTest, ATableTooWideArrivingInALateSliceIsWrittenARowAtATime)
 {
     std::string steps;

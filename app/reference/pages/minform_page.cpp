@@ -41,6 +41,8 @@ constexpr int listMaxHeight = 380;
 // turn over 100 ms.
 constexpr int firstRows = 24;
 constexpr int rowsPerBlock = 30;
+constexpr int listHSpacing = 18;   // between the list's columns side by side
+constexpr int listVSpacing = 10;   // between a column and one under it
 constexpr int formulaIndent = 18;  // a group's formulas under its box
 constexpr int nameGap = 6;         // between a formula's box and its name
 
@@ -105,12 +107,17 @@ public:
         block->hide();
         laterBlocks_.push_back(block);
     }
-    // The next block shown; true once every block is.
-    bool showNextBlock()
+    // The first rows wait with the later ones (the column's place in the list is not known yet).
+    bool firstRowsWait() const { return shownBlocks_ == 0 && !laterBlocks_.empty() && firstWaits_; }
+    void setFirstRowsWait() { firstWaits_ = true; }
+    // The next block shown.
+    void showNextBlock()
     {
         if (shownBlocks_ < laterBlocks_.size()) laterBlocks_[shownBlocks_++]->show();
-        return shownBlocks_ == laterBlocks_.size();
     }
+    bool whole() const { return shownBlocks_ == laterBlocks_.size(); }
+    // The first block counted.
+    std::size_t blocksShown() const { return shownBlocks_ + (firstWaits_ ? 0 : 1); }
     void setRoom(int width)
     {
         if (width == room_) return;
@@ -144,6 +151,7 @@ private:
     std::vector<QWidget*> lines_;
     std::vector<QWidget*> laterBlocks_;
     std::size_t shownBlocks_ = 0;
+    bool firstWaits_ = false;
     int room_ = QWIDGETSIZE_MAX;
 };
 
@@ -274,7 +282,7 @@ void MinformPage::addFormulaList(QWidget* card, QBoxLayout* column)
     listArea->setMaximumHeight(listMaxHeight);
     styleList();
     auto* list = new QWidget(listArea);
-    auto* flow = new FlowLayout(list, 18, 10);
+    auto* flow = new FlowLayout(list, listHSpacing, listVSpacing);
     flow->setContentsMargins(8, 8, 8, 8);
     flow->setRowAlignment(Qt::AlignTop);  // columns of different lengths start on one line
     for (const std::string& topic : {fl::topicElLaere, fl::topicTrefaset, fl::topicMatematik})
@@ -286,12 +294,19 @@ void MinformPage::addFormulaList(QWidget* card, QBoxLayout* column)
     QTimer::singleShot(0, this, [this] { showMoreRows(); });
 }
 
-// Each column's next block of rows; again from the event loop until the list is whole.
+// The next block of rows of the column that shows the fewest, one block a turn (a block of each
+// column in one turn held it as long as the page's own first turn); again from the event loop until
+// the list is whole.
 void MinformPage::showMoreRows()
 {
-    bool whole = true;
-    for (QWidget* topic : topicColumns) whole = static_cast<TopicColumn*>(topic)->showNextBlock() && whole;
-    if (!whole) QTimer::singleShot(0, this, [this] { showMoreRows(); });
+    TopicColumn* next = nullptr;
+    for (QWidget* topic : topicColumns) {
+        auto* column = static_cast<TopicColumn*>(topic);
+        if (!column->whole() && (!next || column->blocksShown() < next->blocksShown())) next = column;
+    }
+    if (!next) return;
+    next->showNextBlock();
+    QTimer::singleShot(0, this, [this] { showMoreRows(); });
 }
 
 bool MinformPage::eventFilter(QObject* watched, QEvent* event)
@@ -300,8 +315,31 @@ bool MinformPage::eventFilter(QObject* watched, QEvent* event)
         const QMargins margins = listArea->widget()->layout()->contentsMargins();
         const int room = listArea->viewport()->width() - margins.left() - margins.right();
         for (QWidget* column : topicColumns) static_cast<TopicColumn*>(column)->setRoom(room);
+        showFirstRowsInView(room);
     }
     return Page::eventFilter(watched, event);
+}
+
+// The first rows of each column whose top the list shows at once, placed as the list's flow places
+// the columns at this width; the columns further down get theirs from the event loop with the later
+// rows. Laying out every column's first rows held the first visit's turn, where in a narrow window
+// the list shows only the first column.
+void MinformPage::showFirstRowsInView(int room)
+{
+    int x = 0, y = 0, rowHeight = 0;
+    for (QWidget* widget : topicColumns) {
+        auto* column = static_cast<TopicColumn*>(widget);
+        const int width = column->sizeHint().width();
+        if (x > 0 && x + width > room) {
+            x = 0;
+            y += rowHeight + listVSpacing;
+            rowHeight = 0;
+        }
+        if (y >= listMaxHeight) return;
+        if (column->firstRowsWait()) column->showNextBlock();
+        x += width + listHSpacing;
+        rowHeight = std::max(rowHeight, column->sizeHint().height());
+    }
 }
 
 // The topic's column of groups, or null when no formula of the topic is open.
@@ -311,6 +349,9 @@ QWidget* MinformPage::topicColumn(const std::string& topic, QWidget* parent)
     if (groups.empty()) return nullptr;
     auto* columnWidget = new TopicColumn(parent);
     topicColumns.push_back(columnWidget);
+    // Only the first column's first rows are surely in view.
+    const bool firstRowsWait = topicColumns.size() > 1;
+    if (firstRowsWait) columnWidget->setFirstRowsWait();
     auto* column = new QVBoxLayout(columnWidget);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
@@ -334,7 +375,7 @@ QWidget* MinformPage::topicColumn(const std::string& topic, QWidget* parent)
             rows->setContentsMargins(0, 0, 0, 0);
             rows->setSpacing(1);
             blocks->addWidget(block);
-            if (blocks->count() > 1) columnWidget->addLaterBlock(block);
+            if (blocks->count() > 1 || firstRowsWait) columnWidget->addLaterBlock(block);
             rowsInBlock = 0;
         }
         ++rowsInBlock;

@@ -75,6 +75,7 @@ private:
     void updateAllBoxes();
     void styleList();
     void showMoreRows();
+    void showFirstRowsInView(int room);
 
     std::vector<QWidget*> topicColumns;  // each topic's column in the list
     void draw();

@@ -394,6 +394,32 @@ TEST_F(MinformPageTest, ExportsThePdfWithTheFormulas)
 
 // The rows after the first come from the event loop: once the list is whole, every formula stands
 // under the one before it in its column, its name beside its box.
+// The rows of each column the list shows at once are there with the page, in a wide list, where
+// the columns stand side by side, as in a narrow one, where they stand one under the other.
+TEST_F(MinformPageTest, EveryColumnInViewHasItsFirstRowsWithThePage)
+{
+    openWindow();
+    for (const int width : {1800, 1000, 620}) {
+        SCOPED_TRACE(width);
+        page_.reset();
+        page_.reset(new MinformPage(window_.get()));
+        page_->resize(width, 800);
+        page_->show();  // no turn of the event loop after it
+        QScrollArea* listArea = app::test::named<QScrollArea>(*page_, "listArea");
+        ASSERT_TRUE(listArea);
+        QWidget* list = listArea->widget();
+        int inView = 0;
+        for (QWidget* column : list->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const auto groups = column->findChildren<QCheckBox*>(QStringLiteral("groupBox"));
+            if (groups.isEmpty() || column->y() >= listArea->viewport()->height()) continue;
+            SCOPED_TRACE(app::toStd(columnHeading(groups.front())));
+            ++inView;
+            EXPECT_TRUE(groups.front()->isVisible());
+        }
+        EXPECT_GT(inView, 0);
+    }
+}
+
 TEST_F(MinformPageTest, EveryRowShowsInOrderOnceTheListIsWhole)
 {
     MinformPage& page = makePage();
