@@ -43,10 +43,19 @@ QString writtenLinkTarget(const QUrl& url)
     return QUrl::fromPercentEncoding(url.toEncoded());
 }
 
+constexpr int kSliceMs = 12;                  // the most one slice works before the event loop has its turn
+constexpr qsizetype kFirstSliceChars = 4000;  // of HTML: some 10 ms of a circuit sheet's steps
+// The most one slice takes: after a few quick slices the next could be many times the first, and
+// a step slower than the ones before it (one with a figure, or the machine busy) held the window's
+// thread for 60–150 ms.
+constexpr qsizetype kMostSliceChars = 2 * kFirstSliceChars;
+
 }  // namespace
 
 SheetView::SheetView(QWidget* parent)
-    : QTextBrowser(parent), slices_([this](const QString& piece) { return drawingAheadIn(piece); })
+    : QTextBrowser(parent),
+      laterFigures_([this](const QUrl& name) { drawLaterFigure(name); }, kSliceMs),
+      slices_([this](const QString& piece) { return drawingAheadIn(piece); })
 {
     setReadOnly(true);
     setOpenLinks(false);
@@ -87,12 +96,7 @@ void SheetView::setSheet(const Sheet& sheet)
     figures_ = sheet.figures;
     maths_ = sheet.maths;
     widestFigure_ = sheet.widestFigure();
-    sizedFigures_.clear();
-    std::set<int> unsized;
-    for (auto tag = nextFigureSource(html_, 0); tag; tag = nextFigureSource(html_, tag->at + 1))
-        if (tag->index && *tag->index < figures_.size())
-            (tag->end != 0 ? sizedFigures_ : unsized).insert(static_cast<int>(*tag->index));
-    for (int index : unsized) sizedFigures_.erase(index);
+    laterFigures_.noteSheet(html_, figures_.size());
     imageCache_.clear();
     layoutFigures_.clear();  // a figure of the old sheet must not be taken for one of the new
     shownSteps_ = stepMode_ ? text_.leadingGivenSteps() : 0;
@@ -110,7 +114,7 @@ void SheetView::render()
 // table splits a word. So at a show, when the figures are not drawn yet, each is drawn once, at
 // the width it ends up shown at (Installation drew each figure twice on its first visit). With the
 // background work, every formula and each figure whose tag names its size stay blanks in every
-// layout of the show and are drawn after it (laterFigure): their drawing held the first visit's turn.
+// layout of the show and are drawn after it (LaterFigures): their drawing held the first visit's turn.
 void SheetView::renderMeasuringFirst(bool blankFigures)
 {
     clearHover();
@@ -125,7 +129,7 @@ void SheetView::renderMeasuringFirst(bool blankFigures)
     narrowTables_.clear();
     tablesChecked_ = false;
     blankFigures_ = blankFigures && widestFigure_ > 0 && !growsInSlices_;
-    figuresLater_ = blankFigures && background_ && !growsInSlices_;
+    laterFigures_.setLaying(blankFigures && background_ && !growsInSlices_);
     blanksGiven_ = 0;
     renderHtml();
     blankFigures_ = false;
@@ -133,8 +137,8 @@ void SheetView::renderMeasuringFirst(bool blankFigures)
     fitWholeSheet();
     // Nothing was drawn narrower or written narrow: the same sheet again, with its figures.
     if (blanksGiven_ > 0 && renderGeneration_ == measured) renderHtml();
-    figuresLater_ = false;
-    queueLaterFigure(true);
+    laterFigures_.setLaying(false);
+    laterFigures_.queue(true);
 }
 
 // Once the document holds the whole sheet, each at most once a render: a figure inside a card or a
@@ -265,17 +269,6 @@ void SheetView::setHtmlWith(const QString& html, const QString& css)
     document()->setDefaultStyleSheet(QString());
 }
 
-namespace {
-
-constexpr int kSliceMs = 12;                  // the most one slice works before the event loop has its turn
-constexpr qsizetype kFirstSliceChars = 4000;  // of HTML: some 10 ms of a circuit sheet's steps
-// The most one slice takes: after a few quick slices the next could be many times the first, and
-// a step slower than the ones before it (one with a figure, or the machine busy) held the window's
-// thread for 60–150 ms.
-constexpr qsizetype kMostSliceChars = 2 * kFirstSliceChars;
-
-}  // namespace
-
 // Qt reads and lays out a document whole, and a table with everything in it whole again on each
 // change: "Beregn" on a 20-part circuit took 300 ms, on a 100-part one 1,6 s, against 5–41 ms for
 // a plain QTextBrowser given the first screenful of the same sheet (bench_responsive). Here the
@@ -324,14 +317,6 @@ struct SliceEvent : QEvent {
     bool first;
 };
 
-// The next images laid out as blanks at the first show, drawn a turn later.
-const QEvent::Type kLaterFigureEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
-
-struct LaterFigureEvent : QEvent {
-    explicit LaterFigureEvent(bool first) : QEvent(kLaterFigureEvent), first(first) {}
-    bool first;
-};
-
 // A dropped document waiting as the slices do: behind the paint, a turn later.
 struct DropDocumentsEvent : QEvent {
     explicit DropDocumentsEvent(bool first) : QEvent(kDropDocumentsEvent), first(first) {}
@@ -342,17 +327,6 @@ struct DropDocumentsEvent : QEvent {
 
 void SheetView::customEvent(QEvent* event)
 {
-    if (event->type() == kLaterFigureEvent) {
-        laterFigureQueued_ = false;
-        // The first waits behind the show's paint; then each turn draws for up to kSliceMs.
-        if (!static_cast<LaterFigureEvent*>(event)->first) {
-            QElapsedTimer spent;
-            spent.start();
-            while (!laterFigures_.empty() && spent.elapsed() < kSliceMs) drawLaterFigure(0);
-        }
-        queueLaterFigure(false);
-        return;
-    }
     if (event->type() == kDropDocumentsEvent) {
         if (static_cast<DropDocumentsEvent*>(event)->first)
             QCoreApplication::postEvent(this, new DropDocumentsEvent(false), Qt::LowEventPriority);
@@ -384,14 +358,6 @@ void SheetView::setDocumentLater()
     droppedDocuments_.emplace_back(old);
     setDocument(fresh);
     QCoreApplication::postEvent(this, new DropDocumentsEvent(true), Qt::LowEventPriority);
-}
-
-// The images still blanks are drawn a turn's worth at a time, behind the paints queued before.
-void SheetView::queueLaterFigure(bool first)
-{
-    if (laterFigureQueued_ || laterFigures_.empty()) return;
-    laterFigureQueued_ = true;
-    QCoreApplication::postEvent(this, new LaterFigureEvent(first), Qt::LowEventPriority);
 }
 
 // Posted at low priority, as Qt posts a window's paint, and such events keep their order: the
@@ -683,39 +649,10 @@ std::optional<QImage> SheetView::paintFigureForLayout(const QUrl& name, const QI
         name, figures_, devicePixelRatioF(), *background_, this, [this] { installPaintedFigures(false); }, blank);
 }
 
-// A blank for an image not drawn yet: a formula's of its size, measured, or one in the proportions
-// of the figure behind an "f:" source whose every tag names its width and height. The image is
-// drawn after the layout, before a paint shows it. Nothing for any other.
-std::optional<QImage> SheetView::laterFigure(const QUrl& name)
-{
-    const QString source = name.toString();
-    if (!background_ || imageCache_.count(source) || layoutFigures_.has(source)) return std::nullopt;
-    const int index = imageIndexOf(source);
-    std::optional<QImage> blank;
-    if (source.startsWith(QLatin1String("f:"))) {
-        if (!sizedFigures_.count(index)) return std::nullopt;
-        const std::string& svg = figures_[static_cast<std::size_t>(index)];
-        if (hasFigureImage(figureKeyOf(svg, currentPalette(), devicePixelRatioF(), figureLabelPercent(name),
-                                       figureShownWidth(name))))
-            return std::nullopt;
-        blank = blankInProportions(svg);
-    } else {
-        if (!source.startsWith(QLatin1String("m:")) || index < 0 || index >= static_cast<int>(maths_.size()) ||
-            !maths_[static_cast<std::size_t>(index)])
-            return std::nullopt;
-        blank = formulaBlank(maths_[static_cast<std::size_t>(index)], devicePixelRatioF());
-    }
-    if (blank && std::find(laterFigures_.begin(), laterFigures_.end(), name) == laterFigures_.end())
-        laterFigures_.push_back(name);
-    return blank;
-}
-
 // The image a blank stands for goes into the document in its place: a figure painted on the
 // background work (installPaintedFigures puts it there), else drawn here at once.
-void SheetView::drawLaterFigure(std::size_t which)
+void SheetView::drawLaterFigure(const QUrl& name)
 {
-    const QUrl name = laterFigures_[which];
-    laterFigures_.erase(laterFigures_.begin() + static_cast<std::ptrdiff_t>(which));
     const QString source = name.toString();
     if (source.startsWith(QLatin1String("f:")))
         if (const auto blank = blankInProportions(figures_[static_cast<std::size_t>(imageIndexOf(source))]))
@@ -723,25 +660,6 @@ void SheetView::drawLaterFigure(std::size_t which)
     const QImage image = sheetImage(figures_, maths_, source, devicePixelRatioF());
     imageCache_[source] = image;
     layoutFigures_.put(*document(), name, image);
-}
-
-// Each image still a blank that the rect of the viewport shows is drawn before the paint.
-void SheetView::drawShownLaterFigures(const QRect& shown)
-{
-    if (laterFigures_.empty()) return;
-    const QRectF area = QRectF(shown).translated(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    const QAbstractTextDocumentLayout* layout = document()->documentLayout();
-    std::vector<QUrl> names;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        if (!layout->blockBoundingRect(block).intersects(area)) continue;
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (format.isImageFormat()) names.emplace_back(format.toImageFormat().name());
-        }
-    }
-    for (const QUrl& name : names)
-        if (const auto at = std::find(laterFigures_.begin(), laterFigures_.end(), name); at != laterFigures_.end())
-            drawLaterFigure(static_cast<std::size_t>(at - laterFigures_.begin()));
 }
 
 // Each figure painted for the layout goes into the document in place of its blank, the same size,
@@ -765,8 +683,10 @@ QVariant SheetView::loadResource(int type, const QUrl& name)
     if (type != QTextDocument::ImageResource ||
         !(key.startsWith(QLatin1String("f:")) || key.startsWith(QLatin1String("m:"))))
         return QVariant();
-    if (figuresLater_)
-        if (std::optional<QImage> blank = laterFigure(name)) return *blank;
+    // A blank for an image not drawn yet, drawn after the layout, before a paint shows it.
+    if (laterFigures_.laying() && background_ && !imageCache_.count(key) && !layoutFigures_.has(key))
+        if (std::optional<QImage> blank = laterFigures_.blank(name, figures_, maths_, devicePixelRatioF()))
+            return *blank;
     if (blankFigures_ && key.startsWith(QLatin1String("f:")))
         if (std::optional<QImage> blank = figureBlank(figures_, name)) {
             ++blanksGiven_;
@@ -828,7 +748,8 @@ void SheetView::leaveEvent(QEvent* event)
 
 void SheetView::paintEvent(QPaintEvent* event)
 {
-    drawShownLaterFigures(event->rect());
+    laterFigures_.drawShown(
+        *document(), QRectF(event->rect()).translated(horizontalScrollBar()->value(), verticalScrollBar()->value()));
     installPaintedFigures(true);
     QTextBrowser::paintEvent(event);
     if (hoverRect_.isNull()) return;

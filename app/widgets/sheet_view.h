@@ -20,6 +20,7 @@
 
 #include "widgets/sheet.h"
 #include "widgets/sheet_figures.h"
+#include "widgets/sheet_later_figures.h"
 #include "widgets/sheet_layout_figures.h"
 #include "widgets/sheet_markup.h"
 #include "widgets/sheet_screen_text.h"
@@ -132,10 +133,7 @@ private:
     bool prepareFiguresAhead();
     bool drawingAheadIn(const QString& piece) const;
     std::optional<QImage> paintFigureForLayout(const QUrl& name, const QImage* blank = nullptr);
-    std::optional<QImage> laterFigure(const QUrl& name);
-    void drawLaterFigure(std::size_t which);
-    void drawShownLaterFigures(const QRect& shown);
-    void queueLaterFigure(bool first);
+    void drawLaterFigure(const QUrl& name);
     void installPaintedFigures(bool waiting);
     void replaceInstalledFigures();
     void queueSlice(bool first);
@@ -162,10 +160,7 @@ private:
     bool themePending_ = false;
     bool blankFigures_ = false;  // a figure shown narrowed is loaded as a blank, only its width counts
     int blanksGiven_ = 0;
-    bool figuresLater_ = false;       // at the first show, figures are laid out as blanks and drawn after
-    std::set<int> sizedFigures_;      // figures whose every tag names width and height
-    std::vector<QUrl> laterFigures_;  // laid out as blanks, still to be drawn
-    bool laterFigureQueued_ = false;
+    LaterFigures laterFigures_;    // laid out as blanks at the first show, drawn after it
     std::string renderedPalette_;  // key of the palette the shown sheet was rendered in
     int lastRenderWidth_ = -1000;
     int widestFigure_ = 0;           // of the kept HTML's figure images
