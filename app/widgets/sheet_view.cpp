@@ -55,7 +55,8 @@ constexpr qsizetype kMostSliceChars = 2 * kFirstSliceChars;
 SheetView::SheetView(QWidget* parent)
     : QTextBrowser(parent),
       laterFigures_([this](const QUrl& name) { drawLaterFigure(name); }, kSliceMs),
-      slices_([this](const QString& piece) { return drawingAheadIn(piece); })
+      slices_([this](const QString& piece) { return figuresAhead_.drawingIn(piece); }),
+      figuresAhead_([this] { queueSlice(false); })
 {
     setReadOnly(true);
     setOpenLinks(false);
@@ -188,9 +189,7 @@ void SheetView::renderAgain()
             if (generation != renderGeneration_ || !*made) return;
             writingText_ = false;
             writtenText_ = std::make_unique<RenderedText>(std::move(**made));
-            std::set<QString> seen;
-            addFigureSources(writtenText_->richText, aheadSources_, seen);
-            nextAhead_ = 0;
+            figuresAhead_.addSourcesOf(writtenText_->richText);
             queueSlice(false);
         });
 }
@@ -198,12 +197,12 @@ void SheetView::renderAgain()
 // The sheet written on the background work is shown once the figures it shows are drawn there.
 void SheetView::showWrittenWhenDrawn()
 {
-    if (prepareFiguresAhead() || nextAhead_ < aheadSources_.size()) {
+    if (prepareFiguresAhead() || figuresAhead_.toPrepare()) {
         queueSlice(false);
         return;
     }
-    if (!drawingAhead_.empty()) {
-        waitingForFigure_ = true;  // the last one's drawing queues the slice
+    if (figuresAhead_.drawing()) {
+        figuresAhead_.waitForOne();  // the last one's drawing queues the slice
         return;
     }
     const std::unique_ptr<RenderedText> written = std::move(writtenText_);
@@ -288,8 +287,7 @@ void SheetView::growFromStart(const CardPieces& cut, const QString& css)
     const QRect seen = visibleRegion().boundingRect();
     const qreal wanted = std::max(window()->height(), seen.isEmpty() ? 0 : seen.bottom() + 1);
     while (!documentWhole() && document()->size().height() < wanted) slices_.appendPieces(0);
-    aheadSources_ = background_ ? figureSourcesOf(cut.pieces, slices_.piecesTaken()) : std::vector<QString>();
-    nextAhead_ = 0;
+    figuresAhead_.start(background_ ? figureSourcesOf(cut.pieces, slices_.piecesTaken()) : std::vector<QString>());
     sliceChars_ = kFirstSliceChars;
     viewport()->update();  // the paint is asked for before the first slice is queued
     queueSlice(true);
@@ -392,8 +390,8 @@ void SheetView::runSlice(bool first)
     QElapsedTimer spent;
     spent.start();
     if (!slices_.batchRead()) {
-        if (drawingAheadIn(slices_.nextPiece())) {
-            waitingForFigure_ = true;  // the figure's drawing queues the slice once it is done
+        if (figuresAhead_.drawingIn(slices_.nextPiece())) {
+            figuresAhead_.waitForOne();  // the figure's drawing queues the slice once it is done
             return;
         }
         if (background_) {
@@ -421,70 +419,24 @@ void SheetView::runSlice(bool first)
         // A turn of its own: the check goes through the whole document.
         fitQueued_ = true;
         queueSlice(false);
-    } else if (background_ && !drawingAheadIn(slices_.nextPiece()))
+    } else if (background_ && !figuresAhead_.drawingIn(slices_.nextPiece()))
         readPiecesAhead();  // read while this insertion is painted
     else
         queueSlice(false);
 }
 
-// The figures of the pieces still to come are made ready here, a turn's worth at a time, and
-// drawn on the background work while the slices come in: their drawing held a slice's turn
-// 100–400 ms on a 100-part circuit. Only the outlines of their texts are made on this thread, as
-// fonts must be; the background work paints them. True when this turn is spent.
+// The figures of the pieces still to come are drawn on the background work while the slices come
+// in (FiguresAhead), a turn's worth at a time. True when this turn is spent.
 bool SheetView::prepareFiguresAhead()
 {
-    if (!background_ || nextAhead_ >= aheadSources_.size()) return false;
-    QElapsedTimer spent;
-    spent.start();
-    const Palette& palette = currentPalette();
-    const qreal ratio = devicePixelRatioF();
-    while (nextAhead_ < aheadSources_.size() && spent.elapsed() < kSliceMs) {
-        const QString& name = aheadSources_[nextAhead_++];
-        const int index = imageIndexOf(name);
-        if (index < 0 || index >= static_cast<int>(figures_.size())) continue;
-        const std::string& svg = figures_[static_cast<std::size_t>(index)];
-        const int percent = figureLabelPercent(QUrl(name)), width = figureShownWidth(QUrl(name));
-        const FigureKey key = figureKeyOf(svg, palette, ratio, percent, width);
-        if (hasFigureImage(key)) continue;
-        FigureLayers layers = themedFigureLayers(svg, palette, percent, true);
-        if (!rasterOnly(layers)) continue;  // drawn by its slice
-        drawingAhead_.insert(name);
-        auto image = std::make_shared<QImage>();
-        BackgroundWork& work = *background_;
-        work.run(
-            this,
-            [&work, image, layers = std::move(layers), ratio, width] {
-                if (!work.stopRequested()) *image = drawnFigure(layers, ratio, Qt::transparent, width);
-            },
-            [this, image, key, name, generation = renderGeneration_] {
-                if (!image->isNull() && !hasFigureImage(key)) keepFigureImage(key, *image);
-                if (generation != renderGeneration_) return;
-                drawingAhead_.erase(name);
-                if (waitingForFigure_) {
-                    waitingForFigure_ = false;
-                    queueSlice(false);
-                }
-            });
-    }
-    return spent.elapsed() >= kSliceMs / 2;
-}
-
-// Whether the piece shows a figure the background work is drawing still.
-bool SheetView::drawingAheadIn(const QString& piece) const
-{
-    return std::any_of(drawingAhead_.begin(), drawingAhead_.end(), [&](const QString& name) {
-        return piece.contains(QStringLiteral("src=\"") + name + QLatin1Char('"'));
-    });
+    return background_ && figuresAhead_.prepare(figures_, devicePixelRatioF(), *background_, this, kSliceMs);
 }
 
 void SheetView::dropPendingSlices()
 {
     ++renderGeneration_;
     slices_.clear();
-    aheadSources_.clear();
-    nextAhead_ = 0;
-    drawingAhead_.clear();
-    waitingForFigure_ = false;
+    figuresAhead_.clear();
     fitQueued_ = false;
     writingText_ = false;
     writtenText_.reset();

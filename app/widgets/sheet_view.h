@@ -20,6 +20,7 @@
 
 #include "widgets/sheet.h"
 #include "widgets/sheet_figures.h"
+#include "widgets/sheet_figures_ahead.h"
 #include "widgets/sheet_later_figures.h"
 #include "widgets/sheet_layout_figures.h"
 #include "widgets/sheet_markup.h"
@@ -131,7 +132,6 @@ private:
     void growFromStart(const CardPieces& cut, const QString& css);
     void readPiecesAhead();
     bool prepareFiguresAhead();
-    bool drawingAheadIn(const QString& piece) const;
     std::optional<QImage> paintFigureForLayout(const QUrl& name, const QImage* blank = nullptr);
     void drawLaterFigure(const QUrl& name);
     void installPaintedFigures(bool waiting);
@@ -174,10 +174,7 @@ private:
     qsizetype sliceChars_ = 0;  // of HTML the next slice adds
     qint64 readMs_ = 0;         // it took to read the pieces it adds
     BackgroundWork* background_ = nullptr;
-    std::vector<QString> aheadSources_;  // figure sources of the pieces to come, to be drawn ahead
-    std::size_t nextAhead_ = 0;
-    std::set<QString> drawingAhead_;             // sources on the background work, for this render
-    bool waitingForFigure_ = false;              // the next slice waits until one of them is drawn
+    FiguresAhead figuresAhead_;                  // of the pieces to come, drawn on the background work
     bool fitQueued_ = false;                     // the whole sheet's check for a narrower rendering, a turn later
     bool writingText_ = false;                   // a narrower rendering's text, on the background work
     std::unique_ptr<RenderedText> writtenText_;  // shown once its figures are drawn
