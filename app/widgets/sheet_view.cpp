@@ -207,7 +207,7 @@ void SheetView::showWrittenWhenDrawn()
     }
     const std::unique_ptr<RenderedText> written = std::move(writtenText_);
     // Freeing the whole sheet's layout here took 20–30 ms.
-    setDocumentLater();
+    droppedDocuments_.replaceDocument(*this);
     showRendered(std::move(*written));
     fitWholeSheet();
 }
@@ -306,7 +306,6 @@ void SheetView::readPiecesAhead()
 namespace {
 
 const QEvent::Type kSliceEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
-const QEvent::Type kDropDocumentsEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 // The next slice of the render it was queued for.
 struct SliceEvent : QEvent {
@@ -315,47 +314,13 @@ struct SliceEvent : QEvent {
     bool first;
 };
 
-// A dropped document waiting as the slices do: behind the paint, a turn later.
-struct DropDocumentsEvent : QEvent {
-    explicit DropDocumentsEvent(bool first) : QEvent(kDropDocumentsEvent), first(first) {}
-    bool first;
-};
-
 }  // namespace
 
 void SheetView::customEvent(QEvent* event)
 {
-    if (event->type() == kDropDocumentsEvent) {
-        if (static_cast<DropDocumentsEvent*>(event)->first)
-            QCoreApplication::postEvent(this, new DropDocumentsEvent(false), Qt::LowEventPriority);
-        else
-            droppedDocuments_.clear();
-        return;
-    }
     if (event->type() != kSliceEvent) return QTextBrowser::customEvent(event);
     const auto* slice = static_cast<SliceEvent*>(event);
     if (slice->generation == renderGeneration_) runSlice(slice->first);
-}
-
-// A new empty document in the place of the shown one, which goes once the next sheet is painted:
-// freeing a whole sheet's layout took 3–15 ms of the click that shows the next.
-void SheetView::setDocumentLater()
-{
-    QTextDocument* old = document();
-    if (old->isEmpty()) {
-        old->setDefaultStyleSheet(QString());
-        return;
-    }
-    auto* fresh = new QTextDocument(old->parent());
-    fresh->setDocumentMargin(old->documentMargin());
-    fresh->setUndoRedoEnabled(old->isUndoRedoEnabled());
-    // The viewport, whose resolution the layout sizes images by, loading them as it lays them out.
-    fresh->documentLayout()->setPaintDevice(old->documentLayout()->paintDevice());
-    // The text browser deletes a document it made at once when given another.
-    old->setParent(nullptr);
-    droppedDocuments_.emplace_back(old);
-    setDocument(fresh);
-    QCoreApplication::postEvent(this, new DropDocumentsEvent(true), Qt::LowEventPriority);
 }
 
 // Posted at low priority, as Qt posts a window's paint, and such events keep their order: the
@@ -465,7 +430,7 @@ void SheetView::clear()
     laterFigures_.clear();
     renderPending_ = false;
     dropPendingSlices();
-    setDocumentLater();
+    droppedDocuments_.replaceDocument(*this);
     setHtml(QString());
     setFixedHeight(0);
     emit contentChanged();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "widgets/sheet.h"
+#include "widgets/sheet_dropped_documents.h"
 #include "widgets/sheet_figures.h"
 #include "widgets/sheet_figures_ahead.h"
 #include "widgets/sheet_later_figures.h"
@@ -139,7 +140,6 @@ private:
     void queueSlice(bool first);
     void runSlice(bool first);
     void dropPendingSlices();
-    void setDocumentLater();
     void clearHover();
     Sheet currentSheet() const { return Sheet{text_, figures_, maths_}; }
 
@@ -179,7 +179,7 @@ private:
     bool writingText_ = false;                   // a narrower rendering's text, on the background work
     std::unique_ptr<RenderedText> writtenText_;  // shown once its figures are drawn
     LayoutFigures layoutFigures_;                // laid out blank, being painted, or painted into the document
-    std::vector<std::unique_ptr<QTextDocument>> droppedDocuments_;  // to be deleted after the next paint
+    DroppedDocuments droppedDocuments_;          // no longer shown, deleted after the next paint
 };
 
 }  // namespace app
