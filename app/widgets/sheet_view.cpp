@@ -1,6 +1,5 @@
 #include "widgets/sheet_view.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -8,7 +7,6 @@
 #include <QScopedValueRollback>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -16,7 +14,6 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <set>
 #include <utility>
 
 #include "core/background_work.h"
@@ -43,10 +40,20 @@ QString writtenLinkTarget(const QUrl& url)
     return QUrl::fromPercentEncoding(url.toEncoded());
 }
 
+constexpr int kSliceMs = 12;                  // the most one slice works before the event loop has its turn
+constexpr qsizetype kFirstSliceChars = 4000;  // of HTML: some 10 ms of a circuit sheet's steps
+// The most one slice takes: after a few quick slices the next could be many times the first, and
+// a step slower than the ones before it (one with a figure, or the machine busy) held the window's
+// thread for 60–150 ms.
+constexpr qsizetype kMostSliceChars = 2 * kFirstSliceChars;
+
 }  // namespace
 
 SheetView::SheetView(QWidget* parent)
-    : QTextBrowser(parent), slices_([this](const QString& piece) { return drawingAheadIn(piece); })
+    : QTextBrowser(parent),
+      laterFigures_([this](const QUrl& name) { drawLaterFigure(name); }, kSliceMs),
+      slices_([this](const QString& piece) { return figuresAhead_.drawingIn(piece); }),
+      figuresAhead_([this] { queueSlice(false); })
 {
     setReadOnly(true);
     setOpenLinks(false);
@@ -87,12 +94,7 @@ void SheetView::setSheet(const Sheet& sheet)
     figures_ = sheet.figures;
     maths_ = sheet.maths;
     widestFigure_ = sheet.widestFigure();
-    sizedFigures_.clear();
-    std::set<int> unsized;
-    for (auto tag = nextFigureSource(html_, 0); tag; tag = nextFigureSource(html_, tag->at + 1))
-        if (tag->index && *tag->index < figures_.size())
-            (tag->end != 0 ? sizedFigures_ : unsized).insert(static_cast<int>(*tag->index));
-    for (int index : unsized) sizedFigures_.erase(index);
+    laterFigures_.noteSheet(html_, figures_.size());
     imageCache_.clear();
     layoutFigures_.clear();  // a figure of the old sheet must not be taken for one of the new
     shownSteps_ = stepMode_ ? text_.leadingGivenSteps() : 0;
@@ -110,7 +112,7 @@ void SheetView::render()
 // table splits a word. So at a show, when the figures are not drawn yet, each is drawn once, at
 // the width it ends up shown at (Installation drew each figure twice on its first visit). With the
 // background work, every formula and each figure whose tag names its size stay blanks in every
-// layout of the show and are drawn after it (laterFigure): their drawing held the first visit's turn.
+// layout of the show and are drawn after it (LaterFigures): their drawing held the first visit's turn.
 void SheetView::renderMeasuringFirst(bool blankFigures)
 {
     clearHover();
@@ -125,7 +127,7 @@ void SheetView::renderMeasuringFirst(bool blankFigures)
     narrowTables_.clear();
     tablesChecked_ = false;
     blankFigures_ = blankFigures && widestFigure_ > 0 && !growsInSlices_;
-    figuresLater_ = blankFigures && background_ && !growsInSlices_;
+    laterFigures_.setLaying(blankFigures && background_ && !growsInSlices_);
     blanksGiven_ = 0;
     renderHtml();
     blankFigures_ = false;
@@ -133,8 +135,8 @@ void SheetView::renderMeasuringFirst(bool blankFigures)
     fitWholeSheet();
     // Nothing was drawn narrower or written narrow: the same sheet again, with its figures.
     if (blanksGiven_ > 0 && renderGeneration_ == measured) renderHtml();
-    figuresLater_ = false;
-    queueLaterFigure(true);
+    laterFigures_.setLaying(false);
+    laterFigures_.queue(true);
 }
 
 // Once the document holds the whole sheet, each at most once a render: a figure inside a card or a
@@ -184,9 +186,7 @@ void SheetView::renderAgain()
             if (generation != renderGeneration_ || !*made) return;
             writingText_ = false;
             writtenText_ = std::make_unique<RenderedText>(std::move(**made));
-            std::set<QString> seen;
-            addFigureSources(writtenText_->richText, aheadSources_, seen);
-            nextAhead_ = 0;
+            figuresAhead_.addSourcesOf(writtenText_->richText);
             queueSlice(false);
         });
 }
@@ -194,17 +194,17 @@ void SheetView::renderAgain()
 // The sheet written on the background work is shown once the figures it shows are drawn there.
 void SheetView::showWrittenWhenDrawn()
 {
-    if (prepareFiguresAhead() || nextAhead_ < aheadSources_.size()) {
+    if (prepareFiguresAhead() || figuresAhead_.toPrepare()) {
         queueSlice(false);
         return;
     }
-    if (!drawingAhead_.empty()) {
-        waitingForFigure_ = true;  // the last one's drawing queues the slice
+    if (figuresAhead_.drawing()) {
+        figuresAhead_.waitForOne();  // the last one's drawing queues the slice
         return;
     }
     const std::unique_ptr<RenderedText> written = std::move(writtenText_);
     // Freeing the whole sheet's layout here took 20–30 ms.
-    setDocumentLater();
+    droppedDocuments_.replaceDocument(*this);
     showRendered(std::move(*written));
     fitWholeSheet();
 }
@@ -265,17 +265,6 @@ void SheetView::setHtmlWith(const QString& html, const QString& css)
     document()->setDefaultStyleSheet(QString());
 }
 
-namespace {
-
-constexpr int kSliceMs = 12;                  // the most one slice works before the event loop has its turn
-constexpr qsizetype kFirstSliceChars = 4000;  // of HTML: some 10 ms of a circuit sheet's steps
-// The most one slice takes: after a few quick slices the next could be many times the first, and
-// a step slower than the ones before it (one with a figure, or the machine busy) held the window's
-// thread for 60–150 ms.
-constexpr qsizetype kMostSliceChars = 2 * kFirstSliceChars;
-
-}  // namespace
-
 // Qt reads and lays out a document whole, and a table with everything in it whole again on each
 // change: "Beregn" on a 20-part circuit took 300 ms, on a 100-part one 1,6 s, against 5–41 ms for
 // a plain QTextBrowser given the first screenful of the same sheet (bench_responsive). Here the
@@ -295,8 +284,7 @@ void SheetView::growFromStart(const CardPieces& cut, const QString& css)
     const QRect seen = visibleRegion().boundingRect();
     const qreal wanted = std::max(window()->height(), seen.isEmpty() ? 0 : seen.bottom() + 1);
     while (!documentWhole() && document()->size().height() < wanted) slices_.appendPieces(0);
-    aheadSources_ = background_ ? figureSourcesOf(cut.pieces, slices_.piecesTaken()) : std::vector<QString>();
-    nextAhead_ = 0;
+    figuresAhead_.start(background_ ? figureSourcesOf(cut.pieces, slices_.piecesTaken()) : std::vector<QString>());
     sliceChars_ = kFirstSliceChars;
     viewport()->update();  // the paint is asked for before the first slice is queued
     queueSlice(true);
@@ -315,7 +303,6 @@ void SheetView::readPiecesAhead()
 namespace {
 
 const QEvent::Type kSliceEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
-const QEvent::Type kDropDocumentsEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 // The next slice of the render it was queued for.
 struct SliceEvent : QEvent {
@@ -324,74 +311,13 @@ struct SliceEvent : QEvent {
     bool first;
 };
 
-// The next images laid out as blanks at the first show, drawn a turn later.
-const QEvent::Type kLaterFigureEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
-
-struct LaterFigureEvent : QEvent {
-    explicit LaterFigureEvent(bool first) : QEvent(kLaterFigureEvent), first(first) {}
-    bool first;
-};
-
-// A dropped document waiting as the slices do: behind the paint, a turn later.
-struct DropDocumentsEvent : QEvent {
-    explicit DropDocumentsEvent(bool first) : QEvent(kDropDocumentsEvent), first(first) {}
-    bool first;
-};
-
 }  // namespace
 
 void SheetView::customEvent(QEvent* event)
 {
-    if (event->type() == kLaterFigureEvent) {
-        laterFigureQueued_ = false;
-        // The first waits behind the show's paint; then each turn draws for up to kSliceMs.
-        if (!static_cast<LaterFigureEvent*>(event)->first) {
-            QElapsedTimer spent;
-            spent.start();
-            while (!laterFigures_.empty() && spent.elapsed() < kSliceMs) drawLaterFigure(0);
-        }
-        queueLaterFigure(false);
-        return;
-    }
-    if (event->type() == kDropDocumentsEvent) {
-        if (static_cast<DropDocumentsEvent*>(event)->first)
-            QCoreApplication::postEvent(this, new DropDocumentsEvent(false), Qt::LowEventPriority);
-        else
-            droppedDocuments_.clear();
-        return;
-    }
     if (event->type() != kSliceEvent) return QTextBrowser::customEvent(event);
     const auto* slice = static_cast<SliceEvent*>(event);
     if (slice->generation == renderGeneration_) runSlice(slice->first);
-}
-
-// A new empty document in the place of the shown one, which goes once the next sheet is painted:
-// freeing a whole sheet's layout took 3–15 ms of the click that shows the next.
-void SheetView::setDocumentLater()
-{
-    QTextDocument* old = document();
-    if (old->isEmpty()) {
-        old->setDefaultStyleSheet(QString());
-        return;
-    }
-    auto* fresh = new QTextDocument(old->parent());
-    fresh->setDocumentMargin(old->documentMargin());
-    fresh->setUndoRedoEnabled(old->isUndoRedoEnabled());
-    // The viewport, whose resolution the layout sizes images by, loading them as it lays them out.
-    fresh->documentLayout()->setPaintDevice(old->documentLayout()->paintDevice());
-    // The text browser deletes a document it made at once when given another.
-    old->setParent(nullptr);
-    droppedDocuments_.emplace_back(old);
-    setDocument(fresh);
-    QCoreApplication::postEvent(this, new DropDocumentsEvent(true), Qt::LowEventPriority);
-}
-
-// The images still blanks are drawn a turn's worth at a time, behind the paints queued before.
-void SheetView::queueLaterFigure(bool first)
-{
-    if (laterFigureQueued_ || laterFigures_.empty()) return;
-    laterFigureQueued_ = true;
-    QCoreApplication::postEvent(this, new LaterFigureEvent(first), Qt::LowEventPriority);
 }
 
 // Posted at low priority, as Qt posts a window's paint, and such events keep their order: the
@@ -426,8 +352,8 @@ void SheetView::runSlice(bool first)
     QElapsedTimer spent;
     spent.start();
     if (!slices_.batchRead()) {
-        if (drawingAheadIn(slices_.nextPiece())) {
-            waitingForFigure_ = true;  // the figure's drawing queues the slice once it is done
+        if (figuresAhead_.drawingIn(slices_.nextPiece())) {
+            figuresAhead_.waitForOne();  // the figure's drawing queues the slice once it is done
             return;
         }
         if (background_) {
@@ -455,70 +381,24 @@ void SheetView::runSlice(bool first)
         // A turn of its own: the check goes through the whole document.
         fitQueued_ = true;
         queueSlice(false);
-    } else if (background_ && !drawingAheadIn(slices_.nextPiece()))
+    } else if (background_ && !figuresAhead_.drawingIn(slices_.nextPiece()))
         readPiecesAhead();  // read while this insertion is painted
     else
         queueSlice(false);
 }
 
-// The figures of the pieces still to come are made ready here, a turn's worth at a time, and
-// drawn on the background work while the slices come in: their drawing held a slice's turn
-// 100–400 ms on a 100-part circuit. Only the outlines of their texts are made on this thread, as
-// fonts must be; the background work paints them. True when this turn is spent.
+// The figures of the pieces still to come are drawn on the background work while the slices come
+// in (FiguresAhead), a turn's worth at a time. True when this turn is spent.
 bool SheetView::prepareFiguresAhead()
 {
-    if (!background_ || nextAhead_ >= aheadSources_.size()) return false;
-    QElapsedTimer spent;
-    spent.start();
-    const Palette& palette = currentPalette();
-    const qreal ratio = devicePixelRatioF();
-    while (nextAhead_ < aheadSources_.size() && spent.elapsed() < kSliceMs) {
-        const QString& name = aheadSources_[nextAhead_++];
-        const int index = imageIndexOf(name);
-        if (index < 0 || index >= static_cast<int>(figures_.size())) continue;
-        const std::string& svg = figures_[static_cast<std::size_t>(index)];
-        const int percent = figureLabelPercent(QUrl(name)), width = figureShownWidth(QUrl(name));
-        const FigureKey key = figureKeyOf(svg, palette, ratio, percent, width);
-        if (hasFigureImage(key)) continue;
-        FigureLayers layers = themedFigureLayers(svg, palette, percent, true);
-        if (!rasterOnly(layers)) continue;  // drawn by its slice
-        drawingAhead_.insert(name);
-        auto image = std::make_shared<QImage>();
-        BackgroundWork& work = *background_;
-        work.run(
-            this,
-            [&work, image, layers = std::move(layers), ratio, width] {
-                if (!work.stopRequested()) *image = drawnFigure(layers, ratio, Qt::transparent, width);
-            },
-            [this, image, key, name, generation = renderGeneration_] {
-                if (!image->isNull() && !hasFigureImage(key)) keepFigureImage(key, *image);
-                if (generation != renderGeneration_) return;
-                drawingAhead_.erase(name);
-                if (waitingForFigure_) {
-                    waitingForFigure_ = false;
-                    queueSlice(false);
-                }
-            });
-    }
-    return spent.elapsed() >= kSliceMs / 2;
-}
-
-// Whether the piece shows a figure the background work is drawing still.
-bool SheetView::drawingAheadIn(const QString& piece) const
-{
-    return std::any_of(drawingAhead_.begin(), drawingAhead_.end(), [&](const QString& name) {
-        return piece.contains(QStringLiteral("src=\"") + name + QLatin1Char('"'));
-    });
+    return background_ && figuresAhead_.prepare(figures_, devicePixelRatioF(), *background_, this, kSliceMs);
 }
 
 void SheetView::dropPendingSlices()
 {
     ++renderGeneration_;
     slices_.clear();
-    aheadSources_.clear();
-    nextAhead_ = 0;
-    drawingAhead_.clear();
-    waitingForFigure_ = false;
+    figuresAhead_.clear();
     fitQueued_ = false;
     writingText_ = false;
     writtenText_.reset();
@@ -547,7 +427,7 @@ void SheetView::clear()
     laterFigures_.clear();
     renderPending_ = false;
     dropPendingSlices();
-    setDocumentLater();
+    droppedDocuments_.replaceDocument(*this);
     setHtml(QString());
     setFixedHeight(0);
     emit contentChanged();
@@ -683,39 +563,10 @@ std::optional<QImage> SheetView::paintFigureForLayout(const QUrl& name, const QI
         name, figures_, devicePixelRatioF(), *background_, this, [this] { installPaintedFigures(false); }, blank);
 }
 
-// A blank for an image not drawn yet: a formula's of its size, measured, or one in the proportions
-// of the figure behind an "f:" source whose every tag names its width and height. The image is
-// drawn after the layout, before a paint shows it. Nothing for any other.
-std::optional<QImage> SheetView::laterFigure(const QUrl& name)
-{
-    const QString source = name.toString();
-    if (!background_ || imageCache_.count(source) || layoutFigures_.has(source)) return std::nullopt;
-    const int index = imageIndexOf(source);
-    std::optional<QImage> blank;
-    if (source.startsWith(QLatin1String("f:"))) {
-        if (!sizedFigures_.count(index)) return std::nullopt;
-        const std::string& svg = figures_[static_cast<std::size_t>(index)];
-        if (hasFigureImage(figureKeyOf(svg, currentPalette(), devicePixelRatioF(), figureLabelPercent(name),
-                                       figureShownWidth(name))))
-            return std::nullopt;
-        blank = blankInProportions(svg);
-    } else {
-        if (!source.startsWith(QLatin1String("m:")) || index < 0 || index >= static_cast<int>(maths_.size()) ||
-            !maths_[static_cast<std::size_t>(index)])
-            return std::nullopt;
-        blank = formulaBlank(maths_[static_cast<std::size_t>(index)], devicePixelRatioF());
-    }
-    if (blank && std::find(laterFigures_.begin(), laterFigures_.end(), name) == laterFigures_.end())
-        laterFigures_.push_back(name);
-    return blank;
-}
-
 // The image a blank stands for goes into the document in its place: a figure painted on the
 // background work (installPaintedFigures puts it there), else drawn here at once.
-void SheetView::drawLaterFigure(std::size_t which)
+void SheetView::drawLaterFigure(const QUrl& name)
 {
-    const QUrl name = laterFigures_[which];
-    laterFigures_.erase(laterFigures_.begin() + static_cast<std::ptrdiff_t>(which));
     const QString source = name.toString();
     if (source.startsWith(QLatin1String("f:")))
         if (const auto blank = blankInProportions(figures_[static_cast<std::size_t>(imageIndexOf(source))]))
@@ -723,25 +574,6 @@ void SheetView::drawLaterFigure(std::size_t which)
     const QImage image = sheetImage(figures_, maths_, source, devicePixelRatioF());
     imageCache_[source] = image;
     layoutFigures_.put(*document(), name, image);
-}
-
-// Each image still a blank that the rect of the viewport shows is drawn before the paint.
-void SheetView::drawShownLaterFigures(const QRect& shown)
-{
-    if (laterFigures_.empty()) return;
-    const QRectF area = QRectF(shown).translated(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    const QAbstractTextDocumentLayout* layout = document()->documentLayout();
-    std::vector<QUrl> names;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        if (!layout->blockBoundingRect(block).intersects(area)) continue;
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (format.isImageFormat()) names.emplace_back(format.toImageFormat().name());
-        }
-    }
-    for (const QUrl& name : names)
-        if (const auto at = std::find(laterFigures_.begin(), laterFigures_.end(), name); at != laterFigures_.end())
-            drawLaterFigure(static_cast<std::size_t>(at - laterFigures_.begin()));
 }
 
 // Each figure painted for the layout goes into the document in place of its blank, the same size,
@@ -765,8 +597,10 @@ QVariant SheetView::loadResource(int type, const QUrl& name)
     if (type != QTextDocument::ImageResource ||
         !(key.startsWith(QLatin1String("f:")) || key.startsWith(QLatin1String("m:"))))
         return QVariant();
-    if (figuresLater_)
-        if (std::optional<QImage> blank = laterFigure(name)) return *blank;
+    // A blank for an image not drawn yet, drawn after the layout, before a paint shows it.
+    if (laterFigures_.laying() && background_ && !imageCache_.count(key) && !layoutFigures_.has(key))
+        if (std::optional<QImage> blank = laterFigures_.blank(name, figures_, maths_, devicePixelRatioF()))
+            return *blank;
     if (blankFigures_ && key.startsWith(QLatin1String("f:")))
         if (std::optional<QImage> blank = figureBlank(figures_, name)) {
             ++blanksGiven_;
@@ -828,7 +662,8 @@ void SheetView::leaveEvent(QEvent* event)
 
 void SheetView::paintEvent(QPaintEvent* event)
 {
-    drawShownLaterFigures(event->rect());
+    laterFigures_.drawShown(
+        *document(), QRectF(event->rect()).translated(horizontalScrollBar()->value(), verticalScrollBar()->value()));
     installPaintedFigures(true);
     QTextBrowser::paintEvent(event);
     if (hoverRect_.isNull()) return;

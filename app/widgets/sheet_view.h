@@ -19,7 +19,10 @@
 #include <vector>
 
 #include "widgets/sheet.h"
+#include "widgets/sheet_dropped_documents.h"
 #include "widgets/sheet_figures.h"
+#include "widgets/sheet_figures_ahead.h"
+#include "widgets/sheet_later_figures.h"
 #include "widgets/sheet_layout_figures.h"
 #include "widgets/sheet_markup.h"
 #include "widgets/sheet_screen_text.h"
@@ -130,18 +133,13 @@ private:
     void growFromStart(const CardPieces& cut, const QString& css);
     void readPiecesAhead();
     bool prepareFiguresAhead();
-    bool drawingAheadIn(const QString& piece) const;
     std::optional<QImage> paintFigureForLayout(const QUrl& name, const QImage* blank = nullptr);
-    std::optional<QImage> laterFigure(const QUrl& name);
-    void drawLaterFigure(std::size_t which);
-    void drawShownLaterFigures(const QRect& shown);
-    void queueLaterFigure(bool first);
+    void drawLaterFigure(const QUrl& name);
     void installPaintedFigures(bool waiting);
     void replaceInstalledFigures();
     void queueSlice(bool first);
     void runSlice(bool first);
     void dropPendingSlices();
-    void setDocumentLater();
     void clearHover();
     Sheet currentSheet() const { return Sheet{text_, figures_, maths_}; }
 
@@ -162,10 +160,7 @@ private:
     bool themePending_ = false;
     bool blankFigures_ = false;  // a figure shown narrowed is loaded as a blank, only its width counts
     int blanksGiven_ = 0;
-    bool figuresLater_ = false;       // at the first show, figures are laid out as blanks and drawn after
-    std::set<int> sizedFigures_;      // figures whose every tag names width and height
-    std::vector<QUrl> laterFigures_;  // laid out as blanks, still to be drawn
-    bool laterFigureQueued_ = false;
+    LaterFigures laterFigures_;    // laid out as blanks at the first show, drawn after it
     std::string renderedPalette_;  // key of the palette the shown sheet was rendered in
     int lastRenderWidth_ = -1000;
     int widestFigure_ = 0;           // of the kept HTML's figure images
@@ -179,15 +174,12 @@ private:
     qsizetype sliceChars_ = 0;  // of HTML the next slice adds
     qint64 readMs_ = 0;         // it took to read the pieces it adds
     BackgroundWork* background_ = nullptr;
-    std::vector<QString> aheadSources_;  // figure sources of the pieces to come, to be drawn ahead
-    std::size_t nextAhead_ = 0;
-    std::set<QString> drawingAhead_;             // sources on the background work, for this render
-    bool waitingForFigure_ = false;              // the next slice waits until one of them is drawn
+    FiguresAhead figuresAhead_;                  // of the pieces to come, drawn on the background work
     bool fitQueued_ = false;                     // the whole sheet's check for a narrower rendering, a turn later
     bool writingText_ = false;                   // a narrower rendering's text, on the background work
     std::unique_ptr<RenderedText> writtenText_;  // shown once its figures are drawn
     LayoutFigures layoutFigures_;                // laid out blank, being painted, or painted into the document
-    std::vector<std::unique_ptr<QTextDocument>> droppedDocuments_;  // to be deleted after the next paint
+    DroppedDocuments droppedDocuments_;          // no longer shown, deleted after the next paint
 };
 
 }  // namespace app

@@ -1,0 +1,54 @@
+#pragma once
+// The figures of a sheet's pieces still to come, drawn on the background work ahead of the slices
+// that show them, as their drawing held a slice's turn 100–400 ms on a 100-part circuit. Only the
+// outlines of their texts are made on the window's thread, as fonts must be; the background work
+// paints them into the images every view shares. A slice whose piece shows one still being drawn
+// waits for it. When the slices come is the view's to say.
+
+#include <QString>
+#include <cstddef>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+class QObject;
+
+namespace app {
+
+class BackgroundWork;
+
+class FiguresAhead {
+public:
+    // drawn runs once a figure is drawn that the view waits for (waitForOne).
+    explicit FiguresAhead(std::function<void()> drawn);
+
+    // The figure sources to draw ahead, from the first.
+    void start(std::vector<QString> sources);
+    // Adds the figure sources of the rich text not yet among them, and starts from the first.
+    void addSourcesOf(const std::string& richText);
+    // Some are still to be made ready.
+    bool toPrepare() const { return next_ < sources_.size(); }
+    // Makes the next ones ready and sets them drawing on work, for up to turnMs; the figures are
+    // the sheet's, ratio the view's. True when the turn is spent.
+    bool prepare(const std::vector<std::string>& figures, qreal ratio, BackgroundWork& work, QObject* receiver,
+                 int turnMs);
+    // Some are on the background work.
+    bool drawing() const { return !drawing_.empty(); }
+    // Whether the piece shows a figure the background work is drawing still.
+    bool drawingIn(const QString& piece) const;
+    // The next one drawn runs drawn.
+    void waitForOne() { waiting_ = true; }
+    // Forgets them all; a figure still being drawn is kept when done, but waits for nothing.
+    void clear();
+
+private:
+    std::function<void()> drawn_;
+    std::vector<QString> sources_;  // figure sources of the pieces to come
+    std::size_t next_ = 0;
+    std::set<QString> drawing_;  // sources on the background work
+    bool waiting_ = false;       // the view waits until one of them is drawn
+    int generation_ = 0;         // a drawing set going before the last clear is forgotten
+};
+
+}  // namespace app

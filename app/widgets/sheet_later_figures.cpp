@@ -1,0 +1,110 @@
+#include "widgets/sheet_later_figures.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <algorithm>
+#include <utility>
+
+#include "core/palette.h"
+#include "widgets/sheet_figures.h"
+#include "widgets/sheet_images.h"
+#include "widgets/sheet_markup.h"
+
+namespace app {
+
+namespace {
+
+// The next images laid out as blanks at the first show, drawn a turn later.
+const QEvent::Type kLaterFigureEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+struct LaterFigureEvent : QEvent {
+    explicit LaterFigureEvent(bool first) : QEvent(kLaterFigureEvent), first(first) {}
+    bool first;
+};
+
+}  // namespace
+
+LaterFigures::LaterFigures(std::function<void(const QUrl&)> draw, int turnMs) : draw_(std::move(draw)), turnMs_(turnMs)
+{
+}
+
+void LaterFigures::noteSheet(const std::string& html, std::size_t figureCount)
+{
+    sized_.clear();
+    std::set<int> unsized;
+    for (auto tag = nextFigureSource(html, 0); tag; tag = nextFigureSource(html, tag->at + 1))
+        if (tag->index && *tag->index < figureCount)
+            (tag->end != 0 ? sized_ : unsized).insert(static_cast<int>(*tag->index));
+    for (int index : unsized) sized_.erase(index);
+}
+
+std::optional<QImage> LaterFigures::blank(const QUrl& name, const std::vector<std::string>& figures,
+                                          const std::vector<std::shared_ptr<const fl::Node>>& maths, qreal ratio)
+{
+    const QString source = name.toString();
+    const int index = imageIndexOf(source);
+    std::optional<QImage> blank;
+    if (source.startsWith(QLatin1String("f:"))) {
+        if (!sized_.count(index)) return std::nullopt;
+        const std::string& svg = figures[static_cast<std::size_t>(index)];
+        if (hasFigureImage(figureKeyOf(svg, currentPalette(), ratio, figureLabelPercent(name), figureShownWidth(name))))
+            return std::nullopt;
+        blank = blankInProportions(svg);
+    } else {
+        if (!source.startsWith(QLatin1String("m:")) || index < 0 || index >= static_cast<int>(maths.size()) ||
+            !maths[static_cast<std::size_t>(index)])
+            return std::nullopt;
+        blank = formulaBlank(maths[static_cast<std::size_t>(index)], ratio);
+    }
+    if (blank && std::find(names_.begin(), names_.end(), name) == names_.end()) names_.push_back(name);
+    return blank;
+}
+
+void LaterFigures::drawAt(std::size_t which)
+{
+    const QUrl name = names_[which];
+    names_.erase(names_.begin() + static_cast<std::ptrdiff_t>(which));
+    draw_(name);
+}
+
+void LaterFigures::drawShown(const QTextDocument& document, const QRectF& area)
+{
+    if (names_.empty()) return;
+    const QAbstractTextDocumentLayout* layout = document.documentLayout();
+    std::vector<QUrl> names;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (!layout->blockBoundingRect(block).intersects(area)) continue;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat()) names.emplace_back(format.toImageFormat().name());
+        }
+    }
+    for (const QUrl& name : names)
+        if (const auto at = std::find(names_.begin(), names_.end(), name); at != names_.end())
+            drawAt(static_cast<std::size_t>(at - names_.begin()));
+}
+
+void LaterFigures::queue(bool first)
+{
+    if (queued_ || names_.empty()) return;
+    queued_ = true;
+    QCoreApplication::postEvent(this, new LaterFigureEvent(first), Qt::LowEventPriority);
+}
+
+void LaterFigures::customEvent(QEvent* event)
+{
+    if (event->type() != kLaterFigureEvent) return QObject::customEvent(event);
+    queued_ = false;
+    // The first waits behind the show's paint; then each turn draws for up to turnMs.
+    if (!static_cast<LaterFigureEvent*>(event)->first) {
+        QElapsedTimer spent;
+        spent.start();
+        while (!names_.empty() && spent.elapsed() < turnMs_) drawAt(0);
+    }
+    queue(false);
+}
+
+}  // namespace app
