@@ -877,6 +877,25 @@ TEST_F(SheetViewTest, TheFirstPaintShowsTheFiguresPaintedMeanwhileWhole)
             }
 }
 
+// Two sheet views of one size side by side in a shown window, sharing one background work.
+struct SideBySide {
+    explicit SideBySide(bool slices)
+    {
+        window.resize(1480, 700);
+        for (auto [view, x] : {std::pair{&left, 0}, std::pair{&right, 740}}) {
+            *view = new SheetView(&window);
+            (*view)->setGrowsInSlices(slices);
+            (*view)->setBackground(&work);
+            (*view)->setGeometry(x, 0, 720, 600);
+        }
+        window.show();
+    }
+    app::BackgroundWork work;
+    QWidget window;
+    SheetView* left = nullptr;
+    SheetView* right = nullptr;
+};
+
 // A figure painted on the background work goes into the document under its name; a later sheet
 // whose figure has that name shows its own figure, not the one painted for the sheet before, as a
 // view that only ever showed the later sheet does. That view is given the sheet once the first has
@@ -888,20 +907,10 @@ TEST_F(SheetViewTest, ALaterSheetShowsItsOwnFigureUnderANamePaintedBefore)
     for (const bool slices : {false, true}) {
         SCOPED_TRACE(slices ? "growing in slices" : "set whole");
         const fl::Circuit before = typedAcCircuit("S{R,R}", ++r1), after = typedAcCircuit("S{R,P{R,L}}", ++r1);
-        app::BackgroundWork work;
-        QWidget window;
-        window.resize(1480, 700);
-        const auto addView = [&](int x) {
-            auto* view = new SheetView(&window);
-            view->setGrowsInSlices(slices);
-            view->setBackground(&work);
-            view->setGeometry(x, 0, 720, 600);
-            return view;
-        };
-        SheetView* view = addView(0);
-        SheetView* fresh = addView(740);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        SideBySide pair(slices);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&pair.window));
+        SheetView* view = pair.left;
+        SheetView* fresh = pair.right;
         view->setBuilder([&before] { return fl::solveCircuit(before).sheet; });
         const QUrl name = firstFigureName(*view);
         ASSERT_FALSE(name.isEmpty());
@@ -942,20 +951,10 @@ TEST_F(SheetViewTest, ASheetInAViewThatShowedNoneStartsAtItsTop)
     for (const bool slices : {false, true})
         for (const auto& [what, producer] : sheets) {
             SCOPED_TRACE(std::string(what) + (slices ? ", growing in slices" : ", set whole"));
-            app::BackgroundWork work;
-            QWidget window;
-            window.resize(1480, 700);
-            const auto addView = [&](int x) {
-                auto* view = new SheetView(&window);
-                view->setGrowsInSlices(slices);
-                view->setBackground(&work);
-                view->setGeometry(x, 0, 720, 600);
-                return view;
-            };
-            SheetView* later = addView(0);
-            SheetView* fresh = addView(740);
-            window.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            SideBySide pair(slices);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&pair.window));
+            SheetView* later = pair.left;
+            SheetView* fresh = pair.right;
             ASSERT_TRUE(waitUntil([&] { return fresh->height() == 0; }, 10000)) << "no sheet, no height";
             later->setBuilder([&first] { return fl::solveCircuit(first).sheet; });
             ASSERT_TRUE(waitUntil([&] { return later->isComplete(); }, 60000));
