@@ -50,6 +50,82 @@ std::optional<std::size_t> cardOpeningAt(const std::string& html, std::size_t po
     return opening.size();
 }
 
+// The width of a step's number column, and its body cell as stepsToTables opens it.
+const std::string kStepBadgeWidth = "34";
+const std::string kStepBodyOpen = "<td" + attr("class", "stbody") + attr("valign", "top") + ">";
+
+// A step table holding the rest of a long step's body: no line above, no number, and no room at its
+// top, so that it stands as the step's body went on. Each part but the last has no room below.
+std::string stepContinuationOpening(bool last)
+{
+    return "<table" + attr("class", "stept") + attr("width", "100%") + attr("cellspacing", "0") +
+           attr("cellpadding", "0") + "><tr><td" + attr("class", "stbadge") + attr("width", kStepBadgeWidth) +
+           attr("valign", "top") + attr("style", "padding-top:0") + "></td><td" + attr("class", "stbody") +
+           attr("valign", "top") + attr("style", last ? "padding-top:0" : "padding-top:0;padding-bottom:0") + ">";
+}
+
+// Where the tables at the level of the text from begin stand, up to the first closing of a table
+// it does not hold (end, or npos when there is none).
+std::vector<std::size_t> tablesAtLevel(const std::string& html, std::size_t begin, std::size_t& end)
+{
+    static const std::string tableOpen = "<table", tableClose = "</table>";
+    std::vector<std::size_t> tables;
+    int depth = 0;
+    for (std::size_t at = html.find('<', begin); at != std::string::npos; at = html.find('<', at + 1)) {
+        if (html.compare(at, tableClose.size(), tableClose) == 0) {
+            if (depth-- > 0) continue;
+            end = at;
+            return tables;
+        }
+        if (html.compare(at, tableOpen.size(), tableOpen) != 0) continue;
+        if (depth == 0) tables.push_back(at);
+        ++depth;
+    }
+    end = std::string::npos;
+    return tables;
+}
+
+// A piece that is a step longer than mostChars, cut before the tables of its body into the step
+// with the first of them and continuations of it with the next, each as many as fit in mostChars
+// and at least one. Qt lays a table out whole with all it holds: a step of a hundred equations
+// held the window's thread for as long as a whole slice.
+void appendStepPieces(std::string piece, std::size_t mostChars, std::vector<std::string>& pieces)
+{
+    static const std::string stepOpen = "<table" + attr("class", "stept"), rowClose = "</td></tr>";
+    const std::size_t body = piece.find(kStepBodyOpen);
+    std::size_t close = std::string::npos;
+    std::vector<std::size_t> tables;
+    if (piece.size() > mostChars && piece.compare(0, stepOpen.size(), stepOpen) == 0 && body != std::string::npos)
+        tables = tablesAtLevel(piece, body + kStepBodyOpen.size(), close);
+    if (tables.size() < 2 || close == std::string::npos ||
+        piece.compare(close - rowClose.size(), rowClose.size(), rowClose) != 0) {
+        pieces.push_back(std::move(piece));
+        return;
+    }
+    const std::size_t bodyEnd = close - rowClose.size();
+    const std::size_t after = close + std::string("</table>").size();  // what follows the step
+    // The step itself has no room below its body but in its last part.
+    std::string head = piece.substr(0, body) + "<td" + attr("class", "stbody") + attr("valign", "top") +
+                       attr("style", "padding-bottom:0") + ">";
+    std::size_t from = body + kStepBodyOpen.size();
+    std::size_t held = 0;  // the first table at or after from
+    const auto length = [&](std::size_t end) { return head.size() + (end - from) + kBoxClose.size(); };
+    while (length(bodyEnd) + (piece.size() - after) > mostChars && held + 1 < tables.size()) {
+        std::size_t cut = held + 1;
+        while (cut + 1 < tables.size() && length(tables[cut + 1]) <= mostChars) ++cut;
+        pieces.push_back(head + piece.substr(from, tables[cut] - from) + kBoxClose);
+        from = tables[cut];
+        held = cut;
+        head = stepContinuationOpening(false);
+    }
+    if (held == 0) {
+        pieces.push_back(std::move(piece));
+        return;
+    }
+    pieces.push_back(stepContinuationOpening(true) + piece.substr(from, bodyEnd - from) + kBoxClose +
+                     piece.substr(after));
+}
+
 }  // namespace
 
 std::string cardsToTables(std::string html)
@@ -60,7 +136,7 @@ std::string cardsToTables(std::string html)
         std::move(html), holdingClassWord("card"), [&](const std::string&) { return opening; }, kBoxClose);
 }
 
-std::optional<CardPieces> cardPiecesOf(const std::string& richText)
+std::optional<CardPieces> cardPiecesOf(const std::string& richText, std::size_t stepChars)
 {
     static const std::string tableOpen = "<table", tableClose = "</table>";
     CardPieces cut;
@@ -85,17 +161,24 @@ std::optional<CardPieces> cardPiecesOf(const std::string& richText)
             if (contentEnd < pieceStart || richText.compare(contentEnd, kBoxClose.size(), kBoxClose) != 0 ||
                 richText.find_first_not_of(" \n", at + tableClose.size()) != std::string::npos)
                 return std::nullopt;
-            cut.pieces.push_back(richText.substr(pieceStart, contentEnd - pieceStart));
+            appendStepPieces(richText.substr(pieceStart, contentEnd - pieceStart), stepChars, cut.pieces);
             return cut;
         }
         if (richText.compare(at, tableOpen.size(), tableOpen) != 0) continue;
         if (depth == 0 && at > pieceStart) {
-            cut.pieces.push_back(richText.substr(pieceStart, at - pieceStart));
+            appendStepPieces(richText.substr(pieceStart, at - pieceStart), stepChars, cut.pieces);
             pieceStart = at;
         }
         ++depth;
     }
     return std::nullopt;
+}
+
+std::string piecesRichText(const CardPieces& cut)
+{
+    std::string out = cut.before + cut.opening;
+    for (const std::string& piece : cut.pieces) out += piece;
+    return out + cut.closing;
 }
 
 std::string widenDataTables(const std::string& html)
@@ -479,9 +562,8 @@ std::string stepsToTables(std::string html)
         return "<table" + attr("class", "stept") + attr("width", "100%") + attr("cellspacing", "0") +
                attr("cellpadding", "0") + attr("style", "margin-top:6px") + "><tr><td" + attr("class", "stline") +
                attr("colspan", "2") + attr("height", "1") + attr("bgcolor", p.line) + "></td></tr><tr><td" +
-               attr("class", "stbadge") + attr("width", "34") + attr("valign", "top") + "><span" +
-               attr("class", "stnum") + ">&nbsp;" + badge + "&nbsp;</span></td><td" + attr("class", "stbody") +
-               attr("valign", "top") + ">" + content + kBoxClose;
+               attr("class", "stbadge") + attr("width", kStepBadgeWidth) + attr("valign", "top") + "><span" +
+               attr("class", "stnum") + ">&nbsp;" + badge + "&nbsp;</span></td>" + kStepBodyOpen + content + kBoxClose;
     });
 }
 

@@ -30,7 +30,9 @@ struct CardLook {
 };
 // A sheet whose last block is a card, taken apart: the markup before the card, the card's look,
 // and the card's content cut before each table in it at its own level, as each step is (the first
-// piece is what precedes the first).
+// piece is what precedes the first). A step longer than stepChars is cut before the tables of its
+// body too: the step with the first of them, then steps without line or number, each with the
+// next as many as fit, drawn as the step whole is.
 struct CardPieces {
     std::string before;
     CardLook look;
@@ -38,9 +40,13 @@ struct CardPieces {
     std::string closing;
     std::vector<std::string> pieces;
 };
+// A part of a step this long is inserted in about 10 ms (7–12 ms on the bench's 200-part circuit).
+constexpr std::size_t kStepPieceChars = 8000;
 // The rich text (sheetRichText) taken apart at its card's tables; nothing when the text does not
 // end with a card.
-std::optional<CardPieces> cardPiecesOf(const std::string& richText);
+std::optional<CardPieces> cardPiecesOf(const std::string& richText, std::size_t stepChars = kStepPieceChars);
+// The rich text the pieces make together, in the card's markup.
+std::string piecesRichText(const CardPieces& cut);
 // Tables of class "dataTable" (a table to write in by hand) take the whole width and get
 // ruled cells; the text browser reads a table's width only from its attribute.
 std::string widenDataTables(const std::string& html);

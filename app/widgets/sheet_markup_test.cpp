@@ -115,6 +115,101 @@ TEST_F(SheetMarkup, ASheetEndingInACardComesApartBeforeItsTables)
     }
 }
 
+// The text between the tags.
+std::string textOf(const std::string& html)
+{
+    std::string out;
+    bool inTag = false;
+    for (const char c : html) {
+        if (c == '<' || c == '>')
+            inTag = c == '<';
+        else if (!inTag)
+            out += c;
+    }
+    return out;
+}
+
+// Each table it opens closed in turn, none closed it did not open.
+bool tablesClose(const std::string& html)
+{
+    int depth = 0;
+    for (std::size_t at = html.find("table"); at != std::string::npos; at = html.find("table", at + 1)) {
+        if (at > 0 && html[at - 1] == '<')
+            ++depth;
+        else if (at > 1 && html.compare(at - 2, 2, "</") == 0 && --depth < 0)
+            return false;
+    }
+    return depth == 0;
+}
+
+// A step longer than the bound comes apart before the tables of its body: the step with its line,
+// number and the first tables, no room below its body; then steps of the same columns without
+// line or number and no room above their body, each with the next tables, the last with the room
+// below and what followed the step. Each part is as long as the bound allows, and holds at least one
+// table; tables inside the body's tables are never cut. Put together, the parts hold the same text.
+TEST_F(SheetMarkup, ALongStepComesApartIntoTheStepAndItsContinuations)
+{
+    const auto eqs = [](int n) {
+        return "<table class=\"eqs\"><tr><td class=\"l\">Z<sub>" + std::to_string(n) +
+               "</sub></td><td class=\"m\">=</td><td class=\"r\"><b>" + std::to_string(n) + " Ω</b></td></tr></table>";
+    };
+    std::string body = "<p class=\"h4\"><span class=\"stnum\">4</span> Hver del</p>";
+    for (int n = 1; n <= 80; ++n) {
+        if (n % 6 == 0) body += "<p class=\"hint0\">note " + std::to_string(n) + "</p>";
+        body += n == 20 ? "<table class=\"data\"><tr><td>" + eqs(100) + eqs(101) + "</td></tr></table>" : eqs(n);
+    }
+    const std::string big = "<table class=\"eqs\"><tr><td>" + std::string(3000, 'w') + "</td></tr></table>";
+    const std::string sheet =
+        "<div class=\"card\"><h2>T</h2><div class=\"step\"><p>a</p></div><div class=\"steps\">"
+        "<div class=\"step\">" +
+        body + "</div><div class=\"step\"><p>b</p>" + big + big + big + "</div></div><p>c</p></div>";
+    const std::string rich = sheetRichText(sheet, {800, false, 0, {}});
+    const auto uncut = cardPiecesOf(rich, std::string::npos);
+    ASSERT_TRUE(uncut.has_value());
+    ASSERT_EQ(uncut->pieces.size(), 4u) << "heading, a step, the long step, the step of big tables";
+    const std::string continued =
+        "<table class=\"stept\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"><tr><td class=\"stbadge\" "
+        "width=\"34\" valign=\"top\" style=\"padding-top:0\"></td><td class=\"stbody\" valign=\"top\" "
+        "style=\"padding-top:0";
+    const std::string stepHead = stepOpen("4");
+    const std::string firstHead = stepHead.substr(0, stepHead.size() - 1) + " style=\"padding-bottom:0\">";
+    for (const std::size_t most : {std::size_t(900), std::size_t(2000), std::size_t(5000), kStepPieceChars}) {
+        SCOPED_TRACE(most);
+        const auto cut = cardPiecesOf(rich, most);
+        ASSERT_TRUE(cut.has_value());
+        EXPECT_EQ(cut->before, uncut->before);
+        EXPECT_EQ(cut->opening, uncut->opening);
+        std::string joined, uncutJoined;
+        for (const std::string& piece : cut->pieces) joined += piece;
+        for (const std::string& piece : uncut->pieces) uncutJoined += piece;
+        EXPECT_EQ(textOf(joined), textOf(uncutJoined));
+        ASSERT_GT(cut->pieces.size(), 4u);
+        EXPECT_EQ(cut->pieces[0], uncut->pieces[0]);
+        EXPECT_EQ(cut->pieces[1], uncut->pieces[1]) << "a short step stays whole";
+        // The long step's parts, then the big tables' step: three tables each longer than the bound.
+        const std::size_t bigParts = most < 6000 ? 3 : 2;
+        const std::size_t parts = cut->pieces.size() - 2 - bigParts;
+        ASSERT_GE(parts, 2u);
+        for (std::size_t i = 2; i < cut->pieces.size(); ++i) {
+            const std::string& piece = cut->pieces[i];
+            SCOPED_TRACE(piece.substr(0, 400));
+            const bool first = i == 2 || i == 2 + parts, last = i + 1 == 2 + parts || i + 1 == cut->pieces.size();
+            EXPECT_TRUE(tablesClose(piece));
+            if (i == 2) {
+                EXPECT_TRUE(startsWith(piece, firstHead));
+            } else if (!first) {
+                EXPECT_TRUE(startsWith(piece, continued + (last ? "\">" : ";padding-bottom:0\">") + "<table"));
+            }
+            const std::size_t body = piece.find("<td class=\"stbody\"");
+            EXPECT_NE(piece.find("<table", body), std::string::npos) << "at least one table";
+            if (i < 2 + parts) {
+                EXPECT_LE(piece.size(), most);
+            }
+        }
+        EXPECT_TRUE(endsWith(cut->pieces.back(), "</td></tr></table></div><p>c</p>"));
+    }
+}
+
 TEST_F(SheetMarkup, HandWorkTablesTakeTheWholeWidth)
 {
     EXPECT_EQ(widenDataTables("<p>x</p><table class=\"dataTable\"><tr><td></td></tr></table>"),

@@ -80,10 +80,11 @@ std::string screenRichText(const fl::SheetText& text, const RichTextState& state
 RenderedText renderedTextOf(std::string richText, const std::string& documentCss, bool cut)
 {
     RenderedText out;
-    out.places = dataTablePlaces(richText);
+    if (cut) out.cut = cardPiecesOf(richText);
+    // A long step's continuations are tables of their own in the document the pieces make.
+    out.places = dataTablePlaces(out.cut ? piecesRichText(*out.cut) : richText);
     // Only the rules the sheet can use: each element is matched against fewer of them.
     out.css = cssUsedBy(documentCss, richText);
-    if (cut) out.cut = cardPiecesOf(richText);
     out.richText = std::move(richText);
     return out;
 }

@@ -28,8 +28,8 @@ struct RenderedText {
     std::optional<CardPieces> cut;
 };
 
-// The rich text with its data tables' places, the rules of documentCss it uses and, with cut,
-// its card's pieces.
+// The rich text with its data tables' places (with cut, in the document its card's pieces make),
+// the rules of documentCss it uses and, with cut, its card's pieces.
 RenderedText renderedTextOf(std::string richText, const std::string& documentCss, bool cut);
 
 }  // namespace app
