@@ -361,7 +361,7 @@ double loadNow()
 // time; longest_turn_cpu_ms, the same in its CPU time) and the time until the sheet is whole
 // (whole_ms). Then the window repainted as it stands
 // (repaint_ms, the median), the part of each click's paint that is there whatever the sheet.
-void BM_Click_CircuitParts(benchmark::State& state)
+void clickCircuitParts(benchmark::State& state)
 {
     const bool ac = state.range(1) == 1;
     const int parts = static_cast<int>(state.range(0));
@@ -426,6 +426,23 @@ void BM_Click_CircuitParts(benchmark::State& state)
     state.counters["repaint_ms"] = medianOf(repaints);
     state.counters["load"] = loadNow();
     if (view->html().empty()) state.SkipWithError("no sheet");
+}
+
+void BM_Click_CircuitParts(benchmark::State& state)
+{
+    clickCircuitParts(state);
+}
+
+// The same in a window wide enough that the result tables fit the result's view (846 px against
+// 430): they are not written narrow, and a long one goes in whole, a block of rows a turn.
+void BM_Click_CircuitPartsWide(benchmark::State& state)
+{
+    const QSize size = window->size();
+    window->resize(1200, size.height());
+    settleAndPaint(window);
+    clickCircuitParts(state);
+    window->resize(size);
+    settleAndPaint(window);
 }
 
 // The first visit of a page, in a new window each time (made and shown untimed): the route
@@ -996,6 +1013,12 @@ void circuitSizes(benchmark::internal::Benchmark* b)
         for (int ac : {0, 1}) b->Args({parts, ac});
 }
 BENCHMARK(BM_Click_CircuitParts)->Apply(circuitSizes)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
+BENCHMARK(BM_Click_CircuitPartsWide)
+    ->ArgNames({"parts", "ac"})
+    ->ArgsProduct({{50, 100, 200}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(6);
 BENCHMARK(BM_Click_PdfCircuitRlc)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_Click_PdfWorksheet)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 

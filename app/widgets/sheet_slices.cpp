@@ -8,6 +8,7 @@
 
 #include "core/background_work.h"
 #include "core/qt_convert.h"
+#include "widgets/sheet_table_blocks.h"
 
 namespace app {
 
@@ -42,8 +43,10 @@ void hideIfEmpty(QTextDocument* document, const QTextBlock& block)
 
 // The content of the card's cell in html read on its own (the card's opening, pieces, its
 // closing), read as the view's own document would: so it takes what it inherits in the card (the
-// table's text size, the cell's paper). Any thread: the import loads no image.
-QTextDocumentFragment readCardContent(const QString& html, const QString& css, const QFont& font)
+// table's text size, the cell's paper). In blocks when it holds a long table. Any thread: the import
+// loads no image.
+std::vector<QTextDocumentFragment> readCardContent(const QString& html, const QString& css, const QFont& font,
+                                                   const ViewLayout& layout)
 {
     QTextDocument piece;
     piece.setUndoRedoEnabled(false);
@@ -52,10 +55,13 @@ QTextDocumentFragment readCardContent(const QString& html, const QString& css, c
     piece.setHtml(html);
     const QList<QTextFrame*> frames = piece.rootFrame()->childFrames();
     auto* table = frames.isEmpty() ? nullptr : qobject_cast<QTextTable*>(frames.first());
-    if (!table) return QTextDocumentFragment();
-    QTextCursor content = table->cellAt(0, 0).firstCursorPosition();
-    content.setPosition(table->cellAt(0, 0).lastCursorPosition().position(), QTextCursor::KeepAnchor);
-    return QTextDocumentFragment(content);
+    if (!table) return {QTextDocumentFragment()};
+    return cellContentInBlocks(piece, table->cellAt(0, 0), layout);
+}
+
+ViewLayout layoutOf(const QTextDocument& document)
+{
+    return {document.textWidth(), document.documentMargin(), document.defaultTextOption()};
 }
 
 }  // namespace
@@ -85,14 +91,20 @@ void SheetSlices::clear()
     pieces_.clear();
     nextPiece_ = 0;
     card_ = nullptr;
-    readBatch_ = QTextDocumentFragment();
-    batchRead_ = false;
+    readBatch_.clear();
+    nextBlock_ = 0;
     readingBatch_ = false;
+}
+
+const QString& SheetSlices::nextPiece() const
+{
+    static const QString none;
+    return nextPiece_ < pieces_.size() ? pieces_[nextPiece_] : none;
 }
 
 void SheetSlices::appendPieces(qsizetype chars)
 {
-    readPieces(chars);
+    if (!batchRead()) readPieces(chars);
     insertReadPieces();
 }
 
@@ -110,27 +122,33 @@ QString SheetSlices::takeBatch(qsizetype chars)
 void SheetSlices::readPieces(qsizetype chars)
 {
     const QTextDocument& document = *card_->document();
-    readBatch_ = readCardContent(takeBatch(chars), document.defaultStyleSheet(), document.defaultFont());
-    batchRead_ = true;
+    readBatch_ =
+        readCardContent(takeBatch(chars), document.defaultStyleSheet(), document.defaultFont(), layoutOf(document));
+    nextBlock_ = 0;
 }
 
 // The batch is taken here, with the document's style sheet and font as they are now; only the
 // reading is on the background work.
 void SheetSlices::readPiecesAhead(qsizetype chars, BackgroundWork& work, QObject* receiver, std::function<void()> then)
 {
-    auto read = std::make_shared<QTextDocumentFragment>();
+    if (batchRead()) {
+        then();
+        return;
+    }
+    auto read = std::make_shared<std::vector<QTextDocumentFragment>>();
     const QTextDocument& document = *card_->document();
     readingBatch_ = true;
     work.run(
         receiver,
-        [&work, read, html = takeBatch(chars), css = document.defaultStyleSheet(), font = document.defaultFont()] {
-            if (!work.stopRequested()) *read = readCardContent(html, css, font);
+        [&work, read, html = takeBatch(chars), css = document.defaultStyleSheet(), font = document.defaultFont(),
+         layout = layoutOf(document)] {
+            if (!work.stopRequested()) *read = readCardContent(html, css, font, layout);
         },
         [this, read, then = std::move(then), generation = generation_] {
             if (generation != generation_) return;
             readingBatch_ = false;
-            readBatch_ = *read;
-            batchRead_ = true;
+            readBatch_ = std::move(*read);
+            nextBlock_ = 0;
             then();
         });
 }
@@ -138,9 +156,11 @@ void SheetSlices::readPiecesAhead(qsizetype chars, BackgroundWork& work, QObject
 void SheetSlices::insertReadPieces()
 {
     QTextDocument* document = card_->document();
-    card_->lastCursorPosition().insertFragment(readBatch_);
-    readBatch_ = QTextDocumentFragment();
-    batchRead_ = false;
+    if (batchRead()) card_->lastCursorPosition().insertFragment(readBatch_[nextBlock_++]);
+    if (!batchRead()) {
+        readBatch_.clear();
+        nextBlock_ = 0;
+    }
     if (whole()) {
         pieces_.clear();
         nextPiece_ = 0;

@@ -1,8 +1,9 @@
 #pragma once
 // The pieces of a sheet's card that a sheet view adds to its document a slice at a time: the card
 // becomes a frame at the document's end, and each batch of pieces is read inside the card's own
-// markup (so it inherits what the whole sheet would) and inserted at the frame's end. When and how
-// much comes in is the view's to say; this holds the pieces, the read batch and the card.
+// markup (so it inherits what the whole sheet would) and inserted at the frame's end, a long table
+// in it a block of rows at a time (cellContentInBlocks). When and how much comes in is the view's to
+// say; this holds the pieces, the read batch and the card.
 
 #include <QPointer>
 #include <QString>
@@ -34,11 +35,12 @@ public:
     // Started and not cleared since.
     bool started() const { return !card_.isNull(); }
     // Every piece is in the document: none is left, nor read or being read.
-    bool whole() const { return nextPiece_ >= pieces_.size() && !batchRead_ && !readingBatch_; }
+    bool whole() const { return nextPiece_ >= pieces_.size() && !batchRead() && !readingBatch_; }
     bool reading() const { return readingBatch_; }
-    bool batchRead() const { return batchRead_; }
-    // The first piece not yet read; only while there is one.
-    const QString& nextPiece() const { return pieces_[nextPiece_]; }
+    // Read and not yet all inserted.
+    bool batchRead() const { return nextBlock_ < readBatch_.size(); }
+    // The first piece not yet read; empty when none is left.
+    const QString& nextPiece() const;
     // How many pieces were taken for reading.
     std::size_t piecesTaken() const { return nextPiece_; }
 
@@ -48,20 +50,22 @@ public:
     // Reads the next pieces, together up to about chars characters and at least one, for the next
     // insertion.
     void readPieces(qsizetype chars);
-    // The same on the background work; then runs once they are read, unless cleared meanwhile.
+    // The same on the background work; then runs once they are read, unless cleared meanwhile. While
+    // blocks of the last read are still to come, nothing is read and then runs at once.
     void readPiecesAhead(qsizetype chars, BackgroundWork& work, QObject* receiver, std::function<void()> then);
-    // Inserts the pieces read at the card's end; the last leaves the document without its style sheet.
+    // Inserts the pieces read at the card's end, or the next block of a long table in them; the last
+    // leaves the document without its style sheet.
     void insertReadPieces();
 
 private:
     QString takeBatch(qsizetype chars);
 
     std::function<bool(const QString&)> waitsForFigure_;
-    int generation_ = 0;               // a read for pieces cleared since is dropped
-    std::vector<QString> pieces_;      // of the sheet being shown in slices
-    std::size_t nextPiece_ = 0;        // the first piece not yet in the document
-    QTextDocumentFragment readBatch_;  // pieces read, to be added by the next slice
-    bool batchRead_ = false;
+    int generation_ = 0;                            // a read for pieces cleared since is dropped
+    std::vector<QString> pieces_;                   // of the sheet being shown in slices
+    std::size_t nextPiece_ = 0;                     // the first piece not yet in the document
+    std::vector<QTextDocumentFragment> readBatch_;  // pieces read, in blocks each added by a slice
+    std::size_t nextBlock_ = 0;
     bool readingBatch_ = false;  // on the background work
     QPointer<QTextFrame> card_;  // the sheet's card, where the pieces go
     QString cardOpening_;        // each piece is read inside these

@@ -6,6 +6,8 @@
 #include <QTextTable>
 #include <algorithm>
 
+#include "widgets/sheet_table_blocks.h"
+
 namespace app {
 
 namespace {
@@ -30,7 +32,7 @@ bool blockSplitsAWord(const QTextBlock& block)
     return false;
 }
 
-bool tableSplitsAWord(const QTextTable& table)
+bool splitsAWord(const QTextTable& table)
 {
     for (int r = 0; r < table.rows(); ++r)
         for (int c = 0; c < table.columns(); ++c) {
@@ -40,6 +42,15 @@ bool tableSplitsAWord(const QTextTable& table)
                 if (it.currentBlock().isValid() && blockSplitsAWord(it.currentBlock())) return true;
         }
     return false;
+}
+
+// A table a sheet view inserted a block of rows at a time is its blocks' tables. Their column widths
+// are those the whole had at the width it was read at: a document laid out narrower than its
+// content lets them stick out, where the whole would have squeezed its columns.
+bool tableSplitsAWord(const std::vector<QTextTable*>& blocks, bool sticksOut)
+{
+    if (blocks.size() > 1 && sticksOut) return true;
+    return std::any_of(blocks.begin(), blocks.end(), [](const QTextTable* table) { return splitsAWord(*table); });
 }
 
 }  // namespace
@@ -57,14 +68,20 @@ bool lineMayEndAt(const QString& text, int end)
 std::vector<int> tablesSplittingWords(const QTextDocument& document, const DataTablePlaces& places)
 {
     if (places.data.empty()) return {};
-    std::vector<QTextTable*> tables;
-    collectTables(document.rootFrame(), tables);
-    std::sort(tables.begin(), tables.end(),
+    std::vector<QTextTable*> all;
+    collectTables(document.rootFrame(), all);
+    std::sort(all.begin(), all.end(),
               [](const QTextTable* a, const QTextTable* b) { return a->firstPosition() < b->firstPosition(); });
+    std::vector<std::vector<QTextTable*>> tables;
+    for (QTextTable* table : all) {
+        if (tables.empty() || !continuesTable(*table)) tables.emplace_back();
+        tables.back().push_back(table);
+    }
     if (tables.size() != static_cast<std::size_t>(places.tables)) return {};
+    const bool sticksOut = document.size().width() > document.textWidth() + 0.5;
     std::vector<int> splitting;
     for (std::size_t k = 0; k < places.data.size(); ++k)
-        if (tableSplitsAWord(*tables[static_cast<std::size_t>(places.data[k])]))
+        if (tableSplitsAWord(tables[static_cast<std::size_t>(places.data[k])], sticksOut))
             splitting.push_back(static_cast<int>(k));
     return splitting;
 }

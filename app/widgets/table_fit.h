@@ -16,7 +16,9 @@ namespace app {
 bool lineMayEndAt(const QString& text, int end);
 // The data tables (counted in order, as narrowDataTables counts them) of the document laid out
 // from the rich text whose tables are given, in which a line ends inside a word. None when the
-// document holds another number of tables than the text.
+// document holds another number of tables than the text. A table a sheet view inserted in blocks
+// of rows (continuesTable) counts once, and splits when a block does or when the blocks stick out of
+// a document laid out narrower than they were read at.
 std::vector<int> tablesSplittingWords(const QTextDocument& document, const DataTablePlaces& places);
 
 }  // namespace app
