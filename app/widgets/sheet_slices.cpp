@@ -46,7 +46,7 @@ void hideIfEmpty(QTextDocument* document, const QTextBlock& block)
 // table's text size, the cell's paper). In blocks when it holds a long table. Any thread: the import
 // loads no image.
 std::vector<QTextDocumentFragment> readCardContent(const QString& html, const QString& css, const QFont& font,
-                                                   const ViewLayout& layout)
+                                                   const SliceLayout& layout)
 {
     QTextDocument piece;
     piece.setUndoRedoEnabled(false);
@@ -59,7 +59,7 @@ std::vector<QTextDocumentFragment> readCardContent(const QString& html, const QS
     return cellContentInBlocks(piece, table->cellAt(0, 0), layout);
 }
 
-ViewLayout layoutOf(const QTextDocument& document)
+SliceLayout layoutOf(const QTextDocument& document)
 {
     return {document.textWidth(), document.documentMargin(), document.defaultTextOption()};
 }

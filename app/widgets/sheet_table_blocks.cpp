@@ -190,7 +190,7 @@ QTextDocumentFragment joined(const QTextDocumentFragment& before, const QTextDoc
 }  // namespace
 
 std::vector<QTextDocumentFragment> cellContentInBlocks(QTextDocument& document, const QTextTableCell& cell,
-                                                       const ViewLayout& layout)
+                                                       const SliceLayout& layout)
 {
     const int contentStart = cell.firstPosition(), contentEnd = cell.lastPosition();
     std::vector<QTextTable*> longTables;

@@ -17,7 +17,7 @@ class QTextTableCell;
 namespace app {
 
 // How the view lays its document out; a text width of 0 cuts no table.
-struct ViewLayout {
+struct SliceLayout {
     qreal textWidth = 0;
     qreal margin = 0;
     QTextOption option;
@@ -28,7 +28,7 @@ struct ViewLayout {
 // going in with its first block and what follows it with its last. The whole content as one
 // fragment when no table is cut.
 std::vector<QTextDocumentFragment> cellContentInBlocks(QTextDocument& document, const QTextTableCell& cell,
-                                                       const ViewLayout& layout);
+                                                       const SliceLayout& layout);
 
 // The table goes on from the one before it: a block of its rows after the first.
 bool continuesTable(const QTextTable& table);

@@ -88,7 +88,7 @@ Shown shownInFrame(const QString& card, bool inBlocks, int width)
     piece.setHtml(card);
     auto* table = qobject_cast<QTextTable*>(piece.rootFrame()->childFrames().value(0));
     const std::vector<QTextDocumentFragment> fragments = app::cellContentInBlocks(
-        piece, table->cellAt(0, 0), inBlocks ? app::ViewLayout{qreal(width), 12, option} : app::ViewLayout{});
+        piece, table->cellAt(0, 0), inBlocks ? app::SliceLayout{qreal(width), 12, option} : app::SliceLayout{});
     QTextDocument document;
     document.setDefaultFont(font);
     document.setDocumentMargin(12);
