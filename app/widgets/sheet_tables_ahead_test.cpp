@@ -159,4 +159,39 @@ TEST_F(SheetTablesAheadTest, ASheetGrowingWithBackgroundWorkEndsAsTheWholeThenNa
     }
 }
 
+// A verdict is kept for the same tables laid out the same way only: a view made wide enough for
+// its table decides anew and writes none narrow, as a view grown without background work does.
+TEST_F(SheetTablesAheadTest, AViewMadeWiderDecidesItsTablesAnew)
+{
+    app::BackgroundWork work;
+    QWidget window;
+    window.resize(1900, 600);
+    std::vector<SheetView*> views;
+    for (int v = 0; v < 2; ++v) {
+        auto* view = new SheetView(&window);
+        view->setGrowsInSlices(true);
+        if (v == 0) view->setBackground(&work);
+        view->setGeometry(v * 950, 0, 330, 600);
+        views.push_back(view);
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (SheetView* view : views) view->setBuilder([] { return sheetWithWideTable(false); });
+    const auto settled = [&](SheetView* view) { return view->isComplete(); };
+    ASSERT_TRUE(waitUntil([&] { return std::all_of(views.begin(), views.end(), settled); }, 60000));
+    ASSERT_FALSE(views[0]->narrowTables().empty());
+    ASSERT_EQ(views[0]->narrowTables(), views[1]->narrowTables());
+    for (SheetView* view : views) view->resize(900, view->height());
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return std::all_of(views.begin(), views.end(), settled) && views[1]->narrowTables().empty() &&
+                   views[1]->toPlainText().count(QStringLiteral("R pr. leder")) == 1;
+        },
+        60000));
+    EXPECT_TRUE(waitUntil([&] { return settled(views[0]) && views[0]->narrowTables().empty(); }, 20000))
+        << views[0]->narrowTables().size();
+    EXPECT_EQ(whereTheyPart(views[0]->toRichText(), views[1]->toRichText()), "");
+    EXPECT_EQ(whereTheyPart(views[0]->document()->toHtml(), views[1]->document()->toHtml()), "");
+}
+
 }  // namespace
