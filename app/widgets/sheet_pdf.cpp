@@ -408,19 +408,6 @@ struct NarrowTables {
     bool laidOut = false;
 };
 
-// Where each data table of the laid-out tables of numbers stands among the sheet's data tables:
-// the k-th of them is the k-th that is not an equation table. None when the skeleton holds
-// equation tables too, or not every other table.
-std::optional<std::vector<int>> numberTablesAmongAll(const DataTablePlaces& numbers, const DataTablePlaces& all)
-{
-    if (!numbers.equations.empty() || numbers.data.size() + all.equations.size() != all.data.size())
-        return std::nullopt;
-    std::vector<int> out;
-    for (int k = 0; k < static_cast<int>(all.data.size()); ++k)
-        if (std::find(all.equations.begin(), all.equations.end(), k) == all.equations.end()) out.push_back(k);
-    return out;
-}
-
 // A data table too wide for the page would split its numbers: written a row at a time, as on the
 // screen. Decided on the tables alone, with what holds them, so that the whole sheet is laid out
 // once; the images drawn for them are handed to the document that prints. As printed, the tables
@@ -433,18 +420,13 @@ NarrowTables narrowTablesFor(const PdfJob& job, PrintDocument& printing, double 
     const DataTablePlaces places = dataTablePlaces(html);
     if (places.data.empty()) return {};
     if (how == NarrowCheck::AsPrinted) {
-        const std::optional<std::string> numbers = dataTableSkeleton(html, SkeletonTables::WithoutEquations);
-        const DataTablePlaces numberPlaces = numbers ? dataTablePlaces(*numbers) : DataTablePlaces();
-        const auto among = numberTablesAmongAll(numberPlaces, places);
-        if (numbers && among) {
-            std::vector<int> which;
-            if (!numberPlaces.data.empty()) {
-                PrintDocument probe(job);
-                layOut(probe, job, toQ(*numbers), width);
-                printing.takeImages(probe);
-                for (const int k : tablesSplittingWords(probe, numberPlaces))
-                    which.push_back((*among)[static_cast<std::size_t>(k)]);
-            }
+        PrintDocument numbers(job);
+        std::optional<std::vector<int>> narrow =
+            tablesAloneSplittingWords(html, SkeletonTables::WithoutEquations, numbers,
+                                      [&](const QString& text) { layOut(numbers, job, text, width); });
+        if (narrow) {
+            std::vector<int> which = std::move(*narrow);
+            printing.takeImages(numbers);
             const QString printed = which.empty() ? job.html : narrowedHtml(job, which);
             layOut(printing, job, printed, width);
             const DataTablePlaces printedPlaces = which.empty() ? places : dataTablePlaces(toStd(printed));
@@ -452,12 +434,17 @@ NarrowTables narrowTablesFor(const PdfJob& job, PrintDocument& printing, double 
         }
         how = NarrowCheck::TablesAlone;
     }
-    const std::optional<std::string> skeleton =
-        how == NarrowCheck::TablesAlone ? dataTableSkeleton(html) : std::optional<std::string>();
     PrintDocument probe(job);
-    layOut(probe, job, skeleton ? toQ(*skeleton) : job.html, width);
+    const auto layOutProbe = [&](const QString& text) { layOut(probe, job, text, width); };
+    std::optional<std::vector<int>> which;
+    if (how == NarrowCheck::TablesAlone)
+        which = tablesAloneSplittingWords(html, SkeletonTables::AllData, probe, layOutProbe);
+    if (!which) {
+        layOutProbe(job.html);
+        which = tablesSplittingWords(probe, places);
+    }
     printing.takeImages(probe);
-    return {tablesSplittingWords(probe, skeleton ? dataTablePlaces(*skeleton) : places)};
+    return {std::move(*which)};
 }
 
 bool printDocument(const PdfJob& job, QIODevice& out)

@@ -11,6 +11,7 @@
 #include <QTextFrame>
 #include <cstddef>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "widgets/sheet_markup.h"
@@ -31,6 +32,8 @@ public:
     void start(QTextDocument& document, const CardPieces& cut);
     // Drops the pieces still to come, a read still running included.
     void clear();
+    // Goes on with the pieces of another cut of the card that has the pieces taken so far in common.
+    void continueWith(std::vector<QString> pieces) { pieces_ = std::move(pieces); }
 
     // Started and not cleared since.
     bool started() const { return !card_.isNull(); }

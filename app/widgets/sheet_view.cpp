@@ -47,12 +47,23 @@ constexpr qsizetype kFirstSliceChars = 4000;  // of HTML: some 10 ms of a circui
 // thread for 60–150 ms.
 constexpr qsizetype kMostSliceChars = 2 * kFirstSliceChars;
 
+// The places of the data tables of a sheet whose card is a frame of the document, not one of its
+// tables.
+DataTablePlaces placesInSlices(DataTablePlaces places, const CardPieces& cut)
+{
+    const int card = dataTablePlaces(cut.before).tables;
+    --places.tables;
+    for (int& at : places.data)
+        if (at > card) --at;
+    return places;
+}
+
 }  // namespace
 
 SheetView::SheetView(QWidget* parent)
     : QTextBrowser(parent),
       laterFigures_([this](const QUrl& name) { drawLaterFigure(name); }, kSliceMs),
-      slices_([this](const QString& piece) { return figuresAhead_.drawingIn(piece); }),
+      slices_([this](const QString& piece) { return figuresAhead_.drawingIn(piece) || waitsForTables(piece); }),
       figuresAhead_([this] { queueSlice(false); })
 {
     setReadOnly(true);
@@ -95,6 +106,7 @@ void SheetView::setSheet(const Sheet& sheet)
     maths_ = sheet.maths;
     widestFigure_ = sheet.widestFigure();
     laterFigures_.noteSheet(html_, figures_.size());
+    tablesVerdict_.reset();
     imageCache_.clear();
     layoutFigures_.clear();  // a figure of the old sheet must not be taken for one of the new
     shownSteps_ = stepMode_ ? text_.leadingGivenSteps() : 0;
@@ -150,6 +162,9 @@ void SheetView::fitWholeSheet()
         const int over = static_cast<int>(std::ceil(document()->size().width())) - std::max(viewport()->width(), 200);
         if (over > 0 && widestFigure_ > figureColumnWidth(viewport()->width()) - over) {
             figureShrink_ = over;
+            // Tables decided ahead were decided beside the wider figures.
+            narrowTables_.clear();
+            tablesChecked_ = false;
             renderAgain();
             if (!isComplete()) return;
         }
@@ -209,6 +224,68 @@ void SheetView::showWrittenWhenDrawn()
     fitWholeSheet();
 }
 
+// A growing sheet's data tables are checked on the background work meanwhile, laid out alone
+// (tablesVerdict): until the verdict, a slice takes no piece holding one. Without a verdict (a
+// figure among the tables), the whole sheet is checked once it is in.
+void SheetView::decideTablesAhead(RenderedText shown, const QString& css)
+{
+    decidingTables_ = true;
+    auto decided = std::make_shared<std::optional<TablesAhead>>();
+    ViewLayout layout{document()->defaultFont(),
+                      css,
+                      document()->defaultTextOption(),
+                      document()->documentMargin(),
+                      document()->textWidth(),
+                      maths_,
+                      devicePixelRatioF()};
+    BackgroundWork& work = *background_;
+    work.run(
+        this,
+        [&work, decided, shown = std::make_shared<const RenderedText>(std::move(shown)), layout = std::move(layout),
+         known = tablesVerdict_, text = text_, figures = figures_, state = richTextState(), scale = textScale(),
+         palette = currentPalette(), documentCss = sheetDocumentCss()] {
+            if (work.stopRequested()) return;
+            *decided = tablesAhead(*shown, layout, known, [&](const std::vector<int>& narrow) {
+                RichTextState narrowState = state;
+                narrowState.narrowTables = narrow;
+                return renderedTextOf(screenRichText(text, narrowState, figures, scale, palette), documentCss, true);
+            });
+        },
+        [this, decided, generation = renderGeneration_] {
+            if (generation != renderGeneration_ || !decidingTables_) return;
+            decidingTables_ = false;
+            if (*decided) tablesVerdict_ = (*decided)->verdict;
+            // Once the sheet is in, the whole sheet's check has the say.
+            if (*decided && !documentWhole()) takeTablesAhead(std::move(**decided));
+            queueSlice(false);
+        });
+}
+
+// With tables to write narrow, the sheet goes on with the pieces of the one written so when the
+// document holds only pieces the two share; else that one is shown in its place, as renderAgain
+// would show it.
+void SheetView::takeTablesAhead(TablesAhead decided)
+{
+    tablesChecked_ = true;
+    narrowTables_ = decided.verdict->narrow;
+    if (!decided.narrowed) return;
+    RenderedText& narrowed = *decided.narrowed;
+    if (narrowed.cut && slices_.piecesTaken() <= decided.samePieces) {
+        tablePlaces_ = placesInSlices(std::move(narrowed.places), *narrowed.cut);
+        document()->setDefaultStyleSheet(toQ(narrowed.css));
+        slices_.continueWith(std::move(decided.pieces));
+        return;
+    }
+    dropPendingSlices();
+    writtenText_ = std::make_unique<RenderedText>(std::move(narrowed));
+    figuresAhead_.addSourcesOf(writtenText_->richText);
+}
+
+bool SheetView::waitsForTables(const QString& piece) const
+{
+    return decidingTables_ && !dataTablePlaces(toStd(piece)).data.empty();
+}
+
 void SheetView::reflow(bool fontChanged)
 {
     fitHeight();
@@ -241,13 +318,10 @@ void SheetView::showRendered(RenderedText rendered)
     laterFigures_.clear();
     replaceInstalledFigures();
     if (rendered.cut && isVisible()) {
-        const CardPieces& cut = *rendered.cut;
-        // The card is a frame of the document here, not one of its tables.
-        const int card = dataTablePlaces(cut.before).tables;
-        --tablePlaces_.tables;
-        for (int& at : tablePlaces_.data)
-            if (at > card) --at;
-        growFromStart(cut, css);
+        tablePlaces_ = placesInSlices(std::move(tablePlaces_), *rendered.cut);
+        growFromStart(*rendered.cut, css);
+        if (background_ && !tablesChecked_ && narrowTables_.empty() && !tablePlaces_.data.empty() && !documentWhole())
+            decideTablesAhead(std::move(rendered), css);
     } else
         setHtmlWith(toQ(rendered.richText), css);
     fitHeight();
@@ -356,6 +430,7 @@ void SheetView::runSlice(bool first)
             figuresAhead_.waitForOne();  // the figure's drawing queues the slice once it is done
             return;
         }
+        if (waitsForTables(slices_.nextPiece())) return;  // the verdict queues the slice
         if (background_) {
             readPiecesAhead();
             return;
@@ -381,7 +456,7 @@ void SheetView::runSlice(bool first)
         // A turn of its own: the check goes through the whole document.
         fitQueued_ = true;
         queueSlice(false);
-    } else if (background_ && !figuresAhead_.drawingIn(slices_.nextPiece()))
+    } else if (background_ && !figuresAhead_.drawingIn(slices_.nextPiece()) && !waitsForTables(slices_.nextPiece()))
         readPiecesAhead();  // read while this insertion is painted
     else
         queueSlice(false);
@@ -400,6 +475,7 @@ void SheetView::dropPendingSlices()
     slices_.clear();
     figuresAhead_.clear();
     fitQueued_ = false;
+    decidingTables_ = false;
     writingText_ = false;
     writtenText_.reset();
 }
@@ -422,6 +498,7 @@ void SheetView::clear()
     widestFigure_ = 0;
     tablePlaces_ = {};
     narrowTables_.clear();
+    tablesVerdict_.reset();
     imageCache_.clear();
     layoutFigures_.clear();
     laterFigures_.clear();

@@ -27,6 +27,7 @@
 #include "widgets/sheet_markup.h"
 #include "widgets/sheet_screen_text.h"
 #include "widgets/sheet_slices.h"
+#include "widgets/sheet_tables_ahead.h"
 
 namespace app {
 
@@ -91,6 +92,8 @@ public:
     QRectF hoverRect() const { return hoverRect_; }
     // The kept HTML waits for the view's first show to be rendered.
     bool renderPending() const { return renderPending_; }
+    // The data tables written narrow, counted as narrowDataTables counts them.
+    const std::vector<int>& narrowTables() const { return narrowTables_; }
 
 signals:
     // A link or a tile was clicked: "go:" + route id, "gl:" + term, ... The view never acts on it.
@@ -125,6 +128,9 @@ private:
     void showRendered(RenderedText rendered);
     void renderAgain();
     void showWrittenWhenDrawn();
+    void decideTablesAhead(RenderedText shown, const QString& css);
+    void takeTablesAhead(TablesAhead decided);
+    bool waitsForTables(const QString& piece) const;
     // Heights again after the text flowed anew (a new width or font); a data table that splits a
     // word now is written narrow, and narrow ones are tried at their width again.
     void reflow(bool fontChanged);
@@ -168,6 +174,8 @@ private:
     DataTablePlaces tablePlaces_;    // of the rich text shown
     std::vector<int> narrowTables_;  // data tables written narrow, as they split words at full width
     bool tablesChecked_ = false;     // for splitting words, since the last render
+    bool decidingTables_ = false;    // which data tables split words, on the background work
+    std::shared_ptr<const TablesVerdict> tablesVerdict_;  // the last one found for the sheet
     bool growsInSlices_ = false;
     int renderGeneration_ = 0;  // a slice queued for an older render does nothing
     SheetSlices slices_;        // of the sheet being shown in slices

@@ -6,6 +6,7 @@
 #include <QTextTable>
 #include <algorithm>
 
+#include "core/qt_convert.h"
 #include "widgets/sheet_table_blocks.h"
 
 namespace app {
@@ -53,6 +54,19 @@ bool tableSplitsAWord(const std::vector<QTextTable*>& blocks, bool sticksOut)
     return std::any_of(blocks.begin(), blocks.end(), [](const QTextTable* table) { return splitsAWord(*table); });
 }
 
+// Where each data table of the laid-out tables of numbers stands among the sheet's data tables:
+// the k-th of them is the k-th that is not an equation table. None when the skeleton holds
+// equation tables too, or not every other table.
+std::optional<std::vector<int>> numberTablesAmongAll(const DataTablePlaces& numbers, const DataTablePlaces& all)
+{
+    if (!numbers.equations.empty() || numbers.data.size() + all.equations.size() != all.data.size())
+        return std::nullopt;
+    std::vector<int> out;
+    for (int k = 0; k < static_cast<int>(all.data.size()); ++k)
+        if (std::find(all.equations.begin(), all.equations.end(), k) == all.equations.end()) out.push_back(k);
+    return out;
+}
+
 }  // namespace
 
 bool lineMayEndAt(const QString& text, int end)
@@ -83,6 +97,26 @@ std::vector<int> tablesSplittingWords(const QTextDocument& document, const DataT
     for (std::size_t k = 0; k < places.data.size(); ++k)
         if (tableSplitsAWord(tables[static_cast<std::size_t>(places.data[k])], sticksOut))
             splitting.push_back(static_cast<int>(k));
+    return splitting;
+}
+
+std::optional<std::vector<int>> tablesAloneSplittingWords(const std::string& richText, SkeletonTables which,
+                                                          const QTextDocument& document,
+                                                          const std::function<void(const QString&)>& layOut)
+{
+    const std::optional<std::string> skeleton = dataTableSkeleton(richText, which);
+    if (!skeleton) return std::nullopt;
+    const DataTablePlaces places = dataTablePlaces(*skeleton);
+    std::optional<std::vector<int>> among;
+    if (which == SkeletonTables::WithoutEquations) {
+        among = numberTablesAmongAll(places, dataTablePlaces(richText));
+        if (!among) return std::nullopt;
+    }
+    if (places.data.empty()) return std::vector<int>();
+    layOut(toQ(*skeleton));
+    std::vector<int> splitting = tablesSplittingWords(document, places);
+    if (among)
+        for (int& k : splitting) k = (*among)[static_cast<std::size_t>(k)];
     return splitting;
 }
 

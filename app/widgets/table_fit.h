@@ -3,6 +3,9 @@
 // column at the widths Qt gives its columns ends lines inside numbers ("0,|023333").
 
 #include <QString>
+#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "widgets/sheet_markup.h"
@@ -20,5 +23,13 @@ bool lineMayEndAt(const QString& text, int end);
 // of rows (continuesTable) counts once, and splits when a block does or when the blocks stick out of
 // a document laid out narrower than they were read at.
 std::vector<int> tablesSplittingWords(const QTextDocument& document, const DataTablePlaces& places);
+// The same for the document of the whole rich text, found by laying out only its data tables, or
+// its tables of numbers and grids of results (which), and what holds them (dataTableSkeleton): a
+// fraction of the whole layout. layOut lays the html it is given out in document as the whole text
+// would be (width, font, style sheet, images); it is not called when there is no such table. The
+// tables are counted among all of the text's data tables. Nothing when the text cannot be cut down.
+std::optional<std::vector<int>> tablesAloneSplittingWords(const std::string& richText, SkeletonTables which,
+                                                          const QTextDocument& document,
+                                                          const std::function<void(const QString&)>& layOut);
 
 }  // namespace app

@@ -1,0 +1,197 @@
+#include "widgets/sheet_tables_ahead.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTest>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "circuit/model/circuit_text_test_support.h"
+#include "circuit/model/names.h"
+#include "circuit/solver/solve.h"
+#include "core/background_work.h"
+#include "core/palette.h"
+#include "core/qt_convert.h"
+#include "widgets/sheet_view.h"
+#include "widgets/widget_test_support.h"
+
+namespace {
+
+using app::SheetView;
+using app::test::waitUntil;
+
+// A circuit of the given number of parts with every value typed in: resistors in groups of three
+// in parallel, in series; alternating current, every second group's last part a coil and every
+// third group's a capacitor.
+fl::Circuit circuitOfParts(int parts, bool ac)
+{
+    std::string tree = "S{";
+    for (int made = 0, group = 0; made < parts; ++group) {
+        const int size = std::min(3, parts - made);
+        tree += made > 0 ? "," : "";
+        tree += size == 1 ? "" : "P{";
+        for (int k = 0; k < size; ++k, ++made) {
+            std::string kind = "R";
+            if (ac && k == size - 1 && group % 3 == 2)
+                kind = "C";
+            else if (ac && k == size - 1 && group % 2 == 1)
+                kind = "L";
+            tree += (k > 0 ? "," : "") + kind;
+        }
+        tree += size == 1 ? "" : "}";
+    }
+    fl::Circuit circuit = fl::test::circuitOf(tree + "}", ac ? "ac" : "dc");
+    circuit.src["U"] = "230";
+    if (ac) circuit.src["f"] = "50";
+    fl::assignNames(circuit);
+    int r = 0;
+    fl::forEachNode(circuit.root, [&r](const fl::CNodePtr& node) {
+        if (node->isGroup) return;
+        node->value = node->kind == "L" ? "0,1" : node->kind == "C" ? "100µ" : std::to_string(10 + ++r % 7 * 5);
+    });
+    return circuit;
+}
+
+// Where two texts part, with a little of each from there; empty when they are the same.
+std::string whereTheyPart(const QString& a, const QString& b)
+{
+    if (a == b) return {};
+    qsizetype at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    return "at " + std::to_string(at) + " of " + std::to_string(a.size()) + "/" + std::to_string(b.size()) + ":\n" +
+           app::toStd(a.mid(std::max<qsizetype>(at - 60, 0), 160)) + "\n" +
+           app::toStd(b.mid(std::max<qsizetype>(at - 60, 0), 160));
+}
+
+class SheetTablesAheadTest : public ::testing::Test {
+protected:
+    void SetUp() override { app::currentPalette() = app::lightPalette(); }
+    void TearDown() override { app::currentPalette() = kept_; }
+    app::Palette kept_ = app::currentPalette();
+};
+
+// A sheet of steps with a table of numbers too wide for a narrow view, after the steps or before.
+std::string sheetWithWideTable(bool tableFirst)
+{
+    std::string steps;
+    for (int n = 1; n <= 60; ++n) steps += "<div class=\"step\"><p>Trin " + std::to_string(n) + ": R = U / I</p></div>";
+    std::string rows;
+    for (const char* n : {"0,023333", "0,0058333", "0,0021875", "951,09·10⁻⁶"})
+        rows += std::string("<tr><td>") + n + " mm²</td><td>" + n + " Ω</td><td>" + n + " V</td><td>" + n +
+                " %</td><td>✓</td></tr>";
+    const std::string table =
+        "<div class=\"tbl\"><table class=\"data\"><tr><th>Tværsnit</th><th>R pr. leder</th>"
+        "<th>ΔU</th><th>ΔU%</th><th>Grænse 4 %</th></tr>" +
+        rows + "</table></div>";
+    return "<div class=\"card sheet\"><h2>Kredsløb</h2>" + (tableFirst ? table + steps : steps + table) +
+           "<p>Slut</p></div>";
+}
+
+// A sheet growing in slices with background work has its data tables decided there, from the
+// tables alone: it ends as the sheet grown without that work, which is checked whole once in and
+// rendered again with the tables that split a word written narrow, and with the tables a view
+// given the whole sheet at once finds splitting. Its tables never render it again: its document is
+// replaced only where the document already held a table to write narrow when the verdict came,
+// or where a figure is drawn narrower.
+TEST_F(SheetTablesAheadTest, ASheetGrowingWithBackgroundWorkEndsAsTheWholeThenNarrowOne)
+{
+    struct Case {
+        const char* name;
+        app::SheetProducer producer;
+        int width;
+        bool splits;
+        int renderings;  // of the view deciding ahead
+    };
+    const fl::Circuit dc = circuitOfParts(40, false), ac = circuitOfParts(30, true), small = circuitOfParts(12, false);
+    const Case cases[] = {
+        {"a table after the steps", [] { return sheetWithWideTable(false); }, 330, true, 1},
+        {"a table in the first screen", [] { return sheetWithWideTable(true); }, 330, true, 2},
+        {"direct current", [&dc] { return fl::solveCircuit(dc).sheet; }, 430, true, 2},
+        {"alternating current", [&ac] { return fl::solveCircuit(ac).sheet; }, 430, true, 2},
+        {"a table that fits", [] { return sheetWithWideTable(false); }, 900, false, 1},
+        {"a circuit that fits", [&small] { return fl::solveCircuit(small).sheet; }, 900, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::BackgroundWork work;
+        QWidget window;
+        window.resize(3 * c.width + 40, 600);
+        // Ahead, in slices here, whole.
+        std::vector<SheetView*> views;
+        for (int v = 0; v < 3; ++v) {
+            auto* view = new SheetView(&window);
+            view->setGrowsInSlices(v < 2);
+            if (v == 0) view->setBackground(&work);
+            view->setGeometry(v * (c.width + 20), 0, c.width, 600);
+            views.push_back(view);
+        }
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        for (SheetView* view : views) view->setBuilder(c.producer);
+        SheetView& ahead = *views[0];
+        ASSERT_FALSE(ahead.isComplete());
+        // A rendering on the background work puts the view's document in a new one. Each turn looked at.
+        int renderings = 1;
+        const QTextDocument* shown = ahead.document();
+        QDeadlineTimer deadline(120000);
+        while (!std::all_of(views.begin(), views.end(), [](SheetView* view) { return view->isComplete(); }) &&
+               !deadline.hasExpired()) {
+            QCoreApplication::processEvents();
+            if (ahead.document() != shown) ++renderings;
+            shown = ahead.document();
+        }
+        ASSERT_FALSE(deadline.hasExpired());
+        EXPECT_EQ(renderings, c.renderings);
+        const SheetView& here = *views[1];
+        const SheetView& whole = *views[2];
+        EXPECT_EQ(whole.narrowTables().empty(), !c.splits);
+        EXPECT_EQ(ahead.narrowTables(), whole.narrowTables());
+        EXPECT_EQ(ahead.narrowTables(), here.narrowTables());
+        EXPECT_EQ(whereTheyPart(ahead.toRichText(), here.toRichText()), "");
+        EXPECT_EQ(whereTheyPart(ahead.document()->toHtml(), here.document()->toHtml()), "");
+        EXPECT_EQ(whereTheyPart(ahead.toPlainText(), here.toPlainText()), "");
+        EXPECT_EQ(whereTheyPart(ahead.toPlainText(), whole.toPlainText()), "");
+        EXPECT_EQ(ahead.height(), here.height());
+    }
+}
+
+// A verdict is kept for the same tables laid out the same way only: a view made wide enough for
+// its table decides anew and writes none narrow, as a view grown without background work does.
+TEST_F(SheetTablesAheadTest, AViewMadeWiderDecidesItsTablesAnew)
+{
+    app::BackgroundWork work;
+    QWidget window;
+    window.resize(1900, 600);
+    std::vector<SheetView*> views;
+    for (int v = 0; v < 2; ++v) {
+        auto* view = new SheetView(&window);
+        view->setGrowsInSlices(true);
+        if (v == 0) view->setBackground(&work);
+        view->setGeometry(v * 950, 0, 330, 600);
+        views.push_back(view);
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (SheetView* view : views) view->setBuilder([] { return sheetWithWideTable(false); });
+    const auto settled = [&](SheetView* view) { return view->isComplete(); };
+    ASSERT_TRUE(waitUntil([&] { return std::all_of(views.begin(), views.end(), settled); }, 60000));
+    ASSERT_FALSE(views[0]->narrowTables().empty());
+    ASSERT_EQ(views[0]->narrowTables(), views[1]->narrowTables());
+    for (SheetView* view : views) view->resize(900, view->height());
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return std::all_of(views.begin(), views.end(), settled) && views[1]->narrowTables().empty() &&
+                   views[1]->toPlainText().count(QStringLiteral("R pr. leder")) == 1;
+        },
+        60000));
+    EXPECT_TRUE(waitUntil([&] { return settled(views[0]) && views[0]->narrowTables().empty(); }, 20000))
+        << views[0]->narrowTables().size();
+    EXPECT_EQ(whereTheyPart(views[0]->toRichText(), views[1]->toRichText()), "");
+    EXPECT_EQ(whereTheyPart(views[0]->document()->toHtml(), views[1]->document()->toHtml()), "");
+}
+
+}  // namespace
