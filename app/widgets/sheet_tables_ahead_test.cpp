@@ -67,6 +67,15 @@ std::string whereTheyPart(const QString& a, const QString& b)
            app::toStd(b.mid(std::max<qsizetype>(at - 60, 0), 160));
 }
 
+// The lines that are not empty: a long step grown in slices stands as tables of its own, with
+// empty lines between them in the plain text.
+QString filledLines(const QString& text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    lines.removeAll(QString());
+    return lines.join(QLatin1Char('\n'));
+}
+
 class SheetTablesAheadTest : public ::testing::Test {
 protected:
     void SetUp() override { app::currentPalette() = app::lightPalette(); }
@@ -154,7 +163,7 @@ TEST_F(SheetTablesAheadTest, ASheetGrowingWithBackgroundWorkEndsAsTheWholeThenNa
         EXPECT_EQ(whereTheyPart(ahead.toRichText(), here.toRichText()), "");
         EXPECT_EQ(whereTheyPart(ahead.document()->toHtml(), here.document()->toHtml()), "");
         EXPECT_EQ(whereTheyPart(ahead.toPlainText(), here.toPlainText()), "");
-        EXPECT_EQ(whereTheyPart(ahead.toPlainText(), whole.toPlainText()), "");
+        EXPECT_EQ(whereTheyPart(filledLines(ahead.toPlainText()), filledLines(whole.toPlainText())), "");
         EXPECT_EQ(ahead.height(), here.height());
     }
 }
