@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -120,8 +119,8 @@ TEST_F(SheetTablesAheadTest, ASheetGrowingWithBackgroundWorkEndsAsTheWholeThenNa
     const Case cases[] = {
         {"a table after the steps", [] { return sheetWithWideTable(false); }, 330, true, 1},
         {"a table in the first screen", [] { return sheetWithWideTable(true); }, 330, true, 2},
-        {"direct current", [&dc] { return fl::solveCircuit(dc).sheet; }, 430, true, 1},
-        {"alternating current", [&ac] { return fl::solveCircuit(ac).sheet; }, 430, true, 1},
+        {"direct current", [&dc] { return fl::solveCircuit(dc).sheet; }, 430, true, 2},
+        {"alternating current", [&ac] { return fl::solveCircuit(ac).sheet; }, 430, true, 2},
         {"a table that fits", [] { return sheetWithWideTable(false); }, 900, false, 1},
         {"a circuit that fits", [&small] { return fl::solveCircuit(small).sheet; }, 900, false, 1},
     };
@@ -166,8 +165,6 @@ TEST_F(SheetTablesAheadTest, ASheetGrowingWithBackgroundWorkEndsAsTheWholeThenNa
         EXPECT_EQ(whereTheyPart(ahead.toPlainText(), here.toPlainText()), "");
         EXPECT_EQ(whereTheyPart(filledLines(ahead.toPlainText()), filledLines(whole.toPlainText())), "");
         EXPECT_EQ(ahead.height(), here.height());
-        // Nor does a figure stick out, drawn narrower in the first screen.
-        EXPECT_LE(std::ceil(ahead.document()->size().width()), ahead.viewport()->width());
     }
 }
 

@@ -159,7 +159,8 @@ void SheetView::fitWholeSheet()
 {
     if (!isComplete()) return;
     if (figureShrink_ == 0) {
-        if (const int over = figureOverhang()) {
+        const int over = static_cast<int>(std::ceil(document()->size().width())) - std::max(viewport()->width(), 200);
+        if (over > 0 && widestFigure_ > figureColumnWidth(viewport()->width()) - over) {
             figureShrink_ = over;
             // Tables decided ahead were decided beside the wider figures.
             narrowTables_.clear();
@@ -172,14 +173,6 @@ void SheetView::fitWholeSheet()
     tablesChecked_ = true;
     narrowTables_ = tablesSplittingWords(*document(), tablePlaces_);
     if (!narrowTables_.empty()) renderAgain();
-}
-
-// How far a figure makes the document stick out at the right: 0 when nothing does, or what does
-// is no figure.
-int SheetView::figureOverhang() const
-{
-    const int over = static_cast<int>(std::ceil(document()->size().width())) - std::max(viewport()->width(), 200);
-    return over > 0 && widestFigure_ > figureColumnWidth(viewport()->width()) - over ? over : 0;
 }
 
 // A sheet grown in slices is rendered again, narrower, once it is whole, and in slices again: its
@@ -327,14 +320,6 @@ void SheetView::showRendered(RenderedText rendered)
     if (rendered.cut && isVisible()) {
         tablePlaces_ = placesInSlices(std::move(tablePlaces_), *rendered.cut);
         growFromStart(*rendered.cut, css);
-        // A figure of the first screen that sticks out of the card is drawn narrower at once, while
-        // only that screen is in: found once the sheet was whole, it had the sheet go in twice.
-        if (figureShrink_ == 0 && !documentWhole())
-            if (const int over = figureOverhang()) {
-                figureShrink_ = over;
-                renderHtml();
-                return;
-            }
         if (background_ && !tablesChecked_ && narrowTables_.empty() && !tablePlaces_.data.empty() && !documentWhole())
             decideTablesAhead(std::move(rendered), css);
     } else

@@ -135,7 +135,6 @@ private:
     // word now is written narrow, and narrow ones are tried at their width again.
     void reflow(bool fontChanged);
     void fitWholeSheet();
-    int figureOverhang() const;
     void setHtmlWith(const QString& html, const QString& css);
     void growFromStart(const CardPieces& cut, const QString& css);
     void readPiecesAhead();
