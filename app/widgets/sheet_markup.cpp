@@ -136,10 +136,12 @@ std::string cardsToTables(std::string html)
         std::move(html), holdingClassWord("card"), [&](const std::string&) { return opening; }, kBoxClose);
 }
 
-std::optional<CardPieces> cardPiecesOf(const std::string& richText, std::size_t stepChars)
+namespace {
+
+// The card's opening, what precedes it and its look, without pieces; where its content starts.
+std::optional<std::size_t> cardOpeningOf(const std::string& richText, CardPieces& cut)
 {
-    static const std::string tableOpen = "<table", tableClose = "</table>";
-    CardPieces cut;
+    static const std::string tableOpen = "<table";
     std::size_t start = richText.find(tableOpen);
     std::optional<std::size_t> opening;
     for (; start != std::string::npos; start = richText.find(tableOpen, start + 1))
@@ -148,12 +150,22 @@ std::optional<CardPieces> cardPiecesOf(const std::string& richText, std::size_t 
     cut.before = richText.substr(0, start);
     cut.opening = richText.substr(start, *opening);
     cut.closing = kBoxClose;
+    return start + *opening;
+}
+
+}  // namespace
+
+std::optional<CardPieces> cardPiecesOf(const std::string& richText, std::size_t stepChars)
+{
+    static const std::string tableOpen = "<table", tableClose = "</table>";
+    CardPieces cut;
+    const std::optional<std::size_t> content = cardOpeningOf(richText, cut);
+    if (!content) return std::nullopt;
     // The content up to the card's own closing, cut before each table at the card's level: the
     // steps, and the equations of the checks after them.
-    const std::size_t content = start + *opening;
-    std::size_t pieceStart = content;
+    std::size_t pieceStart = *content;
     int depth = 0;
-    for (std::size_t at = richText.find('<', content); at != std::string::npos; at = richText.find('<', at + 1)) {
+    for (std::size_t at = richText.find('<', *content); at != std::string::npos; at = richText.find('<', at + 1)) {
         if (richText.compare(at, tableClose.size(), tableClose) == 0) {
             if (depth-- > 0) continue;
             // The card's closing: its cell and row close just before, and nothing follows.
@@ -172,6 +184,18 @@ std::optional<CardPieces> cardPiecesOf(const std::string& richText, std::size_t 
         ++depth;
     }
     return std::nullopt;
+}
+
+std::optional<CardPieces> openCardPiecesOf(const std::string& head)
+{
+    CardPieces cut;
+    const std::optional<std::size_t> content = cardOpeningOf(head, cut);
+    if (!content) return std::nullopt;
+    std::size_t close = 0;
+    tablesAtLevel(head, *content, close);
+    if (close != std::string::npos) return std::nullopt;
+    cut.pieces.push_back(head.substr(*content));
+    return cut;
 }
 
 std::string piecesRichText(const CardPieces& cut)
@@ -612,7 +636,7 @@ std::string withTablesAndBreaks(const std::string& html)
 
 }  // namespace
 
-std::string sheetRichText(const fl::SheetText& sheet, const RichTextState& state)
+std::string sheetRichTextAtOwnSizes(const fl::SheetText& sheet, const RichTextState& state)
 {
     const int steps = static_cast<int>(sheet.steps().size());
     const bool cut = state.stepMode && steps >= 1;
@@ -622,8 +646,12 @@ std::string sheetRichText(const fl::SheetText& sheet, const RichTextState& state
     // The name an equation row works out stays on one line, however narrow the table.
     std::string text =
         replaceAll(withTablesAndBreaks(html), "<td class=\"l\">", "<td class=\"l\" style=\"white-space:nowrap\">");
-    text = limitFigureWidths(text, figureColumnWidth(state.viewportWidth));
     return blocksToTables(narrowDataTables(withSpoilers(std::move(text), reveal), state.narrowTables));
+}
+
+std::string sheetRichText(const fl::SheetText& sheet, const RichTextState& state)
+{
+    return limitFigureWidths(sheetRichTextAtOwnSizes(sheet, state), figureColumnWidth(state.viewportWidth));
 }
 
 std::string printSheetHtml(const std::string& html, int maxFigureWidth, const std::vector<int>& narrowTables)

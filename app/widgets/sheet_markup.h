@@ -45,6 +45,10 @@ constexpr std::size_t kStepPieceChars = 8000;
 // The rich text (sheetRichText) taken apart at its card's tables; nothing when the text does not
 // end with a card.
 std::optional<CardPieces> cardPiecesOf(const std::string& richText, std::size_t stepChars = kStepPieceChars);
+// The head of a rich text that ends inside its card's content, taken apart as cardPiecesOf takes the
+// whole: what precedes the card, its markup, and all of the content there is as one piece. Nothing
+// when the head holds no card or the card closes in it.
+std::optional<CardPieces> openCardPiecesOf(const std::string& head);
 // The rich text the pieces make together, in the card's markup.
 std::string piecesRichText(const CardPieces& cut);
 // Tables of class "dataTable" (a table to write in by hand) take the whole width and get
@@ -112,6 +116,8 @@ struct RichTextState {
     std::vector<int> narrowTables;  // the data tables written narrow (narrowDataTables)
 };
 std::string sheetRichText(const fl::SheetText& sheet, const RichTextState& state);
+// The same with each figure at the size its tag gives: sheetRichText before limitFigureWidths.
+std::string sheetRichTextAtOwnSizes(const fl::SheetText& sheet, const RichTextState& state);
 
 // The printed form: long words given their soft hyphens and values their units as on screen, spoilers open, their
 // alternatives and "no-print" blocks left out, figures no wider than maxFigureWidth, the data tables in narrowTables

@@ -70,11 +70,23 @@ std::string sheetDocumentCss()
     return cssWithInstalledFonts(sheetCss()) + "img.math{vertical-align:middle}";
 }
 
+std::string screenTextAtOwnSizes(const fl::SheetText& text, const RichTextState& state, const Palette& palette)
+{
+    return themedColours(sheetRichTextAtOwnSizes(text, state), palette);
+}
+
+std::string withScreenFigures(const std::string& text, int viewportWidth, const std::vector<std::string>& figures,
+                              double textScale, const Palette& palette)
+{
+    const std::string limited = limitFigureWidths(text, figureColumnWidth(viewportWidth));
+    return withThemeTag(withLabelScales(limited, figures, textScale), palette);
+}
+
 std::string screenRichText(const fl::SheetText& text, const RichTextState& state,
                            const std::vector<std::string>& figures, double textScale, const Palette& palette)
 {
-    const std::string richText = sheetRichText(text, state);
-    return withThemeTag(themedColours(withLabelScales(richText, figures, textScale), palette), palette);
+    return withScreenFigures(screenTextAtOwnSizes(text, state, palette), state.viewportWidth, figures, textScale,
+                             palette);
 }
 
 RenderedText renderedTextOf(std::string richText, const std::string& documentCss, bool cut)

@@ -19,6 +19,11 @@ std::string sheetDocumentCss();
 // The sheet's rich text for the screen.
 std::string screenRichText(const fl::SheetText& text, const RichTextState& state,
                            const std::vector<std::string>& figures, double textScale, const Palette& palette);
+// Its two parts: the text with each figure at its own size, the costly part and the same at every
+// width, then its figures no wider than the view's width allows and their sources tagged.
+std::string screenTextAtOwnSizes(const fl::SheetText& text, const RichTextState& state, const Palette& palette);
+std::string withScreenFigures(const std::string& text, int viewportWidth, const std::vector<std::string>& figures,
+                              double textScale, const Palette& palette);
 
 // What a render sets the document from, worked out from the rich text.
 struct RenderedText {

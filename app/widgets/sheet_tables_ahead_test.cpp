@@ -104,8 +104,8 @@ std::string sheetWithWideTable(bool tableFirst)
 // tables alone: it ends as the sheet grown without that work, which is checked whole once in and
 // rendered again with the tables that split a word written narrow, and with the tables a view
 // given the whole sheet at once finds splitting. Its tables never render it again: its document is
-// replaced only where the document already held a table to write narrow when the verdict came,
-// or where a figure is drawn narrower.
+// replaced only where the document already held a table to write narrow when the verdict came. The
+// circuits' figures, narrowed for their card, are narrowed before the first layout.
 TEST_F(SheetTablesAheadTest, ASheetGrowingWithBackgroundWorkEndsAsTheWholeThenNarrowOne)
 {
     struct Case {
@@ -119,8 +119,8 @@ TEST_F(SheetTablesAheadTest, ASheetGrowingWithBackgroundWorkEndsAsTheWholeThenNa
     const Case cases[] = {
         {"a table after the steps", [] { return sheetWithWideTable(false); }, 330, true, 1},
         {"a table in the first screen", [] { return sheetWithWideTable(true); }, 330, true, 2},
-        {"direct current", [&dc] { return fl::solveCircuit(dc).sheet; }, 430, true, 2},
-        {"alternating current", [&ac] { return fl::solveCircuit(ac).sheet; }, 430, true, 2},
+        {"direct current", [&dc] { return fl::solveCircuit(dc).sheet; }, 430, true, 1},
+        {"alternating current", [&ac] { return fl::solveCircuit(ac).sheet; }, 430, true, 1},
         {"a table that fits", [] { return sheetWithWideTable(false); }, 900, false, 1},
         {"a circuit that fits", [&small] { return fl::solveCircuit(small).sheet; }, 900, false, 1},
     };

@@ -21,6 +21,7 @@
 #include "core/qt_convert.h"
 #include "core/strings.h"
 #include "widgets/figure_fit.h"
+#include "widgets/sheet_figure_room.h"
 #include "widgets/sheet_figures.h"
 #include "widgets/sheet_images.h"
 #include "widgets/sheet_layout_figures.h"
@@ -306,7 +307,26 @@ void SheetView::notePalette()
 void SheetView::renderHtml()
 {
     notePalette();
-    showRendered(renderedTextOf(richTextOfSheet(), sheetDocumentCss(), growsInSlices_ && isVisible()));
+    const bool cut = growsInSlices_ && isVisible();
+    const bool fitFigures = cut && figureShrink_ == 0 && widestFigure_ > 0;
+    showRendered(renderedTextOf(fitFigures ? richTextWithFigureRoom() : richTextOfSheet(), sheetDocumentCss(), cut));
+}
+
+// A growing sheet's figures are given the room their card leaves them before the first layout,
+// told by the text up to the first figure laid out alone: told once the sheet was whole, the sheet
+// went in a second time, which held the window's thread 20–70 ms a turn on a 200-part circuit.
+// The whole sheet's check has the say when the first figure comes too far down.
+std::string SheetView::richTextWithFigureRoom()
+{
+    const RichTextState state = richTextState();
+    const Palette& palette = currentPalette();
+    const std::string atOwnSizes = screenTextAtOwnSizes(text_, state, palette);
+    std::string richText = withScreenFigures(atOwnSizes, state.viewportWidth, figures_, textScale(), palette);
+    const int width = viewport()->width();
+    const std::optional<int> over = firstFigureOverhang(richText, documentCss(), font(), *document(), width);
+    if (!over || *over <= 0 || widestFigure_ <= figureColumnWidth(width) - *over) return richText;
+    figureShrink_ = *over;
+    return withScreenFigures(atOwnSizes, width - figureShrink_, figures_, textScale(), palette);
 }
 
 void SheetView::showRendered(RenderedText rendered)

@@ -120,6 +120,7 @@ private:
     bool documentWhole() const { return slices_.whole(); }
     RichTextState richTextState() const;
     std::string richTextOfSheet() const;
+    std::string richTextWithFigureRoom();
     void renderKeepingScroll();
     // render, the first layout with blank figures where only their widths count.
     void renderMeasuringFirst(bool blankFigures);
