@@ -87,8 +87,13 @@ Shown shownInFrame(const QString& card, bool inBlocks, int width)
     piece.setDefaultFont(font);
     piece.setHtml(card);
     auto* table = qobject_cast<QTextTable*>(piece.rootFrame()->childFrames().value(0));
-    const std::vector<QTextDocumentFragment> fragments = app::cellContentInBlocks(
-        piece, table->cellAt(0, 0), inBlocks ? app::SliceLayout{qreal(width), 12, option} : app::SliceLayout{});
+    app::ViewLayout layout;
+    if (inBlocks) {
+        layout.width = width;
+        layout.margin = 12;
+        layout.option = option;
+    }
+    const std::vector<QTextDocumentFragment> fragments = app::cellContentInBlocks(piece, table->cellAt(0, 0), layout);
     QTextDocument document;
     document.setDefaultFont(font);
     document.setDocumentMargin(12);

@@ -231,13 +231,10 @@ void SheetView::decideTablesAhead(RenderedText shown, const QString& css)
 {
     decidingTables_ = true;
     auto decided = std::make_shared<std::optional<TablesAhead>>();
-    ViewLayout layout{document()->defaultFont(),
-                      css,
-                      document()->defaultTextOption(),
-                      document()->documentMargin(),
-                      document()->textWidth(),
-                      maths_,
-                      devicePixelRatioF()};
+    ViewLayout layout = viewLayoutOf(*document());
+    layout.css = css;
+    layout.maths = maths_;
+    layout.ratio = devicePixelRatioF();
     BackgroundWork& work = *background_;
     work.run(
         this,
