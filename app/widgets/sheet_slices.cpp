@@ -77,13 +77,21 @@ void SheetSlices::start(QTextDocument& document, const CardPieces& cut)
     hideIfEmpty(&document, document.lastBlock());
     pieces_.clear();
     for (const std::string& piece : cut.pieces) pieces_.push_back(toQ(piece));
+    dataTables_.assign(pieces_.size(), std::nullopt);
     nextPiece_ = 0;
+}
+
+void SheetSlices::continueWith(std::vector<QString> pieces)
+{
+    pieces_ = std::move(pieces);
+    dataTables_.assign(pieces_.size(), std::nullopt);
 }
 
 void SheetSlices::clear()
 {
     ++generation_;
     pieces_.clear();
+    dataTables_.clear();
     nextPiece_ = 0;
     card_ = nullptr;
     readBatch_.clear();
@@ -95,6 +103,17 @@ const QString& SheetSlices::nextPiece() const
 {
     static const QString none;
     return nextPiece_ < pieces_.size() ? pieces_[nextPiece_] : none;
+}
+
+// The piece asked about is the next one: a batch ends before it, or a slice waits for it.
+bool SheetSlices::holdsDataTable(const QString& piece) const
+{
+    for (std::size_t at = nextPiece_; at < pieces_.size(); ++at) {
+        if (&pieces_[at] != &piece) continue;
+        if (!dataTables_[at].has_value()) dataTables_[at] = !dataTablePlaces(toStd(piece)).data.empty();
+        return *dataTables_[at];
+    }
+    return !dataTablePlaces(toStd(piece)).data.empty();
 }
 
 void SheetSlices::appendPieces(qsizetype chars)
@@ -154,6 +173,7 @@ void SheetSlices::insertReadPieces()
     }
     if (whole()) {
         pieces_.clear();
+        dataTables_.clear();
         nextPiece_ = 0;
         document->setDefaultStyleSheet(QString());
     }

@@ -280,7 +280,7 @@ void SheetView::takeTablesAhead(TablesAhead decided)
 
 bool SheetView::waitsForTables(const QString& piece) const
 {
-    return decidingTables_ && !dataTablePlaces(toStd(piece)).data.empty();
+    return decidingTables_ && slices_.holdsDataTable(piece);
 }
 
 void SheetView::reflow(bool fontChanged)
