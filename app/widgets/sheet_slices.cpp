@@ -9,6 +9,7 @@
 #include "core/background_work.h"
 #include "core/qt_convert.h"
 #include "widgets/sheet_table_blocks.h"
+#include "widgets/sheet_view_layout.h"
 
 namespace app {
 
@@ -45,23 +46,17 @@ void hideIfEmpty(QTextDocument* document, const QTextBlock& block)
 // closing), read as the view's own document would: so it takes what it inherits in the card (the
 // table's text size, the cell's paper). In blocks when it holds a long table. Any thread: the import
 // loads no image.
-std::vector<QTextDocumentFragment> readCardContent(const QString& html, const QString& css, const QFont& font,
-                                                   const SliceLayout& layout)
+std::vector<QTextDocumentFragment> readCardContent(const QString& html, const ViewLayout& layout)
 {
     QTextDocument piece;
     piece.setUndoRedoEnabled(false);
-    piece.setDefaultStyleSheet(css);
-    piece.setDefaultFont(font);
+    piece.setDefaultStyleSheet(layout.css);
+    piece.setDefaultFont(layout.font);
     piece.setHtml(html);
     const QList<QTextFrame*> frames = piece.rootFrame()->childFrames();
     auto* table = frames.isEmpty() ? nullptr : qobject_cast<QTextTable*>(frames.first());
     if (!table) return {QTextDocumentFragment()};
     return cellContentInBlocks(piece, table->cellAt(0, 0), layout);
-}
-
-SliceLayout layoutOf(const QTextDocument& document)
-{
-    return {document.textWidth(), document.documentMargin(), document.defaultTextOption()};
 }
 
 }  // namespace
@@ -82,13 +77,21 @@ void SheetSlices::start(QTextDocument& document, const CardPieces& cut)
     hideIfEmpty(&document, document.lastBlock());
     pieces_.clear();
     for (const std::string& piece : cut.pieces) pieces_.push_back(toQ(piece));
+    dataTables_.assign(pieces_.size(), std::nullopt);
     nextPiece_ = 0;
+}
+
+void SheetSlices::continueWith(std::vector<QString> pieces)
+{
+    pieces_ = std::move(pieces);
+    dataTables_.assign(pieces_.size(), std::nullopt);
 }
 
 void SheetSlices::clear()
 {
     ++generation_;
     pieces_.clear();
+    dataTables_.clear();
     nextPiece_ = 0;
     card_ = nullptr;
     readBatch_.clear();
@@ -100,6 +103,17 @@ const QString& SheetSlices::nextPiece() const
 {
     static const QString none;
     return nextPiece_ < pieces_.size() ? pieces_[nextPiece_] : none;
+}
+
+// The piece asked about is the next one: a batch ends before it, or a slice waits for it.
+bool SheetSlices::holdsDataTable(const QString& piece) const
+{
+    for (std::size_t at = nextPiece_; at < pieces_.size(); ++at) {
+        if (&pieces_[at] != &piece) continue;
+        if (!dataTables_[at].has_value()) dataTables_[at] = !dataTablePlaces(toStd(piece)).data.empty();
+        return *dataTables_[at];
+    }
+    return !dataTablePlaces(toStd(piece)).data.empty();
 }
 
 void SheetSlices::appendPieces(qsizetype chars)
@@ -121,14 +135,12 @@ QString SheetSlices::takeBatch(qsizetype chars)
 // The card's document is the view's.
 void SheetSlices::readPieces(qsizetype chars)
 {
-    const QTextDocument& document = *card_->document();
-    readBatch_ =
-        readCardContent(takeBatch(chars), document.defaultStyleSheet(), document.defaultFont(), layoutOf(document));
+    readBatch_ = readCardContent(takeBatch(chars), viewLayoutOf(*card_->document()));
     nextBlock_ = 0;
 }
 
-// The batch is taken here, with the document's style sheet and font as they are now; only the
-// reading is on the background work.
+// The batch is taken here, with the document's layout as it is now; only the reading is on the
+// background work.
 void SheetSlices::readPiecesAhead(qsizetype chars, BackgroundWork& work, QObject* receiver, std::function<void()> then)
 {
     if (batchRead()) {
@@ -136,13 +148,11 @@ void SheetSlices::readPiecesAhead(qsizetype chars, BackgroundWork& work, QObject
         return;
     }
     auto read = std::make_shared<std::vector<QTextDocumentFragment>>();
-    const QTextDocument& document = *card_->document();
     readingBatch_ = true;
     work.run(
         receiver,
-        [&work, read, html = takeBatch(chars), css = document.defaultStyleSheet(), font = document.defaultFont(),
-         layout = layoutOf(document)] {
-            if (!work.stopRequested()) *read = readCardContent(html, css, font, layout);
+        [&work, read, html = takeBatch(chars), layout = viewLayoutOf(*card_->document())] {
+            if (!work.stopRequested()) *read = readCardContent(html, layout);
         },
         [this, read, then = std::move(then), generation = generation_] {
             if (generation != generation_) return;
@@ -163,6 +173,7 @@ void SheetSlices::insertReadPieces()
     }
     if (whole()) {
         pieces_.clear();
+        dataTables_.clear();
         nextPiece_ = 0;
         document->setDefaultStyleSheet(QString());
     }

@@ -11,7 +11,7 @@
 #include <QTextFrame>
 #include <cstddef>
 #include <functional>
-#include <utility>
+#include <optional>
 #include <vector>
 
 #include "widgets/sheet_markup.h"
@@ -33,7 +33,7 @@ public:
     // Drops the pieces still to come, a read still running included.
     void clear();
     // Goes on with the pieces of another cut of the card that has the pieces taken so far in common.
-    void continueWith(std::vector<QString> pieces) { pieces_ = std::move(pieces); }
+    void continueWith(std::vector<QString> pieces);
 
     // Started and not cleared since.
     bool started() const { return !card_.isNull(); }
@@ -46,6 +46,9 @@ public:
     const QString& nextPiece() const;
     // How many pieces were taken for reading.
     std::size_t piecesTaken() const { return nextPiece_; }
+    // Whether the piece holds a data table: looked at once for each piece to come, given as
+    // nextPiece gives it; any other text each time.
+    bool holdsDataTable(const QString& piece) const;
 
     // Adds the next pieces, together up to about chars characters and at least one, in one
     // insertion: Qt goes through the whole document's frames once for each.
@@ -73,6 +76,8 @@ private:
     QPointer<QTextFrame> card_;  // the sheet's card, where the pieces go
     QString cardOpening_;        // each piece is read inside these
     QString cardClosing_;
+    // Whether each of pieces_ holds a data table, once looked at.
+    mutable std::vector<std::optional<bool>> dataTables_;
 };
 
 }  // namespace app

@@ -190,18 +190,17 @@ QTextDocumentFragment joined(const QTextDocumentFragment& before, const QTextDoc
 }  // namespace
 
 std::vector<QTextDocumentFragment> cellContentInBlocks(QTextDocument& document, const QTextTableCell& cell,
-                                                       const SliceLayout& layout)
+                                                       const ViewLayout& layout)
 {
     const int contentStart = cell.firstPosition(), contentEnd = cell.lastPosition();
     std::vector<QTextTable*> longTables;
-    if (auto* card = qobject_cast<QTextTable*>(document.rootFrame()->childFrames().value(0));
-        card && layout.textWidth > 0)
+    if (auto* card = qobject_cast<QTextTable*>(document.rootFrame()->childFrames().value(0)); card && layout.width > 0)
         for (QTextFrame* frame : card->childFrames())
             if (auto* table = qobject_cast<QTextTable*>(frame); table && mayBeCut(*table)) longTables.push_back(table);
     if (longTables.empty()) return {selection(document, contentStart, contentEnd)};
     document.setDocumentMargin(layout.margin);
     document.setDefaultTextOption(layout.option);
-    document.setTextWidth(layout.textWidth);
+    document.setTextWidth(layout.width);
     document.size();  // laid out as the view would
     std::vector<Cut> cuts;
     for (QTextTable* table : longTables)

@@ -5,10 +5,10 @@
 // column widths from a layout of it at the view's width, and stand as close as its rows, so that
 // they look as the one table. Any thread.
 
-#include <QFont>
 #include <QTextDocumentFragment>
-#include <QTextOption>
 #include <vector>
+
+#include "widgets/sheet_view_layout.h"
 
 class QTextDocument;
 class QTextTable;
@@ -16,19 +16,12 @@ class QTextTableCell;
 
 namespace app {
 
-// How the view lays its document out; a text width of 0 cuts no table.
-struct SliceLayout {
-    qreal textWidth = 0;
-    qreal margin = 0;
-    QTextOption option;
-};
-
 // The content of the cell, the one cell of the document's first table, as fragments to insert one
 // after the other: each long table at the cell's level is cut into blocks of rows, what precedes it
 // going in with its first block and what follows it with its last. The whole content as one
 // fragment when no table is cut.
 std::vector<QTextDocumentFragment> cellContentInBlocks(QTextDocument& document, const QTextTableCell& cell,
-                                                       const SliceLayout& layout);
+                                                       const ViewLayout& layout);
 
 // The table goes on from the one before it: a block of its rows after the first.
 bool continuesTable(const QTextTable& table);

@@ -15,15 +15,18 @@
 #include <cmath>
 #include <string>
 
-#include "core/background_work.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "widgets/sheet_view.h"
+#include "widgets/sheet_view_test_support.h"
 #include "widgets/widget_test_support.h"
 
 namespace {
 
 using app::SheetView;
+using app::test::kInSlicesWithWork;
+using app::test::kWhole;
+using app::test::ViewsSideBySide;
 using app::test::waitUntil;
 
 // Every table of the document, in order.
@@ -87,8 +90,13 @@ Shown shownInFrame(const QString& card, bool inBlocks, int width)
     piece.setDefaultFont(font);
     piece.setHtml(card);
     auto* table = qobject_cast<QTextTable*>(piece.rootFrame()->childFrames().value(0));
-    const std::vector<QTextDocumentFragment> fragments = app::cellContentInBlocks(
-        piece, table->cellAt(0, 0), inBlocks ? app::SliceLayout{qreal(width), 12, option} : app::SliceLayout{});
+    app::ViewLayout layout;
+    if (inBlocks) {
+        layout.width = width;
+        layout.margin = 12;
+        layout.option = option;
+    }
+    const std::vector<QTextDocumentFragment> fragments = app::cellContentInBlocks(piece, table->cellAt(0, 0), layout);
     QTextDocument document;
     document.setDefaultFont(font);
     document.setDocumentMargin(12);
@@ -166,41 +174,23 @@ bool holdsBlocks(const SheetView& view)
     return std::any_of(tables.begin(), tables.end(), [](QTextTable* t) { return app::continuesTable(*t); });
 }
 
-// Two views side by side in a shown window, one growing in slices with the background work, the
-// other set whole.
-struct SlicedAndWhole {
-    explicit SlicedAndWhole(int width)
-    {
-        window.resize(2 * width + 20, 700);
-        sliced = new SheetView(&window);
-        whole = new SheetView(&window);
-        sliced->setGrowsInSlices(true);
-        sliced->setBackground(&work);
-        sliced->setGeometry(0, 0, width, 600);
-        whole->setGeometry(width + 20, 0, width, 600);
-        window.show();
-    }
-    app::BackgroundWork work;
-    QWidget window;
-    SheetView* sliced = nullptr;
-    SheetView* whole = nullptr;
-};
-
 // A view growing in slices inserts a long table of results a block of rows a turn, and ends with
 // the text the whole sheet has.
 TEST(SheetTableBlocks, ASlicedViewInsertsALongTableInBlocks)
 {
     const std::string sheet = sheetWithResults(300);
-    SlicedAndWhole views(720);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&views.window));
-    views.sliced->setBuilder([&] { return sheet; });
-    views.whole->setBuilder([&] { return sheet; });
-    ASSERT_TRUE(waitUntil([&] { return views.sliced->isComplete() && views.whole->isComplete(); }, 60000));
-    EXPECT_TRUE(holdsBlocks(*views.sliced));
-    const auto [text, lines] = withoutBlockLines(views.sliced->toPlainText());
+    ViewsSideBySide row({kInSlicesWithWork, kWhole}, {720, 600}, 740, 700);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&row.window));
+    SheetView* sliced = row.views[0];
+    SheetView* whole = row.views[1];
+    sliced->setBuilder([&] { return sheet; });
+    whole->setBuilder([&] { return sheet; });
+    ASSERT_TRUE(waitUntil([&] { return sliced->isComplete() && whole->isComplete(); }, 60000));
+    EXPECT_TRUE(holdsBlocks(*sliced));
+    const auto [text, lines] = withoutBlockLines(sliced->toPlainText());
     EXPECT_EQ(lines, 4);
-    EXPECT_EQ(app::toStd(text), app::toStd(views.whole->toPlainText()));
-    EXPECT_LE(std::ceil(views.sliced->document()->size().width()), views.sliced->viewport()->width());
+    EXPECT_EQ(app::toStd(text), app::toStd(whole->toPlainText()));
+    EXPECT_LE(std::ceil(sliced->document()->size().width()), sliced->viewport()->width());
 }
 
 // Blocks shown in a view made narrower than the table stick out of the card, where the table would
@@ -210,26 +200,28 @@ TEST(SheetTableBlocks, BlocksMadeTooNarrowAreWrittenARowAtATime)
 {
     const std::string sheet = sheetWithResults(300);
     {
-        SlicedAndWhole views(720);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&views.window));
-        views.whole->setFixedWidth(330);
+        ViewsSideBySide row({kInSlicesWithWork, kWhole}, {720, 600}, 740, 700);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&row.window));
+        SheetView* sliced = row.views[0];
+        SheetView* whole = row.views[1];
+        whole->setFixedWidth(330);
         bool blocksSeen = false;
-        views.sliced->setBuilder([&] { return sheet; });
+        sliced->setBuilder([&] { return sheet; });
         ASSERT_TRUE(waitUntil(
             [&] {
-                blocksSeen = blocksSeen || holdsBlocks(*views.sliced);
-                return views.sliced->isComplete();
+                blocksSeen = blocksSeen || holdsBlocks(*sliced);
+                return sliced->isComplete();
             },
             60000));
         EXPECT_TRUE(blocksSeen);
-        views.sliced->setFixedWidth(330);
-        ASSERT_TRUE(waitUntil([&] { return !holdsBlocks(*views.sliced) && views.sliced->isComplete(); }, 60000));
-        views.whole->setBuilder([&] { return sheet; });
-        ASSERT_TRUE(waitUntil([&] { return views.sliced->isComplete() && views.whole->isComplete(); }, 60000));
-        EXPECT_FALSE(holdsBlocks(*views.sliced));
-        EXPECT_GT(tablesOf(views.sliced->document()->rootFrame()).size(), 300u) << "a table a row";
-        EXPECT_EQ(app::toStd(views.sliced->toPlainText()), app::toStd(views.whole->toPlainText()));
-        EXPECT_LE(std::ceil(views.sliced->document()->size().width()), views.sliced->viewport()->width());
+        sliced->setFixedWidth(330);
+        ASSERT_TRUE(waitUntil([&] { return !holdsBlocks(*sliced) && sliced->isComplete(); }, 60000));
+        whole->setBuilder([&] { return sheet; });
+        ASSERT_TRUE(waitUntil([&] { return sliced->isComplete() && whole->isComplete(); }, 60000));
+        EXPECT_FALSE(holdsBlocks(*sliced));
+        EXPECT_GT(tablesOf(sliced->document()->rootFrame()).size(), 300u) << "a table a row";
+        EXPECT_EQ(app::toStd(sliced->toPlainText()), app::toStd(whole->toPlainText()));
+        EXPECT_LE(std::ceil(sliced->document()->size().width()), sliced->viewport()->width());
     }
 }
 

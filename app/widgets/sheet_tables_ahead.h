@@ -3,9 +3,7 @@
 // background work from the tables alone (tablesAloneSplittingWords) while the first slices come
 // in, and the sheet written anew with those narrow: so that it is rendered and laid out once.
 
-#include <QFont>
 #include <QString>
-#include <QTextOption>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -13,23 +11,9 @@
 #include <vector>
 
 #include "widgets/sheet_screen_text.h"
-
-namespace fl {
-struct Node;
-}
+#include "widgets/sheet_view_layout.h"
 
 namespace app {
-
-// How the view lays out its document, for a layout of the same text elsewhere.
-struct ViewLayout {
-    QFont font;
-    QString css;
-    QTextOption option;
-    qreal margin = 0;
-    qreal width = 0;
-    std::vector<std::shared_ptr<const fl::Node>> maths;  // behind the "m:" images
-    qreal ratio = 1;
-};
 
 // Which data tables of a rich text split a word, as found from the tables alone laid out so.
 struct TablesVerdict {

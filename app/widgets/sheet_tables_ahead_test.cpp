@@ -13,15 +13,19 @@
 #include "circuit/model/circuit_text_test_support.h"
 #include "circuit/model/names.h"
 #include "circuit/solver/solve.h"
-#include "core/background_work.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "widgets/sheet_view.h"
+#include "widgets/sheet_view_test_support.h"
 #include "widgets/widget_test_support.h"
 
 namespace {
 
 using app::SheetView;
+using app::test::kInSlices;
+using app::test::kInSlicesWithWork;
+using app::test::kWhole;
+using app::test::ViewsSideBySide;
 using app::test::waitUntil;
 
 // A circuit of the given number of parts with every value typed in: resistors in groups of three
@@ -126,20 +130,10 @@ TEST_F(SheetTablesAheadTest, ASheetGrowingWithBackgroundWorkEndsAsTheWholeThenNa
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        app::BackgroundWork work;
-        QWidget window;
-        window.resize(3 * c.width + 40, 600);
         // Ahead, in slices here, whole.
-        std::vector<SheetView*> views;
-        for (int v = 0; v < 3; ++v) {
-            auto* view = new SheetView(&window);
-            view->setGrowsInSlices(v < 2);
-            if (v == 0) view->setBackground(&work);
-            view->setGeometry(v * (c.width + 20), 0, c.width, 600);
-            views.push_back(view);
-        }
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ViewsSideBySide row({kInSlicesWithWork, kInSlices, kWhole}, {c.width, 600}, c.width + 20, 600);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&row.window));
+        const std::vector<SheetView*>& views = row.views;
         for (SheetView* view : views) view->setBuilder(c.producer);
         SheetView& ahead = *views[0];
         ASSERT_FALSE(ahead.isComplete());
@@ -147,8 +141,7 @@ TEST_F(SheetTablesAheadTest, ASheetGrowingWithBackgroundWorkEndsAsTheWholeThenNa
         int renderings = 1;
         const QTextDocument* shown = ahead.document();
         QDeadlineTimer deadline(120000);
-        while (!std::all_of(views.begin(), views.end(), [](SheetView* view) { return view->isComplete(); }) &&
-               !deadline.hasExpired()) {
+        while (!row.complete() && !deadline.hasExpired()) {
             QCoreApplication::processEvents();
             if (ahead.document() != shown) ++renderings;
             shown = ahead.document();
@@ -172,32 +165,21 @@ TEST_F(SheetTablesAheadTest, ASheetGrowingWithBackgroundWorkEndsAsTheWholeThenNa
 // its table decides anew and writes none narrow, as a view grown without background work does.
 TEST_F(SheetTablesAheadTest, AViewMadeWiderDecidesItsTablesAnew)
 {
-    app::BackgroundWork work;
-    QWidget window;
-    window.resize(1900, 600);
-    std::vector<SheetView*> views;
-    for (int v = 0; v < 2; ++v) {
-        auto* view = new SheetView(&window);
-        view->setGrowsInSlices(true);
-        if (v == 0) view->setBackground(&work);
-        view->setGeometry(v * 950, 0, 330, 600);
-        views.push_back(view);
-    }
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ViewsSideBySide row({kInSlicesWithWork, kInSlices}, {330, 600}, 950, 600);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&row.window));
+    const std::vector<SheetView*>& views = row.views;
     for (SheetView* view : views) view->setBuilder([] { return sheetWithWideTable(false); });
-    const auto settled = [&](SheetView* view) { return view->isComplete(); };
-    ASSERT_TRUE(waitUntil([&] { return std::all_of(views.begin(), views.end(), settled); }, 60000));
+    ASSERT_TRUE(waitUntil([&] { return row.complete(); }, 60000));
     ASSERT_FALSE(views[0]->narrowTables().empty());
     ASSERT_EQ(views[0]->narrowTables(), views[1]->narrowTables());
     for (SheetView* view : views) view->resize(900, view->height());
     ASSERT_TRUE(waitUntil(
         [&] {
-            return std::all_of(views.begin(), views.end(), settled) && views[1]->narrowTables().empty() &&
+            return row.complete() && views[1]->narrowTables().empty() &&
                    views[1]->toPlainText().count(QStringLiteral("R pr. leder")) == 1;
         },
         60000));
-    EXPECT_TRUE(waitUntil([&] { return settled(views[0]) && views[0]->narrowTables().empty(); }, 20000))
+    EXPECT_TRUE(waitUntil([&] { return views[0]->isComplete() && views[0]->narrowTables().empty(); }, 20000))
         << views[0]->narrowTables().size();
     EXPECT_EQ(whereTheyPart(views[0]->toRichText(), views[1]->toRichText()), "");
     EXPECT_EQ(whereTheyPart(views[0]->document()->toHtml(), views[1]->document()->toHtml()), "");

@@ -232,13 +232,10 @@ void SheetView::decideTablesAhead(RenderedText shown, const QString& css)
 {
     decidingTables_ = true;
     auto decided = std::make_shared<std::optional<TablesAhead>>();
-    ViewLayout layout{document()->defaultFont(),
-                      css,
-                      document()->defaultTextOption(),
-                      document()->documentMargin(),
-                      document()->textWidth(),
-                      maths_,
-                      devicePixelRatioF()};
+    ViewLayout layout = viewLayoutOf(*document());
+    layout.css = css;
+    layout.maths = maths_;
+    layout.ratio = devicePixelRatioF();
     BackgroundWork& work = *background_;
     work.run(
         this,
@@ -284,7 +281,7 @@ void SheetView::takeTablesAhead(TablesAhead decided)
 
 bool SheetView::waitsForTables(const QString& piece) const
 {
-    return decidingTables_ && !dataTablePlaces(toStd(piece)).data.empty();
+    return decidingTables_ && slices_.holdsDataTable(piece);
 }
 
 void SheetView::reflow(bool fontChanged)

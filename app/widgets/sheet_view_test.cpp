@@ -33,12 +33,16 @@
 #include "widgets/sheet_images.h"
 #include "widgets/sheet_markup.h"
 #include "widgets/sheet_sample_test_support.h"
+#include "widgets/sheet_view_test_support.h"
 #include "widgets/widget_test_support.h"
 
 namespace {
 
 using app::Sheet;
 using app::SheetView;
+using app::test::kInSlices;
+using app::test::kInSlicesWithWork;
+using app::test::ViewsSideBySide;
 using app::test::waitUntil;
 
 // Reaches the image loader the text browser calls.
@@ -597,23 +601,11 @@ TEST_F(SheetViewTest, ASheetRenderedNarrowerOnTheBackgroundEndsAsTheOneRenderedH
                "<th>ΔU%</th><th>Grænse 4 %</th></tr>" +
                rows + "</table></div><p>Slut</p></div>";
     };
-    app::BackgroundWork work;
-    QWidget window;
-    window.resize(800, 300);
-    std::vector<SheetView*> views;
-    for (int v = 0; v < 2; ++v) {
-        auto* view = new SheetView(&window);
-        view->setGrowsInSlices(true);
-        if (v == 1) view->setBackground(&work);
-        view->setGeometry(v * 400, 0, 400, 300);
-        views.push_back(view);
-    }
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ViewsSideBySide row({kInSlices, kInSlicesWithWork}, {400, 300}, 400, 300);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&row.window));
+    const std::vector<SheetView*>& views = row.views;
     for (SheetView* view : views) view->setBuilder(sheet);
-    ASSERT_TRUE(waitUntil(
-        [&] { return std::all_of(views.begin(), views.end(), [](SheetView* view) { return view->isComplete(); }); },
-        60000));
+    ASSERT_TRUE(waitUntil([&] { return row.complete(); }, 60000));
     const double column = 400 - 30;
     for (SheetView* view : views) {
         SCOPED_TRACE(view == views[0] ? "rendered here" : "on the background work");
@@ -675,19 +667,9 @@ TEST_F(SheetViewTest, ALongTableReadButNotYetInKeepsTheSheetIncomplete)
 // after the new sheet began and is dropped.
 TEST_F(SheetViewTest, PiecesReadOnTheBackgroundMakeTheDocumentReadHereAndAnOldReadIsDropped)
 {
-    app::BackgroundWork work;
-    QWidget window;
-    window.resize(1200, 300);
-    std::vector<SheetView*> views;
-    for (int v = 0; v < 3; ++v) {
-        auto* view = new SheetView(&window);
-        view->setGrowsInSlices(true);
-        if (v > 0) view->setBackground(&work);
-        view->setGeometry(v * 400, 0, 400, 300);
-        views.push_back(view);
-    }
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ViewsSideBySide row({kInSlices, kInSlicesWithWork, kInSlicesWithWork}, {400, 300}, 400, 300);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&row.window));
+    const std::vector<SheetView*>& views = row.views;
     const std::string old = sheetWithLongTable("Gammel", 400), sheet = sheetWithLongTable("Ny", 300);
     views[0]->setBuilder([&] { return sheet; });
     views[1]->setBuilder([&] { return sheet; });
@@ -697,9 +679,7 @@ TEST_F(SheetViewTest, PiecesReadOnTheBackgroundMakeTheDocumentReadHereAndAnOldRe
     ASSERT_TRUE(waitUntil([&] { return views[2]->document()->characterCount() > start; }, 60000));
     ASSERT_FALSE(views[2]->isComplete());
     views[2]->setBuilder([&] { return sheet; });
-    ASSERT_TRUE(waitUntil(
-        [&] { return std::all_of(views.begin(), views.end(), [](SheetView* view) { return view->isComplete(); }); },
-        60000));
+    ASSERT_TRUE(waitUntil([&] { return row.complete(); }, 60000));
     const QString here = views[0]->document()->toHtml();
     EXPECT_TRUE(here.contains(QStringLiteral("R300")) && here.contains(QStringLiteral("Slut på Ny")));
     for (int v = 1; v < 3; ++v) {
@@ -714,19 +694,9 @@ TEST_F(SheetViewTest, PiecesReadOnTheBackgroundMakeTheDocumentReadHereAndAnOldRe
 // the window's thread.
 TEST_F(SheetViewTest, FiguresDrawnAheadOfTheirSlicesAreTheFiguresDrawnHere)
 {
-    app::BackgroundWork work;
-    QWidget window;
-    window.resize(900, 300);
-    std::vector<SheetView*> views;
-    for (int v = 0; v < 3; ++v) {
-        auto* view = new SheetView(&window);
-        view->setGrowsInSlices(true);
-        view->setBackground(&work);
-        view->setGeometry(v * 300, 0, 300, 300);
-        views.push_back(view);
-    }
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ViewsSideBySide row({kInSlicesWithWork, kInSlicesWithWork, kInSlicesWithWork}, {300, 300}, 300, 300);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&row.window));
+    const std::vector<SheetView*>& views = row.views;
     for (std::size_t v = 0; v < views.size(); ++v)
         views[v]->setBuilder([v] {
             std::string steps;
@@ -737,9 +707,7 @@ TEST_F(SheetViewTest, FiguresDrawnAheadOfTheirSlicesAreTheFiguresDrawnHere)
             }
             return "<div class=\"card sheet\"><h2>Kredsløb</h2>" + steps + "<p>Slut</p></div>";
         });
-    ASSERT_TRUE(waitUntil(
-        [&] { return std::all_of(views.begin(), views.end(), [](SheetView* view) { return view->isComplete(); }); },
-        60000));
+    ASSERT_TRUE(waitUntil([&] { return row.complete(); }, 60000));
     for (SheetView* view : views) {
         view->grab();  // the figures of the first screen are put in by a paint, if not before
         const std::vector<std::string>& figures = view->sheet().figures;
@@ -877,25 +845,6 @@ TEST_F(SheetViewTest, TheFirstPaintShowsTheFiguresPaintedMeanwhileWhole)
             }
 }
 
-// Two sheet views of one size side by side in a shown window, sharing one background work.
-struct SideBySide {
-    explicit SideBySide(bool slices)
-    {
-        window.resize(1480, 700);
-        for (auto [view, x] : {std::pair{&left, 0}, std::pair{&right, 740}}) {
-            *view = new SheetView(&window);
-            (*view)->setGrowsInSlices(slices);
-            (*view)->setBackground(&work);
-            (*view)->setGeometry(x, 0, 720, 600);
-        }
-        window.show();
-    }
-    app::BackgroundWork work;
-    QWidget window;
-    SheetView* left = nullptr;
-    SheetView* right = nullptr;
-};
-
 // A figure painted on the background work goes into the document under its name; a later sheet
 // whose figure has that name shows its own figure, not the one painted for the sheet before, as a
 // view that only ever showed the later sheet does. That view is given the sheet once the first has
@@ -907,10 +856,10 @@ TEST_F(SheetViewTest, ALaterSheetShowsItsOwnFigureUnderANamePaintedBefore)
     for (const bool slices : {false, true}) {
         SCOPED_TRACE(slices ? "growing in slices" : "set whole");
         const fl::Circuit before = typedAcCircuit("S{R,R}", ++r1), after = typedAcCircuit("S{R,P{R,L}}", ++r1);
-        SideBySide pair(slices);
+        ViewsSideBySide pair({{slices, true}, {slices, true}}, {720, 600}, 740, 700);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&pair.window));
-        SheetView* view = pair.left;
-        SheetView* fresh = pair.right;
+        SheetView* view = pair.views[0];
+        SheetView* fresh = pair.views[1];
         view->setBuilder([&before] { return fl::solveCircuit(before).sheet; });
         const QUrl name = firstFigureName(*view);
         ASSERT_FALSE(name.isEmpty());
@@ -951,10 +900,10 @@ TEST_F(SheetViewTest, ASheetInAViewThatShowedNoneStartsAtItsTop)
     for (const bool slices : {false, true})
         for (const auto& [what, producer] : sheets) {
             SCOPED_TRACE(std::string(what) + (slices ? ", growing in slices" : ", set whole"));
-            SideBySide pair(slices);
+            ViewsSideBySide pair({{slices, true}, {slices, true}}, {720, 600}, 740, 700);
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&pair.window));
-            SheetView* later = pair.left;
-            SheetView* fresh = pair.right;
+            SheetView* later = pair.views[0];
+            SheetView* fresh = pair.views[1];
             ASSERT_TRUE(waitUntil([&] { return fresh->height() == 0; }, 10000)) << "no sheet, no height";
             later->setBuilder([&first] { return fl::solveCircuit(first).sheet; });
             ASSERT_TRUE(waitUntil([&] { return later->isComplete(); }, 60000));

@@ -1,0 +1,53 @@
+#pragma once
+// Sheet views side by side in one shown window, to compare what each makes of the same sheet.
+
+#include <QSize>
+#include <QWidget>
+#include <algorithm>
+#include <vector>
+
+#include "core/background_work.h"
+#include "widgets/sheet_view.h"
+
+namespace app::test {
+
+// How a view of the row is set: growing in slices or set whole, with the row's background work or
+// without.
+struct ViewSetting {
+    bool slices = false;
+    bool background = false;
+};
+inline constexpr ViewSetting kWhole{false, false};
+inline constexpr ViewSetting kWholeWithWork{false, true};
+inline constexpr ViewSetting kInSlices{true, false};
+inline constexpr ViewSetting kInSlicesWithWork{true, true};
+
+// A view for each setting, left to right, each of the size given and apart from the left of one to
+// the left of the next, in a window as wide as their places and windowHeight high; shown (a test
+// waits for it to be exposed).
+struct ViewsSideBySide {
+    ViewsSideBySide(const std::vector<ViewSetting>& settings, QSize size, int apart, int windowHeight)
+    {
+        window.resize(apart * static_cast<int>(settings.size()), windowHeight);
+        for (const ViewSetting& setting : settings) {
+            auto* view = new SheetView(&window);
+            view->setGrowsInSlices(setting.slices);
+            if (setting.background) view->setBackground(&work);
+            view->setGeometry(static_cast<int>(views.size()) * apart, 0, size.width(), size.height());
+            views.push_back(view);
+        }
+        window.show();
+    }
+
+    // Every view holds its whole sheet.
+    bool complete() const
+    {
+        return std::all_of(views.begin(), views.end(), [](const SheetView* view) { return view->isComplete(); });
+    }
+
+    BackgroundWork work;  // outlives the views
+    QWidget window;
+    std::vector<SheetView*> views;
+};
+
+}  // namespace app::test
