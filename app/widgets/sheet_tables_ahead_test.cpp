@@ -92,14 +92,7 @@ std::string sheetWithWideTable(bool tableFirst)
 {
     std::string steps;
     for (int n = 1; n <= 60; ++n) steps += "<div class=\"step\"><p>Trin " + std::to_string(n) + ": R = U / I</p></div>";
-    std::string rows;
-    for (const char* n : {"0,023333", "0,0058333", "0,0021875", "951,09·10⁻⁶"})
-        rows += std::string("<tr><td>") + n + " mm²</td><td>" + n + " Ω</td><td>" + n + " V</td><td>" + n +
-                " %</td><td>✓</td></tr>";
-    const std::string table =
-        "<div class=\"tbl\"><table class=\"data\"><tr><th>Tværsnit</th><th>R pr. leder</th>"
-        "<th>ΔU</th><th>ΔU%</th><th>Grænse 4 %</th></tr>" +
-        rows + "</table></div>";
+    const std::string table = app::test::wideNumbersTable(true);
     return "<div class=\"card sheet\"><h2>Kredsløb</h2>" + (tableFirst ? table + steps : steps + table) +
            "<p>Slut</p></div>";
 }

@@ -371,14 +371,7 @@ QStringList numbersOverTwoLines(const SheetView& view)
 // written a row at a time, and at a width it fits again it is a table as written.
 TEST_F(SheetViewTest, ATableOfNumbersTooWideForTheViewIsWrittenARowAtATime)
 {
-    std::string rows;
-    for (const char* n : {"0,023333", "0,0058333", "0,0021875", "951,09·10⁻⁶"})
-        rows += std::string("<tr><td>") + n + " mm²</td><td>" + n + " Ω</td><td>" + n + " V</td><td>" + n +
-                " %</td><td>✓</td></tr>";
-    const std::string sheet =
-        "<div class=\"tbl\"><table><tr><th>Tværsnit</th><th>R pr. leder</th><th>ΔU</th>"
-        "<th>ΔU%</th><th>Grænse 4 %</th></tr>" +
-        rows + "</table></div>";
+    const std::string sheet = app::test::wideNumbersTable();
     SheetView view;
     view.resize(900, 50);
     view.setBuilder([&] { return sheet; });
@@ -557,14 +550,8 @@ TEST_F(SheetViewTest, ATableTooWideArrivingInALateSliceIsWrittenARowAtATime)
 {
     std::string steps;
     for (int n = 1; n <= 60; ++n) steps += "<div class=\"step\"><p>Trin " + std::to_string(n) + ": R = U / I</p></div>";
-    std::string rows;
-    for (const char* n : {"0,023333", "0,0058333", "0,0021875", "951,09·10⁻⁶"})
-        rows += std::string("<tr><td>") + n + " mm²</td><td>" + n + " Ω</td><td>" + n + " V</td><td>" + n +
-                " %</td><td>✓</td></tr>";
-    const std::string sheet = "<div class=\"card sheet\"><h2>Kredsløb</h2>" + steps +
-                              "<div class=\"tbl\"><table><tr><th>Tværsnit</th><th>R pr. leder</th><th>ΔU</th>"
-                              "<th>ΔU%</th><th>Grænse 4 %</th></tr>" +
-                              rows + "</table></div><p>Slut</p></div>";
+    const std::string sheet =
+        "<div class=\"card sheet\"><h2>Kredsløb</h2>" + steps + app::test::wideNumbersTable() + "<p>Slut</p></div>";
     QWidget window;
     window.resize(330, 300);
     auto* view = new SheetView(&window);
@@ -592,14 +579,8 @@ TEST_F(SheetViewTest, ASheetRenderedNarrowerOnTheBackgroundEndsAsTheOneRenderedH
         std::string steps;
         for (int n = 1; n <= 40; ++n)
             steps += "<div class=\"step\"><p>Trin " + std::to_string(n) + ": R = U / I</p></div>";
-        std::string rows;
-        for (const char* n : {"0,023333", "0,0058333", "0,0021875", "951,09·10⁻⁶"})
-            rows += std::string("<tr><td>") + n + " mm²</td><td>" + n + " Ω</td><td>" + n + " V</td><td>" + n +
-                    " %</td><td>✓</td></tr>";
         return "<div class=\"card sheet\"><h2>Kredsløb</h2>" + app::test::sampleFigure(900, 300) + steps +
-               "<div class=\"tbl\"><table><tr><th>Tværsnit</th><th>R pr. leder</th><th>ΔU</th>"
-               "<th>ΔU%</th><th>Grænse 4 %</th></tr>" +
-               rows + "</table></div><p>Slut</p></div>";
+               app::test::wideNumbersTable() + "<p>Slut</p></div>";
     };
     ViewsSideBySide row({kInSlices, kInSlicesWithWork}, {400, 300}, 400, 300);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&row.window));

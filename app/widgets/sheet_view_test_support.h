@@ -1,15 +1,30 @@
 #pragma once
-// Sheet views side by side in one shown window, to compare what each makes of the same sheet.
+// Sheet views side by side in one shown window, to compare what each makes of the same sheet, and a
+// table of numbers too wide for a narrow one.
 
 #include <QSize>
 #include <QWidget>
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "core/background_work.h"
 #include "widgets/sheet_view.h"
 
 namespace app::test {
+
+// A table of numbers with their units, five columns: too wide for a narrow view, whose column
+// would split a number inside ("0,|023333"). With data, its table is a table of data.
+inline std::string wideNumbersTable(bool data = false)
+{
+    std::string rows;
+    for (const char* n : {"0,023333", "0,0058333", "0,0021875", "951,09·10⁻⁶"})
+        rows += std::string("<tr><td>") + n + " mm²</td><td>" + n + " Ω</td><td>" + n + " V</td><td>" + n +
+                " %</td><td>✓</td></tr>";
+    return std::string("<div class=\"tbl\"><table") + (data ? " class=\"data\"" : "") +
+           "><tr><th>Tværsnit</th><th>R pr. leder</th><th>ΔU</th><th>ΔU%</th><th>Grænse 4 %</th></tr>" + rows +
+           "</table></div>";
+}
 
 // How a view of the row is set: growing in slices or set whole, with the row's background work or
 // without.
