@@ -48,14 +48,21 @@ constexpr qsizetype kFirstSliceChars = 4000;  // of HTML: some 10 ms of a circui
 // thread for 60–150 ms.
 constexpr qsizetype kMostSliceChars = 2 * kFirstSliceChars;
 
-// The places of the data tables of a sheet whose card is a frame of the document, not one of its
-// tables.
+// The places of the data tables of a sheet whose card, and each long card in it, is a frame of the
+// document, not one of its tables.
 DataTablePlaces placesInSlices(DataTablePlaces places, const CardPieces& cut)
 {
-    const int card = dataTablePlaces(cut.before).tables;
-    --places.tables;
+    std::vector<int> frames{dataTablePlaces(cut.before).tables};
+    const auto last = std::find_if(cut.pieces.rbegin(), cut.pieces.rend(),
+                                   [](const std::string& piece) { return cardOpeningPiece(piece).has_value(); });
+    int tables = frames.front() + 1;
+    for (auto piece = cut.pieces.begin(); piece != last.base(); ++piece) {
+        if (cardOpeningPiece(*piece)) frames.push_back(tables);
+        tables += dataTablePlaces(*piece).tables;
+    }
+    places.tables -= static_cast<int>(frames.size());
     for (int& at : places.data)
-        if (at > card) --at;
+        at -= static_cast<int>(std::count_if(frames.begin(), frames.end(), [at](int frame) { return frame < at; }));
     return places;
 }
 
