@@ -329,6 +329,8 @@ TEST_F(OvelserTest, QuestionAndSolutionShowInTheThemeChosenAfterThem)
     for (const int mode : {2, 1}) {
         SCOPED_TRACE(mode);
         app::test::chooseTheme(*window_, mode);
+        // The solution comes in slices: its figures are drawn by the time it is whole.
+        ASSERT_TRUE(app::test::waitUntil([&] { return resultArea(p)->view()->isComplete(); }));
         const app::Palette theme = mode == 2 ? app::darkPalette() : app::lightPalette();
         const app::Palette other = mode == 2 ? app::lightPalette() : app::darkPalette();
         app::test::expectShownIn(*questionView(p), theme, other, true);
