@@ -402,10 +402,13 @@ int runRouteChild(int argc, char** argv, const std::string& route, const std::st
 
     // Page changes from the other page to this one, the program's and the plain stack's in turn.
     std::vector<double> ours, plain, oursWall;
+    int longestChangeTurn = -1;
     for (int i = 0; i < kChanges; ++i) {
         LongestOfTurns change;
         change.turn([&] { window.navigate(id); });
         change.spin({}, 300);
+        if (ours.empty() || change.cpu > *std::max_element(ours.begin(), ours.end()))
+            longestChangeTurn = change.cpuTurn;
         ours.push_back(change.cpu);
         oursWall.push_back(change.wall);
         window.navigate(otherId);
@@ -420,7 +423,7 @@ int runRouteChild(int argc, char** argv, const std::string& route, const std::st
     const double plainVisit = middleOf(plain);
     printRow(route, shown, "first visit", visit.cpu, visit.cpu, visit.wall, plainVisit, visit.cpuTurn);
     printRow(route, shown, "page change", *std::max_element(ours.begin(), ours.end()), middleOf(ours),
-             middleOf(oursWall), plainVisit, -1);
+             middleOf(oursWall), plainVisit, longestChangeTurn);
 
     window.navigate(id);
     settle.spin({}, 300);
