@@ -10,6 +10,7 @@
 #include "formulas/nav.h"
 #include "widgets/controls.h"
 #include "widgets/page.h"
+#include "widgets/sheet_view.h"
 #include "window/routes.h"
 
 #include <QApplication>
@@ -187,6 +188,9 @@ Page* MainWindow::pageFor(QString& route)
     }
     pages_[route] = page;
     page->setObjectName(route);
+    // The figures of the page's sheets are painted on the background work, a blank of their size
+    // standing in meanwhile: drawn here, a calculator's figure held its first visit 15–60 ms.
+    for (SheetView* view : page->findChildren<SheetView*>()) view->setBackground(&background());
     stack_->addWidget(page);
     // Only the page in view follows a change at once; the others catch up when next shown.
     connect(this, &MainWindow::settingsChanged, page,
