@@ -339,6 +339,40 @@ TEST_F(OvelserTest, QuestionAndSolutionShowInTheThemeChosenAfterThem)
     EXPECT_EQ(p.task.questionHtml, question);
 }
 
+// The lines a reader reads in the view.
+std::string readLines(const app::SheetView& view)
+{
+    return app::toStd(view.toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QLatin1Char('\n')));
+}
+
+// A circuit task's solution, the circuit's whole sheet in the solution card, comes in slices: the
+// click shows its start, and once it is whole it reads as the same sheet set whole in a view as wide.
+TEST_F(OvelserTest, ACircuitSolutionComesInSlicesAndEndsAsTheWholeSheet)
+{
+    OvelserPage& p = open();
+    window_->resize(1280, 860);
+    app::test::settle();
+    for (const char* topic : {"ac", "dc"}) {
+        SCOPED_TRACE(topic);
+        topicCombo(p)->setCurrentIndex(topicCombo(p)->findData(topic));
+        ASSERT_TRUE(p.task.ok);
+        QTest::mouseClick(solutionButton(p), Qt::LeftButton);
+        app::SheetView& view = *resultArea(p)->view();
+        EXPECT_FALSE(view.isComplete());
+        const qsizetype first = view.toPlainText().size();
+        ASSERT_TRUE(app::test::waitUntil([&] { return view.isComplete(); }, 60000));
+        QWidget holder;
+        auto* whole = new app::SheetView(&holder);
+        whole->setGeometry(0, 0, view.width(), 300);
+        holder.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&holder));
+        whole->setSheet(view.sheet());
+        app::test::settle();
+        EXPECT_LT(first, whole->toPlainText().size()) << "the click shows only the start";
+        EXPECT_EQ(readLines(view), readLines(*whole));
+    }
+}
+
 TEST_F(OvelserTest, StatisticsPageChoiceIsTakenUpOnShow)
 {
     OvelserPage& p = open();
