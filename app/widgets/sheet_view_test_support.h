@@ -2,7 +2,11 @@
 // Sheet views side by side in one shown window, to compare what each makes of the same sheet, and a
 // table of numbers too wide for a narrow one.
 
+#include <QImage>
 #include <QSize>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QUrl>
 #include <QWidget>
 #include <algorithm>
 #include <string>
@@ -64,5 +68,28 @@ struct ViewsSideBySide {
     QWidget window;
     std::vector<SheetView*> views;
 };
+
+// The image the view's document holds for its first figure; null when it shows none.
+inline QImage firstFigureImage(const SheetView& view)
+{
+    for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat()) continue;
+            const QUrl name(format.toImageFormat().name());
+            if (name.scheme() == QLatin1String("f"))
+                return view.document()->resource(QTextDocument::ImageResource, name).value<QImage>();
+        }
+    return QImage();
+}
+
+// Something is drawn on the image: a blank standing in for a figure is clear throughout.
+inline bool drawnOn(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 0) return true;
+    return false;
+}
 
 }  // namespace app::test

@@ -8,6 +8,7 @@
 #include "widgets/card.h"
 #include "widgets/page.h"
 #include "widgets/sheet_view.h"
+#include "widgets/sheet_view_test_support.h"
 #include "widgets/value_field.h"
 #include "window/display_settings_test_support.h"
 #include "window/routes.h"
@@ -28,9 +29,6 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QImage>
-#include <QUrl>
-#include <QTextDocument>
-#include <QTextBlock>
 
 #include <atomic>
 #include <map>
@@ -153,28 +151,6 @@ TEST_F(WindowTest, APageLeftWhileItFadesInLeavesNoCoverOverTheNext)
     EXPECT_FALSE(allOf(window.grab().toImage(), placeOf(window, *home), window.palette().color(QPalette::Window)));
 }
 
-// The image the view's document holds for its first figure; null when it shows none.
-QImage firstFigureOf(const app::SheetView& view)
-{
-    for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (!format.isImageFormat()) continue;
-            const QUrl name(format.toImageFormat().name());
-            if (name.scheme() == QLatin1String("f"))
-                return view.document()->resource(QTextDocument::ImageResource, name).value<QImage>();
-        }
-    return QImage();
-}
-
-bool drawnOn(const QImage& image)
-{
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) != 0) return true;
-    return false;
-}
-
 // A page's figures are painted on the window's background work: its first visit lays each out as
 // a blank, and the figure takes its place, drawn, once it is painted.
 TEST_F(WindowTest, APagesFigureIsPaintedAfterItsFirstVisit)
@@ -185,11 +161,10 @@ TEST_F(WindowTest, APagesFigureIsPaintedAfterItsFirstVisit)
     ASSERT_TRUE(page);
     app::SheetView* shown = nullptr;
     for (app::SheetView* view : page->findChildren<app::SheetView*>())
-        if (!firstFigureOf(*view).isNull()) shown = view;
+        if (!app::test::firstFigureImage(*view).isNull()) shown = view;
     ASSERT_TRUE(shown) << "a view with a figure";
-    const QImage blank = firstFigureOf(*shown);
-    EXPECT_FALSE(drawnOn(blank));
-    EXPECT_TRUE(app::test::waitUntil([&] { return drawnOn(firstFigureOf(*shown)); }));
+    EXPECT_FALSE(app::test::drawnOn(app::test::firstFigureImage(*shown)));
+    EXPECT_TRUE(app::test::waitUntil([&] { return app::test::drawnOn(app::test::firstFigureImage(*shown)); }));
 }
 
 TEST_F(WindowTest, OpeningTheSameRouteTwiceKeepsThePreviousRoute)
