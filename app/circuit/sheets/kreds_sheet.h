@@ -30,6 +30,7 @@ struct AcLayout {
     std::vector<std::pair<std::string, double>> givenChecks;  // (name, value the task gave)
     bool showGivenChecks = false;
     std::string stopCause;  // why the steps stopped where the numbers have an answer too small to show
+    std::vector<CNodePtr> blocked;  // parallel groups at resonance that block the current
     VerdictWriter verdict;  // the judge's text for each check and typed value; none without a judge
     CellValues typedCells;  // the nodes' U and I as the solve read them, compared with the found ones
 };

@@ -1,11 +1,13 @@
 #include "circuit/sheets/sheet_checks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include "circuit/model/cell_values.h"
 #include "circuit/model/names.h"
 #include "circuit/model/var_names.h"
+#include "circuit/sheets/branch_terms.h"
 #include "circuit/sheets/reactive_character.h"
 #include "engine/eval_input.h"
 #include "core/format.h"
@@ -122,6 +124,32 @@ std::string givenChecksText(const VarMap& values, const AcLayout& layout)
                 app::figureQuantity(found, unit) + mark + "</div>";
     }
     return text + "</div>";
+}
+
+// A group at parallel resonance: its branch currents, each plus for a coil and minus for a
+// capacitor, add up to nothing beside their own size.
+std::string resonanceCheck(const VarMap& values, const CNodePtr& group, const ReactanceSigns& signs,
+                           const VerdictWriter& verdict)
+{
+    std::vector<SignedTerm> terms;
+    double size = 0;
+    for (const CNodePtr& c : group->children) {
+        const double i = valueOrNan(values, currentVarName(c));
+        const int sign = reactiveSign(c, values, signs);
+        if (!std::isfinite(i)) return "";
+        if (i == 0 || sign == kOhmic) continue;  // a branch that blocks itself
+        terms.push_back(SignedTerm{sign, currentVarName(c)});
+        size += i;
+    }
+    if (terms.size() < 2) return "";
+    std::stable_partition(terms.begin(), terms.end(), [](const SignedTerm& t) { return t.sign >= 0; });
+    VarMap copy = values;
+    const std::string name = "Ib_" + group->name;
+    const Calc sum = calcWithSteps(name, signedTermSum(terms), copy, "A");
+    return "<p class=\"hint0\">Parallelresonans i " + groupName(group) +
+           ": strømmene i grenene er lige store og modsat rettede, så de ophæver hinanden – spolestrømme plus, "
+           "kondensatorstrømme minus:</p>" +
+           sum.html + verdictText(verdict, {PendingVerdict::Form::paragraph, name, sum.value, 0.0, size});
 }
 
 }  // namespace
@@ -261,6 +289,8 @@ std::string controlSection(const Circuit& circuit, const VarMap& values, const s
             }
         }
     }
+    for (const CNodePtr& group : layout.blocked)
+        text += guardedCheck([&] { return resonanceCheck(values, group, layout.signs, layout.verdict); });
     text += guardedCheck([&] { return activePowerCheck(circuit, values, layout.verdict); });
     return text;
 }
