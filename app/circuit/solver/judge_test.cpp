@@ -1112,34 +1112,31 @@ double worstShareAt(const AllowanceTask& task, const std::map<std::string, std::
     return worst;
 }
 
-// The least, over the unknown parts' whole ranges, of that largest share: a grid of the logarithms,
-// then closer grids around the best points.
-double leastWorstShare(const AllowanceTask& task, const std::map<std::string, std::string>& measured,
-                       const std::vector<std::pair<std::string, char>>& unknowns,
-                       const std::map<std::string, double>& near = {})
+// The least, over the unknown parts' whole ranges, of worst (the largest share of its allowance a
+// typed value takes with the parts at the values it is given): a grid of the logarithms, then at
+// each level a grid around each of the best points of the last, a tenth as wide; around near too
+// (a point known to lie close to where the values fit), when given.
+double leastShareOverRanges(const std::vector<std::pair<std::string, char>>& unknowns,
+                            const std::function<double(const std::map<std::string, double>&)>& worst,
+                            const std::map<std::string, double>& near)
 {
     const std::size_t n = unknowns.size();
-    std::vector<double> lo(n), hi(n);
+    std::vector<double> lo(n), hi(n), span(n), centre(n);
     for (std::size_t j = 0; j < n; ++j) {
         partRange(unknowns[j].second, lo[j], hi[j]);
         lo[j] = std::log(lo[j]);
         hi[j] = std::log(hi[j]);
+        span[j] = (hi[j] - lo[j]) / 2;
+        centre[j] = (hi[j] + lo[j]) / 2;
     }
     const auto at = [&](const std::vector<double>& x) {
         std::map<std::string, double> found;
         for (std::size_t j = 0; j < n; ++j) found[unknowns[j].first] = std::exp(x[j]);
-        return worstShareAt(task, measured, found);
+        return worst(found);
     };
-    // A grid over the whole ranges, then at each level a grid around each of the best points of the
-    // last, a tenth as wide.
     const int first = n == 1 ? 600 : 44, closer = n == 1 ? 40 : 12;
-    std::vector<std::pair<double, std::vector<double>>> best;
-    std::vector<double> span(n), centre(n);
-    for (std::size_t j = 0; j < n; ++j) {
-        span[j] = (hi[j] - lo[j]) / 2;
-        centre[j] = (hi[j] + lo[j]) / 2;
-    }
     std::vector<std::vector<double>> centres = {centre};
+    std::vector<std::pair<double, std::vector<double>>> best;
     for (int level = 0; level < 9; ++level) {
         const int steps = level == 0 ? first : closer;
         best.clear();
@@ -1159,7 +1156,6 @@ double leastWorstShare(const AllowanceTask& task, const std::map<std::string, st
         centres.clear();
         for (std::size_t k = 0; k < best.size() && centres.size() < 3; ++k) centres.push_back(best[k].second);
         if (level == 0 && !near.empty()) {
-            // Around a point known to lie close to where the values fit, too.
             std::vector<double> x(n);
             for (std::size_t j = 0; j < n; ++j) x[j] = std::log(near.at(unknowns[j].first));
             centres.push_back(x);
@@ -1167,6 +1163,16 @@ double leastWorstShare(const AllowanceTask& task, const std::map<std::string, st
         for (double& s : span) s *= 4.0 / steps;
     }
     return best.front().first;
+}
+
+// The least largest share of the task's typed values over the unknown parts' whole ranges.
+double leastWorstShare(const AllowanceTask& task, const std::map<std::string, std::string>& measured,
+                       const std::vector<std::pair<std::string, char>>& unknowns,
+                       const std::map<std::string, double>& near = {})
+{
+    return leastShareOverRanges(
+        unknowns, [&](const std::map<std::string, double>& found) { return worstShareAt(task, measured, found); },
+        near);
 }
 
 // The task typed into the editor and solved.
@@ -1972,53 +1978,12 @@ double meterWorstShare(const MeterTask& task, const std::map<std::string, double
     return worst;
 }
 
-// The least, over the unknown parts' whole ranges, of that largest share: a grid of the logarithms,
-// then closer grids around the best points, and around near too.
+// The least largest share of a meter task's typed values and readings over the unknown parts' whole
+// ranges, searched around near too.
 double meterLeastShare(const MeterTask& task, const std::map<std::string, double>& near)
 {
-    const std::size_t n = task.unknowns.size();
-    std::vector<double> lo(n), hi(n), span(n), centre(n);
-    for (std::size_t j = 0; j < n; ++j) {
-        partRange(task.unknowns[j].second, lo[j], hi[j]);
-        lo[j] = std::log(lo[j]);
-        hi[j] = std::log(hi[j]);
-        span[j] = (hi[j] - lo[j]) / 2;
-        centre[j] = (hi[j] + lo[j]) / 2;
-    }
-    const auto at = [&](const std::vector<double>& x) {
-        std::map<std::string, double> found;
-        for (std::size_t j = 0; j < n; ++j) found[task.unknowns[j].first] = std::exp(x[j]);
-        return meterWorstShare(task, found);
-    };
-    const int first = n == 1 ? 600 : 44, closer = n == 1 ? 40 : 12;
-    std::vector<std::vector<double>> centres = {centre};
-    std::vector<std::pair<double, std::vector<double>>> best;
-    for (int level = 0; level < 9; ++level) {
-        const int steps = level == 0 ? first : closer;
-        best.clear();
-        for (const auto& c : centres) {
-            std::vector<int> index(n, 0);
-            while (true) {
-                std::vector<double> x(n);
-                for (std::size_t j = 0; j < n; ++j)
-                    x[j] = std::clamp(c[j] + span[j] * (2.0 * index[j] / steps - 1), lo[j], hi[j]);
-                best.emplace_back(at(x), x);
-                std::size_t j = 0;
-                while (j < n && ++index[j] > steps) index[j++] = 0;
-                if (j == n) break;
-            }
-        }
-        std::sort(best.begin(), best.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        centres.clear();
-        for (std::size_t k = 0; k < best.size() && centres.size() < 3; ++k) centres.push_back(best[k].second);
-        if (level == 0) {
-            std::vector<double> x(n);
-            for (std::size_t j = 0; j < n; ++j) x[j] = std::log(near.at(task.unknowns[j].first));
-            centres.push_back(x);
-        }
-        for (double& s : span) s *= 4.0 / steps;
-    }
-    return best.front().first;
+    return leastShareOverRanges(
+        task.unknowns, [&](const std::map<std::string, double>& found) { return meterWorstShare(task, found); }, near);
 }
 
 // The unknown parts' values on the sheet; false when one is missing.
