@@ -29,10 +29,10 @@ struct AcLayout {
     ReactanceSigns signs;
     std::vector<std::pair<std::string, double>> givenChecks;  // (name, value the task gave)
     bool showGivenChecks = false;
-    std::string stopCause;  // why the steps stopped where the numbers have an answer too small to show
+    std::string stopCause;          // why the steps stopped where the numbers have an answer too small to show
     std::vector<CNodePtr> blocked;  // parallel groups at resonance that block the current
-    VerdictWriter verdict;  // the judge's text for each check and typed value; none without a judge
-    CellValues typedCells;  // the nodes' U and I as the solve read them, compared with the found ones
+    VerdictWriter verdict;          // the judge's text for each check and typed value; none without a judge
+    CellValues typedCells;          // the nodes' U and I as the solve read them, compared with the found ones
 };
 
 // The whole card of circuit, the circuit that was solved (its meters taken out); drawn, when

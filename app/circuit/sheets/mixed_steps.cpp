@@ -370,12 +370,13 @@ void MixedSheet::blockedWhole(const CNodePtr& root)
     // A given current cannot pass: no voltage drives it, so nothing more is worked.
     if (!hasFiniteValue(known_, "U")) return;
     known_["I"] = 0;
-    appendStep(out_.steps, "Strømmen – " + partName(first) + " spærrer", "12",
-               equationPart({EqStep{span("I"), "≈ <b>0 A</b>", "parallelresonans: grenenes strømme ophæver hinanden"}}) +
-                   hintPart("Der går (næsten) ingen strøm gennem kredsen, så spændingen I · Z over de dele, der ikke "
-                            "spærrer, er ≈ 0. Hele spændingen ligger over det, der spærrer, og i gruppen løber "
-                            "strømmen rundt mellem grenene."),
-               rule::ohmImpedance);
+    appendStep(
+        out_.steps, "Strømmen – " + partName(first) + " spærrer", "12",
+        equationPart({EqStep{span("I"), "≈ <b>0 A</b>", "parallelresonans: grenenes strømme ophæver hinanden"}}) +
+            hintPart("Der går (næsten) ingen strøm gennem kredsen, så spændingen I · Z over de dele, der ikke "
+                     "spærrer, er ≈ 0. Hele spændingen ligger over det, der spærrer, og i gruppen løber "
+                     "strømmen rundt mellem grenene."),
+        rule::ohmImpedance);
     complexSeriesParallelRows(root, known_, angles_, out_.steps, &open_);
 }
 

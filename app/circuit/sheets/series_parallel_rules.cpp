@@ -49,7 +49,8 @@ void complexRows(const CNodePtr& node, VarMap& values, const AngleNames* angles,
             formulas.emplace_back(u, voltageVarName(node));
             if (blocks(c)) {
                 values[i] = 0;
-                openRows.push_back(EqStep{app::htmlValueSpan(i), "≈ <b>0 A</b>", partName(c) + " spærrer for strømmen"});
+                openRows.push_back(
+                    EqStep{app::htmlValueSpan(i), "≈ <b>0 A</b>", partName(c) + " spærrer for strømmen"});
                 continue;
             }
             if (valueOrNan(values, z) == 0) {
@@ -69,9 +70,10 @@ void complexRows(const CNodePtr& node, VarMap& values, const AngleNames* angles,
         series ? "Serie (" + partName(node) + "): samme strøm gennem alle dele, og U = I · Z for hver del"
                : "Parallel (" + partName(node) + "): samme spænding over alle grene, og I = U / Z i hver gren";
     const StepBody intro = series && blocking.size() == 1
-                               ? hintPart("Med I ≈ 0 er U = I · Z ≈ 0 over de andre dele, så hele spændingen ligger "
-                                          "over " +
-                                          partName(blocking.front()) + ".")
+                               ? hintPart(
+                                     "Med I ≈ 0 er U = I · Z ≈ 0 over de andre dele, så hele spændingen ligger "
+                                     "over " +
+                                     partName(blocking.front()) + ".")
                                : StepBody();
     formulaRow(steps, values, angles, title, "12", formulas, intro, series ? rule::partVoltage : rule::branchCurrent);
     if (!openRows.empty()) addToBody(steps.back(), equationPart(openRows));
