@@ -92,13 +92,20 @@ std::string verdictText(const VerdictWriter& verdict, const PendingVerdict& chec
 std::string voltageTriangle(const VarMap& values, const VerdictWriter& verdict)
 {
     try {
+        // X stands as its size, as the results table writes a capacitive circuit's X ("kap."): the
+        // triangle's sides are lengths.
         VarMap copy = values;
+        const bool capacitive = copy.at("X_tot") < 0;
+        copy["X_tot"] = std::fabs(copy.at("X_tot"));
         const Calc ur = calcWithSteps("U_R", "I*R_tot", copy, "V");
         const Calc ux = calcWithSteps("U_X", "I*X_tot", copy, "V");
         const Calc u = calcWithSteps("U", "sqrt(U_R**2+U_X**2)", copy, "V");
-        return "<p class=\"hint0\">Spændingstrekanten – den ohmske og den reaktive spænding lagt sammen som vektorer "
-               "skal give kildespændingen:</p>" +
-               ur.html + ux.html + u.html +
+        return std::string(
+                   "<p class=\"hint0\">Spændingstrekanten – den ohmske og den reaktive spænding lagt sammen "
+                   "som vektorer skal give kildespændingen") +
+               (capacitive ? " (kredsen er kapacitiv, og " + app::htmlValueSpan("X_tot") + " regnes som talværdi)"
+                           : "") +
+               ":</p>" + ur.html + ux.html + u.html +
                verdictText(verdict, {PendingVerdict::Form::paragraph, "U", u.value, valueOrNan(values, "U")});
     } catch (const std::exception&) {
         return "";
@@ -164,10 +171,11 @@ std::string valueCell(const CellContext& c, const std::string& name, const std::
 std::string signedValueCell(const CellContext& c, const std::string& name, const std::string& unit,
                             const CNodePtr& node)
 {
-    std::string cell = valueCell(c, name, unit);
-    if (node && node->isGroup && known(c.values, name) && reactiveSign(node, c.values, c.signs) < 0)
-        cell.insert(cell.size() - 5, " <span class=\"crumb\">kap.</span>");
-    return cell;
+    if (!(node && node->isGroup && known(c.values, name) && reactiveSign(node, c.values, c.signs) < 0))
+        return valueCell(c, name, unit);
+    // A capacitive group's reactance stands as its size with "kap.", as a capacitor's does.
+    return std::string("<td") + (c.givenNames.count(name) ? "" : " class=\"calc\"") + ">" +
+           app::figureQuantity(std::fabs(c.values.at(name)), unit) + " <span class=\"crumb\">kap.</span></td>";
 }
 
 std::string reactanceKindCell(const VarMap& values, const ReactanceSigns& signs, const CNodePtr& node)

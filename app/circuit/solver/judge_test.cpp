@@ -2220,7 +2220,13 @@ int sheetFaultsAgainst(const std::map<std::string, double>& ref, const std::map<
     }
     expectPrintedIs("Hele kredsen R", whole[ac ? 1 : 0], "Ω", ref.at("R_tot"), z, faults);
     if (ac) {
-        expectPrintedIs("Hele kredsen X", whole[2], "Ω", ref.at("X_tot"), z, faults);
+        // A capacitive circuit's X stands as its size with "kap.".
+        const double x = ref.at("X_tot");
+        expectPrintedIs("Hele kredsen X", whole[2], "Ω", std::fabs(x), z, faults);
+        if (fl::test::has(whole[2], "kap.") ? !(x < 0) : x < -1e-6 * z) {
+            ++faults;
+            ADD_FAILURE() << "Hele kredsen X " << untagged(whole[2]) << " for X = " << x;
+        }
         expectPrintedIs("Hele kredsen Z", whole[3], "Ω", z, z, faults);
         // φ stands among the totals as a positive angle, as Q does.
         const std::size_t phi = html.find("<span class=\"v\">φ</span></span><br><span");
@@ -2254,7 +2260,7 @@ int sheetFaultsAgainst(const std::map<std::string, double>& ref, const std::map<
         if (name == "U_R") {
             reference = ref.at("I") * ref.at("R_tot");
         } else if (name == "U_X") {
-            reference = ref.at("I") * ref.at("X_tot");
+            reference = ref.at("I") * std::fabs(ref.at("X_tot"));
         } else if (ref.count(name)) {
             reference = ref.at(name);
         } else {
@@ -2263,7 +2269,10 @@ int sheetFaultsAgainst(const std::map<std::string, double>& ref, const std::map<
             continue;
         }
         expectPrintedIs("Kontrol " + name, result, unit, reference, reference == 0 ? z : reference, faults);
-        expectTermsAre(name, control.substr(at, end - at), ref, parts, std::fabs(reference), faults);
+        // The voltage triangle's sides are lengths: X by its size.
+        std::map<std::string, double> terms = ref;
+        if (name == "U_X") terms["X_tot"] = std::fabs(ref.at("X_tot"));
+        expectTermsAre(name, control.substr(at, end - at), terms, parts, std::fabs(reference), faults);
         // A check ends in its verdict; the voltage triangle's first two rows lead to its third.
         if (name != "U_R" && name != "U_X" &&
             control.compare(end + 8, std::strlen("<p class=\"ok\">✓ Passer"), "<p class=\"ok\">✓ Passer") != 0) {
