@@ -60,6 +60,8 @@ private:
     void wholeFromImpedance(const CNodePtr& root);
     bool wholeFromBranches(const CNodePtr& p);
     void powers();
+    // φ = cos⁻¹(cos φ) in the last step, after its cos φ; one that rounds to 1 is 1 (clampCosine).
+    void anglePart();
     // A group that blocks: the first is named where the sheet stops.
     void blocks(const CNodePtr& g);
     bool isOpen(const CNodePtr& node) const { return open_.count(node.get()) > 0; }
@@ -432,8 +434,8 @@ void MixedSheet::wholeFromImpedance(const CNodePtr& root)
         complexSeriesParallelRows(root, known_, angles_, out_.steps, &open_);
         return;
     }
-    row(rule::impedanceTriangle, "Effektfaktor og faseforskydning – modstandstrekanten", "12",
-        {{"cosphi", "R_tot/Z"}, {"phi", "acos(cosphi)"}});
+    row(rule::impedanceTriangle, "Effektfaktor og faseforskydning – modstandstrekanten", "12", {{"cosphi", "R_tot/Z"}});
+    anglePart();
     complexSeriesParallelRows(root, known_, angles_, out_.steps, &open_);
 }
 
@@ -500,7 +502,8 @@ bool MixedSheet::wholeFromBranches(const CNodePtr& p)
     }
     appendStep(out_.steps, "Den samlede strøm – strømtrekanten (Pythagoras)", "22", currentOrCheck("sqrt(Iw**2+Ib**2)"),
                rule::currentTriangle);
-    row(rule::powerFactor, "Effektfaktor og faseforskydning", "12", {{"cosphi", "Iw/I"}, {"phi", "acos(cosphi)"}});
+    row(rule::powerFactor, "Effektfaktor og faseforskydning", "12", {{"cosphi", "Iw/I"}});
+    anglePart();
     row(rule::ohmImpedance, "Samlet impedans – Ohms lov", "12", {{"Z", "U/I"}});
 
     known_[currentVarName(p)] = known_.at("I");
@@ -510,6 +513,13 @@ bool MixedSheet::wholeFromBranches(const CNodePtr& p)
     for (const CNodePtr& c : p->children)
         if (c->isGroup) complexSeriesParallelRows(c, known_, angles_, out_.steps, &open_);
     return true;
+}
+
+void MixedSheet::anglePart()
+{
+    StepBody body = clampCosine("cosphi", known_, true);
+    body += calcWithSteps("phi", "acos(cosphi)", known_, unitOf("phi"), angles_).body();
+    addToBody(out_.steps.back(), body);
 }
 
 void MixedSheet::powers()

@@ -332,40 +332,57 @@ double valueOf(const Ref& r, const std::map<std::string, double>& found)
     return r.text.empty() && it != found.end() ? it->second : r.value;
 }
 
-// The exact impedance at angular frequency w (0 for direct current, which has resistors only).
-cd zOf(const Ref& r, double w, const std::map<std::string, double>& found)
+// The exact impedance at angular frequency w (0 for direct current, which has resistors only), in
+// the arithmetic of T, each part's value given by part.
+template <class T>
+std::complex<T> zAs(const Ref& r, T w, const std::function<T(const Ref&)>& part)
 {
+    using c = std::complex<T>;
     switch (r.kind) {
     case 'R':
-        return valueOf(r, found);
+        return part(r);
     case 'L':
-        return cd(0, w * valueOf(r, found));
+        return c(0, w * part(r));
     case 'C':
-        return 1.0 / cd(0, w * valueOf(r, found));
+        return T(1) / c(0, w * part(r));
     case 'S': {
-        cd z = 0;
-        for (const Ref& k : r.kids) z += zOf(k, w, found);
+        c z = 0;
+        for (const Ref& k : r.kids) z += zAs(k, w, part);
         return z;
     }
     default: {
-        cd y = 0;
-        for (const Ref& k : r.kids) y += 1.0 / zOf(k, w, found);
-        return 1.0 / y;
+        c y = 0;
+        for (const Ref& k : r.kids) y += T(1) / zAs(k, w, part);
+        return T(1) / y;
     }
     }
 }
 
-// Every part's and group's voltage and current for a voltage u across r.
-void spread(const Ref& r, cd u, double w, const std::map<std::string, double>& found, std::map<std::string, cd>& us,
-            std::map<std::string, cd>& is)
+// Every part's and group's voltage and current for a voltage u across r, in the arithmetic of T.
+template <class T>
+void spreadAs(const Ref& r, std::complex<T> u, T w, const std::function<T(const Ref&)>& part,
+              std::map<std::string, std::complex<T>>& us, std::map<std::string, std::complex<T>>& is)
 {
-    const cd z = zOf(r, w, found);
+    const std::complex<T> z = zAs(r, w, part);
     us[r.name] = u;
     is[r.name] = u / z;
     if (r.kind == 'S')
-        for (const Ref& k : r.kids) spread(k, u / z * zOf(k, w, found), w, found, us, is);
+        for (const Ref& k : r.kids) spreadAs(k, u / z * zAs(k, w, part), w, part, us, is);
     else if (r.kind == 'P')
-        for (const Ref& k : r.kids) spread(k, u, w, found, us, is);
+        for (const Ref& k : r.kids) spreadAs(k, u, w, part, us, is);
+}
+
+// In doubles, with a part's value the one found for it when unknown.
+cd zOf(const Ref& r, double w, const std::map<std::string, double>& found)
+{
+    return zAs<double>(r, w, [&](const Ref& k) { return valueOf(k, found); });
+}
+
+void spread(const Ref& r, cd u, double w, const std::map<std::string, double>& found, std::map<std::string, cd>& us,
+            std::map<std::string, cd>& is)
+{
+    spreadAs<double>(
+        r, u, w, [&](const Ref& k) { return valueOf(k, found); }, us, is);
 }
 
 void forEachRef(Ref& r, const std::function<void(Ref&)>& visit)
@@ -2072,6 +2089,8 @@ bool readPrinted(const std::string& html, const std::string& unit, double& value
     const double scale = std::pow(10.0, exponent);
     value = sign * mantissa * scale;
     half = 0.5 * std::pow(10.0, -std::max(decimals, 0)) * scale;
+    // A whole number of more digits than the five the sheet prints is rounded in its last ones.
+    if (decimals < 0 && digits.size() > 5) half *= std::pow(10.0, static_cast<double>(digits.size() - 5));
     return true;
 }
 
@@ -2512,4 +2531,309 @@ TEST_F(JudgeMeters, AQuantityGivenTwiceIsJudgedBothTimes)
     EXPECT_GT(inconsistent, 40);
     EXPECT_GT(twoUnknowns, 5);
     EXPECT_LT(undetermined, twoUnknowns / 3);
+}
+
+namespace {
+
+using cld = std::complex<long double>;
+constexpr long double kPiLong = 3.141592653589793238462643383279502884L;
+
+// A typed decimal text ("4,7", "-3", "3,21e+04", "67,54745576156µ") read exactly but for a rounding
+// or two in long double: its digits as an integer times a power of ten.
+long double exactOf(const std::string& text)
+{
+    long double mantissa = 0;
+    int exponent = 0;
+    bool negative = false, afterComma = false;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char ch = text[at];
+        if (ch == '-') {
+            negative = true;
+        } else if (ch == ',') {
+            afterComma = true;
+        } else if (std::isdigit(static_cast<unsigned char>(ch))) {
+            mantissa = mantissa * 10 + (ch - '0');
+            exponent -= afterComma;
+        } else if (ch == 'e') {
+            exponent += std::stoi(text.substr(at + 1));
+            break;
+        } else if (text.compare(at, std::strlen("µ"), "µ") == 0) {
+            exponent -= 6;
+            break;
+        }
+    }
+    long double power = 1;
+    for (int k = 0; k < std::abs(exponent); ++k) power *= 10;
+    const long double v = exponent < 0 ? mantissa / power : mantissa * power;
+    return negative ? -v : v;
+}
+
+// v to digits significant digits with a decimal comma, written out without a power of ten.
+std::string typedLong(long double v, int digits)
+{
+    char buf[80];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed,
+                                   std::max(0, digits - 1 - static_cast<int>(std::floor(std::log10(v)))));
+    std::string text(buf, res.ptr);
+    std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+}
+
+// What a group at resonance does to the source: blocks the whole current, shorts it, or neither
+// (a resistor beside or in series keeps the circuit's own impedance).
+enum class Effect { blocks, shorts, none };
+
+// A task at or near resonance: the circuit as typed, the group whose terms cancel, and what it does.
+struct ResonanceTask {
+    Ref root;
+    std::string u, f;
+    const Ref* group = nullptr;  // in root
+    Effect effect = Effect::none;
+};
+
+// What is left of the resonant group's terms against their size, worked exactly from the typed
+// texts: |ΣB| / Σ|B| over a parallel group's branches, |ΣX| / Σ|X| over a series group's parts.
+long double shareLeft(const Ref& g, long double w, const std::function<long double(const Ref&)>& part)
+{
+    long double sum = 0, size = 0;
+    for (const Ref& k : g.kids) {
+        const cld z = zAs(k, w, part);
+        const long double term = g.kind == 'P' ? std::imag(1.0L / z) : std::imag(z);
+        sum += term;
+        size += std::fabs(term);
+    }
+    return std::fabs(sum) / size;
+}
+
+// The number a kv cell of the results grid prints for name, "" when there is none.
+std::string gridCell(const std::string& html, const std::string& name)
+{
+    const std::string key = "<span class=\"k\">" + app::htmlValueSpan(name) + "</span><br><span class=\"val";
+    const std::size_t at = html.find(key);
+    if (at == std::string::npos) return "";
+    const std::size_t open = html.find('>', at + key.size()) + 1;
+    return html.substr(open, html.find("</span>", open) - open);
+}
+
+// Every number a sheet of a resonance task prints in its results, against the exact circuit: the
+// totals' grid and each row of the parts table (R, X by its size, Z, U and I). A printed 0 stands
+// for what is no more than the rounding of the largest value of its kind (a circulating current, a
+// part's voltage at series resonance). The number of numbers that are not the circuit's.
+int resonanceSheetFaults(const Ref& root, const std::string& html, long double w, long double u,
+                         const std::function<long double(const Ref&)>& part)
+{
+    std::map<std::string, cld> us, is;
+    Ref whole = root;
+    whole.name = "";
+    spreadAs<long double>(whole, cld(u, 0), w, part, us, is);
+    const cld z = zAs(whole, w, part);
+    const cld i = cld(u, 0) / z;
+    double uMax = 0, iMax = 0, zMax = std::abs(static_cast<double>(std::abs(z)));
+    for (const auto& [name, v] : us) uMax = std::max(uMax, static_cast<double>(std::abs(v)));
+    for (const auto& [name, v] : is) iMax = std::max(iMax, static_cast<double>(std::abs(v)));
+    forEachRef(whole, [&](Ref& r) { zMax = std::max(zMax, static_cast<double>(std::abs(zAs(r, w, part)))); });
+    const double pMax = uMax * iMax;
+    int faults = 0;
+    const auto check = [&](const std::string& what, const std::string& cell, const char* unit, long double exact,
+                           double scale) {
+        if (cell.empty() || fl::test::has(cell, "—")) return;
+        expectPrintedIs(what, cell, unit, static_cast<double>(exact), scale, faults);
+    };
+    const long double phi = std::fabs(std::arg(z)) * 180 / kPiLong;
+    const cld power = cld(u, 0) * std::conj(i);
+    // An angle below 10⁻⁵ rad has a cosine a double does not tell from 1 to five digits of the angle:
+    // its φ, Q and X stand for no more than that 0.
+    const bool noAngle = std::fabs(std::arg(z)) <= 1e-5L;
+    const auto angular = [&](long double exact, double scale) {
+        return noAngle ? std::max(scale, 1e6 * std::fabs(static_cast<double>(exact))) : scale;
+    };
+    check("I", gridCell(html, "I"), "A", std::abs(i), iMax);
+    check("Z", gridCell(html, "Z"), "Ω", std::abs(z), zMax);
+    check("cos φ", gridCell(html, "cosphi"), "", std::cos(std::arg(z)), 1);
+    check("φ", gridCell(html, "phi"), "°", phi, angular(phi, 90));
+    check("P", gridCell(html, "P"), "W", std::real(power), pMax);
+    check("Q", gridCell(html, "Q"), "VAr", std::fabs(std::imag(power)), angular(std::imag(power), pMax));
+    check("S", gridCell(html, "S"), "VA", std::abs(power), pMax);
+    std::function<void(const Ref&, bool)> rows = [&](const Ref& r, bool top) {
+        const CNodePtr n = top ? currentCircuit().root : node(r.name);
+        const std::vector<std::string> cells = rowCells(html, groupHeading(n));
+        const std::string name = top ? "Hele kredsen" : r.name;
+        if (cells.size() == 6) {
+            const cld zr = zAs(r, w, part);
+            // The whole circuit's X, and its one group's, is the whole's.
+            const bool isWhole = top || (whole.kids.size() == 1 && &r == &whole.kids[0]);
+            check(name + " R", cells[1], "Ω", std::real(zr), zMax);
+            check(name + " X", cells[2], "Ω", std::fabs(std::imag(zr)), isWhole ? angular(std::imag(zr), zMax) : zMax);
+            check(name + " Z", cells[3], "Ω", std::abs(zr), zMax);
+            check(name + " U", cells[4], "V", std::abs(us[top ? "" : r.name]), uMax);
+            check(name + " I", cells[5], "A", std::abs(is[top ? "" : r.name]), iMax);
+        } else {
+            ++faults;
+            ADD_FAILURE() << "no row of " << name;
+        }
+        for (const Ref& k : r.kids) rows(k, false);
+    };
+    rows(whole, true);
+    const std::string control = sheetSection(html, "Kontrol");
+    if (fl::test::has(control, "✗") || fl::test::has(control, "Passer ikke")) {
+        ++faults;
+        ADD_FAILURE() << "a Kontrol row fails:\n" << untagged(control);
+    }
+    return faults;
+}
+
+// The sentence a sheet stops with where a group at resonance blocks or shorts the source.
+std::string resonanceStop(const ResonanceTask& task)
+{
+    const std::string stop = "Udregningen stoppede, fordi ";
+    if (task.effect == Effect::blocks)
+        return stop + "parallelgruppe " + task.group->name + " spærrer for strømmen (parallelresonans), så I ≈ 0 A.";
+    const std::string where = task.group == &task.root ? "hele kredsen" : "seriegruppe " + task.group->name;
+    return stop + "reaktanserne i " + where + " ophæver hinanden (serieresonans), så Z ≈ 0 Ω";
+}
+
+// A resonance task typed into the editor and solved.
+CircuitOut solveResonance(ResonanceTask& task)
+{
+    fl::test::Typed t;
+    t.src = {{"U", task.u}, {"f", task.f}};
+    typedCircuit(treeOf(task.root), "ac", t);
+    typeInto(task.root, currentCircuit().root);
+    return solveCircuit(currentCircuit());
+}
+
+// A sheet of a resonance task read against the exact circuit: where the remainder of the resonant
+// group's terms is below what a double carries (1e-12 of them) and the group blocks or shorts the
+// source, the sheet stops with the sentence that names the resonance; where it keeps five digits
+// (above 1e-9) or the group neither blocks nor shorts the source, it is worked through. A stop names
+// what the group does, and a blocking group's voltage and its branches' currents are printed; every
+// number printed is the circuit's and every Kontrol row fits. The number of faults.
+int resonanceFaults(ResonanceTask& task, const CircuitOut& out)
+{
+    const long double w = 2 * kPiLong * exactOf(task.f), u = exactOf(task.u);
+    const auto part = [](const Ref& r) { return exactOf(r.text); };
+    const long double left = shareLeft(*task.group, w, part);
+    SCOPED_TRACE("share left " + std::to_string(static_cast<double>(left)));
+    const std::string html = out.sheet.html();
+    int faults = 0;
+    const auto expect = [&](bool ok, const std::string& what) {
+        if (ok) return;
+        ++faults;
+        ADD_FAILURE() << what;
+    };
+    expect(out.message.empty(), "message " + out.message);
+    expect(!fl::test::has(html, "reelt svar"), "a stop for no real answer");
+    const bool stopped = fl::test::has(html, "Udregningen stoppede");
+    if (task.effect == Effect::none || left > 1e-9L) expect(!stopped, "stopped:\n" + untagged(html).substr(0, 800));
+    if (task.effect != Effect::none && left < 1e-12L) expect(stopped, "not stopped at resonance");
+    if (stopped) {
+        expect(fl::test::has(html, resonanceStop(task)), "the stop says " + untagged(html).substr(0, 600));
+        if (task.effect == Effect::blocks) {
+            const std::vector<std::string> group = rowCells(html, groupHeading(node(task.group->name)));
+            expect(group.size() == 6 && !fl::test::has(group[4], "—"), "no voltage over the blocking group");
+            for (const Ref& k : task.group->kids) {
+                const std::vector<std::string> cells = rowCells(html, groupHeading(node(k.name)));
+                expect(cells.size() == 6 && !fl::test::has(cells[5], "—"), "no current in " + k.name);
+            }
+        }
+    }
+    return faults + resonanceSheetFaults(task.root, html, w, u, part);
+}
+
+Ref typedPart(char kind, const std::string& text)
+{
+    Ref r;
+    r.kind = kind;
+    r.text = text;
+    r.value = static_cast<double>(exactOf(text));
+    return r;
+}
+
+// The judge's generators at resonance, in a suite of their own.
+class JudgeResonance : public JudgeGenerator {};
+
+}  // namespace
+
+// Parallel and series resonance typed to the last digits and 10⁻³ … 10⁻¹⁰ off it, the tuned
+// capacitor typed to 6–13 digits: a tank alone and behind a resistor, a series L–C alone, behind a
+// resistor, as a branch behind a resistor and as a branch across the source, and tanks whose
+// capacitor is two in series. Each sheet is read against the exact circuit worked here in long double
+// from the typed texts: the stop names the resonance where the circuit blocks or shorts, every
+// printed Q, S, φ and number is U·I's circuit's, every Kontrol mark fits, and a blocking tank's
+// voltage and branch currents are printed.
+TEST_F(JudgeResonance, ResonanceTypedToTheLastDigitsIsSaidAndEveryPrintedNumberIsTheCircuits)
+{
+    rng_.seed(123);
+    int sheetsWrong = 0;
+    std::map<Effect, int> atResonance, stopped;  // remainders below what a double carries; sheets stopped
+    // At resonance (three times over), then 10⁻³ … 10⁻¹⁰ off it.
+    const long double offsets[] = {0, 0, 0, 1e-3L, 1e-4L, 1e-5L, 1e-6L, 1e-7L, 1e-8L, 1e-9L, 1e-10L};
+    for (int k = 0; k < 440; ++k) {
+        const int shape = k % 8;
+        const long double offset = offsets[(k / 8) % 11] * (rng_() % 2 ? 1 : -1);
+        // Resonance worked out and typed to 10–13 digits, as a student types it; off it, 6–13.
+        const int digits = offset == 0 ? 10 + static_cast<int>(rng_() % 4) : 6 + static_cast<int>(rng_() % 8);
+        ResonanceTask task;
+        task.f = rng_() % 3 == 0 ? "50" : typed(logUniform(20, 5000), 4);
+        task.u = typed(logUniform(1, 1000), 4);
+        const long double w = 2 * kPiLong * exactOf(task.f);
+        const double x = logUniform(1, 1e4);
+        const Ref l = typedPart('L', typed(x / static_cast<double>(w), 4));
+        const Ref r1 = typedPart('R', typed(x * logUniform(0.1, 10), 4)),
+                  r2 = typedPart('R', typed(x * logUniform(0.1, 10), 4));
+        // The capacitor (or series pair) that resonates with the coil, offset and typed in µF.
+        const long double c0 = 1 / (w * w * exactOf(l.text)) * (1 + offset);
+        const auto tuned = [&](long double c) { return typedPart('C', typedLong(c * 1e6L, digits) + "µ"); };
+        const auto pair = [&]() {
+            const Ref c2 = typedPart('C', typedLong(c0 * 1e6L * (1.5L + (rng_() % 5) / 2.0L), 4) + "µ");
+            return groupOf('S', {tuned(1 / (1 / c0 - 1 / exactOf(c2.text))), c2});
+        };
+        switch (shape) {
+        case 0:  // a tank alone
+            task.root = groupOf('S', {groupOf('P', {l, tuned(c0)})});
+            break;
+        case 1:  // a tank behind a resistor
+            task.root = groupOf('S', {r1, groupOf('P', {l, tuned(c0)})});
+            break;
+        case 2:  // a series L–C alone
+            task.root = groupOf('S', {l, tuned(c0)});
+            break;
+        case 3:  // a series L–C behind a resistor: ohmic
+            task.root = groupOf('S', {r1, l, tuned(c0)});
+            break;
+        case 4:  // a tank of a coil and two capacitors in series, behind a resistor
+            task.root = groupOf('S', {r1, groupOf('P', {l, pair()})});
+            break;
+        case 5:  // the same tank alone
+            task.root = groupOf('S', {groupOf('P', {l, pair()})});
+            break;
+        case 6:  // a series L–C as a branch beside a resistor, behind a resistor: it shorts the group only
+            task.root = groupOf('S', {r1, groupOf('P', {r2, groupOf('S', {l, tuned(c0)})})});
+            break;
+        default:  // a series L–C as a branch beside a resistor across the source
+            task.root = groupOf('S', {groupOf('P', {r2, groupOf('S', {l, tuned(c0)})})});
+            break;
+        }
+        const CircuitOut out = solveResonance(task);
+        task.effect = shape == 2 || shape == 7   ? Effect::shorts
+                      : shape == 3 || shape == 6 ? Effect::none
+                                                 : Effect::blocks;
+        task.group = shape == 2 || shape == 3   ? &task.root
+                     : shape == 0 || shape == 5 ? &task.root.kids[0]
+                     : shape == 7               ? &task.root.kids[0].kids[1]
+                     : shape == 6               ? &task.root.kids[1].kids[1]
+                                                : &task.root.kids[1];
+        std::string label =
+            "shape " + std::to_string(shape) + " " + describe(task.root) + " U=" + task.u + " f=" + task.f;
+        SCOPED_TRACE(label);
+        const int faults = resonanceFaults(task, out);
+        const long double left = shareLeft(*task.group, w, [](const Ref& r) { return exactOf(r.text); });
+        atResonance[task.effect] += left < 1e-12L;
+        stopped[task.effect] += out.stopped;
+        sheetsWrong += faults > 0;
+    }
+    EXPECT_EQ(sheetsWrong, 0);
+    for (const Effect effect : {Effect::blocks, Effect::shorts, Effect::none}) EXPECT_GT(atResonance[effect], 5);
+    EXPECT_GT(stopped[Effect::blocks], 20);
+    EXPECT_GT(stopped[Effect::shorts], 10);
 }
