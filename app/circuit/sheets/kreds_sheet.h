@@ -33,6 +33,8 @@ struct AcLayout {
     std::vector<CNodePtr> blocked;  // parallel groups at resonance that block the current
     VerdictWriter verdict;          // the judge's text for each check and typed value; none without a judge
     CellValues typedCells;          // the nodes' U and I as the solve read them, compared with the found ones
+    CellTexts typedCellTexts;       // and as typed, where that says more than the value
+    std::map<std::string, std::string> typedAs;  // each typed value's name -> what was typed, where that says more
 };
 
 // The whole card of circuit, the circuit that was solved (its meters taken out); drawn, when

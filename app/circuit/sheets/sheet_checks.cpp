@@ -57,11 +57,18 @@ std::string percentBeyondAllowance(const CalcStepEx& e)
            app::formatNumber(allowed, digits) + " %";
 }
 
+// A typed value as typed (typedAs), by its value where nothing typed is known for the name.
+std::string quotedValue(const std::map<std::string, std::string>& typedAs, const std::string& name, double value)
+{
+    const auto it = typedAs.find(name);
+    return it != typedAs.end() ? it->second : app::figureQuantity(value, unitOf(name));
+}
+
 // A typed value next to the circuit's, each with its unit; a conflict also says by how much.
-std::string mismatchLine(const CalcStepEx& e, bool rounding)
+std::string mismatchLine(const CalcStepEx& e, bool rounding, const std::map<std::string, std::string>& typedAs)
 {
     const std::string unit = unitOf(e.var);
-    const std::string given = app::figureQuantity(e.given, unit), computed = app::figureQuantity(e.computed, unit);
+    const std::string given = quotedValue(typedAs, e.var, e.given), computed = app::figureQuantity(e.computed, unit);
     if (rounding)
         return "<div>" + e.title + ": " + app::htmlValueSpan(e.var) + " opgivet " + given + ", udregnet " + computed +
                " <span class=\"ok\">≈ ✓</span></div>";
@@ -127,8 +134,8 @@ std::string givenChecksText(const VarMap& values, const AcLayout& layout)
         const std::string unit = unitOf(name);
         const std::string mark =
             std::isfinite(found) ? markFor(layout.verdict, name, found, given) : " <span class=\"bad\">✗</span>";
-        text += "<div>" + app::htmlValueSpan(name) + ": opgivet " + app::figureQuantity(given, unit) + ", udregnet " +
-                app::figureQuantity(found, unit) + mark + "</div>";
+        text += "<div>" + app::htmlValueSpan(name) + ": opgivet " + quotedValue(layout.typedAs, name, given) +
+                ", udregnet " + app::figureQuantity(found, unit) + mark + "</div>";
     }
     return text + "</div>";
 }
@@ -212,7 +219,7 @@ std::string kirchhoffCheck(const VarMap& values, const CNodePtr& node, const Ver
 }
 
 std::vector<std::string> givenValueLines(const VarMap& values, const CNodePtr& node, const CellValues& typed,
-                                         const VerdictWriter& verdict)
+                                         const VerdictWriter& verdict, const CellTexts& texts)
 {
     std::vector<std::string> lines;
     if (node->id == "root" || isMeter(node)) return lines;
@@ -223,7 +230,9 @@ std::vector<std::string> givenValueLines(const VarMap& values, const CNodePtr& n
         const double g = read->second;
         const double c = values.at(variable);
         const std::string unit = unitOf(variable);
-        lines.push_back(app::htmlValueSpan(variable) + ": opgivet " + app::figureQuantity(g, unit) + ", udregnet " +
+        const auto text = texts.find({node->id, key});
+        lines.push_back(app::htmlValueSpan(variable) + ": opgivet " +
+                        (text != texts.end() ? text->second : app::figureQuantity(g, unit)) + ", udregnet " +
                         app::figureQuantity(c, unit) + markFor(verdict, variable, c, g));
     }
     return lines;
@@ -257,12 +266,12 @@ std::string controlSection(const Circuit& circuit, const VarMap& values, const s
                   "er under 1 % – det skyldes afrunding i opgaven:</p><div class=\"known\">"
                 : "<p class=\"hint0\">Nogle af de opgivne tal passer ikke helt præcist med hinanden, men forskellen "
                   "skyldes afrundingen af de opgivne tal:</p><div class=\"known\">";
-        for (const auto& e : roundings) text += mismatchLine(e, true);
+        for (const auto& e : roundings) text += mismatchLine(e, true, layout.typedAs);
         text += "</div>";
     }
     if (!conflicts.empty()) {
         std::vector<std::string> lines;
-        for (const auto& e : conflicts) lines.push_back(mismatchLine(e, false));
+        for (const auto& e : conflicts) lines.push_back(mismatchLine(e, false, layout.typedAs));
         return text + app::htmlMessageBox(
                           "Nogle af de givne værdier passer ikke sammen:<br>" + app::joinStrings(lines, "<br>"), true);
     }
@@ -287,7 +296,8 @@ std::string controlSection(const Circuit& circuit, const VarMap& values, const s
         } else if (!layout.showGivenChecks) {
             std::vector<std::string> lines;
             forEachNode(root, [&](const CNodePtr& node) {
-                for (auto& line : givenValueLines(values, node, layout.typedCells, layout.verdict))
+                for (auto& line :
+                     givenValueLines(values, node, layout.typedCells, layout.verdict, layout.typedCellTexts))
                     lines.push_back(std::move(line));
             });
             if (!lines.empty()) {

@@ -2837,3 +2837,189 @@ TEST_F(JudgeResonance, ResonanceTypedToTheLastDigitsIsSaidAndEveryPrintedNumberI
     EXPECT_GT(stopped[Effect::blocks], 20);
     EXPECT_GT(stopped[Effect::shorts], 10);
 }
+
+namespace {
+
+// The significant digits a number's text shows, up to its unit or power of ten ("3,36598": 6, "1,00":
+// 3, "0,0050": 2, "230": 2, "1,1·10⁻⁶": 2).
+int digitsShown(const std::string& text)
+{
+    const std::string plain = untagged(text);
+    int count = 0, zerosAtEnd = 0;
+    bool any = false, started = false, comma = false;
+    for (const char ch : plain) {
+        if (ch == ',') {
+            comma = true;
+            continue;
+        }
+        if (!std::isdigit(static_cast<unsigned char>(ch))) {
+            if (any) break;
+            continue;
+        }
+        any = true;
+        started = started || ch != '0';
+        if (!started) continue;
+        ++count;
+        zerosAtEnd = ch == '0' && !comma ? zerosAtEnd + 1 : 0;
+    }
+    return count - zerosAtEnd;
+}
+
+// The text after the first marker in html, up to the next of its ends.
+std::string after(const std::string& html, const std::string& marker)
+{
+    const std::size_t at = html.find(marker);
+    if (at == std::string::npos) return "";
+    const std::size_t from = at + marker.size();
+    std::size_t end = std::string::npos;
+    for (const char* stop : {" <span", "</div>", ", ", " –", "<br>"}) end = std::min(end, html.find(stop, from + 1));
+    return html.substr(from, end - from);
+}
+
+// A quote of a typed value: the value typed, read back, with no typed digit left out.
+void expectQuotedAsTyped(const std::string& what, const std::string& quote, const std::string& typedText,
+                         const char* unit)
+{
+    double value = 0, half = 0;
+    ASSERT_TRUE(readPrinted(quote, unit, value, half)) << what << ": \"" << quote << "\"";
+    const double typedValue = readBack(typedText);
+    EXPECT_NEAR(value, typedValue, 1e-12 * std::fabs(typedValue)) << what << ": \"" << untagged(quote) << "\"";
+    EXPECT_GE(digitsShown(quote), digitsShown(typedText))
+        << what << ": \"" << untagged(quote) << "\" for " << typedText;
+}
+
+class JudgeTypedText : public JudgeGenerator {};
+
+}  // namespace
+
+// The reported tasks, each a row: a conflict and the lines under Givet and Kontrol quote the digits a
+// student typed where they say more than the value ("1,00", "3,36598", a capacitance typed to 13
+// digits), and the value where they do not.
+TEST_F(JudgeTypedText, ReportedTasksQuoteWhatWasTyped)
+{
+    const std::string i = app::htmlValueSpan("I");
+    struct Case {
+        const char* label;
+        const char* tree;
+        const char* mode;
+        std::map<std::string, std::string> values, src;
+        std::vector<std::string> said, notSaid;  // in the message and the sheet
+    };
+    const Case cases[] = {
+        {"two ammeters of one current, typed with their zeros",
+         "S{A,A,R,L}",
+         "ac",
+         {{"A1", "1,00"}, {"A2", "1,10"}},
+         {{"U", "230"}},
+         {i + " = 1,00 A og " + app::htmlValueSpan("I_A2") + " = 1,10 A er den samme strøm"},
+         {"= 1 A og", "= 1,1 A er"}},
+        {"a current typed to six digits, under Givet",
+         "S{R,L}",
+         "ac",
+         {{"R1", "50"}},
+         {{"U", "230"}, {"I", "3,36598"}},
+         {"<div>" + i + " = 3,36598 A <span class=\"crumb\">– samlet strøm</span></div>"},
+         {"3,366 A <span class=\"crumb\">"}},
+        {"a current above what the circuit gives, with its zeros",
+         "S{R,L}",
+         "ac",
+         {{"R1", "100"}},
+         {{"U", "230"}, {"I", "2,500"}},
+         {i + " er opgivet til 2,500 A, men kredsen giver højst " + i + " = 2,3 A"},
+         {}},
+        {"a current off the circuit, beside it under Kontrol",
+         "S{R}",
+         "dc",
+         {{"R1", "100"}},
+         {{"U", "230"}, {"I", "2,500"}},
+         {i + " = 2,500 A, men udregningen giver 2,3 A"},
+         {}},
+        {"a capacitance typed to 13 digits, under Givet",
+         "S{P{L,C}}",
+         "ac",
+         {{"L1", "0,15"}, {"C1", "67,54745576156µ"}},
+         {{"U", "48"}},
+         {app::htmlValueSpan("C1") + " = 67,54745576156 µF = 67,547·10⁻⁶ F"},
+         {}},
+        {"plain values saying no more than their value",
+         "S{R,L}",
+         "ac",
+         {{"R1", "12000000"}, {"L1", "0,1"}},
+         {{"U", "230"}},
+         {app::htmlValueSpan("R1") + " = 12·10⁶ Ω", app::htmlValueSpan("U") + " = 230 V"},
+         {"12000000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        typedCircuit(c.tree, c.mode, {c.values, c.src});
+        const CircuitOut out = solveCircuit(currentCircuit());
+        const std::string all = out.message + out.sheet.html();
+        for (const std::string& text : c.said) EXPECT_TRUE(fl::test::has(all, text)) << text << "\n" << all;
+        for (const std::string& text : c.notSaid) EXPECT_FALSE(fl::test::has(all, text)) << text;
+    }
+}
+
+// A typed current beside a part (S{R1, P{R2, C1}}) that fits: the Kontrol line quotes it as typed.
+TEST_F(JudgeTypedText, APartsTypedCurrentIsQuotedAsTypedUnderKontrol)
+{
+    const double w = fl::twoPi * 50;
+    const cd zp = 1.0 / (1.0 / 100.0 + cd(0, w * 100e-6));
+    const double iR2 = std::abs(230.0 / (10.0 + zp) * zp) / 100;
+    const std::string typedI = typed(iR2, 7);
+    typedCircuit("S{R,P{R,C}}", "ac", {{{"R1", "10"}, {"R2", "100"}, {"C1", "100µ"}}, {{"U", "230"}}});
+    node("R2")->knownI = typedI;
+    SCOPED_TRACE(typedI);
+    const CircuitOut out = solveCircuit(currentCircuit());
+    ASSERT_EQ(out.message, "");
+    const std::string quote = after(out.sheet.html(), app::htmlValueSpan("I_R2") + ": opgivet ");
+    expectQuotedAsTyped("Kontrol", quote, typedI, "A");
+    expectQuotedAsTyped("Givet", after(out.sheet.html(), app::htmlValueSpan("I_R2") + " = "), typedI, "A");
+}
+
+// Currents typed to 1–8 significant digits, zeros at the end half the time, over six decades, in a
+// circuit that fits them or is 5–50 % off: the line under Givet and the conflict (under Kontrol with
+// every part known, in the message with a part unknown) read back as the typed value, with every
+// typed digit.
+TEST_F(JudgeTypedText, TypedCurrentsAreQuotedWithEveryTypedDigit)
+{
+    rng_.seed(1231);
+    int givens = 0, conflicts = 0;
+    for (int k = 0; k < 120; ++k) {
+        const bool unknownPart = k % 2 == 1, off = k % 3 == 0;
+        const std::string rText = typed(logUniform(1, 1e4), 4), uText = typed(logUniform(1, 1e3), 4);
+        const double r = readBack(rText), u = readBack(uText);
+        double current = u / r *
+                         (off ? (unknownPart ? 1 + uniform(0.05, 0.5) : 1 + (rng_() % 2 ? 1 : -1) * uniform(0.05, 0.5))
+                              : (unknownPart ? uniform(0.2, 0.9) : 1));
+        const int digits = 1 + static_cast<int>(rng_() % 8);
+        std::string text = typed(current, digits);
+        // Zeros at the end, typed after a decimal comma.
+        if (rng_() % 2 && text.find('e') == std::string::npos) {
+            if (text.find(',') == std::string::npos) text += ",";
+            text += std::string(1 + rng_() % 3, '0');
+        }
+        if (text.find('e') != std::string::npos) continue;  // a power of ten is no plain number
+        fl::test::Typed t;
+        t.values = {{"R1", rText}};
+        t.src = {{"U", uText}, {"I", text}};
+        SCOPED_TRACE("R1=" + rText + " U=" + uText + " I=" + text + (unknownPart ? " L1 unknown" : " DC"));
+        typedCircuit(unknownPart ? "S{R,L}" : "S{R}", unknownPart ? "ac" : "dc", t);
+        const CircuitOut out = solveCircuit(currentCircuit());
+        const std::string html = out.sheet.html(), i = app::htmlValueSpan("I");
+        if (!html.empty()) {
+            ++givens;
+            expectQuotedAsTyped("Givet", after(sheetSection(html, "Givet"), i + " = "), text, "A");
+        }
+        const std::string said = after(out.message, i + " er opgivet til ");
+        const std::string kontrol = after(html, "Nogle af de givne værdier passer ikke sammen");
+        if (!said.empty()) {
+            ++conflicts;
+            expectQuotedAsTyped("conflict", said, text, "A");
+        } else if (!kontrol.empty()) {
+            ++conflicts;
+            expectQuotedAsTyped("Kontrol", after(html.substr(html.find("Nogle af de givne")), i + " = "), text, "A");
+        }
+    }
+    EXPECT_GT(givens, 40);
+    EXPECT_GT(conflicts, 20);
+}
