@@ -3023,3 +3023,131 @@ TEST_F(JudgeTypedText, TypedCurrentsAreQuotedWithEveryTypedDigit)
     EXPECT_GT(givens, 40);
     EXPECT_GT(conflicts, 20);
 }
+
+// The reported tasks at resonance, each a row: what the sheet says, and every number it prints read
+// against the exact circuit of the typed texts as the generator reads it.
+TEST_F(JudgeResonance, ReportedTasksAtResonance)
+{
+    struct Case {
+        const char* label;
+        const char* tree;
+        std::vector<std::string> values;  // the parts' texts in the tree's order
+        const char* u;
+        Effect effect;
+        std::vector<std::string> said, notSaid;
+    };
+    const Case cases[] = {
+        {"a tank near resonance, C worked out and typed to 10 digits",
+         "S{P{L,C}}",
+         {"0,1", "0,0001013211836"},
+         "230",
+         Effect::blocks,
+         {"703,61 nVAr</span>", "703,61 nVA</span>",
+          "<tr><td>Hele kredsen</td><td class=\"mut\">—</td><td class=\"calc\">0 Ω", "✓ Passer"},
+         {"✗", "Passer ikke", "Udregningen stoppede", ">0 VAr</span>"}},
+        {"a tank at resonance",
+         "S{P{L,C}}",
+         {"0,15", "67,54745576156µ"},
+         "48",
+         Effect::blocks,
+         {"Udregningen stoppede, fordi parallelgruppe A spærrer for strømmen (parallelresonans), så I ≈ 0 A.",
+          "Parallelresonans i parallelgruppe A", "✓ Passer"},
+         {"reelt svar", "Disse kunne ikke findes"}},
+        {"a series L–C at resonance",
+         "S{L,C}",
+         {"0,1", "101,3211836423µ"},
+         "12",
+         Effect::shorts,
+         {"Udregningen stoppede, fordi reaktanserne i hele kredsen ophæver hinanden (serieresonans), så Z ≈ 0 Ω – kun "
+          "ledningernes modstand ville begrænse strømmen I."},
+         {"reelt svar", "Disse kunne ikke findes"}},
+        {"a tank behind a resistor at resonance: its voltage and circulating current worked",
+         "S{R,P{L,C}}",
+         {"4700", "0,47", "21,55769864731µ"},
+         "110",
+         Effect::blocks,
+         {"Udregningen stoppede, fordi parallelgruppe A spærrer for strømmen (parallelresonans), så I ≈ 0 A.",
+          "<tr><td>Parallelgruppe A</td><td class=\"mut\">—</td><td class=\"mut\">—</td><td class=\"mut\">—</td><td "
+          "class=\"mut\">—</td><td class=\"calc\">110 V</td>",
+          "<td class=\"calc\">110 V</td><td class=\"calc\">0,74498 A</td></tr>", "✓ Passer"},
+         {"Ingen kontrol mulig", "reelt svar"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ResonanceTask task;
+        task.u = c.u;
+        task.f = "50";
+        {
+            const CNodePtr root = typedCircuit(c.tree, "ac", {});
+            (void)root;
+        }
+        // The tree as the generator builds it, the parts' texts in order.
+        std::size_t next = 0;
+        std::function<Ref(const CNodePtr&)> refOf = [&](const CNodePtr& n) {
+            Ref r;
+            r.kind = n->kind[0];
+            if (!n->isGroup) r.text = c.values.at(next++);
+            for (const CNodePtr& k : n->children) r.kids.push_back(refOf(k));
+            return r;
+        };
+        task.root = refOf(currentCircuit().root);
+        task.effect = c.effect;
+        task.group = task.root.kids.back().kind == 'P' ? &task.root.kids.back() : &task.root;
+        const CircuitOut out = solveResonance(task);
+        const std::string all = out.message + out.sheet.html();
+        for (const std::string& text : c.said) EXPECT_TRUE(fl::test::has(all, text)) << text;
+        for (const std::string& text : c.notSaid) EXPECT_FALSE(fl::test::has(all, text)) << text;
+        EXPECT_EQ(resonanceFaults(task, out), 0);
+    }
+}
+
+// The smaller words of the reported sheets, each a row: a meter with an internal resistance says what
+// it shows, a capacitive group's X is its size with "kap." in every sheet style, and the voltage
+// triangle under Kontrol works with that size.
+TEST_F(JudgeTypedText, ReportedWordsOfTheSheets)
+{
+    struct Case {
+        const char* label;
+        const char* tree;
+        std::map<std::string, std::string> values;
+        std::map<std::string, std::string> ownR;
+        std::vector<std::string> said, notSaid;
+    };
+    const std::string kap = " Ω <span class=\"crumb\">kap.</span></td>";
+    const Case cases[] = {
+        {"a voltmeter with an internal resistance across a coil",
+         "S{R,P{L,V}}",
+         {{"R1", "100"}, {"L1", "0,1"}, {"V1", "21,57"}},
+         {{"V1", "10k"}},
+         {app::htmlValueSpan("U_V1") + " = 21,57 V <span class=\"crumb\">– voltmeter V1 viser spændingen over spole "
+                                       "L1</span>"},
+         {"viser</span>"}},
+        {"a capacitive group in a mixed circuit",
+         "S{R,P{R,C}}",
+         {{"R1", "10"}, {"R2", "100"}, {"C1", "100µ"}},
+         {},
+         {"28,903" + kap},
+         {"−28,903" + kap}},
+        {"a capacitive branch of a parallel circuit",
+         "S{P{S{R,C},R}}",
+         {{"R1", "10"}, {"C1", "100µ"}, {"R2", "100"}},
+         {},
+         {"31,831" + kap, "24,274" + kap},
+         {"−31,831" + kap, "−24,274" + kap}},
+        {"the voltage triangle of a capacitive series circuit",
+         "S{R,C}",
+         {{"R1", "10"}, {"C1", "100µ"}},
+         {},
+         {"6,8935 · 31,831", "<b>219,43 V</b>", "31,831" + kap},
+         {"(−31,831)", "−219,43"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        typedCircuit(c.tree, "ac", {c.values, {{"U", "230"}}});
+        for (const auto& [name, r] : c.ownR) node(name)->ownR = r;
+        const CircuitOut out = solveCircuit(currentCircuit());
+        ASSERT_EQ(out.message, "");
+        for (const std::string& text : c.said) EXPECT_TRUE(fl::test::has(out.sheet.html(), text)) << text;
+        for (const std::string& text : c.notSaid) EXPECT_FALSE(fl::test::has(out.sheet.html(), text)) << text;
+    }
+}
