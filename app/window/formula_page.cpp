@@ -213,7 +213,7 @@ void FormulaPage::solve()
 
     auto outcome = std::make_shared<SolveOutcome>();
     const fl::FormulaVar* sought = fl::findVar(*formula, target);
-    const std::optional<fl::Quantity> quantity = sought ? fl::formulaQuantity(*sought) : std::nullopt;
+    const std::optional<fl::Quantity> quantity = sought ? fl::formulaQuantity(*formula, *sought) : std::nullopt;
     const std::string unit = sought ? sought->unit : std::string();
     const std::string note = perCent.note.empty() ? "" : htmlMessageBox(perCent.note, false);
     resultArea->show([f = formula, values = inputs.values, texts = inputs.readings, target, outcome, quantity, unit,

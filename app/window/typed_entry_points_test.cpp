@@ -366,15 +366,18 @@ TEST_F(TypedEntryPointsTest, EveryFormulaFieldKeepsTheRangeOfItsQuantity)
         SCOPED_TRACE(formula.id);
         app::FormulaPage& page = pageOf<app::FormulaPage>(formula.id.c_str());
         for (const fl::FormulaVar& var : formula.vars) {
-            const std::optional<fl::Quantity> quantity = fl::formulaQuantity(var);
+            const std::optional<fl::Quantity> quantity = fl::formulaQuantity(formula, var);
             if (!quantity) continue;
             const fl::ValueRange& range = fl::valueRange(*quantity);
-            // Around each end of the range: on it, a little beyond it, well inside it.
+            // Around each end of the range: on it, a little beyond it, well inside it; either sign
+            // where the range has no lower end, and a whole one where it is a count's.
             std::uniform_real_distribution<double> share(0.01, 0.99);
-            std::vector<double> values{
-                range.low, range.low - 1 - 100 * share(rng),
-                range.low + (std::isinf(range.high) ? 1000 : range.high - range.low) * share(rng)};
+            std::vector<double> values{-1000 * share(rng), 1000 * share(rng)};
+            if (std::isfinite(range.low))
+                values = {range.low, range.low - 1 - 100 * share(rng),
+                          range.low + (std::isinf(range.high) ? 1000 : range.high - range.low) * share(rng)};
             if (std::isfinite(range.high)) values.insert(values.end(), {range.high, range.high * (1 + share(rng))});
+            if (range.whole) values.push_back(range.low + 1 + std::floor(20 * share(rng)));
             std::vector<std::string> texts;
             for (double v : values) texts.push_back(app::formatNumber(v, 4));
             if (*quantity == fl::Quantity::Efficiency)
@@ -400,7 +403,8 @@ TEST_F(TypedEntryPointsTest, EveryFormulaFieldKeepsTheRangeOfItsQuantity)
                     v /= 100;
                 const bool above = range.highIncluded ? v > range.high : v >= range.high;
                 const bool below = range.lowIncluded ? v < range.low : v <= range.low;
-                if (refusal.empty() && (above || below))
+                const bool fraction = range.whole && v != std::floor(v);
+                if (refusal.empty() && (above || below || fraction))
                     refusal =
                         app::readableText(fl::rangeRefusal(*quantity, v, fl::fieldLabel(*quantity, var.symbol), text));
                 if (refusal.empty()) {
@@ -414,8 +418,13 @@ TEST_F(TypedEntryPointsTest, EveryFormulaFieldKeepsTheRangeOfItsQuantity)
                 if (motorIds.count(var.symbol)) {
                     ++compared;
                     const std::string said = motorSays(var.symbol, text);
+                    // The motor's pole pairs keep their own sentence, with its example.
+                    const bool polePairs = var.symbol == "p";
                     if (refusal.empty()) {
                         ASSERT_FALSE(has(said, "(du skrev " + text)) << said;
+                        ASSERT_FALSE(polePairs && has(said, "polpar p skal")) << said;
+                    } else if (polePairs) {
+                        ASSERT_TRUE(has(said, "Antal polpar p skal være et helt tal (1, 2, 3 …).")) << said;
                     } else {
                         ASSERT_TRUE(has(said, refusal)) << said << "\nexpected: " << refusal;
                     }
