@@ -4,6 +4,7 @@
 // refusal for one it cannot read (where the field has a name to give), and no question for a text
 // that reads one way. Both settings of the decimal sign; the calculators also give the reader's value.
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,6 +39,7 @@
 #include "tools/pages/farve_page.h"
 #include "tools/pages/motor_page.h"
 #include "tools/pages/short_circuit_pages.h"
+#include "tools/pages/tool_page.h"
 #include "tools/pages/tool_page_test_support.h"
 #include "widgets/calc_panel.h"
 #include "widgets/calc_values.h"
@@ -436,6 +438,96 @@ TEST_F(TypedEntryPointsTest, EveryFormulaFieldKeepsTheRangeOfItsQuantity)
     EXPECT_GT(refused, 100);
     EXPECT_GT(taken, 100);
     EXPECT_GT(compared, 20);
+}
+
+// The texts reported computed into a wrong answer, each typed into the page it was typed on: a
+// count that is not whole, a side not above 0, a per cent of η below 1 % and a rating plate's
+// voltage pair are refused or asked about, in the page's words, and nothing is worked out.
+TEST_F(TypedEntryPointsTest, TheReportedTextsAreRefusedOrAskedAboutWhereTheyWereTyped)
+{
+    const DisplaySettingsScope comma(true);
+    struct Case {
+        const char* route;
+        std::map<std::string, std::string> typed;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"trafo",
+         {{"U_P", "230"}, {"U_S", "12"}, {"N_P", "1000,5"}},
+         "Antallet af vindinger NP skal være et helt tal (du skrev 1000,5)."},
+        {"trafo",
+         {{"U_P", "230"}, {"N_P", "1000"}, {"N_S", "52,7"}},
+         "Antallet af vindinger NS skal være et helt tal (du skrev 52,7)."},
+        {"tri", {{"a", "-3"}, {"b", "4"}}, "Siden a skal være større end 0 (du skrev -3)."},
+        {"tri", {{"a", "0"}, {"b", "4"}}, "Siden a skal være større end 0 (du skrev 0)."},
+        {"trefase",
+         {{"U_N", "400/230"}, {"R", "100"}},
+         "400/230 i UN kan betyde 400 V (mellem faserne) eller 230 V (til nul) – skriv 400 eller 230."},
+        {"motor",
+         {{"U_N", "400"}, {"f", "50"}, {"I_N", "11"}, {"cosphi", "0,85"}, {"eta", "0,87 %"}},
+         "η = 0,87 % – mener du 87 %?"},
+        {"motI3",
+         {{"U_N", "400"}, {"I_N", "11"}, {"cosphi", "0,85"}, {"eta", "0,87 %"}},
+         "η = 0,87 % – mener du 87 %?"},
+        {"motI3",
+         {{"U_N", "400/230"}, {"I_N", "11"}, {"cosphi", "0,85"}, {"eta", "0,87"}},
+         "400/230 i UN kan betyde 400 V (mellem faserne) eller 230 V (til nul) – skriv 400 eller 230."},
+        {"trU",
+         {{"U2", "12"}, {"N1", "1000,5"}, {"N2", "52"}},
+         "Antallet af vindinger N1 skal være et helt tal (du skrev 1000,5)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.route) + ": " + c.said);
+        // The page's fields typed, its button pressed: what the page then says.
+        std::function<std::string()> run;
+        if (fl::findFormula(c.route)) {
+            auto& page = pageOf<app::FormulaPage>(c.route);
+            run = [&page, &c] {
+                for (app::ValueField* f : app::test::named<app::Card>(page, "card")->fields())
+                    type(f->edit, c.typed.count(app::toStd(f->id())) ? c.typed.at(app::toStd(f->id())) : "");
+                click(app::test::named<QPushButton>(page, "solveButton"));
+                return shownIn(app::test::named<app::ResultArea>(page, "resultArea")->view());
+            };
+        } else if (std::string(c.route) == "motor") {
+            auto& motor = pageOf<app::MotorPage>("motor");
+            run = [&motor, &c] {
+                motor.setFields(c.typed);
+                click(primaryButtonOf(motor));
+                return shownIn(messageViewOf(motor));
+            };
+        } else {
+            auto& page = pageOf<app::ToolPage>(c.route);
+            run = [&page, &c] {
+                for (app::ValueField* f : cardOf(page)->fields())
+                    type(f->edit, c.typed.count(app::toStd(f->id())) ? c.typed.at(app::toStd(f->id())) : "");
+                click(primaryButtonOf(page));
+                return shownIn(messageViewOf(page));
+            };
+        }
+        std::string shown;
+        EXPECT_EQ(resultsAfter([&] { shown = run(); }), "");  // nothing worked out is recorded
+    }
+}
+
+// A practice task that asks for a count shows, for an answer it cannot read, an example that is
+// a whole number.
+TEST_F(TypedEntryPointsTest, APracticeCountUnreadIsShownAWholeNumberToWrite)
+{
+    auto& practice = pageOf<app::OvelserPage>("ovelser");
+    QComboBox* topics = app::test::named<QComboBox>(practice, "topicCombo");
+    app::test::chooseData(topics, QStringLiteral("sub:El-lære|Batteri"));
+    // Drawn until it asks for the number of cells.
+    bool asked = false;
+    for (int draw = 0; draw < 5000 && !asked; ++draw) {
+        practice.next();
+        asked = practice.task.subKey == "cells" && practice.task.asked == "n";
+    }
+    ASSERT_TRUE(asked);
+    QLineEdit* answer = app::test::named<QLineEdit>(practice, "answerEdit");
+    answer->setText(QStringLiteral("3 celler"));
+    QTest::keyClick(answer, Qt::Key_Return);
+    EXPECT_EQ(shownIn(app::test::named<app::SheetView>(practice, "noteView")),
+              "Jeg kan ikke læse dit svar (du skrev 3 celler). Skriv et helt tal, fx 12.");
 }
 
 TEST_F(TypedEntryPointsTest, WithTheDecimalCommaEveryEntryPointReadsAsTheReader)
