@@ -187,9 +187,15 @@ void addCheckSection(Sheet& s)
     std::vector<EqStep> rows;
     pushStep(rows, EqStep{span(subject), formulaHtml(substitute(s.mainTree, s.working, &s.angles)), "", false});
     pushStep(rows, EqStep{"", app::formatQuantity(c, su) + verdict, "", false});
+    // A count rounded to a whole number gives the subject back as near as the typed values'
+    // rounding reaches, which the sheet says where the two differ on it.
+    const bool near = s.wholeCount && app::formatQuantity(c, su) != app::formatQuantity(g, su);
+    const std::string within =
+        near ? " (så nær som de tastede tals afrunding rækker, da " + span(s.unknown) + " er rundet til et helt tal)"
+             : "";
     s.sections.emplace_back(
         "Kontrol", "<p class=\"hint0\">Sæt resultatet ind i den oprindelige formel – det skal give " + span(subject) +
-                       " = " + app::formatQuantity(g, su) + ":</p>" + app::htmlEquationTable(rows));
+                       " = " + app::formatQuantity(g, su) + within + ":</p>" + app::htmlEquationTable(rows));
 }
 
 // Whether the unknown is a count (one that has a single answer).

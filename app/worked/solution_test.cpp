@@ -453,6 +453,13 @@ TEST_F(Solution, CountsNearAWholeNumberAreStatedWhole)
         ASSERT_NE(check, nullptr);
         const std::string subjectUnit = fl::findVar(f, c.subject)->unit;
         EXPECT_EQ(equationRows(check->body).back().right, app::formatQuantity(c.check, subjectUnit) + kPasses);
+        // Where the whole count gives the subject back other than typed, the sheet says why it passes.
+        const bool near = c.stated != c.worked && app::formatQuantity(c.check, subjectUnit) !=
+                                                      app::formatQuantity(known.at(c.subject), subjectUnit);
+        EXPECT_EQ(has(check->body, "(så nær som de tastede tals afrunding rækker, da " + v(c.unknown) +
+                                       " er rundet til et helt tal):"),
+                  near)
+            << check->body;
     }
 }
 
