@@ -55,6 +55,13 @@ protected:
         for (const auto& [id, text] : values) field(id)->setText(QString::fromUtf8(text));
     }
     std::string result() const { return app::test::named<app::ResultArea>(*page_, "resultArea")->view()->html(); }
+    // The page's fields emptied, these typed, and "Løs" pressed.
+    void solveWith(const std::vector<std::pair<const char*, const char*>>& typed)
+    {
+        for (app::ValueField* f : app::test::named<app::Card>(*page_, "card")->fields()) f->setText(QString());
+        for (const auto& [id, text] : typed) field(id)->setText(QString::fromUtf8(text));
+        app::test::named<QPushButton>(*page_, "solveButton")->click();
+    }
 
     std::unique_ptr<FormulaPage> page_;
 };
@@ -328,9 +335,7 @@ TEST_F(FormulaPageTest, EveryFieldRefusesAValueJustPastEachEndOfItsRange)
             if (range.whole) refused.push_back(typed(std::max(range.low, 1.0) + 1.5));
             for (const std::string& text : refused) {
                 SCOPED_TRACE(text);
-                for (app::ValueField* f : app::test::named<app::Card>(*page_, "card")->fields()) f->setText(QString());
-                field(var.symbol.c_str())->setText(app::toQ(text));
-                app::test::named<QPushButton>(*page_, "solveButton")->click();
+                solveWith({{var.symbol.c_str(), text.c_str()}});
                 const std::string shown = app::readableText(result());
                 EXPECT_TRUE(has(result(), "msg bad")) << shown;
                 EXPECT_TRUE(has(shown, app::readableText(app::htmlValueSpan(var.symbol)) + " ")) << shown;
@@ -338,9 +343,7 @@ TEST_F(FormulaPageTest, EveryFieldRefusesAValueJustPastEachEndOfItsRange)
                 EXPECT_FALSE(has(shown, "FACIT")) << shown;
             }
             if (signed_) {
-                for (app::ValueField* f : app::test::named<app::Card>(*page_, "card")->fields()) f->setText(QString());
-                field(var.symbol.c_str())->setText(QStringLiteral("-3"));
-                app::test::named<QPushButton>(*page_, "solveButton")->click();
+                solveWith({{var.symbol.c_str(), "-3"}});
                 EXPECT_FALSE(has(app::readableText(result()), "(du skrev -3)")) << result();
             }
         }
@@ -387,10 +390,8 @@ TEST_F(FormulaPageTest, TheReportedImpossibleValuesAreRefusedNamingTheField)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said);
         page_ = std::make_unique<FormulaPage>(fl::findFormula(c.formula), &window);
-        for (app::ValueField* f : app::test::named<app::Card>(*page_, "card")->fields()) f->setText(QString());
-        for (const auto& [id, text] : c.typed) field(id)->setText(QString::fromUtf8(text));
         const std::size_t recorded = resultsBar(window)->results().size();
-        app::test::named<QPushButton>(*page_, "solveButton")->click();
+        solveWith(c.typed);
         EXPECT_EQ(app::readableText(result()), c.said);
         EXPECT_TRUE(has(result(), "msg bad")) << result();
         EXPECT_EQ(resultsBar(window)->results().size(), recorded);
@@ -447,9 +448,7 @@ TEST_F(FormulaPageTest, ACountIsWholeOnlyWhereTheTypedRoundingReachesIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.facit);
         page_ = std::make_unique<FormulaPage>(fl::findFormula(c.formula), &window);
-        for (app::ValueField* f : app::test::named<app::Card>(*page_, "card")->fields()) f->setText(QString());
-        for (const auto& [id, text] : c.typed) field(id)->setText(QString::fromUtf8(text));
-        app::test::named<QPushButton>(*page_, "solveButton")->click();
+        solveWith(c.typed);
         const std::string shown = app::readableText(result());
         EXPECT_TRUE(has(shown, std::string("FACIT &nbsp; ") + c.facit)) << shown;
         EXPECT_TRUE(has(shown, c.note)) << shown;
