@@ -11,7 +11,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <utility>
 #include <vector>
 #include <csignal>
 
@@ -289,6 +291,10 @@ TEST_F(StartupTest, ADataFileWithWhatTheProgramCannotUseIsKeptAndNamed)
         {R"({"noter":["a","b"]})", "", 0},
         {R"({"app":"Tivalo","data":{"fs_theme":"\"dark\"","fs_marker":5}})", "dark", 1},
         {R"({"app":"Tivalo","data":{"fs_theme":"\"dark\"","fs_a":1,"b":"2"},"noter":[]})", "dark", 3},
+        // "data" named twice: the last replaces the first, whose entries are kept in the copy.
+        {R"({"app":"Tivalo","data":{"fs_theme":"\"dark\"","fs_marker":"\"mine\""},"version":1,"data":{}})", "", 0},
+        {R"({"app":"Tivalo","data":{"fs_marker":"\"mine\"","fs_komma":"false"},"data":{"fs_theme":"\"dark\""}})",
+         "dark", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -318,6 +324,53 @@ TEST_F(StartupTest, ADataFileWithWhatTheProgramCannotUseIsKeptAndNamed)
         startOnce();  // the file the first start wrote is the program's own
         EXPECT_EQ(app::damagedDataNotice(), "");
         EXPECT_EQ(storedText("usage_starts"), "2");
+    }
+}
+
+// A data file whose members repeat ("data" named up to three times, an entry twice), drawn at
+// random: whatever of it the start does not hold, the file is kept whole beside the one the start
+// writes and the notice names that copy.
+TEST_F(StartupTest, NothingOfADataFileNamingItsDataTwiceIsLostWithoutACopyAndANotice)
+{
+    std::mt19937 random(126);
+    const std::vector<std::string> keys = {"komma", "rund", "ov_cat", "student_name", "marker"};
+    const auto draw = [&random](std::size_t count) {
+        return static_cast<std::size_t>(std::uniform_int_distribution<std::size_t>(0, count - 1)(random));
+    };
+    for (int round = 0; round < 80; ++round) {
+        SCOPED_TRACE(round);
+        fs::remove_all(folder());
+        fs::create_directories(folder());
+        std::string text = R"({"app":"Tivalo")";
+        std::vector<std::pair<std::string, std::string>> entries;  // every entry of the file, in order
+        const std::size_t members = 1 + draw(3);
+        for (std::size_t m = 0; m < members; ++m) {
+            text += R"(,"data":{)";
+            const std::size_t count = draw(5);
+            for (std::size_t e = 0; e < count; ++e) {
+                const std::string key = keys[draw(keys.size())];
+                const std::string value = "\"" + std::to_string(draw(1000)) + "\"";
+                text += (e ? "," : "");
+                app::jsonEscape(text, "fs_" + key);
+                text += ":";
+                app::jsonEscape(text, value);
+                entries.emplace_back(key, value);
+            }
+            text += "}";
+        }
+        text += "}";
+        std::ofstream(folder() / "data.json", std::ios::binary) << text;
+        startOnce();
+
+        bool lost = false;
+        for (const auto& [key, value] : entries) lost = lost || app::dataStore().get(key, app::Json()).dump(0) != value;
+        if (!lost) continue;
+        std::vector<fs::path> kept;
+        for (const auto& entry : fs::directory_iterator(folder()))
+            if (entry.path().filename().u8string().rfind("data.json.bad-", 0) == 0) kept.push_back(entry.path());
+        ASSERT_EQ(kept.size(), 1u) << text;
+        EXPECT_EQ(readText(kept[0]), text);
+        EXPECT_NE(app::damagedDataNotice().find(kept[0].filename().u8string()), std::string::npos) << text;
     }
 }
 

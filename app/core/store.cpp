@@ -3,6 +3,7 @@
 #include "core/strings.h"
 #include "core/time_fields.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -631,7 +632,7 @@ struct TooManyEntries {};
 // What reading a data file for an import counts, across every "data" of the text.
 struct MemberCounts {
     std::size_t read = 0;        // every member of "data"
-    std::size_t passedOver = 0;  // those that are no "fs_" text
+    std::size_t passedOver = 0;  // those that are no "fs_" text, or that a later one replaced
     std::size_t others = 0;      // "data" when it is no object, and top-level members of no store
 };
 
@@ -658,10 +659,11 @@ Json readDataMembers(JsonReader& reader, MemberCounts& counts, std::size_t maxEn
         ++reader.pos;
         reader.skipBlanks();
         const bool kept = startsWith(key, kPrefix) && reader.pos < text.size() && text[reader.pos] == '"';
-        if (kept)
-            data.fields.insert_or_assign(std::move(key), Json(reader.readString()));
-        else {
-            data.fields.erase(key);  // a later member of the same name replaces an earlier one
+        // A later member of the same name replaces an earlier one, which is passed over too.
+        if (kept) {
+            if (!data.fields.insert_or_assign(std::move(key), Json(reader.readString())).second) ++counts.passedOver;
+        } else {
+            counts.passedOver += data.fields.erase(key);
             reader.skipValue();
             ++counts.passedOver;
         }
@@ -714,6 +716,10 @@ bool scanTopLevel(const std::string& text, Json& document, std::size_t maxEntrie
         if (reader.pos >= text.size() || text[reader.pos] != ':') return false;
         ++reader.pos;
         Json value = readTopMember(reader, key, counts, maxEntries);
+        // A second "data" replaces the first: the entries of the first are passed over (at least
+        // the member itself), so a file that names its data twice is kept whole before a save.
+        if (key == "data" && out.has(key) && out.get(key).isObject())
+            counts.passedOver += std::max<std::size_t>(1, out.get(key).members().size());
         if (key == "app" || key == "saved" || key == "data") out.fields.insert_or_assign(key, std::move(value));
         reader.skipBlanks();
         if (reader.pos < text.size() && text[reader.pos] == ',') {

@@ -58,8 +58,9 @@ public:
     // Where a damaged data file was moved before the first save replaced it; empty when none was.
     std::string keptCopy() const;
     // How many members of the file the last load read past as none of the program's entries
-    // (a "data" member that is no "fs_" text, "data" itself when it is no object, another top-level
-    // member); 0 when the load failed.
+    // (a "data" member that is no "fs_" text or that a later one of its name replaced, the
+    // entries of a "data" that a second "data" replaced, "data" itself when it is no object,
+    // another top-level member); 0 when the load failed.
     std::size_t passedOver() const;
 
     // The stored value, or a copy of the fallback when missing or unreadable.
@@ -79,9 +80,9 @@ public:
     // The parts of a data file that an import uses, read from its top level alone: "app" and
     // "saved" when they are texts and "data" with only its "fs_" members that hold texts.
     // Everything else is checked as JSON and passed over, never built; passedOver gets the number
-    // of "data" members passed over. A leading byte-order mark is skipped. False when text is no
-    // JSON object, or, with tooMany set true, as soon as "data" holds more than maxEntries
-    // members of any kind.
+    // of "data" members passed over (those of a "data" that a later one replaced included). A
+    // leading byte-order mark is skipped. False when text is no JSON object, or, with tooMany set
+    // true, as soon as "data" holds more than maxEntries members of any kind.
     static bool readImportDocument(const std::string& text, Json& document, std::size_t maxEntries = SIZE_MAX,
                                    bool* tooMany = nullptr, std::size_t* passedOver = nullptr);
     // Whether a document is a data file of the program; savedDate gets "5.3.2026", count the

@@ -192,6 +192,16 @@ TEST_F(StoreTest, AFileWithMembersTheProgramCannotUseIsKeptWhole)
         {R"({"settings":{"fs_komma":"true"}})", false, {}, 0},
         {R"({"app":"Tivalo","data":{"fs_komma":"true","fs_n":5}})", true, {"komma"}, 1},
         {R"({"app":"Tivalo","data":{"fs_komma":"true"},"notes":["a"]})", true, {"komma"}, 1},
+        // A member named twice: the later replaces the earlier, which is passed over.
+        {R"({"app":"Tivalo","data":{"fs_komma":"true"},"version":1,"data":{}})", false, {}, 0},
+        {R"({"app":"Tivalo","data":{"fs_komma":"true","fs_tekst":"1.3"},"data":{"fs_rund":"\"d2\""}})",
+         true,
+         {"rund"},
+         2},
+        {R"({"app":"Tivalo","data":{},"data":{"fs_rund":"\"d2\""}})", true, {"rund"}, 1},
+        {R"({"app":"Tivalo","data":{"fs_komma":"true"},"data":5})", false, {}, 0},
+        {R"({"app":"Tivalo","data":{"fs_komma":"true","fs_komma":"false"}})", true, {"komma"}, 1},
+        {R"({"app":"Tivalo","data":{"fs_komma":"true","fs_rund":"\"d2\"","fs_komma":5}})", true, {"rund"}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -220,6 +230,36 @@ TEST_F(StoreTest, AFileWithMembersTheProgramCannotUseIsKeptWhole)
         next.put("usage_starts", 2);
         EXPECT_EQ(badCopies(folder_).size(), 1u);
         EXPECT_EQ(next.keptCopy(), "");
+    }
+}
+
+// What the import's read passes over is everything of the file it does not take: a member of
+// "data" that is no entry, one a later member of its name replaced, and the entries of a "data"
+// a later "data" replaced.
+TEST_F(StoreTest, TheImportsReadCountsEveryMemberItPassesOver)
+{
+    struct Case {
+        const char* text;
+        const char* data;  // what it takes
+        std::size_t passedOver;
+    };
+    const Case cases[] = {
+        {R"({"app":"Tivalo","data":{"fs_a":"1","b":"2","fs_c":3}})", R"({"fs_a":"1"})", 2},
+        {R"({"app":"Tivalo","data":{"fs_a":"1","fs_a":"2"}})", R"({"fs_a":"2"})", 1},
+        {R"({"app":"Tivalo","data":{"fs_a":"1","fs_a":2}})", "{}", 2},
+        {R"({"app":"Tivalo","data":{"fs_a":2,"fs_a":"1"}})", R"({"fs_a":"1"})", 1},
+        {R"({"app":"Tivalo","data":{"fs_a":"1","fs_b":"2"},"data":{}})", "{}", 2},
+        {R"({"app":"Tivalo","data":{"fs_a":"1","x":1},"data":{"fs_b":"2"}})", R"({"fs_b":"2"})", 2},
+        {R"({"app":"Tivalo","data":{},"data":{"fs_b":"2"}})", R"({"fs_b":"2"})", 1},
+        {R"({"app":"Tivalo","data":{"fs_a":"1"},"data":{"fs_b":"2"},"data":{"fs_c":"3"}})", R"({"fs_c":"3"})", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Json document;
+        std::size_t passedOver = 99;
+        ASSERT_TRUE(DataStore::readImportDocument(c.text, document, SIZE_MAX, nullptr, &passedOver));
+        EXPECT_EQ(document.get("data").dump(0), c.data);
+        EXPECT_EQ(passedOver, c.passedOver);
     }
 }
 
