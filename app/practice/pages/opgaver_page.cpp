@@ -3,6 +3,7 @@
 #include "circuit/model/circuit.h"
 #include "circuit/model/circuit_json.h"
 #include "circuit/solver/work_sheets.h"
+#include "core/calendar_date.h"
 #include "core/json.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
@@ -68,20 +69,7 @@ Json storedObject(const std::string& key)
 // not exactly a date of the calendar in that form.
 std::optional<std::string> dueText(const std::string& due)
 {
-    if (due.size() != 10 || due[4] != '-' || due[7] != '-') return std::nullopt;
-    const auto number = [&due](std::size_t from, std::size_t count) {
-        int value = 0;
-        for (std::size_t i = from; i < from + count; ++i) {
-            if (!isDigit(due[i])) return -1;
-            value = value * 10 + (due[i] - '0');
-        }
-        return value;
-    };
-    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
-    if (year < 1 || month < 1 || month > 12 || day < 1) return std::nullopt;
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    const int monthDays[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (day > monthDays[month - 1]) return std::nullopt;
+    if (!readIsoDate(due)) return std::nullopt;
     return due.substr(8, 2) + "." + due.substr(5, 2) + "." + due.substr(0, 4);
 }
 

@@ -85,6 +85,10 @@ private:
     bool reading_ = false;
 };
 
+// Why an import was not saved, for the error (errno) of the write that failed in the data folder:
+// a full disk, a folder that cannot be written (with the reason), or neither known (0).
+QString importNotSavedText(int error, const QString& folder);
+
 // Puts this installation's own consent, ids and teacher's settings in place of the file's
 // ("telemetry", "telemetry_uid", "class_uid", "school_profile", "class_tasks", "tasks_updated"):
 // an older file must not lift what the teacher switched off. The document must have passed

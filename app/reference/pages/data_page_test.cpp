@@ -22,6 +22,8 @@
 
 #include <sys/mount.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -564,7 +566,8 @@ TEST_F(DataPageTest, TheQuestionShowsTheSavedTextAsPlainTextAndNoKeepsEverything
     bool plain = false;
     answerBox("Nej", &question, &plain);
     readAndWait(page, file("a.json"));
-    EXPECT_TRUE(question.contains("i filen fra <b>i går</b> & i dag. Fortsæt?")) << question.toStdString();
+    // No date: nothing of the text is shown.
+    EXPECT_TRUE(question.endsWith("i filen. Fortsæt?")) << question.toStdString();
     EXPECT_TRUE(plain);
     EXPECT_EQ(storedTexts(), before);
 
@@ -726,7 +729,8 @@ TEST_F(DataPageTest, AnImportThatCannotBeSavedChangesNothing)
     answerBox("Ja");
     readAndWait(page, file("stor.json"));
     EXPECT_TRUE(statusIsError());
-    EXPECT_TRUE(statusOf(page)->text().startsWith("Dataene kunne ikke gemmes"));
+    EXPECT_EQ(statusText(),
+              "Dataene kunne ikke gemmes på denne computer, så intet er ændret. Tjek, at der er plads på disken.");
     EXPECT_EQ(storedTexts(), before);
     EXPECT_FALSE(app::restartRequested());
     EXPECT_EQ(quits_, 0);
@@ -874,6 +878,111 @@ TEST_F(DataPageTest, TheConsentBoxShowsAndStoresTheChoice)
     EXPECT_TRUE(box->isChecked());
     box->click();
     EXPECT_EQ(stored("telemetry").dump(0), "false");
+}
+
+// The question names the day the file was saved only when its "saved" is a date of the calendar
+// (alone or before the time): any other text from the file is left out, whatever its size or
+// its characters, and the box keeps the height of a question.
+TEST_F(DataPageTest, TheQuestionNamesTheDayTheFileWasSavedOnlyWhenItIsADate)
+{
+    app::dataStore().put("komma", Json(true));
+    DataPage& page = makePage();
+    const auto before = storedTexts();
+    struct Case {
+        const char* what;
+        std::string saved;
+        const char* day;  // "" for none
+    };
+    const Case cases[] = {
+        {"the time the program writes", "2026-03-05T14:07:09.000Z", "5.3.2026"},
+        {"a date alone", "2025-12-31", "31.12.2025"},
+        {"a leap day", "2024-02-29T00:00:00Z", "29.2.2024"},
+        {"a day the month does not have", "2026-02-29T10:00:00.000Z", ""},
+        {"a month there is not", "2026-13-01T10:00:00.000Z", ""},
+        {"220 kB of text", std::string(220 * 1024, 'x'), ""},
+        {"a date before 220 kB of time", "2026-03-05T" + std::string(220 * 1024, '9'), "5.3.2026"},
+        {"a right-to-left override before the date", "\u202E2026-03-05T14:07:09.000Z", ""},
+        {"a right-to-left override after the date", "2026-03-05\u202E", ""},
+        {"markup", "<b>i går</b> & i dag", ""},
+        {"a date written as people do", "5.3.2026", ""},
+        {"nothing", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = R"({"app":"Tivalo","data":{"fs_komma":"false"},"saved":)";
+        app::jsonEscape(text, c.saved);
+        writeFile(file("fil.json"), QByteArray::fromStdString(text + "}"));
+        QString question;
+        int height = 0;
+        app::test::answerNextModal([&question, &height](QWidget* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            ASSERT_TRUE(box);
+            question = box->text();
+            height = box->height();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == "Nej") b->click();
+        });
+        readAndWait(page, file("fil.json"));
+        EXPECT_EQ(question.toStdString(),
+                  std::string("Dine nuværende data (statistik, formelkort, eksamener, kredsløb og indstillinger) "
+                              "bliver erstattet af dem i filen") +
+                      (*c.day ? std::string(" fra ") + c.day : std::string()) + ". Fortsæt?");
+        EXPECT_LT(height, 600);
+        EXPECT_EQ(storedTexts(), before);
+    }
+}
+
+// Why an import was not saved, named for the user: a full disk, or a data folder that cannot be
+// written and why.
+TEST_F(DataPageTest, AnImportNotSavedSaysWhy)
+{
+    const std::string folder = "/home/ida/Tivalo Varev";
+    const std::string cannotWrite =
+        "Dataene kunne ikke gemmes, fordi der ikke kan skrives i datamappen " + folder + " (";
+    struct Case {
+        int error;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {EACCES, cannotWrite + "du har ikke lov til at skrive i den), så intet er ændret."},
+        {EPERM, cannotWrite + "du har ikke lov til at skrive i den), så intet er ændret."},
+        {EROFS, cannotWrite + "drevet er skrivebeskyttet), så intet er ændret."},
+        {EIO, cannotWrite + "fejlkode 5), så intet er ændret."},
+        {ENOSPC, "Dataene kunne ikke gemmes på denne computer, så intet er ændret. Tjek, at der er plads på disken."},
+        {EDQUOT, "Dataene kunne ikke gemmes på denne computer, så intet er ændret. Tjek, at der er plads på disken."},
+        {0, "Dataene kunne ikke gemmes på denne computer, så intet er ændret."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(app::importNotSavedText(c.error, QString::fromStdString(folder)).toStdString(), c.shown);
+    }
+}
+
+// A data folder that cannot be written (a file system mounted read-only, which binds root too):
+// the import's refusal says so, and nothing changes.
+TEST_F(DataPageTest, AnImportIntoAReadOnlyDataFolderSaysTheFolderCannotBeWritten)
+{
+    const QString disk = tinyDisk();
+    if (disk.isEmpty()) GTEST_SKIP() << "no tmpfs to mount on this system";
+    app::dataStore().setPath((disk + "/data.json").toStdString());
+    app::dataStore().put("komma", Json(true));
+    ASSERT_TRUE(app::dataStore().flush());
+    ASSERT_EQ(mount(nullptr, disk.toLocal8Bit().constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+        << std::strerror(errno);
+    const auto before = storedTexts();
+    DataPage& page = makePage();
+    writeFile(file("ny.json"), R"({"app":"Tivalo","data":{"fs_komma":"false"}})");
+
+    answerBox("Ja");
+    readAndWait(page, file("ny.json"));
+    EXPECT_TRUE(statusIsError());
+    EXPECT_EQ(statusText(), "Dataene kunne ikke gemmes, fordi der ikke kan skrives i datamappen " +
+                                QDir::toNativeSeparators(disk).toStdString() +
+                                " (drevet er skrivebeskyttet), så intet er ændret.");
+    EXPECT_EQ(storedTexts(), before);
+    EXPECT_FALSE(app::restartRequested());
+    EXPECT_EQ(quits_, 0);
+    app::dataStore().setPath(dataPath());
 }
 
 }  // namespace
