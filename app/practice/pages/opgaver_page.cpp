@@ -7,6 +7,7 @@
 #include "core/json.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "core/strings.h"
 #include "formulas/lookups.h"
 #include "school/api_client.h"
@@ -43,6 +44,12 @@
 namespace app {
 
 namespace {
+
+const char* const kStudentNameKey = "student_name";
+const char* const kTaskAnswersKey = "task_answers";
+const ReadStoreKeys taskPageKeys([] {
+    return StoreKeys{{kStudentNameKey, readsText}, {kTaskAnswersKey, readsObject}};
+});
 
 const char* const kNothingFetched =
     "Ingen opgaver endnu. Opgaverne hentes, når programmet starter med internet – eller tryk "
@@ -305,7 +312,7 @@ OpgaverPage::OpgaverPage(PageHost* pageHost) : host(pageHost)
     row->setContentsMargins(0, 0, 0, 0);
     nameEdit = new QLineEdit(rowHolder);
     nameEdit->setMaximumWidth(260);
-    nameEdit->setText(toQ(stateString("student_name", "")));
+    nameEdit->setText(toQ(stateString(kStudentNameKey, "")));
     nameLabel->setBuddy(nameEdit);
     fetchButton = makeButton(QStringLiteral("Hent opgaver igen"), rowHolder);
     row->addWidget(nameEdit);
@@ -331,7 +338,7 @@ OpgaverPage::OpgaverPage(PageHost* pageHost) : host(pageHost)
                {statusLabel, "statusLabel"}});
 
     connect(nameEdit, &QLineEdit::editingFinished, this,
-            [this] { dataStore().put("student_name", toStd(nameEdit->text().trimmed())); });
+            [this] { dataStore().put(kStudentNameKey, toStd(nameEdit->text().trimmed())); });
     connect(fetchButton, &QPushButton::clicked, this, [this] { fetchTasks(); });
 
     render();
@@ -342,7 +349,7 @@ OpgaverPage::OpgaverPage(PageHost* pageHost) : host(pageHost)
 OpgaverPage::~OpgaverPage()
 {
     QObject::disconnect(nameEdit, nullptr, this, nullptr);
-    if (nameEdit->hasFocus()) dataStore().put("student_name", toStd(nameEdit->text().trimmed()));
+    if (nameEdit->hasFocus()) dataStore().put(kStudentNameKey, toStd(nameEdit->text().trimmed()));
 }
 
 void OpgaverPage::render()
@@ -365,7 +372,7 @@ void OpgaverPage::render()
     shownUpdated = storedUpdated();
 
     const Json classTasks = dataStore().get("class_tasks");
-    const Json answers = storedObject("task_answers");
+    const Json answers = storedObject(kTaskAnswersKey);
     const Json tasks = classTasks.isObject() ? classTasks.get("tasks") : Json();
     if (!tasks.isArray() || tasks.items.empty()) {
         auto* empty =
@@ -590,7 +597,7 @@ void OpgaverPage::submit(const std::string& taskId, const std::string& status, c
         nameEdit->setFocus();
         return;
     }
-    dataStore().put("student_name", toStd(name));
+    dataStore().put(kStudentNameKey, toStd(name));
     std::string uid = stateString("class_uid", "");
     if (uid.empty()) {
         uid = randomHexId();
@@ -633,7 +640,7 @@ void OpgaverPage::submit(const std::string& taskId, const std::string& status, c
             record["status"] = status;
             record["answer"] = answerText;
             record["at"] = outcome->at;
-            dataStore().update("task_answers", [&](const Json& old) {
+            dataStore().update(kTaskAnswersKey, [&](const Json& old) {
                 Json answers = old.isObject() ? old : Json::object();
                 answers[taskId] = record;
                 return answers;

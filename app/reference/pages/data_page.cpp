@@ -11,6 +11,7 @@
 #include "core/sheet_records.h"
 #include "core/shutdown.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "core/strings.h"
 #include "practice/engine/exam_history.h"
 #include "practice/engine/flash_cards.h"
@@ -39,6 +40,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -341,8 +343,22 @@ DataFileRead readDataFileAt(const std::string& path)
         read.outcome = tooMany ? DataFileRead::Outcome::TooManyEntries : DataFileRead::Outcome::NotDataFile;
         return read;
     }
-    // This installation's own keys take the place of the file's: they are nothing it brings.
-    for (const auto& [key, value] : read.document.get("data").members()) read.usable += isOwnKey(key) ? 0 : 1;
+    // Only what the program reads and can read is taken; this installation's own keys take the
+    // place of the file's: they are nothing it brings.
+    std::map<std::string, Json>& data = read.document["data"].obj();
+    for (auto entry = data.begin(); entry != data.end();) {
+        if (isOwnKey(entry->first)) {
+            ++entry;
+            continue;
+        }
+        if (readableEntry(programStoreKeys(), entry->first, entry->second.text)) {
+            ++read.usable;
+            ++entry;
+            continue;
+        }
+        ++read.passedOver;
+        entry = data.erase(entry);
+    }
     if (read.usable == 0) {
         read.outcome = DataFileRead::Outcome::NothingUsable;
         return read;
