@@ -11,8 +11,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
+#include <thread>
 #include <utility>
 #include <vector>
 #include <csignal>
@@ -371,6 +373,57 @@ TEST_F(StartupTest, NothingOfADataFileNamingItsDataTwiceIsLostWithoutACopyAndANo
         ASSERT_EQ(kept.size(), 1u) << text;
         EXPECT_EQ(readText(kept[0]), text);
         EXPECT_NE(app::damagedDataNotice().find(kept[0].filename().u8string()), std::string::npos) << text;
+    }
+}
+
+// The program's start counts inside a batch that ends once its window shows: nothing is written
+// before that, and then the window's writer makes one save, on its own thread, holding the count
+// and what the window put meanwhile; a damaged file is kept whole by that save, and the notice
+// names the copy once it is written.
+TEST_F(StartupTest, TheStartsChangesAreOneSaveOfTheWriterAfterTheWindowShows)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a sound file", R"({"app":"Quillet","data":{"fs_usage_starts":"4","fs_komma":"false"}})", false},
+        {"a file with a member the program cannot use",
+         R"({"app":"Quillet","data":{"fs_usage_starts":"4","fs_komma":"false","fs_n":5}})", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder());
+        fs::create_directories(folder());
+        std::ofstream(folder() / "data.json", std::ios::binary) << c.text;
+        resetStore();
+        std::vector<std::function<void()>> jobs;  // what the writer was handed
+        {
+            app::StoreBatch start;
+            app::openUserData(folder().u8string());
+            app::dataStore().setWriter([&jobs](std::function<void()> job) { jobs.push_back(std::move(job)); });
+            app::dataStore().put("last", app::Json("hjem"));  // as the window does while it is made
+            EXPECT_TRUE(jobs.empty());
+            EXPECT_EQ(readText(folder() / "data.json"), c.text);
+        }
+        ASSERT_EQ(jobs.size(), 1u);
+        EXPECT_EQ(readText(folder() / "data.json"), c.text);
+        EXPECT_EQ(app::damagedDataNotice(), "");
+        std::thread(jobs[0]).join();
+        app::dataStore().setWriter({});
+        EXPECT_EQ(storedText("usage_starts"), "5");
+        EXPECT_EQ(storedText("last"), "\"hjem\"");
+        std::vector<fs::path> kept;
+        for (const auto& entry : fs::directory_iterator(folder()))
+            if (entry.path().filename().u8string().rfind("data.json.bad-", 0) == 0) kept.push_back(entry.path());
+        ASSERT_EQ(kept.size(), c.kept ? 1u : 0u);
+        if (c.kept) {
+            EXPECT_EQ(readText(kept[0]), c.text);
+            EXPECT_NE(app::damagedDataNotice().find(kept[0].filename().u8string()), std::string::npos);
+        } else {
+            EXPECT_EQ(app::damagedDataNotice(), "");
+        }
     }
 }
 
