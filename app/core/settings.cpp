@@ -1,6 +1,7 @@
 #include "core/settings.h"
 
 #include "core/store.h"
+#include "core/store_keys.h"
 
 #include <cmath>
 
@@ -65,6 +66,13 @@ std::vector<Setting> makeSettings()
     };
 }
 
+const ReadStoreKeys settingKeys([] {
+    StoreKeys keys;
+    for (const Setting& setting : allSettings())
+        keys.push_back({setting.key, [&setting](const Json& value) { return readsSetting(setting, value); }});
+    return keys;
+});
+
 }  // namespace
 
 const char* themeModeText(ThemeMode mode)
@@ -126,14 +134,20 @@ int choiceIndex(SettingId id, const Json& value)
     return -1;
 }
 
+bool readsSetting(const Setting& setting, const Json& value)
+{
+    // A text size between the offered ones (stored by hand or by an older version) is read as
+    // the nearest offered.
+    if (setting.id == SettingId::textScale) return value.isNumber() && std::isfinite(value.number);
+    return offersValue(setting, value);
+}
+
 Json readSetting(SettingId id)
 {
     const Setting& setting = settingOf(id);
     Json stored = dataStore().get(setting.key, setting.fallback);
-    // A text size between the offered ones (stored by hand or by an older version) is read as
-    // the nearest offered.
-    if (id == SettingId::textScale && stored.isNumber()) return Json(offeredTextScale(stored.number));
-    return offersValue(setting, stored) ? stored : setting.fallback;
+    if (!readsSetting(setting, stored)) return setting.fallback;
+    return id == SettingId::textScale ? Json(offeredTextScale(stored.number)) : stored;
 }
 
 bool readSettingOn(SettingId id)

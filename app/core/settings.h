@@ -84,6 +84,9 @@ bool offersValue(const Setting& setting, const Json& value);
 // The index of value among the setting's choices; -1 when not offered.
 int choiceIndex(SettingId id, const Json& value);
 
+// Whether readSetting takes a stored value as the setting's own: one it offers, or for the text
+// scale any number, read as the nearest offered.
+bool readsSetting(const Setting& setting, const Json& value);
 // The stored value when the setting offers it, else its default; a stored text scale is the
 // nearest offered (offeredTextScale).
 Json readSetting(SettingId id);

@@ -4,6 +4,7 @@
 #include "core/palette.h"
 #include "core/shutdown.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "core/theme.h"
 #include "school/about_dialog.h"
 #include "widgets/controls.h"
@@ -41,6 +42,9 @@
 namespace app {
 
 namespace {
+
+const char* const kGeometryKey = "win_geom";
+const ReadStoreKeys windowKeys([] { return StoreKeys{{kGeometryKey, readsText}}; });
 constexpr int defaultWidth = 1280;
 constexpr int defaultHeight = 860;
 constexpr int logoSide = 30;
@@ -297,7 +301,7 @@ void MainWindow::buildStatusBar(QVBoxLayout* column)
 
 void MainWindow::restoreStoredGeometry()
 {
-    const auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(stateString("win_geom", "")),
+    const auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(stateString(kGeometryKey, "")),
                                                         QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty() || !restoreGeometry(decoded.decoded)) return;
     // Kept on a larger screen, or one no longer there: brought onto the screen it opens on.
@@ -329,7 +333,7 @@ bool MainWindow::closeAllowed()
     const QPointer<QWidget> focused = QApplication::focusWidget();
     if (focused && isAncestorOf(focused)) focused->clearFocus();
     const Json geometry(saveGeometry().toBase64().toStdString());
-    if (dataStore().get("win_geom").dump(0) != geometry.dump(0)) dataStore().put("win_geom", geometry);
+    if (dataStore().get(kGeometryKey).dump(0) != geometry.dump(0)) dataStore().put(kGeometryKey, geometry);
     // The write of every change, on this thread, tried once more when the last one failed; a store
     // without a file has nothing to lose.
     if (dataStore().flush() || !dataStore().lastSaveFailed()) return true;

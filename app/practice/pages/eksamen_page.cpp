@@ -24,6 +24,7 @@
 #include "core/qt_convert.h"
 #include "core/sheet_card.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "core/strings.h"
 #include "practice/engine/categories.h"
 #include "practice/engine/exam_history.h"
@@ -46,6 +47,13 @@
 namespace app {
 
 namespace {
+
+const char* const kExamTopicKey = "ex_cat";
+const char* const kExamCountKey = "ex_n";
+const char* const kExamMinutesKey = "ex_t";
+const ReadStoreKeys examSetupKeys([] {
+    return StoreKeys{{kExamTopicKey, readsText}, {kExamCountKey, readsText}, {kExamMinutesKey, readsText}};
+});
 
 const char* const kNoTasks = "Kunne ikke lave opgaver i det emne – prøv igen eller vælg et andet.";
 
@@ -199,11 +207,11 @@ void EksamenPage::drawSetup()
     ChoiceList topics;
     for (const auto& row : fl::categoryTable())
         if (fl::isCategoryAvailable(row.first)) topics.emplace_back(toQ(row.first), toQ(row.second));
-    topicBox = card->addChoice(QStringLiteral("Emne"), topics, toQ(stateString("ex_cat", "alle")));
+    topicBox = card->addChoice(QStringLiteral("Emne"), topics, toQ(stateString(kExamTopicKey, "alle")));
     countBox = card->addChoice(
         QStringLiteral("Opgaver"),
         makeChoices({{"5", "5 opgaver"}, {"10", "10 opgaver"}, {"15", "15 opgaver"}, {"20", "20 opgaver"}}),
-        toQ(stateString("ex_n", "10")));
+        toQ(stateString(kExamCountKey, "10")));
     timeBox = card->addChoice(QStringLiteral("Tid"),
                               makeChoices({{"0", "Ingen tidsgrænse"},
                                            {"10", "10 minutter"},
@@ -211,7 +219,7 @@ void EksamenPage::drawSetup()
                                            {"30", "30 minutter"},
                                            {"45", "45 minutter"},
                                            {"60", "60 minutter"}}),
-                              toQ(stateString("ex_t", "20")));
+                              toQ(stateString(kExamMinutesKey, "20")));
     startButton = addButton(card, card->addButtonRow(), QStringLiteral("Start eksamen"), Look::primary);
     setupMessage = new SheetView(card);
     setupMessage->hide();
@@ -250,9 +258,9 @@ void EksamenPage::startExam()
     const std::string key = toStd(topicBox->currentData().toString());
     const int n = countBox->currentData().toString().toInt();
     const int minutes = timeBox->currentData().toString().toInt();
-    dataStore().put("ex_cat", Json(key));
-    dataStore().put("ex_n", Json(intToString(n)));
-    dataStore().put("ex_t", Json(intToString(minutes)));
+    dataStore().put(kExamTopicKey, Json(key));
+    dataStore().put(kExamCountKey, Json(intToString(n)));
+    dataStore().put(kExamMinutesKey, Json(intToString(minutes)));
 
     startButton->setEnabled(false);
     startButton->setText(QStringLiteral("Laver opgaver…"));

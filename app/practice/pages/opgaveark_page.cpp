@@ -17,6 +17,7 @@
 #include "core/qt_convert.h"
 #include "core/sheet_card.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "core/strings.h"
 #include "practice/engine/exercise_dispatch.h"
 #include "practice/pages/ovelser_page.h"
@@ -32,6 +33,7 @@ namespace app {
 namespace {
 
 const char* const kStoreKey = "ws_opt";
+const ReadStoreKeys worksheetKeys([] { return StoreKeys{{kStoreKey, readsObject}}; });
 const char* const kNoTasks = "Kunne ikke lave opgaver i det emne – prøv igen eller vælg et andet.";
 const int kCounts[] = {5, 10, 15, 20};
 

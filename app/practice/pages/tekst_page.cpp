@@ -12,6 +12,7 @@
 #include "core/html.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "core/strings.h"
 #include "formulas/lookups.h"
 #include "practice/engine/check_answer.h"
@@ -32,6 +33,9 @@
 namespace app {
 
 namespace {
+
+const char* const kWordProblemKindKey = "tx_tpl";
+const ReadStoreKeys wordProblemKeys([] { return StoreKeys{{kWordProblemKindKey, readsText}}; });
 
 // The record the mistake diagnosis reads, made for one part of the problem.
 fl::Exercise tipTask(const fl::TekstTask& problem, const fl::TekstPart& part)
@@ -113,7 +117,7 @@ TekstPage::TekstPage(PageHost* pageHost)
                {solutionButton, "solutionButton"}});
 
     connect(kindCombo, &QComboBox::currentIndexChanged, this, [this] {
-        dataStore().put("tx_tpl", Json(toStd(kindCombo->currentData().toString())));
+        dataStore().put(kWordProblemKindKey, Json(toStd(kindCombo->currentData().toString())));
         next();
     });
     connect(newButton, &QPushButton::clicked, this, &TekstPage::next);
@@ -266,7 +270,7 @@ void TekstPage::updateScore()
 
 void TekstPage::onShown()
 {
-    const std::string key = stateString("tx_tpl", "alle");
+    const std::string key = stateString(kWordProblemKindKey, "alle");
     const int found = kindCombo->findData(toQ(key), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (found >= 0 && found != kindCombo->currentIndex()) {
         {
