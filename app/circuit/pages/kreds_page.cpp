@@ -23,6 +23,7 @@
 #include "core/html.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
+#include "core/registries.h"
 #include "core/strings.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
@@ -315,6 +316,8 @@ void KredsPage::showComputed(const std::shared_ptr<ComputeState>& state,
         try {
             state->error.clear();
             return sheet(*state);
+        } catch (const fl::OutsideSheet&) {
+            throw;  // the caller's fault, never the user's
         } catch (...) {
             state->error = kStuck;
         }
