@@ -218,14 +218,7 @@ TEST_F(ResultAreaTest, TheButtonIsPaintedWorkingBeforeTheSheetIsMadeAgain)
     openWindow();
     app::ResultArea& results = makeArea();
     QPushButton* button = results.pdfButton();
-    struct PaintedTexts : QObject {
-        QStringList texts;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint) texts << static_cast<QPushButton*>(watched)->text();
-            return false;
-        }
-    } painted;
+    app::test::PaintedTexts painted;
     button->installEventFilter(&painted);
     int runs = 0;
     QStringList paintedBeforeRun;
