@@ -116,7 +116,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     setUpSearchAndTree();
     buildStatusBar(column);
     statusSummary();
-    connect(this, &MainWindow::settingsChanged, this, &MainWindow::statusSummary);
+    connectSettings();
 
     knownLocks_ = appConfig().lockedPages;
     knownProfile_ = appConfig().profileName;
