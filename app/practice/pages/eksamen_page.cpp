@@ -486,8 +486,9 @@ void EksamenPage::showAnswerNote()
 {
     if (!answerNote || current >= answers.size()) return;
     const fl::CheckResult r = checkOf(current);
-    answerNote->setText(r.unreadable ? toQ(fl::unreadableAnswerText(answers[current], tasks[current].unit, r))
-                                     : QString());
+    answerNote->setText(
+        r.unreadable ? toQ(fl::unreadableAnswerText(answers[current], tasks[current].unit, r, tasks[current].count))
+                     : QString());
     answerNote->setVisible(r.unreadable);
 }
 
@@ -506,9 +507,10 @@ bool EksamenPage::pointAtUnreadable()
         if (!r.unreadable) continue;
         unclear.push_back(i);
         // Markup, so that an answer typed with markup in it shows as typed.
-        named.push_back(QStringLiteral("Opgave %1: %2")
-                            .arg(i + 1)
-                            .arg(toQ(htmlEscape(fl::unreadableAnswerText(answers[i], tasks[i].unit, r)))));
+        named.push_back(
+            QStringLiteral("Opgave %1: %2")
+                .arg(i + 1)
+                .arg(toQ(htmlEscape(fl::unreadableAnswerText(answers[i], tasks[i].unit, r, tasks[i].count)))));
     }
     if (unclear.empty()) return false;
     QString text;
@@ -639,7 +641,8 @@ std::string EksamenPage::resultHtml(std::size_t i) const
             formatQuantity(task.answer / task.inputScale, task.unit) + "</b></p>";
     if (r.unreadable)
         html += htmlMessageBox(
-            htmlEscape(fl::unreadableAnswerText(answers[i], task.unit, r)) + " Svaret er ikke rettet.", true);
+            htmlEscape(fl::unreadableAnswerText(answers[i], task.unit, r, task.count)) + " Svaret er ikke rettet.",
+            true);
     if (!r.empty && !r.unreadable && !r.correct) {
         const std::string tip = fl::mistakeTip(r.value, task.answer, task);
         if (!tip.empty()) html += "<div class=\"note\"><b>Tip:</b> " + tip + "</div>";

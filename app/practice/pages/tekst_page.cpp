@@ -44,6 +44,7 @@ fl::Exercise tipTask(const fl::TekstTask& problem, const fl::TekstPart& part)
     e.givens = problem.givens;
     e.answer = part.value;
     e.inputScale = part.scale;
+    e.count = part.count();
     return e;
 }
 

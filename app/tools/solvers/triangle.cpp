@@ -20,11 +20,12 @@
 
 namespace fl {
 
-// The sides are in any one unit, the same for all three: they have none of their own.
+// The sides are in any one unit, the same for all three: they have none of their own. An angle
+// out of 0°–90° is a triangle that is not right-angled, which the fixed message explains.
 const std::vector<ToolField> triangleFields = {
-    {"a", "Side a – modstående katete til A", "", ""},
-    {"b", "Side b – hosliggende katete til A", "", ""},
-    {"c", "Hypotenusen", "", ""},
+    {"a", "Side a – modstående katete til A", "", "", Quantity::Side},
+    {"b", "Side b – hosliggende katete til A", "", "", Quantity::Side},
+    {"c", "Hypotenusen", "", "", Quantity::Side},
     {"A", "Vinkel A", "°", ""},
     {"B", "Vinkel B", "°", ""},
 };
