@@ -4,6 +4,7 @@
 #include "core/html.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
+#include "core/registries.h"
 #include "core/store.h"
 #include "core/strings.h"
 #include "core/symbols.h"
@@ -226,6 +227,8 @@ void FormulaPage::solve()
             outcome->value = calc.value;
             outcome->failed = !impossible.empty();
             return impossible.empty() ? note + calc.sheet : htmlMessageBox(impossible, true);
+        } catch (const fl::OutsideSheet&) {
+            throw;  // the caller's fault, never the user's
         } catch (...) {
             outcome->failed = true;
             return htmlMessageBox(fl::noRealAnswerText, true);

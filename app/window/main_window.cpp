@@ -10,6 +10,7 @@
 #include "widgets/controls.h"
 #include "widgets/page.h"
 #include "widgets/page_utils.h"
+#include "widgets/result_area.h"
 #include "window/notices.h"
 #include "window/recent_results.h"
 #include "window/settings_popover.h"
@@ -154,6 +155,8 @@ MainWindow::~MainWindow()
     // Changes from here on are written at once; a write handed out already is waited for with the
     // rest of the background work.
     dataStore().setWriter({});
+    // A PDF asked for is handed to the background work, which is waited for, before the pages go.
+    for (ResultArea* area : findChildren<ResultArea*>()) area->finishPdfSteps();
     // The children die after this body; their last focus changes must not reach a half-gone window.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }

@@ -22,6 +22,7 @@
 #include "core/html.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
+#include "core/registries.h"
 #include "core/sheet_card.h"
 #include "core/store.h"
 #include "core/store_keys.h"
@@ -116,6 +117,8 @@ void EksamenPage::guarded(const std::function<void()>& action)
         action();
     } catch (const std::exception& e) {
         QMessageBox::warning(this, QStringLiteral("Eksamen"), toQ(std::string(failureLead) + "\n" + e.what()));
+    } catch (const fl::OutsideSheet&) {
+        throw;  // the caller's fault, never the user's
     } catch (...) {
         QMessageBox::warning(this, QStringLiteral("Eksamen"), toQ(failureLead));
     }
@@ -273,6 +276,8 @@ void EksamenPage::startExam()
     sheets.clear();
     try {
         makeTasks(key, n);
+    } catch (const fl::OutsideSheet&) {
+        throw;  // the caller's fault, never the user's
     } catch (...) {
         tasks.clear();
         sheets.clear();

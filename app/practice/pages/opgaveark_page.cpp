@@ -15,6 +15,7 @@
 #include "core/html.h"
 #include "core/json.h"
 #include "core/qt_convert.h"
+#include "core/registries.h"
 #include "core/sheet_card.h"
 #include "core/store.h"
 #include "core/store_keys.h"
@@ -173,6 +174,8 @@ void OpgavearkPage::makeClicked()
     makeButton->setText(QStringLiteral("Laver opgaver…"));
     try {
         startMaking();
+    } catch (const fl::OutsideSheet&) {
+        throw;  // the caller's fault, never the user's
     } catch (...) {
         makeFinished();
         return;
@@ -195,6 +198,8 @@ void OpgavearkPage::makeNextStep()
     } catch (const std::exception& e) {
         result->setHtml(htmlFailureBox(e.what()));
         makeFinished();
+    } catch (const fl::OutsideSheet&) {
+        throw;  // the caller's fault, never the user's
     } catch (...) {
         result->setHtml(htmlMessageBox(failureLead, true));
         makeFinished();

@@ -41,9 +41,9 @@ AcPage::AcPage(PageHost* host)
     addButtons(QStringLiteral("Beregn"), false);
 }
 
-fl::ToolOut AcPage::compute()
+ToolPage::Solve AcPage::readInputs()
 {
-    return fl::acSolve(fieldValues(card()));
+    return [values = fieldValues(card())] { return fl::acSolve(values); };
 }
 
 }  // namespace app

@@ -58,9 +58,9 @@ DropPage::DropPage(PageHost* host, bool threePhase_)
     pick->bind(card()->field(QStringLiteral("R_l")), card()->field(QStringLiteral("X_l")));
 }
 
-fl::ToolOut DropPage::compute()
+ToolPage::Solve DropPage::readInputs()
 {
-    return fl::dropSolve(fieldValues(card()), threePhase);
+    return [values = fieldValues(card()), three = threePhase] { return fl::dropSolve(values, three); };
 }
 
 void DropPage::afterClear()

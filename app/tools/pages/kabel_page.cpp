@@ -77,15 +77,17 @@ void KabelPage::syncVoltage()
     syncUsualVoltage(voltageField, systemChoice->currentData().toString() == QLatin1String("1"));
 }
 
-fl::ToolOut KabelPage::compute()
+ToolPage::Solve KabelPage::readInputs()
 {
     // Kept even when the run then fails, so the limit comes back as typed.
     dataStore().put(kCableDropKey, Json(toStd(dropLimitField->text())));
     const double rho = resistivityOf(conductorChoice->currentData().toString());
     const bool threePhase = systemChoice->currentData().toString() == QLatin1String("3");
-    fl::ToolOut out;
-    fl::cableSolve(out, fieldValues(card()), threePhase, rho);
-    return out;
+    return [values = fieldValues(card()), threePhase, rho] {
+        fl::ToolOut out;
+        fl::cableSolve(out, values, threePhase, rho);
+        return out;
+    };
 }
 
 }  // namespace app

@@ -48,11 +48,13 @@ void KompPage::syncVoltage()
     syncUsualVoltage(voltageField, netChoice->currentData().toString() == QLatin1String("1"));
 }
 
-fl::ToolOut KompPage::compute()
+ToolPage::Solve KompPage::readInputs()
 {
-    fl::ToolOut out;
-    fl::compSolve(out, fieldValues(card()), toStd(netChoice->currentData().toString()));
-    return out;
+    return [values = fieldValues(card()), net = toStd(netChoice->currentData().toString())] {
+        fl::ToolOut out;
+        fl::compSolve(out, values, net);
+        return out;
+    };
 }
 
 }  // namespace app

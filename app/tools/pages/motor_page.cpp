@@ -104,9 +104,9 @@ void MotorPage::setFields(const std::map<std::string, std::string>& texts)
     }
 }
 
-fl::ToolOut MotorPage::compute()
+ToolPage::Solve MotorPage::readInputs()
 {
-    return fl::motorSolve(fieldMap(), threePhase(), starDelta());
+    return [map = fieldMap(), three = threePhase(), yd = starDelta()] { return fl::motorSolve(map, three, yd); };
 }
 
 void MotorPage::afterClear()

@@ -55,9 +55,9 @@ IkmaxPage::IkmaxPage(PageHost* host)
     stikPick->bind(card()->field(QStringLiteral("R_l")), card()->field(QStringLiteral("X_l")));
 }
 
-fl::ToolOut IkmaxPage::compute()
+ToolPage::Solve IkmaxPage::readInputs()
 {
-    return fl::ikmaxSolve(fieldValues(card()));
+    return [values = fieldValues(card())] { return fl::ikmaxSolve(values); };
 }
 
 void IkmaxPage::afterClear()
@@ -103,9 +103,11 @@ IkminPage::IkminPage(PageHost* host)
     grpPick->bind(card()->field(QStringLiteral("R_lgrp")), nullptr);
 }
 
-fl::ToolOut IkminPage::compute()
+ToolPage::Solve IkminPage::readInputs()
 {
-    return fl::ikminSolve(fieldValues(card()), charBox->currentData().toString().toDouble());
+    return [values = fieldValues(card()), k_a = charBox->currentData().toString().toDouble()] {
+        return fl::ikminSolve(values, k_a);
+    };
 }
 
 void IkminPage::afterClear()

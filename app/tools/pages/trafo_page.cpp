@@ -74,9 +74,9 @@ TrafoPage::TrafoPage(PageHost* host)
     live();
 }
 
-fl::ToolOut TrafoPage::compute()
+ToolPage::Solve TrafoPage::readInputs()
 {
-    return fl::trafoSolve(fieldValues(card()));
+    return [values = fieldValues(card())] { return fl::trafoSolve(values); };
 }
 
 // "Ryd" empties the fields too, not only the store, so what the page shows is what is kept.

@@ -58,9 +58,9 @@ std::string TrefasePage::connection() const
     return toStd(connBox->currentData().toString());
 }
 
-fl::ToolOut TrefasePage::compute()
+ToolPage::Solve TrefasePage::readInputs()
 {
-    return fl::threePhaseSolve(fieldValues(card()), connection());
+    return [values = fieldValues(card()), conn = connection()] { return fl::threePhaseSolve(values, conn); };
 }
 
 void TrefasePage::onConnectionChanged()
