@@ -31,9 +31,6 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
-#include <memory>
-#include <utility>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -41,7 +38,10 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/wait.h>
@@ -200,6 +200,7 @@ int startOnce(const std::string& folder, bool plain)
     clock.start();
     const double cpu = threadCpuSeconds();
     std::unique_ptr<QWidget> window;
+    std::optional<app::StoreBatch> startChanges;
     if (plain) {
         QFile file(QDir(QString::fromStdString(folder)).filePath(QStringLiteral("data.json")));
         if (!file.open(QIODevice::ReadOnly) || !QJsonDocument::fromJson(file.readAll()).isObject()) return 1;
@@ -207,6 +208,8 @@ int startOnce(const std::string& folder, bool plain)
         window->resize(QSize(1280, 860).boundedTo(QGuiApplication::primaryScreen()->availableGeometry().size()));
     } else {
         app::seedDataFolder(folder);
+        // As the program starts: what the start changes is saved once by the window's writer.
+        startChanges.emplace();
         app::openUserData(folder);
         app::setTheme(app::applyStoredSettings());
         app::applySchoolProfile();
@@ -214,6 +217,7 @@ int startOnce(const std::string& folder, bool plain)
     }
     watch.window = window.get();
     window->show();
+    startChanges.reset();
     while (!watch.painted) QApplication::processEvents(QEventLoop::AllEvents, 5);
     std::printf("%.3f %.3f\n", static_cast<double>(clock.nsecsElapsed()) / 1e6, (threadCpuSeconds() - cpu) * 1e3);
     std::fflush(stdout);
