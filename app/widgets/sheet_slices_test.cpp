@@ -85,12 +85,6 @@ std::string circuitCard(const std::string& name, int steps)
     return out + app::test::wideNumbersTable(true) + "<p>Slut på " + name + "</p></div>";
 }
 
-// The text a reader reads: the lines that are not empty.
-std::string readLines(const QString& text)
-{
-    return app::toStd(text.split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QLatin1Char('\n')));
-}
-
 // A sheet whose card holds long cards (an exercise's solution: its heading and the circuit's card; a
 // worksheet's key: a card of each task's solution) grows in slices into the long cards too, a piece of
 // theirs at a time, with or without the background work: it comes in less than whole at first, and
@@ -133,7 +127,7 @@ TEST(SheetSlices, ASheetOfCardsInACardEndsAsTheSheetSetWhole)
         for (std::size_t v = 1; v < row.views.size(); ++v) {
             SCOPED_TRACE(v == 1 ? "in slices" : "in slices on the background work");
             const app::SheetView& sliced = *row.views[v];
-            EXPECT_EQ(readLines(sliced.toPlainText()), readLines(whole.toPlainText()));
+            EXPECT_EQ(app::test::readLines(sliced), app::test::readLines(whole));
             // Each card a frame drawn as its table is, a pixel or so apart.
             EXPECT_LE(std::abs(sliced.height() - whole.height()), 4)
                 << sliced.height() << " against " << whole.height();

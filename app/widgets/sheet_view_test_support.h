@@ -3,6 +3,8 @@
 // table of numbers too wide for a narrow one.
 
 #include <QImage>
+#include <QString>
+#include <QTest>
 #include <QSize>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -13,7 +15,9 @@
 #include <vector>
 
 #include "core/background_work.h"
+#include "core/qt_convert.h"
 #include "widgets/sheet_view.h"
+#include "widgets/widget_test_support.h"
 
 namespace app::test {
 
@@ -91,5 +95,27 @@ inline bool drawnOn(const QImage& image)
             if (qAlpha(image.pixel(x, y)) != 0) return true;
     return false;
 }
+
+// The lines a reader reads in the view: those that are not empty.
+inline std::string readLines(const SheetView& view)
+{
+    return toStd(view.toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QLatin1Char('\n')));
+}
+
+// The view's sheet set whole, at once, in a shown view as wide: what a sheet that came in slices
+// ends as.
+struct SetWhole {
+    explicit SetWhole(const SheetView& shown)
+    {
+        view->setGeometry(0, 0, shown.width(), 300);
+        holder.show();
+        exposed = QTest::qWaitForWindowExposed(&holder);
+        view->setSheet(shown.sheet());
+        settle();
+    }
+    QWidget holder;
+    SheetView* view = new SheetView(&holder);
+    bool exposed = false;
+};
 
 }  // namespace app::test

@@ -20,6 +20,7 @@
 #include "widgets/confetti.h"
 #include "widgets/result_area.h"
 #include "widgets/sheet_view.h"
+#include "widgets/sheet_view_test_support.h"
 #include "widgets/success_sound.h"
 #include "window/display_settings_test_support.h"
 #include "window/shown_theme_test_support.h"
@@ -339,12 +340,6 @@ TEST_F(OvelserTest, QuestionAndSolutionShowInTheThemeChosenAfterThem)
     EXPECT_EQ(p.task.questionHtml, question);
 }
 
-// The lines a reader reads in the view.
-std::string readLines(const app::SheetView& view)
-{
-    return app::toStd(view.toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QLatin1Char('\n')));
-}
-
 // A circuit task's solution, the circuit's whole sheet in the solution card, comes in slices: the
 // click shows its start, and once it is whole it reads as the same sheet set whole in a view as wide.
 TEST_F(OvelserTest, ACircuitSolutionComesInSlicesAndEndsAsTheWholeSheet)
@@ -361,15 +356,10 @@ TEST_F(OvelserTest, ACircuitSolutionComesInSlicesAndEndsAsTheWholeSheet)
         EXPECT_FALSE(view.isComplete());
         const qsizetype first = view.toPlainText().size();
         ASSERT_TRUE(app::test::waitUntil([&] { return view.isComplete(); }, 60000));
-        QWidget holder;
-        auto* whole = new app::SheetView(&holder);
-        whole->setGeometry(0, 0, view.width(), 300);
-        holder.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&holder));
-        whole->setSheet(view.sheet());
-        app::test::settle();
-        EXPECT_LT(first, whole->toPlainText().size()) << "the click shows only the start";
-        EXPECT_EQ(readLines(view), readLines(*whole));
+        const app::test::SetWhole whole(view);
+        ASSERT_TRUE(whole.exposed);
+        EXPECT_LT(first, whole.view->toPlainText().size()) << "the click shows only the start";
+        EXPECT_EQ(app::test::readLines(view), app::test::readLines(*whole.view));
     }
 }
 
