@@ -281,12 +281,13 @@ TEST_F(DataPageTest, AnImportKeepsThisInstallationsSwitchOffsAndTasks)
             app::dataStore().put("school_profile", exam);
             app::dataStore().put("class_tasks", tasks);
             app::dataStore().put("tasks_updated", 9);
+            app::dataStore().put("class_stats", true);  // the teacher's switch, which the statistics say
         }
         writeFile(file("gammel.json"),
                   R"({"app":"Tivalo","saved":"2025-09-01T08:00:00.000Z","data":{
                       "fs_school_profile":"{\"locked\":[],\"name\":\"\"}",
                       "fs_class_tasks":"{\"tasks\":[{\"id\":\"gl\",\"title\":\"Gammel\"}],\"updated\":2}",
-                      "fs_tasks_updated":"2","fs_komma":"true"}})");
+                      "fs_tasks_updated":"2","fs_class_stats":"false","fs_komma":"true"}})");
         DataPage& page = makePage();
         answerBox("Ja", nullptr, nullptr, "OK");
         readAndWait(page, file("gammel.json"));
@@ -295,10 +296,12 @@ TEST_F(DataPageTest, AnImportKeepsThisInstallationsSwitchOffsAndTasks)
             EXPECT_EQ(stored("school_profile").dump(), exam.dump());
             EXPECT_EQ(stored("class_tasks").dump(), tasks.dump());
             EXPECT_EQ(stored("tasks_updated").numberOr(0), 9);
+            EXPECT_EQ(stored("class_stats").dump(), "true");
         } else {
             EXPECT_TRUE(stored("school_profile").isNull());
             EXPECT_TRUE(stored("class_tasks").isNull());
             EXPECT_TRUE(stored("tasks_updated").isNull());
+            EXPECT_TRUE(stored("class_stats").isNull());
         }
         app::requestRestart(false);
         app::dataStore().setPath(dataPath());  // the restart: the store takes changes again
