@@ -406,10 +406,12 @@ TEST_F(EksamenPageTest, WholeExamHandedInByTheClock)
                         "<p class=\"hint0\">Dit svar: <b>1 V</b> · Facit: <b>1 V</b></p>"),
               std::string::npos)
         << html;
-    // Unreadable: escaped, not judged, the reason given, no tip; unanswered: said so.
-    EXPECT_NE(html.find("? Opgave 2: Titel 1"), std::string::npos);
-    EXPECT_NE(html.find("Dit svar: <b>&lt;7</b> · Facit: <b>2 V</b></p><div class=\"msg bad\">Jeg kan ikke læse dit "
-                        "svar (du skrev &lt;7). Skriv et tal, fx 2,38 eller 2,38 V. Svaret er ikke rettet.</div>\n"),
+    // Unreadable: escaped, marked wrong and said so beside it, the reason given, no tip;
+    // unanswered: said so.
+    EXPECT_NE(html.find("✗ Opgave 2: Titel 1"), std::string::npos);
+    EXPECT_NE(html.find("Dit svar: <b>&lt;7</b> – kunne ikke læses · Facit: <b>2 V</b></p><div class=\"msg bad\">Jeg "
+                        "kan ikke læse dit svar (du skrev &lt;7). Skriv et tal, fx 2,38 eller 2,38 V. Svaret tæller "
+                        "som forkert.</div>\n"),
               std::string::npos)
         << html;
     EXPECT_NE(html.find("Dit svar: <b>– (ikke besvaret)</b> · Facit: <b>3 V</b></p>\n"), std::string::npos);
@@ -755,9 +757,9 @@ TEST_F(EksamenPageTest, EveryUnclearAnswerIsNamedAtTheHandIn)
     EXPECT_TRUE(hasLabel("Resultat: 2 af 5 rigtige (40 %)"));
     EXPECT_EQ(counted().total, 2);  // the three unclear answers are not counted
     const std::string html = sheets();
-    EXPECT_NE(html.find("? Opgave 2: Titel 1"), std::string::npos);
-    EXPECT_NE(html.find("? Opgave 4: Titel 3"), std::string::npos);
-    EXPECT_NE(html.find("? Opgave 5: Titel 4"), std::string::npos);
+    EXPECT_NE(html.find("✗ Opgave 2: Titel 1"), std::string::npos);
+    EXPECT_NE(html.find("✗ Opgave 4: Titel 3"), std::string::npos);
+    EXPECT_NE(html.find("✗ Opgave 5: Titel 4"), std::string::npos);
 }
 
 // An answer typed with markup in it is quoted as typed, beside the field and in the question.
@@ -784,8 +786,9 @@ TEST_F(EksamenPageTest, AnUnreadableAnswerIsQuotedAsTyped)
     EXPECT_TRUE(asked.contains("(du skrev <b>7</b>)")) << asked.toStdString();
 }
 
-// Handed in as it stands, an unreadable answer is shown with the reason, not judged.
-TEST_F(EksamenPageTest, AnUnreadableAnswerHandedInIsNotJudged)
+// Handed in as it stands, an unreadable answer is marked wrong, as the score counts it, with the
+// wrong answer's border, and says beside it that it could not be read, and why.
+TEST_F(EksamenPageTest, AnUnreadableAnswerHandedInIsMarkedWrong)
 {
     auto& p = open();
     start(5, 0);
@@ -799,11 +802,13 @@ TEST_F(EksamenPageTest, AnUnreadableAnswerHandedInIsNotJudged)
     EXPECT_TRUE(hasLabel("Resultat: 4 af 5 rigtige (80 %)"));
     EXPECT_EQ(counted().total, 4);  // not counted in the statistics
     const std::string html = sheets();
-    EXPECT_NE(html.find("? Opgave 2: Titel 1"), std::string::npos);
-    EXPECT_NE(html.find("det skal skrives i V (du skrev 2 A). Svaret er ikke rettet."), std::string::npos);
+    EXPECT_NE(html.find("✗ Opgave 2: Titel 1"), std::string::npos);
+    EXPECT_EQ(html.find("? Opgave"), std::string::npos);
+    EXPECT_NE(html.find("Dit svar: <b>2 A</b> – kunne ikke læses · Facit:"), std::string::npos) << html;
+    EXPECT_NE(html.find("det skal skrives i V (du skrev 2 A). Svaret tæller som forkert."), std::string::npos);
     QList<app::ResultArea*> areas = body(p)->findChildren<app::ResultArea*>();
     ASSERT_EQ(areas.size(), 5);
-    EXPECT_EQ(app::toneOf(areas[1]->parentWidget()), app::Tone::none);
+    EXPECT_EQ(app::toneOf(areas[1]->parentWidget()), app::Tone::bad);
     EXPECT_EQ(app::toneOf(areas[0]->parentWidget()), app::Tone::ok);
 }
 
