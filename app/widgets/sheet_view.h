@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QRectF>
+#include <utility>
 #include <QTextBrowser>
 #include <QUrl>
 #include <map>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "widgets/focus_ring.h"
 #include "widgets/sheet.h"
 #include "widgets/sheet_dropped_documents.h"
 #include "widgets/sheet_figures.h"
@@ -29,11 +31,13 @@
 #include "widgets/sheet_slices.h"
 #include "widgets/sheet_tables_ahead.h"
 
+class QPainter;
+
 namespace app {
 
 class BackgroundWork;
 
-class SheetView : public QTextBrowser {
+class SheetView : public QTextBrowser, public KeyboardPlace {
     Q_OBJECT
 public:
     explicit SheetView(QWidget* parent = nullptr);
@@ -94,6 +98,12 @@ public:
     bool renderPending() const { return renderPending_; }
     // The data tables written narrow, counted as narrowDataTables counts them.
     const std::vector<int>& narrowTables() const { return narrowTables_; }
+    // The link the keyboard is on, as the sheet wrote it; empty when none.
+    QString focusedLink() const;
+    // Where that link stands, a rectangle per line it runs over, in the viewport's coordinates.
+    std::vector<QRectF> focusedLinkRects() const;
+    // Its first line, in the view's coordinates; empty when the keyboard is on no link.
+    QRect keyboardPlace() const override;
 
 signals:
     // A link or a tile was clicked: "go:" + route id, "gl:" + term, ... The view never acts on it.
@@ -110,6 +120,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void customEvent(QEvent* event) override;
+    // Tab walks the sheet's links, each ringed and brought into the page's view.
+    bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     // Only "f:" and "m:" images are answered, from the sheet's own lists: sheet HTML never
     // makes the view read a file.
     QVariant loadResource(int type, const QUrl& name) override;
@@ -148,6 +162,11 @@ private:
     void runSlice(bool first);
     void dropPendingSlices();
     void clearHover();
+    // The start and end of the link the keyboard selected; both -1 when none.
+    std::pair<int, int> focusedLinkRange() const;
+    void paintFocus(QPainter& painter) const;
+    // Only a sheet with links is a Tab stop: a view without one has nothing for the keyboard.
+    void takeFocusByLinks();
     Sheet currentSheet() const { return Sheet{text_, figures_, maths_}; }
 
     SheetProducer producer_;
@@ -159,6 +178,7 @@ private:
     QRectF hoverRect_;
     QString activatedHref_;  // the link a click or a key is activating, as the sheet wrote it
     bool stepMode_ = false;
+    bool ringsView_ = false;  // the focus came by the keyboard or the program, not a click
     int shownSteps_ = 0;
     bool fitting_ = false;
     bool everShown_ = false;

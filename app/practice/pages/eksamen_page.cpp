@@ -169,7 +169,7 @@ void EksamenPage::nameParts()
 void EksamenPage::clearView()
 {
     clearLayout(bodyLayout);
-    clearLayout(headerLayout, body);
+    clearLayout(headerLayout);
     placeHeader();
     timeLabel = nullptr;
     answerEdit = nullptr;
@@ -229,7 +229,7 @@ void EksamenPage::drawSetup()
     connect(startButton, &QPushButton::clicked, this, [this] { guarded([this] { startExam(); }); });
     nameParts();
     // "Ny eksamen" was pressed with the focus on it: it goes on to the first choice.
-    returnFocus(body, topicBox);
+    returnFocus(this, topicBox);
 }
 
 void EksamenPage::showSetupFailure(const std::string& text)
@@ -712,6 +712,8 @@ void EksamenPage::drawResults()
     for (std::size_t i = 0; i < tasks.size() && i < results.size(); ++i) bodyLayout->addWidget(resultCard(i));
     bodyLayout->addStretch(1);
     nameParts();
+    // Handed in from the keyboard: the focus goes on to the results' first button.
+    returnFocus(this, newExamButton);
 }
 
 }  // namespace app

@@ -10,7 +10,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
-#include <QHBoxLayout>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -46,14 +46,14 @@ protected:
     static QStringList buttons(FormelkortPage& p)
     {
         QStringList out;
-        QHBoxLayout* bar = app::test::named<QHBoxLayout>(p, "buttonLayout");
+        QLayout* bar = app::test::named<QLayout>(p, "buttonLayout");
         for (int i = 0; bar && i < bar->count(); ++i)
             if (auto* b = qobject_cast<QPushButton*>(bar->itemAt(i)->widget())) out << b->text();
         return out;
     }
     static void press(FormelkortPage& p, const QString& text)
     {
-        QHBoxLayout* bar = app::test::named<QHBoxLayout>(p, "buttonLayout");
+        QLayout* bar = app::test::named<QLayout>(p, "buttonLayout");
         for (int i = 0; bar && i < bar->count(); ++i)
             if (auto* b = qobject_cast<QPushButton*>(bar->itemAt(i)->widget()); b && b->text() == text) {
                 b->click();
@@ -136,8 +136,7 @@ TEST_F(FormelkortTest, StartPutsTheFocusOnTheCard)
         ->setCurrentIndex(app::test::named<QComboBox>(p, "deckCombo")->findData(app::toQ(small)));
     const std::size_t deckSize = fl::deckCards(small).size();
     EXPECT_TRUE(has(face(p), "Runden har " + std::to_string(deckSize) + " kort.</p>")) << face(p);
-    QPushButton* start =
-        qobject_cast<QPushButton*>(app::test::named<QHBoxLayout>(p, "buttonLayout")->itemAt(0)->widget());
+    QPushButton* start = qobject_cast<QPushButton*>(app::test::named<QLayout>(p, "buttonLayout")->itemAt(0)->widget());
     ASSERT_TRUE(start);
     QTest::mouseClick(start, Qt::LeftButton);
     ASSERT_TRUE(p.round.active);
