@@ -6,13 +6,16 @@
 #include "widgets/page.h"
 #include "widgets/sheet_view.h"
 #include "widgets/widget_test_support.h"
+#include "core/settings.h"
 #include "window/main_window.h"
+#include "window/settings_popover_test_support.h"
 #include "window/window_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QImage>
 #include <QPointer>
@@ -20,6 +23,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -141,6 +145,78 @@ private:
     std::string name_;
     QImage focused_;
 };
+
+// A window size and a text size a keyboard case is tried at: the smallest window the program
+// is made for and a common laptop's, each at the normal text and at 130 %.
+struct WindowDisplay {
+    QSize size;
+    double textScale;
+};
+inline const WindowDisplay kKeyboardDisplays[] = {
+    {{800, 600}, 1.0},
+    {{800, 600}, 1.3},
+    {{1366, 768}, 1.0},
+    {{1366, 768}, 1.3},
+};
+
+inline std::string displayName(const WindowDisplay& display)
+{
+    return std::to_string(display.size.width()) + " × " + std::to_string(display.size.height()) + ", text " +
+           std::to_string(qRound(display.textScale * 100)) + " %";
+}
+
+// The window at that size and text size, made active, as a user has it.
+inline void showAt(MainWindow& window, const WindowDisplay& display)
+{
+    QComboBox* textSize = settingList(window.settingsPopover(), SettingId::textScale);
+    textSize->setCurrentIndex(textSize->findData(display.textScale));
+    window.resize(display.size);
+    ASSERT_TRUE(waitUntil([&] { return window.size() == display.size; }));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    settle();
+}
+
+// Into the page from the sidebar, past the strips above it (the recent results): the first Tab
+// that reaches the page lands on the page itself, ringed.
+inline void tabIntoPage(MainWindow& window, Page* page)
+{
+    navTree(window)->setFocus(Qt::OtherFocusReason);
+    settle();
+    for (int strip = 0; strip < 30 && QApplication::focusWidget() != page; ++strip) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+        QWidget* at = QApplication::focusWidget();
+        ASSERT_TRUE(at == page || !page->isAncestorOf(at)) << focusName();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), page) << focusName();
+    ASSERT_NO_FATAL_FAILURE(expectFocusInSight(window, page));
+}
+
+// Presses Tab until the focus is on what found tells; false when Tab leaves the page first or
+// takes more than limit steps. Each step lands in sight.
+inline bool tabTo(MainWindow& window, Page* page, const std::function<bool(QWidget*)>& found, int limit = 200)
+{
+    for (int step = 0; step < limit; ++step) {
+        QWidget* at = QApplication::focusWidget();
+        if (at && found(at)) return true;
+        QTest::keyClick(at ? at : static_cast<QWidget*>(&window), Qt::Key_Tab);
+        settle();
+        at = QApplication::focusWidget();
+        if (!at || !page->isAncestorOf(at)) return false;
+        expectFocusInSight(window, page);
+    }
+    return false;
+}
+
+// The focused widget is a button whose text starts so.
+inline std::function<bool(QWidget*)> buttonStarting(const QString& text)
+{
+    return [text](QWidget* w) {
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        return button && button->text().startsWith(text);
+    };
+}
 
 // While it lives, every modal dialog is closed as soon as it is up, as a user saying no (Escape)
 // would: a button that asks first, or opens a file dialog, then does nothing.

@@ -47,22 +47,6 @@ int clicksOnKey(QAbstractButton* button, Qt::Key key)
     return *clicks;
 }
 
-// Into the page from the sidebar, past the strips above it (the recent results): the first Tab
-// that reaches the page lands on the page itself, ringed.
-void tabIntoPage(app::MainWindow& window, app::Page* page)
-{
-    app::test::navTree(window)->setFocus(Qt::OtherFocusReason);
-    app::test::settle();
-    for (int strip = 0; strip < 30 && QApplication::focusWidget() != page; ++strip) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        app::test::settle();
-        QWidget* at = QApplication::focusWidget();
-        ASSERT_TRUE(at == page || !page->isAncestorOf(at)) << app::test::focusName();
-    }
-    ASSERT_EQ(QApplication::focusWidget(), page) << app::test::focusName();
-    ASSERT_NO_FATAL_FAILURE(app::test::expectFocusInSight(window, page));
-}
-
 // Every route, walked by Tab from the sidebar: the first Tab lands on the page, ringed; each Tab
 // after it on a control of the page that is ringed and, once the page has scrolled, inside its
 // view. Enter and Space on each focused button do what a click does (its one click), and after
@@ -91,7 +75,7 @@ TEST_P(KeyboardWalkTest, EveryFocusedButtonDoesWhatAClickDoesAndTheFocusStaysInS
         bool walkAgain = true;
         for (int walk = 0; walk < 100 && walkAgain; ++walk) {
             walkAgain = false;
-            ASSERT_NO_FATAL_FAILURE(tabIntoPage(window, page));
+            ASSERT_NO_FATAL_FAILURE(app::test::tabIntoPage(window, page));
             app::test::FocusPlace last;
             last.take(page);
             // A long list of links is walked far enough to tell.

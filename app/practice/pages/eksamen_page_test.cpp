@@ -15,10 +15,13 @@
 #include "widgets/sheet_view.h"
 #include "widgets/success_sound.h"
 #include "window/display_settings_test_support.h"
+#include "window/keyboard_test_support.h"
 #include "window/shown_theme_test_support.h"
 #include "window/settings_popover_test_support.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -975,6 +978,54 @@ TEST_F(EksamenWindowTest, NoRecentResultsDuringARunningExam)
     w.navigate(QStringLiteral("kabel"));
     app::test::settle();
     EXPECT_TRUE(bar->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+class EksamenInTheWindowTest : public app::test::WindowTest {};
+
+// In the window at each size and text size, by the keyboard: an exam of five tasks whose first
+// answer cannot be read, handed in as it stands, marks that task ✗ with the wrong answer's
+// border down its card's left edge and says beside the answer that it could not be read.
+TEST_F(EksamenInTheWindowTest, AnUnreadableAnswerIsMarkedWrongWithItsBorder)
+{
+    app::MainWindow& window = openWindow();
+    window.navigate(QStringLiteral("eksamen"));
+    auto* p = app::test::cachedPage<app::EksamenPage>(window, QStringLiteral("eksamen"));
+    ASSERT_TRUE(p);
+    for (const app::test::WindowDisplay& display : app::test::kKeyboardDisplays) {
+        SCOPED_TRACE(app::test::displayName(display));
+        ASSERT_NO_FATAL_FAILURE(app::test::showAt(window, display));
+        app::test::chooseData(countBox(*p), QStringLiteral("5"));
+        app::test::chooseData(timeBox(*p), QStringLiteral("0"));
+        startButton(*p)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(startButton(*p), Qt::Key_Return);
+        app::test::settle();
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_EQ(QApplication::focusWidget(), answerEdit(*p)) << app::test::focusName();
+            QTest::keyClicks(answerEdit(*p), i == 0 ? QStringLiteral("abc") : QStringLiteral("1"));
+            // The last Enter hands in: the question about the answer it cannot read says no.
+            if (i == 4) app::test::answerNextBox(QStringLiteral("Nej"));
+            QTest::keyClick(answerEdit(*p), Qt::Key_Return);
+            app::test::settle();
+        }
+        ASSERT_TRUE(p->submitted);
+        ASSERT_TRUE(newExamButton(*p));
+        const QList<app::ResultArea*> areas = body(*p)->findChildren<app::ResultArea*>();
+        ASSERT_EQ(areas.size(), 5);
+        QWidget* card = areas[0]->parentWidget();
+        const std::string shown = card->findChild<app::SheetView*>()->html();
+        EXPECT_TRUE(has(shown, "✗ Opgave 1:")) << shown;
+        EXPECT_TRUE(has(shown, "Dit svar: <b>abc</b> – kunne ikke læses")) << shown;
+        EXPECT_EQ(app::toneOf(card), app::Tone::bad);
+        const QImage drawn = card->grab().toImage();
+        EXPECT_EQ(drawn.pixelColor(1, drawn.height() / 2).name().toStdString(), app::currentPalette().bad);
+        // On to the next display from a new exam's choices.
+        QTest::mouseClick(newExamButton(*p), Qt::LeftButton);
+        app::test::settle();
+    }
 }
 
 }  // namespace

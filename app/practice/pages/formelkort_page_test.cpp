@@ -5,6 +5,7 @@
 #include "practice/engine/card_faces.h"
 #include "widgets/card.h"
 #include "widgets/sheet_view.h"
+#include "window/keyboard_test_support.h"
 #include "window/window_test_support.h"
 
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
@@ -147,6 +149,57 @@ TEST_F(FormelkortTest, StartPutsTheFocusOnTheCard)
     key(Qt::Key_3);
     EXPECT_EQ(p.round.pos, 1u);
     EXPECT_EQ(QApplication::focusWidget(), app::test::named<app::SheetView>(p, "faceView"));
+}
+
+// By the keyboard alone, in the window at each size and text size: Tab to "Start" and Enter start
+// a round with the card holding the focus; "Spring over" by Enter and by Space skips the card
+// rather than turn it; Space on "Vend kortet" turns it, and the turned card with its grades stays
+// within the window, no sideways scrolling; Enter on "✓ Kunne den" grades it. Each focus lands
+// in sight.
+TEST_F(FormelkortTest, StartSkipTurnAndGradeByTheKeyboardInEveryWindow)
+{
+    FormelkortPage& p = open();
+    for (const app::test::WindowDisplay& display : app::test::kKeyboardDisplays) {
+        SCOPED_TRACE(app::test::displayName(display));
+        fl::cardSchedule().clear();
+        p.round = fl::CardRound{};
+        p.draw();
+        ASSERT_NO_FATAL_FAILURE(app::test::showAt(*window_, display));
+        app::SheetView* card = app::test::named<app::SheetView>(p, "faceView");
+        const auto pressFocused = [&](Qt::Key k) {
+            QTest::keyClick(QApplication::focusWidget(), k);
+            app::test::settle();
+            app::test::expectFocusInSight(*window_, &p);
+        };
+        ASSERT_NO_FATAL_FAILURE(app::test::tabIntoPage(*window_, &p));
+        ASSERT_TRUE(app::test::tabTo(*window_, &p, app::test::buttonStarting("Start")));
+        pressFocused(Qt::Key_Return);
+        ASSERT_TRUE(p.round.active);
+        EXPECT_EQ(QApplication::focusWidget(), card) << app::test::focusName();
+        for (const Qt::Key k : {Qt::Key_Return, Qt::Key_Space}) {
+            SCOPED_TRACE(k == Qt::Key_Return ? "Enter" : "Space");
+            ASSERT_TRUE(app::test::tabTo(*window_, &p, app::test::buttonStarting("Spring over")));
+            const std::string skipped = p.round.cards[p.round.pos];
+            pressFocused(k);
+            EXPECT_FALSE(p.round.flipped);
+            EXPECT_EQ(p.round.pos, 0u);
+            EXPECT_NE(p.round.cards[p.round.pos], skipped);
+            EXPECT_EQ(p.round.cards.back(), skipped);
+        }
+        ASSERT_TRUE(app::test::tabTo(*window_, &p, app::test::buttonStarting("Vend kortet")));
+        pressFocused(Qt::Key_Space);
+        EXPECT_TRUE(p.round.flipped);
+        EXPECT_EQ(p.horizontalScrollBar()->maximum(), 0) << "the turned card widens the page";
+        for (QPushButton* grade : app::test::named<QWidget>(p, "buttonBar")->findChildren<QPushButton*>()) {
+            if (!grade->isVisible()) continue;
+            const int right = grade->mapTo(p.viewport(), QPoint(grade->width(), 0)).x();
+            EXPECT_LE(right, p.viewport()->width()) << grade->text().toStdString();
+        }
+        ASSERT_TRUE(app::test::tabTo(*window_, &p, app::test::buttonStarting(QString::fromUtf8("✓ Kunne den"))));
+        pressFocused(Qt::Key_Return);
+        EXPECT_EQ(p.round.pos, 1u);
+        EXPECT_FALSE(p.round.flipped);
+    }
 }
 
 TEST_F(FormelkortTest, ARoundByClickKeysAndButtons)
