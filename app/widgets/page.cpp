@@ -73,6 +73,7 @@ Page::Page(QWidget* parent) : QScrollArea(parent)
     // and from following the focus.
     connect(bar, &QScrollBar::actionTriggered, this, [this] {
         followsFocus_ = false;
+        revealWhole_ = nullptr;
         if (scrollAnimation_) scrollAnimation_->stop();
     });
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -111,6 +112,7 @@ void Page::addWidget(QWidget* widget, int stretch)
 
 void Page::scrollToWidget(QWidget* widget)
 {
+    revealWhole_ = nullptr;
     QTimer::singleShot(0, this, [this, target = QPointer<QWidget>(widget)] {
         // mapTo needs an ancestor; a widget gone or elsewhere is no place to scroll to.
         if (!target || !inner->isAncestorOf(target)) return;
@@ -128,13 +130,20 @@ void Page::scrollIntoView(QWidget* widget)
 
 void Page::scrollIntoView(QWidget* whole, QWidget* keep)
 {
-    QTimer::singleShot(0, this, [this, whole = QPointer<QWidget>(whole), keep = QPointer<QWidget>(keep)] {
-        if (!whole || !keep || !inner->isAncestorOf(whole) || !whole->isVisibleTo(inner)) return;
-        if (!inner->isAncestorOf(keep) || !keep->isVisibleTo(inner)) return;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        revealArea(QRect(whole->mapTo(inner, QPoint(0, 0)), whole->size()),
-                   QRect(keep->mapTo(inner, QPoint(0, 0)), keep->size()));
-    });
+    revealWhole_ = whole;
+    revealKeep_ = keep;
+    QTimer::singleShot(0, this, [this] { revealPending(); });
+}
+
+void Page::revealPending()
+{
+    QWidget* whole = revealWhole_;
+    QWidget* keep = revealKeep_;
+    if (!whole || !keep || !inner->isAncestorOf(whole) || !whole->isVisibleTo(inner)) return;
+    if (!inner->isAncestorOf(keep) || !keep->isVisibleTo(inner)) return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    revealArea(QRect(whole->mapTo(inner, QPoint(0, 0)), whole->size()),
+               QRect(keep->mapTo(inner, QPoint(0, 0)), keep->size()));
 }
 
 void Page::revealFocus()
@@ -302,6 +311,9 @@ bool Page::eventFilter(QObject* watched, QEvent* event)
     // What the column lays out later (a sheet's slices, its figures) moves the focus on: it is
     // followed until the user scrolls.
     if (watched == inner && event->type() == QEvent::Resize && followsFocus_ && keyboardInUse()) revealFocus();
+    // So does what was last brought into view (a verdict whose tip comes with its sheet's layout).
+    if (watched == inner && event->type() == QEvent::Resize && revealWhole_)
+        QTimer::singleShot(0, this, [this] { revealPending(); });
     if (held_ && watched == held_ && (event->type() == QEvent::Show || event->type() == QEvent::EnabledChange)) {
         QWidget* back = held_;
         if (QApplication::focusWidget() == this && back->isVisible() && back->isEnabled()) {
@@ -316,6 +328,9 @@ bool Page::eventFilter(QObject* watched, QEvent* event)
 void Page::onFocusChanged(QWidget* old, QWidget* now)
 {
     if (!now || (now != this && !inner->isAncestorOf(now))) followsFocus_ = false;
+    // The focus gone on to another widget leads the view from now on; the page holding it for a
+    // while, and giving it back, does not.
+    if (now && now != this && old != this && now != revealKeep_) revealWhole_ = nullptr;
     if (now != this && held_) {
         held_->removeEventFilter(this);
         held_ = nullptr;
@@ -371,6 +386,7 @@ void Page::wheelEvent(QWheelEvent* event)
         return;
     }
     followsFocus_ = false;
+    revealWhole_ = nullptr;
     QScrollBar* bar = verticalScrollBar();
     int step = delta / 120 * bar->singleStep() * 3;
     if (step == 0)  // a high-resolution wheel, less than one notch

@@ -34,7 +34,9 @@ public:
     // in view, once the page has laid itself out; a widget already in view stays where it is.
     void scrollIntoView(QWidget* widget);
     // As scrollIntoView for whole, but keep, a part of it, is in view in any case: a new task from
-    // its top as far down as its answer field, when the view cannot hold all of it.
+    // its top as far down as its answer field, when the view cannot hold all of it. The view
+    // follows whole as the column lays out what comes later (a sheet's slices, a note's tip),
+    // until the user scrolls, another scroll is asked for or the focus goes elsewhere.
     void scrollIntoView(QWidget* whole, QWidget* keep);
     // Brings what holds the keyboard focus into view once the page has laid itself out: the
     // focused widget, or in a sheet the link the keyboard is on. The page does so by itself when
@@ -96,6 +98,8 @@ private:
     // holdFocus, when the focus widget is hidden or disabled.
     bool holdFocusOf(QWidget* focus);
     void focusWidgetInHeldPlace();
+    // scrollIntoView's scroll, again as the column changes.
+    void revealPending();
     void onFocusChanged(QWidget* old, QWidget* now);
 
     QPropertyAnimation* scrollAnimation_ = nullptr;
@@ -104,6 +108,8 @@ private:
     QRect heldPlace_;                     // where it stood in the column
     QString heldKind_;                    // its class; empty when the page holds no focus
     bool followsFocus_ = false;           // the view follows the keyboard's focus until the user scrolls
+    QPointer<QWidget> revealWhole_;       // what scrollIntoView keeps in view as the column changes
+    QPointer<QWidget> revealKeep_;        // and the part of it kept in view in any case
     int wheelTarget_ = -1;                // where the wheel animation is heading; -1 when none runs
     bool settingsPending_ = false;
     bool themePending_ = false;

@@ -423,10 +423,19 @@ TEST_F(OvelserTest, NewTaskVerdictAndCalculatorResultComeIntoView)
             const int fieldBottom = answerEdit(p)->mapTo(p.viewport(), QPoint(0, answerEdit(p)->height())).y();
             EXPECT_TRUE(cardTop >= 0 || fieldBottom - cardTop > p.viewport()->height()) << cardTop;
         }
-        answer(p, wrongAnswer(p));
-        EXPECT_TRUE(noteView(p)->isVisible());
-        EXPECT_TRUE(wholeInView(p, noteView(p)));
-        EXPECT_TRUE(wholeInView(p, answerEdit(p)));
+        // A plain ✗, and one a thousand times too large, whose tip makes the verdict taller once
+        // its sheet is laid out.
+        const QString tipped = app::toQ(app::shortestNumber(p.task.answer / p.task.inputScale * 1000));
+        for (const QString& typed : {wrongAnswer(p), tipped}) {
+            SCOPED_TRACE(typed.toStdString());
+            answer(p, typed);
+            ASSERT_TRUE(app::test::waitUntil([&p] { return noteView(p)->isComplete(); }));
+            app::test::settle();
+            EXPECT_TRUE(noteView(p)->isVisible());
+            EXPECT_TRUE(wholeInView(p, noteView(p))) << note(p);
+            EXPECT_TRUE(wholeInView(p, answerEdit(p)));
+        }
+        EXPECT_NE(note(p).find("Tip:"), std::string::npos) << note(p);
 
         QLineEdit* calculator = calcPanel(p)->edit;
         calculator->setFocus(Qt::TabFocusReason);
