@@ -63,6 +63,16 @@ inline bool pageScrolling(const Page* page)
     return false;
 }
 
+// Whether the widget lies wholly inside the page's view once the page has scrolled; one taller
+// than the view, from its top.
+inline bool wholeInView(const Page& page, const QWidget* w)
+{
+    if (!waitUntil([&page] { return !pageScrolling(&page); })) return false;
+    const int top = w->mapTo(page.viewport(), QPoint(0, 0)).y();
+    const int room = page.viewport()->height();
+    return top >= 0 && (w->height() > room || top + w->height() <= room);
+}
+
 // Where the keyboard is on the page, in the page's column: the focused widget, or the part of it
 // the keyboard is on (a link of a sheet or of the glossary's list). Empty when the page itself has
 // the focus.

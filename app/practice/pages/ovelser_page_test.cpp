@@ -382,16 +382,6 @@ TEST_F(OvelserTest, StoredTopicNotOfferedFallsBackToTheShownOne)
     }
 }
 
-// Whether the widget lies wholly inside the page's view once the page has scrolled; one taller
-// than the view, from its top.
-bool wholeInView(const app::Page& page, const QWidget* w)
-{
-    if (!app::test::waitUntil([&page] { return !app::test::pageScrolling(&page); })) return false;
-    const int top = w->mapTo(page.viewport(), QPoint(0, 0)).y();
-    const int room = page.viewport()->height();
-    return top >= 0 && (w->height() > room || top + w->height() <= room);
-}
-
 // In the window at each size and text size: "Ny opgave" pressed after the solution of a tall
 // circuit task, by a click and by Enter, brings the new task from its top and the answer field
 // holding the focus into view; the verdict after Enter in the field comes into view with the
@@ -417,7 +407,7 @@ TEST_F(OvelserTest, NewTaskVerdictAndCalculatorResultComeIntoView)
             }
             app::test::settle();
             EXPECT_EQ(QApplication::focusWidget(), answerEdit(p));
-            EXPECT_TRUE(wholeInView(p, answerEdit(p)));
+            EXPECT_TRUE(app::test::wholeInView(p, answerEdit(p)));
             // The task from its top, unless the view cannot hold it down to the answer field.
             const int cardTop = taskCard->mapTo(p.viewport(), QPoint(0, 0)).y();
             const int fieldBottom = answerEdit(p)->mapTo(p.viewport(), QPoint(0, answerEdit(p)->height())).y();
@@ -432,8 +422,8 @@ TEST_F(OvelserTest, NewTaskVerdictAndCalculatorResultComeIntoView)
             ASSERT_TRUE(app::test::waitUntil([&p] { return noteView(p)->isComplete(); }));
             app::test::settle();
             EXPECT_TRUE(noteView(p)->isVisible());
-            EXPECT_TRUE(wholeInView(p, noteView(p))) << note(p);
-            EXPECT_TRUE(wholeInView(p, answerEdit(p)));
+            EXPECT_TRUE(app::test::wholeInView(p, noteView(p))) << note(p);
+            EXPECT_TRUE(app::test::wholeInView(p, answerEdit(p)));
         }
         EXPECT_NE(note(p).find("Tip:"), std::string::npos) << note(p);
 
@@ -451,7 +441,7 @@ TEST_F(OvelserTest, NewTaskVerdictAndCalculatorResultComeIntoView)
         app::test::settle();
         EXPECT_EQ(answerEdit(p)->text(), "5");
         EXPECT_EQ(QApplication::focusWidget(), answerEdit(p));
-        EXPECT_TRUE(wholeInView(p, answerEdit(p)));
+        EXPECT_TRUE(app::test::wholeInView(p, answerEdit(p)));
         answerEdit(p)->clear();
     }
 }
