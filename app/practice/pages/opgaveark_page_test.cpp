@@ -8,7 +8,7 @@
 #include "window/shown_theme_test_support.h"
 #include "tools/pages/tool_page_test_support.h"
 #include "practice/engine/categories.h"
-#include "practice/pages/worksheet_sheet_test_support.h"
+#include "widgets/worksheet_sheet_test_support.h"
 #include "widgets/pdf_text_test_support.h"
 #include "widgets/widget_test_support.h"
 #include "widgets/result_area.h"
