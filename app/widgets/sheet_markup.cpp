@@ -566,30 +566,21 @@ std::optional<std::string> dataTableSkeleton(const std::string& richText, Skelet
     return out;
 }
 
-std::string stepsToTables(std::string html)
+namespace {
+
+// A step as screen and print draw it: a table of a line, then its number in a badge beside its title
+// and body. headMark goes before the number and before the title.
+std::string stepTable(const fl::WrittenStep& step, const std::string& headMark)
 {
-    int n = 0;
-    static const std::string badgeOpen = "<span class=\"stnum\">";
-    static const std::string spanClose = "</span>";
-    const Palette& p = inkPalette();
-    // A step inside a step stays as it is.
-    return rewriteDivs(std::move(html), holdingClassWord("step"), [&](const std::string&, std::string content) {
-        std::string badge = intToString(++n);
-        const std::size_t a = content.find(badgeOpen);
-        if (a != std::string::npos) {
-            const std::size_t b = content.find(spanClose, a + badgeOpen.size());
-            if (b != std::string::npos) {
-                badge = content.substr(a + badgeOpen.size(), b - a - badgeOpen.size());
-                content.erase(a, b + spanClose.size() - a);
-            }
-        }
-        return "<table" + attr("class", "stept") + attr("width", "100%") + attr("cellspacing", "0") +
-               attr("cellpadding", "0") + attr("style", "margin-top:6px") + "><tr><td" + attr("class", "stline") +
-               attr("colspan", "2") + attr("height", "1") + attr("bgcolor", p.line) + "></td></tr><tr><td" +
-               attr("class", "stbadge") + attr("width", kStepBadgeWidth) + attr("valign", "top") + "><span" +
-               attr("class", "stnum") + ">&nbsp;" + badge + "&nbsp;</span></td>" + kStepBodyOpen + content + kBoxClose;
-    });
+    return "<table" + attr("class", "stept") + attr("width", "100%") + attr("cellspacing", "0") +
+           attr("cellpadding", "0") + attr("style", "margin-top:6px") + "><tr><td" + attr("class", "stline") +
+           attr("colspan", "2") + attr("height", "1") + attr("bgcolor", inkPalette().line) + "></td></tr><tr><td" +
+           attr("class", "stbadge") + attr("width", kStepBadgeWidth) + attr("valign", "top") + "><span" +
+           attr("class", "stnum") + ">&nbsp;" + headMark + step.number + "&nbsp;</span></td>" + kStepBodyOpen +
+           "<p class=\"h4\">" + headMark + " " + step.title + "</p>" + step.body + kBoxClose;
 }
+
+}  // namespace
 
 std::string blocksToTables(std::string html)
 {
@@ -612,7 +603,7 @@ std::string blocksToTables(std::string html)
                attr("style", "text-align:left" + (colour.empty() ? "" : ";color:" + colour)) + ">";
     };
     const auto isBox = [&](const std::string& classValue) { return boxOf(classValue) != std::end(boxes); };
-    return stepsToTables(wrapDivs(stripeDataTables(std::move(html)), isBox, opening, kBoxClose));
+    return wrapDivs(stripeDataTables(std::move(html)), isBox, opening, kBoxClose);
 }
 
 namespace {
@@ -641,7 +632,8 @@ std::string sheetRichTextAtOwnSizes(const fl::SheetText& sheet, const RichTextSt
     const int steps = static_cast<int>(sheet.steps().size());
     const bool cut = state.stepMode && steps >= 1;
     const int shown = std::max(state.shownSteps, 0);
-    const std::string html = cut ? sheet.htmlWithSteps(static_cast<std::size_t>(shown)) : sheet.html();
+    const auto step = [](const fl::WrittenStep& s) { return stepTable(s, std::string()); };
+    const std::string html = sheet.htmlWithSteps(cut ? static_cast<std::size_t>(shown) : sheet.steps().size(), step);
     const bool reveal = !cut || shown >= steps;
     // The name an equation row works out stays on one line, however narrow the table.
     std::string text =
@@ -654,8 +646,11 @@ std::string sheetRichText(const fl::SheetText& sheet, const RichTextState& state
     return limitFigureWidths(sheetRichTextAtOwnSizes(sheet, state), figureColumnWidth(state.viewportWidth));
 }
 
-std::string printSheetHtml(const std::string& html, int maxFigureWidth, const std::vector<int>& narrowTables)
+std::string printSheetHtml(const fl::SheetText& sheet, int maxFigureWidth, const std::vector<int>& narrowTables,
+                           const std::string& stepHeadMark)
 {
+    const auto step = [&stepHeadMark](const fl::WrittenStep& s) { return stepTable(s, stepHeadMark); };
+    const std::string html = sheet.htmlWithSteps(sheet.steps().size(), step);
     const std::string text = removeDivs(withSpoilers(withTablesAndBreaks(html), true), "no-print");
     return limitFigureWidths(blocksToTables(narrowDataTables(text, narrowTables)), maxFigureWidth);
 }

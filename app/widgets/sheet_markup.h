@@ -77,8 +77,6 @@ std::string limitFigureWidths(const std::string& html, int maxWidth);
 int figureColumnWidth(int viewportWidth);
 
 std::string stripeDataTables(std::string html);
-// Steps become numbered two-row tables; a stnum span inside gives the badge text.
-std::string stepsToTables(std::string html);
 // The data tables (a "tbl" div around a table) whose indexes, counted in order, are in which,
 // written narrow: each body row its own two-column table, headed by the row's first cell, with
 // a row per other cell beside its column's header. For a table wider than its column, whose
@@ -102,13 +100,14 @@ DataTablePlaces dataTablePlaces(const std::string& richText);
 enum class SkeletonTables { AllData, WithoutEquations };
 std::optional<std::string> dataTableSkeleton(const std::string& richText,
                                              SkeletonTables which = SkeletonTables::AllData);
-// Data tables, then the boxes (a "msg" box also reads "bad" and "ok-box"), then the steps.
+// Data tables, then the boxes (a "msg" box also reads "bad" and "ok-box").
 std::string blocksToTables(std::string html);
 
 // The whole screen pipeline, long words given their soft hyphens (withWordBreaks) and values
-// kept with their units (withUnitsKept). In step mode the sheet is written with its first
-// shownSteps steps only; the spoilers open only once every step is shown. The data tables are
-// counted for narrowTables as they stand once steps and spoilers are settled.
+// kept with their units (withUnitsKept). Each step is written from the sheet's record of it as a
+// table of a line and its number in a badge beside its title and body. In step mode the sheet is
+// written with its first shownSteps steps only; the spoilers open only once every step is shown.
+// The data tables are counted for narrowTables as they stand once steps and spoilers are settled.
 struct RichTextState {
     int viewportWidth = 0;
     bool stepMode = false;
@@ -119,10 +118,11 @@ std::string sheetRichText(const fl::SheetText& sheet, const RichTextState& state
 // The same with each figure at the size its tag gives: sheetRichText before limitFigureWidths.
 std::string sheetRichTextAtOwnSizes(const fl::SheetText& sheet, const RichTextState& state);
 
-// The printed form: long words given their soft hyphens and values their units as on screen, spoilers open, their
-// alternatives and "no-print" blocks left out, figures no wider than maxFigureWidth, the data tables in narrowTables
-// written narrow (narrowDataTables).
-std::string printSheetHtml(const std::string& html, int maxFigureWidth, const std::vector<int>& narrowTables = {});
+// The printed form: steps, long words and values as on screen, spoilers open, their alternatives and "no-print"
+// blocks left out, figures no wider than maxFigureWidth, the data tables in narrowTables written narrow
+// (narrowDataTables); stepHeadMark goes before each step's number and title.
+std::string printSheetHtml(const fl::SheetText& sheet, int maxFigureWidth, const std::vector<int>& narrowTables = {},
+                           const std::string& stepHeadMark = std::string());
 
 // The style sheet without the rules that cannot match the html: those whose every selector
 // names a class that appears nowhere in it as a word. The text browser matches each element

@@ -43,6 +43,11 @@ std::string stepOpen(const std::string& badge)
            "<tr><td class=\"stbadge\" width=\"34\" valign=\"top\"><span class=\"stnum\">&nbsp;" +
            badge + "&nbsp;</span></td><td class=\"stbody\" valign=\"top\">";
 }
+// A whole step as the screen draws it.
+std::string stepTableOf(const std::string& badge, const std::string& title, const std::string& body)
+{
+    return stepOpen(badge) + "<p class=\"h4\"> " + title + "</p>" + body + kClose;
+}
 
 TEST_F(SheetMarkup, CardsBecomeBorderedTablesNestedOnesToo)
 {
@@ -153,16 +158,18 @@ TEST_F(SheetMarkup, ALongStepComesApartIntoTheStepAndItsContinuations)
         return "<table class=\"eqs\"><tr><td class=\"l\">Z<sub>" + std::to_string(n) +
                "</sub></td><td class=\"m\">=</td><td class=\"r\"><b>" + std::to_string(n) + " Ω</b></td></tr></table>";
     };
-    std::string body = "<p class=\"h4\"><span class=\"stnum\">4</span> Hver del</p>";
+    std::string body;
     for (int n = 1; n <= 80; ++n) {
         if (n % 6 == 0) body += "<p class=\"hint0\">note " + std::to_string(n) + "</p>";
         body += n == 20 ? "<table class=\"data\"><tr><td>" + eqs(100) + eqs(101) + "</td></tr></table>" : eqs(n);
     }
     const std::string big = "<table class=\"eqs\"><tr><td>" + std::string(3000, 'w') + "</td></tr></table>";
-    const std::string sheet =
-        "<div class=\"card\"><h2>T</h2><div class=\"step\"><p>a</p></div><div class=\"steps\">"
-        "<div class=\"step\">" +
-        body + "</div><div class=\"step\"><p>b</p>" + big + big + big + "</div></div><p>c</p></div>";
+    fl::SheetText sheet = "<div class=\"card\"><h2>T</h2>";
+    sheet.addStep(fl::StepKind::worked, "1", "a", "");
+    sheet += "<div class=\"steps\">";
+    sheet.addStep(fl::StepKind::worked, "4", "Hver del", body);
+    sheet.addStep(fl::StepKind::worked, "3", "b", big + big + big);
+    sheet += "</div><p>c</p></div>";
     const std::string rich = sheetRichText(sheet, {800, false, 0, {}});
     const auto uncut = cardPiecesOf(rich, std::string::npos);
     ASSERT_TRUE(uncut.has_value());
@@ -370,7 +377,7 @@ TEST_F(SheetMarkup, NarrowDataTablesWriteEachRowAsItsOwnBlock)
     }
     // Counted as the screen pipeline counts them: the steps cut and the spoilers settled first.
     fl::SheetText sheet = "<div class=\"spoiler\">" + table + "</div>" + table;
-    sheet.addStep(fl::StepKind::worked, "<div class=\"step\">s</div>");
+    sheet.addStep(fl::StepKind::worked, "1", "", "s");
     const std::string shut = sheetRichText(sheet, {800, true, 0, {0}});
     // On screen a value keeps its unit: the blank between them is a no-break space.
     EXPECT_EQ(shut, replaceAll(replaceAll(blocksToTables(narrow), " Ω", "\u00a0Ω"), " V", "\u00a0V"));
@@ -504,9 +511,6 @@ TEST_F(SheetMarkup, BoxesBecomeOneCellTablesInTheirColours)
          boxOpen(p.chip) + "a" + boxOpen(p.soft, p.ok) + "b" + kClose + "c" + kClose},
         {"<div class=\"note\">a<div class=\"msg\">b</div>c",
          boxOpen(p.soft) + "a" + boxOpen(p.chip) + "b" + kClose + "c" + kClose},
-        // Boxes inside a step are rewritten before the step itself.
-        {"<div class=\"step\"><div class=\"msg\">m</div></div>",
-         stepOpen("1") + boxOpen(p.chip) + "m" + kClose + kClose},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
@@ -514,41 +518,34 @@ TEST_F(SheetMarkup, BoxesBecomeOneCellTablesInTheirColours)
     }
 }
 
-TEST_F(SheetMarkup, StepsBecomeNumberedTablesWithTheirOwnBadges)
+// Each step is drawn from the sheet's record of it, its badge reading the number the record gives
+// (a part's letter, two digits), with the boxes of its body drawn too. A step written as plain HTML is
+// no step: nothing reads one back from the markup.
+TEST_F(SheetMarkup, StepsAreDrawnAsNumberedTablesFromTheirRecords)
 {
-    struct Case {
-        std::string in, out;
-    };
-    const Case cases[] = {
-        {"<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">1</span> Det kender vi</p>x</div>",
-         stepOpen("1") + "<p class=\"h4\"> Det kender vi</p>x" + kClose},
-        {"<div class=\"step\">a</div><div class=\"step\">b</div>",
-         stepOpen("1") + "a" + kClose + stepOpen("2") + "b" + kClose},
-        {"<div class=\"step\"><span class=\"stnum\">A</span>a</div><div class=\"step\">b</div>",
-         stepOpen("A") + "a" + kClose + stepOpen("2") + "b" + kClose},
-        // A stnum span without its closing tag is left in place.
-        {"<div class=\"step\"><span class=\"stnum\">7 a</div>", stepOpen("1") + "<span class=\"stnum\">7 a" + kClose},
-        // A step nested in a step is not rewritten.
-        {"<div class=\"step\">a<div class=\"step\">b</div></div>",
-         stepOpen("1") + "a<div class=\"step\">b</div>" + kClose},
-        {"<div class=\"step\">open", stepOpen("1") + "open" + kClose},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.in);
-        EXPECT_EQ(stepsToTables(c.in), c.out);
-    }
+    const Palette p = lightPalette();
+    fl::SheetText sheet = "<p>før</p>";
+    sheet.addStep(fl::StepKind::given, "1", "Det kender vi", "x");
+    sheet.addStep(fl::StepKind::worked, "a", "Hvor stor er strømmen?", "<p>y</p>");
+    sheet += "<p>mellem</p>";
+    sheet.addStep(fl::StepKind::worked, "10", "", "<div class=\"msg\">m</div>");
+    EXPECT_EQ(sheetRichText(sheet, {800, false, 0, {}}), "<p>før</p>" + stepTableOf("1", "Det kender vi", "x") +
+                                                             stepTableOf("a", "Hvor stor er strømmen?", "<p>y</p>") +
+                                                             "<p>mellem</p>" +
+                                                             stepTableOf("10", "", boxOpen(p.chip) + "m" + kClose));
+    const std::string handWritten = "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">7</span> t</p>x</div>";
+    EXPECT_EQ(sheetRichText(handWritten, {800, false, 0, {}}), handWritten);
 }
 
 TEST_F(SheetMarkup, StepModeCutsUnrevealedStepsAndFlipsSpoilers)
 {
     const Palette p = lightPalette();
     fl::SheetText sheet;
-    for (int i = 1; i <= 5; ++i)
-        sheet.addStep(fl::StepKind::worked, "<div class=\"step\">s" + std::to_string(i) + "</div>");
+    for (int i = 1; i <= 5; ++i) sheet.addStep(fl::StepKind::worked, std::to_string(i), "t", "s" + std::to_string(i));
     sheet += "<div class=\"spoiler\"><div class=\"facit\">F</div></div><div class=\"spoiler-alt\">alt</div>";
-    const std::string steps12 = stepOpen("1") + "s1" + kClose + stepOpen("2") + "s2" + kClose;
+    const std::string steps12 = stepTableOf("1", "t", "s1") + stepTableOf("2", "t", "s2");
     const std::string steps345 =
-        stepOpen("3") + "s3" + kClose + stepOpen("4") + "s4" + kClose + stepOpen("5") + "s5" + kClose;
+        stepTableOf("3", "t", "s3") + stepTableOf("4", "t", "s4") + stepTableOf("5", "t", "s5");
     const std::string facit = boxOpen(p.soft) + "F" + kClose;
 
     struct Case {
@@ -592,12 +589,18 @@ TEST_F(SheetMarkup, ScreenPipelineLimitsFiguresToTheViewport)
 TEST_F(SheetMarkup, PrintedFormOpensSpoilersAndDropsNoPrintBlocks)
 {
     const Palette p = lightPalette();
-    const std::string html =
+    fl::SheetText html =
         "<div class=\"card sheet\"><div class=\"no-print\"><a href=\"go:x\">knap</a></div>"
-        "<div class=\"spoiler\"><div class=\"facit\">F</div></div><div class=\"spoiler-alt\">skjult</div>"
-        "<div class=\"step\">s</div><img src=\"f:0\" width=\"900\" height=\"300\"></div>";
-    EXPECT_EQ(printSheetHtml(html, 600), kCardOpen + boxOpen(p.soft) + "F" + kClose + stepOpen("1") + "s" + kClose +
+        "<div class=\"spoiler\"><div class=\"facit\">F</div></div><div class=\"spoiler-alt\">skjult</div>";
+    html.addStep(fl::StepKind::worked, "1", "t", "s");
+    html += "<img src=\"f:0\" width=\"900\" height=\"300\"></div>";
+    EXPECT_EQ(printSheetHtml(html, 600), kCardOpen + boxOpen(p.soft) + "F" + kClose + stepTableOf("1", "t", "s") +
                                              "<img src=\"f:0\" width=\"600\" height=\"200\">" + kClose);
+    // What print marks a step's head with goes before its number and its title.
+    EXPECT_EQ(printSheetHtml(html, 600, {}, "<a name=\"k\"></a>"),
+              kCardOpen + boxOpen(p.soft) + "F" + kClose + stepOpen("<a name=\"k\"></a>1") +
+                  "<p class=\"h4\"><a name=\"k\"></a> t</p>s" + kClose +
+                  "<img src=\"f:0\" width=\"600\" height=\"200\">" + kClose);
 }
 
 }  // namespace

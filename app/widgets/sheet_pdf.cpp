@@ -59,8 +59,6 @@ std::string markKeptUnits(const std::string& html)
 {
     std::string out = replaceAll(html, "<div class=\"wsprob\">", "<div class=\"wsprob\"><a name=\"pdf-keep\"></a>");
     out = replaceAll(std::move(out), "<p class=\"h4\">", "<p class=\"h4\"><a name=\"pdf-keep-next\"></a>");
-    // A step's number heads its step.
-    out = replaceAll(std::move(out), "<span class=\"stnum\">", "<span class=\"stnum\"><a name=\"pdf-keep-next\"></a>");
     return replaceAll(std::move(out), "<p class=\"wsans\">", "<p class=\"wsans\"><a name=\"pdf-keep-last\"></a>");
 }
 
@@ -74,6 +72,13 @@ QPageLayout a4Layout()
 int printFigureWidth()
 {
     return static_cast<int>(a4Layout().paintRectPixels(kDpi).width()) - 70;
+}
+
+// The sheet as printed, its units marked; a step's number and title head its step.
+std::string printedHtml(const fl::SheetText& sheet, const std::vector<int>& narrow)
+{
+    return printSheetHtml(sheet.transformed(markKeptUnits), printFigureWidth(), narrow,
+                          "<a name=\"pdf-keep-next\"></a>");
 }
 
 // The printed document answers its "m:" and "f:" images from the sheet, drawn for print when the
@@ -398,7 +403,7 @@ private:
 
 QString narrowedHtml(const PdfJob& job, const std::vector<int>& narrow)
 {
-    return toQ(printSheetHtml(markKeptUnits(job.sheet.html()), printFigureWidth(), narrow));
+    return toQ(printedHtml(job.sheet.text, narrow));
 }
 
 // The data tables the print writes narrow, and whether the document that prints is laid out with
@@ -525,7 +530,7 @@ PdfJob preparePdf(const Sheet& sheet, const QString& path, const QString& title)
 {
     PdfJob job;
     job.sheet = sheet;
-    const std::string html = printSheetHtml(markKeptUnits(sheet.html()), printFigureWidth());
+    const std::string html = printedHtml(sheet.text, {});
     job.html = toQ(html);
     for (const std::size_t index : printedFigures(html, sheet.figures.size())) {
         FigureLayers layers = figureLayersAsDrawn(sheet.figures[index], 1.0);

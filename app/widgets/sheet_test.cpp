@@ -109,8 +109,8 @@ TEST(ReregisterFigures, PointsAKeptSheetAtTheCurrentRunsLists)
         fl::registerFigure("<svg>B</svg>", 500);
         fl::registerFormulaImage(fl::mkVar("I"));
         fl::SheetText text = "<img src=\"f:0\">";
-        text.addStep(fl::StepKind::given, "<div class=\"step\"><img src=\"f:1\"></div>");
-        text.addStep(fl::StepKind::worked, "<div class=\"step\"><img src=\"m:0\" class=\"math\"></div>");
+        text.addStep(fl::StepKind::given, "1", "<img src=\"f:1\">", "");
+        text.addStep(fl::StepKind::worked, "2", "", "<img src=\"m:0\" class=\"math\">");
         return text + "<img src=\"f:7\"><a href=\"go:f:0\">x</a>";
     });
     const Sheet now = buildSheet([&] {
@@ -118,12 +118,15 @@ TEST(ReregisterFigures, PointsAKeptSheetAtTheCurrentRunsLists)
         fl::registerFormulaImage(fl::mkVar("U"));
         fl::registerFormulaImage(fl::mkVar("P"));
         fl::SheetText text = "<p>ny</p>";
-        text.addStep(fl::StepKind::worked, "<div class=\"step\">0</div>");
+        text.addStep(fl::StepKind::worked, "1", "0", "");
         return text + reregisterFigures(kept.text, kept);
     });
-    EXPECT_EQ(now.html(),
-              "<p>ny</p><div class=\"step\">0</div><img src=\"f:1\"><div class=\"step\"><img src=\"f:2\"></div>"
-              "<div class=\"step\"><img src=\"m:2\" class=\"math\"></div><img src=\"f:7\"><a href=\"go:f:0\">x</a>");
+    const auto step = [](const char* number, const char* title, const char* body) {
+        return fl::stepDiv({fl::StepKind::worked, number, title, body});
+    };
+    EXPECT_EQ(now.html(), "<p>ny</p>" + step("1", "0", "") + "<img src=\"f:1\">" + step("1", "<img src=\"f:2\">", "") +
+                              step("2", "", "<img src=\"m:2\" class=\"math\">") +
+                              "<img src=\"f:7\"><a href=\"go:f:0\">x</a>");
     ASSERT_EQ(now.figures.size(), 3u);
     EXPECT_EQ(now.figures[1], "<svg>A</svg>");
     EXPECT_EQ(now.figures[2], "<svg>B</svg>");

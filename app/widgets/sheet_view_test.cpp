@@ -62,8 +62,7 @@ protected:
 fl::SheetText step(const std::string& title, fl::StepKind kind = fl::StepKind::worked)
 {
     fl::SheetText out;
-    out.addStep(kind,
-                "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">1</span> " + title + "</p><p>x</p></div>");
+    out.addStep(kind, "1", title, "<p>x</p>");
     return out;
 }
 
@@ -548,10 +547,8 @@ TEST_F(SheetViewTest, EachLaterSheetShowsItsOwnFormulasUnderTheNamesOfTheFirst)
 
 TEST_F(SheetViewTest, ATableTooWideArrivingInALateSliceIsWrittenARowAtATime)
 {
-    std::string steps;
-    for (int n = 1; n <= 60; ++n) steps += "<div class=\"step\"><p>Trin " + std::to_string(n) + ": R = U / I</p></div>";
-    const std::string sheet =
-        "<div class=\"card sheet\"><h2>Kredsløb</h2>" + steps + app::test::wideNumbersTable() + "<p>Slut</p></div>";
+    const fl::SheetText sheet = "<div class=\"card sheet\"><h2>Kredsløb</h2>" + app::test::numberedSteps(1, 60) +
+                                app::test::wideNumbersTable() + "<p>Slut</p></div>";
     QWidget window;
     window.resize(330, 300);
     auto* view = new SheetView(&window);
@@ -576,11 +573,8 @@ TEST_F(SheetViewTest, ASheetRenderedNarrowerOnTheBackgroundEndsAsTheOneRenderedH
 {
     // Figures are made inside the producer.
     const auto sheet = [] {
-        std::string steps;
-        for (int n = 1; n <= 40; ++n)
-            steps += "<div class=\"step\"><p>Trin " + std::to_string(n) + ": R = U / I</p></div>";
-        return "<div class=\"card sheet\"><h2>Kredsløb</h2>" + app::test::sampleFigure(900, 300) + steps +
-               app::test::wideNumbersTable() + "<p>Slut</p></div>";
+        return "<div class=\"card sheet\"><h2>Kredsløb</h2>" + app::test::sampleFigure(900, 300) +
+               app::test::numberedSteps(1, 40) + app::test::wideNumbersTable() + "<p>Slut</p></div>";
     };
     ViewsSideBySide row({kInSlices, kInSlicesWithWork}, {400, 300}, 400, 300);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&row.window));
@@ -600,11 +594,9 @@ TEST_F(SheetViewTest, ASheetRenderedNarrowerOnTheBackgroundEndsAsTheOneRenderedH
 }
 
 // A sheet of steps, then a long table of numbers and a line after it.
-std::string sheetWithLongTable(const std::string& name, int rows)
+fl::SheetText sheetWithLongTable(const std::string& name, int rows)
 {
-    std::string steps;
-    for (int n = 1; n <= 40; ++n)
-        steps += "<div class=\"step\"><p>" + name + " trin " + std::to_string(n) + ": R = U / I</p></div>";
+    const fl::SheetText steps = app::test::numberedSteps(1, 40, name + " trin");
     std::string table;
     for (int r = 1; r <= rows; ++r)
         table += "<tr><td>R" + std::to_string(r) + "</td><td>" + std::to_string(10 + r % 7) + " Ω</td><td>" +
@@ -630,7 +622,7 @@ TEST_F(SheetViewTest, ALongTableReadButNotYetInKeepsTheSheetIncomplete)
         view->setFixedWidth(600);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        const std::string sheet = sheetWithLongTable("Kredsløb", 1500);
+        const fl::SheetText sheet = sheetWithLongTable("Kredsløb", 1500);
         view->setBuilder([&] { return sheet; });
         ASSERT_FALSE(view->isComplete());
         // One turn at a time, each looked at.
@@ -651,7 +643,7 @@ TEST_F(SheetViewTest, PiecesReadOnTheBackgroundMakeTheDocumentReadHereAndAnOldRe
     ViewsSideBySide row({kInSlices, kInSlicesWithWork, kInSlicesWithWork}, {400, 300}, 400, 300);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&row.window));
     const std::vector<SheetView*>& views = row.views;
-    const std::string old = sheetWithLongTable("Gammel", 400), sheet = sheetWithLongTable("Ny", 300);
+    const fl::SheetText old = sheetWithLongTable("Gammel", 400), sheet = sheetWithLongTable("Ny", 300);
     views[0]->setBuilder([&] { return sheet; });
     views[1]->setBuilder([&] { return sheet; });
     // The old sheet grows until a slice is in; the next piece is then being read.
@@ -680,13 +672,13 @@ TEST_F(SheetViewTest, FiguresDrawnAheadOfTheirSlicesAreTheFiguresDrawnHere)
     const std::vector<SheetView*>& views = row.views;
     for (std::size_t v = 0; v < views.size(); ++v)
         views[v]->setBuilder([v] {
-            std::string steps;
-            for (int n = 1; n <= 40; ++n) {
-                steps += "<div class=\"step\"><p>Trin " + std::to_string(n) + ": R = U / I</p>";
-                if (n % 4 == 0) steps += app::test::sampleFigure(200 + 40 * n + static_cast<int>(v) * 7, 160);
-                steps += "</div>";
-            }
-            return "<div class=\"card sheet\"><h2>Kredsløb</h2>" + steps + "<p>Slut</p></div>";
+            fl::SheetText sheet = "<div class=\"card sheet\"><h2>Kredsløb</h2>";
+            for (int n = 1; n <= 40; ++n)
+                sheet.addStep(fl::StepKind::worked, std::to_string(n), "Trin " + std::to_string(n),
+                              "<p>R = U / I</p>" +
+                                  (n % 4 == 0 ? app::test::sampleFigure(200 + 40 * n + static_cast<int>(v) * 7, 160)
+                                              : std::string()));
+            return sheet + "<p>Slut</p></div>";
         });
     ASSERT_TRUE(waitUntil([&] { return row.complete(); }, 60000));
     for (SheetView* view : views) {
