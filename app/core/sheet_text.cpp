@@ -38,9 +38,7 @@ SheetText& SheetText::operator+=(const SheetText& more)
     between_.back() += more.between_.front();  // more's leading text goes after ours
     between_.insert(between_.end(), std::next(more.between_.begin()), more.between_.end());
     steps_.insert(steps_.end(), more.steps_.begin(), more.steps_.end());
-    if (figureWidths_.size() < more.figureWidths_.size()) figureWidths_.resize(more.figureWidths_.size());
-    for (std::size_t i = 0; i < more.figureWidths_.size(); ++i)
-        figureWidths_[i] = std::max(figureWidths_[i], more.figureWidths_[i]);
+    if (figureUses_.empty()) figureUses_ = more.figureUses_;
     return *this;
 }
 
@@ -53,7 +51,9 @@ int SheetText::leadingGivenSteps() const
 
 int SheetText::widestFigure() const
 {
-    return figureWidths_.empty() ? 0 : std::max(0, *std::max_element(figureWidths_.begin(), figureWidths_.end()));
+    int widest = 0;
+    for (const FigureUse& use : figureUses_) widest = std::max(widest, use.width);
+    return widest;
 }
 
 std::string SheetText::htmlWithSteps(std::size_t count, const StepWriter& writeStep) const
@@ -75,7 +75,7 @@ SheetText SheetText::transformed(const std::function<std::string(const std::stri
         out.addStep(step.kind, step.number, std::move(title), change(step.body));
         out.between_.back() = change(between_[i + 1]);
     }
-    out.figureWidths_ = figureWidths_;
+    out.figureUses_ = figureUses_;
     return out;
 }
 

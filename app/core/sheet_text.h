@@ -23,6 +23,14 @@ struct WrittenStep {
     std::string body;
 };
 
+// How a figure ("f:" + its index in the sheet's lists) is shown, as the tag that shows it was
+// written: its width and height in pixels.
+struct FigureUse {
+    int width = 0;
+    int height = 0;
+    bool operator==(const FigureUse& other) const { return width == other.width && height == other.height; }
+};
+
 // Writes a step in the form its reader takes.
 using StepWriter = std::function<std::string(const WrittenStep&)>;
 // The step as a sheet's HTML holds it: a "step" div whose first line is its number in a "stnum"
@@ -50,22 +58,23 @@ public:
     // The sheet with its first count steps, each as writeStep writes it, and none after them.
     std::string htmlWithSteps(std::size_t count, const StepWriter& writeStep) const;
     bool empty() const { return steps_.empty() && between_.front().empty(); }
-    // The width each of the sheet's figures ("f:" + index) is shown at, as the build that made it
-    // recorded them when they were registered; none for a text no build has made. Texts joined
-    // with + share the sheet's lists, so each figure keeps the wider of the two records.
-    const std::vector<int>& figureWidths() const { return figureWidths_; }
-    void setFigureWidths(std::vector<int> widths) { figureWidths_ = std::move(widths); }
+    // How each of the sheet's figures ("f:" + index) is shown, as the build that made the text
+    // recorded it when the figure was registered: what sizes the figures on screen and on paper.
+    // None for a text no build has made; a text joined to one that has them takes them, as texts
+    // joined belong to one sheet's lists.
+    const std::vector<FigureUse>& figureUses() const { return figureUses_; }
+    void setFigureUses(std::vector<FigureUse> uses) { figureUses_ = std::move(uses); }
     // The width the widest of them is shown at; 0 without one.
     int widestFigure() const;
     // The same sheet with change applied to each piece of its HTML in order, each step's title and
-    // body included; the kinds, the numbers and the figures' widths stay. For a change that never
+    // body included; the kinds, the numbers and the figures' uses stay. For a change that never
     // reaches across a step's title or body.
     SheetText transformed(const std::function<std::string(const std::string&)>& change) const;
 
 private:
     std::vector<std::string> between_{std::string()};  // between_[i] before steps_[i], the last after all
     std::vector<WrittenStep> steps_;
-    std::vector<int> figureWidths_;
+    std::vector<FigureUse> figureUses_;
 };
 
 SheetText operator+(SheetText a, const SheetText& b);

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "widgets/sheet_figures.h"
+
 class QObject;
 
 namespace app {
@@ -23,10 +25,11 @@ public:
     // drawn runs once a figure is drawn that the view waits for (waitForOne).
     explicit FiguresAhead(std::function<void()> drawn);
 
-    // The figure sources to draw ahead, from the first.
-    void start(std::vector<QString> sources);
-    // Adds the figure sources of the rich text not yet among them, and starts from the first.
-    void addSourcesOf(const std::string& richText);
+    // The figure sources to draw ahead, from the first, each drawn as shown says.
+    void start(const std::vector<QString>& sources, const ShownFigures& shown);
+    // Adds the figure sources of the rich text not yet among them, drawn as shown says, and starts
+    // from the first.
+    void addSourcesOf(const std::string& richText, const ShownFigures& shown);
     // Some are still to be made ready.
     bool toPrepare() const { return next_ < sources_.size(); }
     // Makes the next ones ready and sets them drawing on work, for up to turnMs; the figures are
@@ -43,12 +46,19 @@ public:
     void clear();
 
 private:
+    // A figure source of the pieces to come and how its rendering shows it.
+    struct Source {
+        QString name;
+        ShownFigure shown;
+    };
+    void add(const std::vector<QString>& names, const ShownFigures& shown);
+
     std::function<void()> drawn_;
-    std::vector<QString> sources_;  // figure sources of the pieces to come
+    std::vector<Source> sources_;
     std::size_t next_ = 0;
-    std::set<QString> drawing_;  // sources on the background work
-    bool waiting_ = false;       // the view waits until one of them is drawn
-    int generation_ = 0;         // a drawing set going before the last clear is forgotten
+    std::multiset<QString> drawing_;  // sources on the background work, once for each drawing
+    bool waiting_ = false;            // the view waits until one of them is drawn
+    int generation_ = 0;              // a drawing set going before the last clear is forgotten
 };
 
 }  // namespace app

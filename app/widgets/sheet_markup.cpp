@@ -222,19 +222,12 @@ std::size_t digitsEnd(const std::string& text, std::size_t at)
     return at;
 }
 
-double numberIn(const std::string& text, std::size_t begin, std::size_t end)
-{
-    double value = 0;
-    std::from_chars(text.data() + begin, text.data() + end, value);
-    return value;
-}
-
 }  // namespace
 
 // Read by hand: a regular expression was slow on a long sheet.
 std::optional<FigureSource> nextFigureSource(const std::string& html, std::size_t from)
 {
-    static const std::string lead = "src=\"f:", img = "<img ", widthAttr = "\" width=\"", heightAttr = "\" height=\"";
+    static const std::string lead = "src=\"f:", img = "<img ";
     const std::size_t at = html.find(lead, from);
     if (at == std::string::npos) return std::nullopt;
     FigureSource source;
@@ -247,17 +240,6 @@ std::optional<FigureSource> nextFigureSource(const std::string& html, std::size_
     if (source.indexEnd > digits && error == std::errc() && ptr == last) source.index = index;
     source.sourceEnd = html.find('"', digits);
     source.inImg = at >= img.size() && html.compare(at - img.size(), img.size(), img) == 0;
-    if (!source.inImg || source.indexEnd == digits || html.compare(source.indexEnd, widthAttr.size(), widthAttr) != 0)
-        return source;
-    const std::size_t width = source.indexEnd + widthAttr.size(), widthEnd = digitsEnd(html, width);
-    if (widthEnd == width || widthEnd >= html.size() || html[widthEnd] != '"') return source;
-    source.width = numberIn(html, width, widthEnd);
-    const std::size_t height = widthEnd + heightAttr.size();
-    if (html.compare(widthEnd, heightAttr.size(), heightAttr) != 0) return source;
-    const std::size_t heightEnd = digitsEnd(html, height);
-    if (heightEnd == height || html.compare(heightEnd, 2, "\">") != 0) return source;
-    source.height = numberIn(html, height, heightEnd);
-    source.end = heightEnd + 2;
     return source;
 }
 
@@ -266,18 +248,29 @@ int figureColumnWidth(int viewportWidth)
     return std::max(viewportWidth, 200) - 30;
 }
 
-std::string limitFigureWidths(const std::string& html, int maxWidth)
+fl::FigureUse shownSize(const fl::FigureUse& use, int maxWidth)
 {
+    if (maxWidth <= 0 || use.width <= maxWidth) return use;
+    return {maxWidth, static_cast<int>(std::lround(static_cast<double>(maxWidth) * use.height / use.width))};
+}
+
+std::string withFigureSizes(const std::string& html, const std::vector<fl::FigureUse>& uses, int maxWidth)
+{
+    if (uses.empty()) return html;
     std::string out;
     out.reserve(html.size());
     std::size_t copied = 0;
     for (auto tag = nextFigureSource(html, 0); tag; tag = nextFigureSource(html, tag->at + 1)) {
-        if (!tag->end || maxWidth <= 0 || !(*tag->width > maxWidth)) continue;
-        const long newHeight = std::lround(maxWidth * *tag->height / *tag->width);
+        if (!tag->inImg || !tag->index || *tag->index >= uses.size() || tag->sourceEnd == std::string::npos ||
+            tag->sourceEnd < copied)
+            continue;
+        const std::size_t tagEnd = html.find('>', tag->sourceEnd);
+        const fl::FigureUse& use = uses[*tag->index];
+        if (tagEnd == std::string::npos || use.width < 1) continue;
+        const fl::FigureUse shown = shownSize(use, maxWidth);
         out.append(html, copied, tag->sourceEnd - copied);
-        out +=
-            "\" width=\"" + intToString(maxWidth) + "\" height=\"" + intToString(static_cast<int>(newHeight)) + "\">";
-        copied = tag->end;
+        out += "\" width=\"" + intToString(shown.width) + "\" height=\"" + intToString(shown.height) + "\">";
+        copied = tagEnd + 1;
     }
     out.append(html, copied, std::string::npos);
     return out;
@@ -643,7 +636,8 @@ std::string sheetRichTextAtOwnSizes(const fl::SheetText& sheet, const RichTextSt
 
 std::string sheetRichText(const fl::SheetText& sheet, const RichTextState& state)
 {
-    return limitFigureWidths(sheetRichTextAtOwnSizes(sheet, state), figureColumnWidth(state.viewportWidth));
+    return withFigureSizes(sheetRichTextAtOwnSizes(sheet, state), sheet.figureUses(),
+                           figureColumnWidth(state.viewportWidth));
 }
 
 std::string printSheetHtml(const fl::SheetText& sheet, int maxFigureWidth, const std::vector<int>& narrowTables,
@@ -652,7 +646,7 @@ std::string printSheetHtml(const fl::SheetText& sheet, int maxFigureWidth, const
     const auto step = [&stepHeadMark](const fl::WrittenStep& s) { return stepTable(s, stepHeadMark); };
     const std::string html = sheet.htmlWithSteps(sheet.steps().size(), step);
     const std::string text = removeDivs(withSpoilers(withTablesAndBreaks(html), true), "no-print");
-    return limitFigureWidths(blocksToTables(narrowDataTables(text, narrowTables)), maxFigureWidth);
+    return withFigureSizes(blocksToTables(narrowDataTables(text, narrowTables)), sheet.figureUses(), maxFigureWidth);
 }
 
 namespace {

@@ -106,7 +106,7 @@ void SheetView::setSheet(const Sheet& sheet)
     figures_ = sheet.figures;
     maths_ = sheet.maths;
     widestFigure_ = sheet.widestFigure();
-    laterFigures_.noteSheet(html_, figures_.size());
+    figureOwnWidths_ = figureOwnWidths(figures_);
     tablesVerdict_.reset();
     imageCache_.clear();
     layoutFigures_.clear();  // a figure of the old sheet must not be taken for one of the new
@@ -193,16 +193,15 @@ void SheetView::renderAgain()
     BackgroundWork& work = *background_;
     work.run(
         this,
-        [&work, made, text = text_, figures = figures_, state = richTextState(), scale = textScale(),
+        [&work, made, text = text_, own = figureOwnWidths_, state = richTextState(), scale = textScale(),
          palette = currentPalette(), css = sheetDocumentCss()] {
-            if (!work.stopRequested())
-                *made = renderedTextOf(screenRichText(text, state, figures, scale, palette), css, true);
+            if (!work.stopRequested()) *made = screenRendering(text, state, own, scale, palette, css, true);
         },
         [this, made, generation = renderGeneration_] {
             if (generation != renderGeneration_ || !*made) return;
             writingText_ = false;
             writtenText_ = std::make_unique<RenderedText>(std::move(**made));
-            figuresAhead_.addSourcesOf(writtenText_->richText);
+            figuresAhead_.addSourcesOf(writtenText_->richText, writtenText_->figures);
             queueSlice(false);
         });
 }
@@ -240,13 +239,13 @@ void SheetView::decideTablesAhead(RenderedText shown, const QString& css)
     work.run(
         this,
         [&work, decided, shown = std::make_shared<const RenderedText>(std::move(shown)), layout = std::move(layout),
-         known = tablesVerdict_, text = text_, figures = figures_, state = richTextState(), scale = textScale(),
+         known = tablesVerdict_, text = text_, own = figureOwnWidths_, state = richTextState(), scale = textScale(),
          palette = currentPalette(), documentCss = sheetDocumentCss()] {
             if (work.stopRequested()) return;
             *decided = tablesAhead(*shown, layout, known, [&](const std::vector<int>& narrow) {
                 RichTextState narrowState = state;
                 narrowState.narrowTables = narrow;
-                return renderedTextOf(screenRichText(text, narrowState, figures, scale, palette), documentCss, true);
+                return screenRendering(text, narrowState, own, scale, palette, documentCss, true);
             });
         },
         [this, decided, generation = renderGeneration_] {
@@ -276,7 +275,7 @@ void SheetView::takeTablesAhead(TablesAhead decided)
     }
     dropPendingSlices();
     writtenText_ = std::make_unique<RenderedText>(std::move(narrowed));
-    figuresAhead_.addSourcesOf(writtenText_->richText);
+    figuresAhead_.addSourcesOf(writtenText_->richText, writtenText_->figures);
 }
 
 bool SheetView::waitsForTables(const QString& piece) const
@@ -306,7 +305,14 @@ void SheetView::renderHtml()
     notePalette();
     const bool cut = growsInSlices_ && isVisible();
     const bool fitFigures = cut && figureShrink_ == 0 && widestFigure_ > 0;
-    showRendered(renderedTextOf(fitFigures ? richTextWithFigureRoom() : richTextOfSheet(), sheetDocumentCss(), cut));
+    std::string richText = fitFigures ? richTextWithFigureRoom() : richTextOfSheet();
+    showRendered(
+        renderedTextOf(std::move(richText), shownFiguresAt(richTextState().viewportWidth), sheetDocumentCss(), cut));
+}
+
+ShownFigures SheetView::shownFiguresAt(int viewportWidth) const
+{
+    return ShownFigures(text_.figureUses(), figureOwnWidths_, figureColumnWidth(viewportWidth), textScale());
 }
 
 // A growing sheet's figures are given the room their card leaves them before the first layout,
@@ -318,17 +324,25 @@ std::string SheetView::richTextWithFigureRoom()
     const RichTextState state = richTextState();
     const Palette& palette = currentPalette();
     const std::string atOwnSizes = screenTextAtOwnSizes(text_, state, palette);
-    std::string richText = withScreenFigures(atOwnSizes, state.viewportWidth, figures_, textScale(), palette);
+    std::string richText = withScreenFigures(atOwnSizes, state.viewportWidth, text_.figureUses(), palette);
     const int width = viewport()->width();
-    const std::optional<int> over = firstFigureOverhang(richText, documentCss(), font(), *document(), width);
+    const std::optional<int> over =
+        firstFigureOverhang(richText, shownFiguresAt(state.viewportWidth), documentCss(), font(), *document(), width);
     if (!over || *over <= 0 || widestFigure_ <= figureColumnWidth(width) - *over) return richText;
     figureShrink_ = *over;
-    return withScreenFigures(atOwnSizes, width - figureShrink_, figures_, textScale(), palette);
+    return withScreenFigures(atOwnSizes, width - figureShrink_, text_.figureUses(), palette);
 }
 
 void SheetView::showRendered(RenderedText rendered)
 {
     tablePlaces_ = std::move(rendered.places);
+    if (rendered.figures != shownFigures_) {
+        // The figures drawn for the last rendering are drawn another size now.
+        for (auto it = imageCache_.begin(); it != imageCache_.end();)
+            it = it->first.startsWith(QLatin1String("f:")) ? imageCache_.erase(it) : std::next(it);
+        layoutFigures_.clear();
+        shownFigures_ = std::move(rendered.figures);
+    }
     const QString css = toQ(rendered.css);
     if (document()->defaultFont() != font()) document()->setDefaultFont(font());  // a change still pending
     dropPendingSlices();
@@ -375,7 +389,8 @@ void SheetView::growFromStart(const CardPieces& cut, const QString& css)
     const QRect seen = visibleRegion().boundingRect();
     const qreal wanted = std::max(window()->height(), seen.isEmpty() ? 0 : seen.bottom() + 1);
     while (!documentWhole() && document()->size().height() < wanted) slices_.appendPieces(0);
-    figuresAhead_.start(background_ ? figureSourcesOf(cut.pieces, slices_.piecesTaken()) : std::vector<QString>());
+    figuresAhead_.start(background_ ? figureSourcesOf(cut.pieces, slices_.piecesTaken()) : std::vector<QString>(),
+                        shownFigures_);
     sliceChars_ = kFirstSliceChars;
     viewport()->update();  // the paint is asked for before the first slice is queued
     queueSlice(true);
@@ -568,7 +583,7 @@ RichTextState SheetView::richTextState() const
 
 std::string SheetView::richTextOfSheet() const
 {
-    return screenRichText(text_, richTextState(), figures_, textScale(), currentPalette());
+    return screenRichText(text_, richTextState(), currentPalette());
 }
 
 void SheetView::renderKeepingScroll()
@@ -654,7 +669,8 @@ std::optional<QImage> SheetView::paintFigureForLayout(const QUrl& name, const QI
         return imageCache_[source];
     }
     return layoutFigures_.paint(
-        name, figures_, devicePixelRatioF(), *background_, this, [this] { installPaintedFigures(false); }, blank);
+        name, shownFigures_.at(imageIndexOf(source)), figures_, devicePixelRatioF(), *background_, this,
+        [this] { installPaintedFigures(false); }, blank);
 }
 
 // The image a blank stands for goes into the document in its place: a figure painted on the
@@ -665,7 +681,7 @@ void SheetView::drawLaterFigure(const QUrl& name)
     if (source.startsWith(QLatin1String("f:")))
         if (const auto blank = blankInProportions(figures_[static_cast<std::size_t>(imageIndexOf(source))]))
             if (paintFigureForLayout(name, &*blank)) return;
-    const QImage image = sheetImage(figures_, maths_, source, devicePixelRatioF());
+    const QImage image = sheetImage(figures_, maths_, source, devicePixelRatioF(), shownFigures_);
     imageCache_[source] = image;
     layoutFigures_.put(*document(), name, image);
 }
@@ -693,16 +709,21 @@ QVariant SheetView::loadResource(int type, const QUrl& name)
         return QVariant();
     // A blank for an image not drawn yet, drawn after the layout, before a paint shows it.
     if (laterFigures_.laying() && background_ && !imageCache_.count(key) && !layoutFigures_.has(key))
-        if (std::optional<QImage> blank = laterFigures_.blank(name, figures_, maths_, devicePixelRatioF()))
+        if (std::optional<QImage> blank =
+                laterFigures_.blank(name, figures_, maths_, devicePixelRatioF(), shownFigures_))
             return *blank;
-    if (blankFigures_ && key.startsWith(QLatin1String("f:")))
-        if (std::optional<QImage> blank = figureBlank(figures_, name)) {
-            ++blanksGiven_;
-            return *blank;
-        }
+    if (blankFigures_ && key.startsWith(QLatin1String("f:"))) {
+        // A figure shown narrowed: only its width counts, which its tag gives.
+        const int index = imageIndexOf(key);
+        if (shownFigures_.at(index).drawnWidth > 0 && static_cast<std::size_t>(index) < figures_.size())
+            if (std::optional<QImage> blank = blankInProportions(figures_[static_cast<std::size_t>(index)])) {
+                ++blanksGiven_;
+                return *blank;
+            }
+    }
     if (const auto it = imageCache_.find(key); it != imageCache_.end()) return it->second;
     if (const std::optional<QImage> blank = paintFigureForLayout(name)) return *blank;
-    const QImage image = sheetImage(figures_, maths_, key, devicePixelRatioF());
+    const QImage image = sheetImage(figures_, maths_, key, devicePixelRatioF(), shownFigures_);
     imageCache_[key] = image;
     return image;
 }

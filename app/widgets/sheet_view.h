@@ -94,6 +94,9 @@ public:
     bool renderPending() const { return renderPending_; }
     // The data tables written narrow, counted as narrowDataTables counts them.
     const std::vector<int>& narrowTables() const { return narrowTables_; }
+    // How the document shown shows figure index ("f:" + index): the size the sheet's record gives
+    // it at the view's column, how its labels are enlarged and the width it is drawn at.
+    ShownFigure shownFigure(int index) const { return shownFigures_.at(index); }
 
 signals:
     // A link or a tile was clicked: "go:" + route id, "gl:" + term, ... The view never acts on it.
@@ -120,6 +123,8 @@ private:
     bool documentWhole() const { return slices_.whole(); }
     RichTextState richTextState() const;
     std::string richTextOfSheet() const;
+    // How a rendering at the viewport width shows the sheet's figures.
+    ShownFigures shownFiguresAt(int viewportWidth) const;
     std::string richTextWithFigureRoom();
     void renderKeepingScroll();
     // render, the first layout with blank figures where only their widths count.
@@ -170,12 +175,14 @@ private:
     LaterFigures laterFigures_;    // laid out as blanks at the first show, drawn after it
     std::string renderedPalette_;  // key of the palette the shown sheet was rendered in
     int lastRenderWidth_ = -1000;
-    int widestFigure_ = 0;           // of the kept HTML's figure images
-    int figureShrink_ = 0;           // taken off the figure column where cards and steps leave less room
-    DataTablePlaces tablePlaces_;    // of the rich text shown
-    std::vector<int> narrowTables_;  // data tables written narrow, as they split words at full width
-    bool tablesChecked_ = false;     // for splitting words, since the last render
-    bool decidingTables_ = false;    // which data tables split words, on the background work
+    int widestFigure_ = 0;                 // of the kept HTML's figure images
+    std::vector<double> figureOwnWidths_;  // each figure's view-box width
+    ShownFigures shownFigures_;            // how the document shown shows each figure
+    int figureShrink_ = 0;                 // taken off the figure column where cards and steps leave less room
+    DataTablePlaces tablePlaces_;          // of the rich text shown
+    std::vector<int> narrowTables_;        // data tables written narrow, as they split words at full width
+    bool tablesChecked_ = false;           // for splitting words, since the last render
+    bool decidingTables_ = false;          // which data tables split words, on the background work
     std::shared_ptr<const TablesVerdict> tablesVerdict_;  // the last one found for the sheet
     bool growsInSlices_ = false;
     int renderGeneration_ = 0;  // a slice queued for an older render does nothing

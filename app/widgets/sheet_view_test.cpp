@@ -692,10 +692,11 @@ TEST_F(SheetViewTest, FiguresDrawnAheadOfTheirSlicesAreTheFiguresDrawnHere)
                 if (!name.startsWith(QLatin1String("f:"))) continue;
                 SCOPED_TRACE(name.toStdString());
                 const QUrl url(name);
+                const int index = url.path().toInt();
                 const QImage here = app::figureImage(
-                    app::themedColours(figures.at(static_cast<std::size_t>(url.path().toInt())), app::currentPalette()),
-                    view->devicePixelRatioF(), Qt::transparent, app::figureLabelPercent(url) / 100.0,
-                    app::figureShownWidth(url));
+                    app::themedColours(figures.at(static_cast<std::size_t>(index)), app::currentPalette()),
+                    view->devicePixelRatioF(), Qt::transparent, view->shownFigure(index).labelPercent / 100.0,
+                    view->shownFigure(index).drawnWidth);
                 EXPECT_TRUE(view->document()->resource(QTextDocument::ImageResource, url).value<QImage>() == here);
                 ++shown;
             }
@@ -747,9 +748,10 @@ int pixelsUnlike(const QImage& a, const QImage& b)
 void expectFigureShown(const SheetView& view, const QUrl& name, const std::string& otherSvg)
 {
     const QImage shown = view.document()->resource(QTextDocument::ImageResource, name).value<QImage>();
+    const app::ShownFigure as = view.shownFigure(name.path().toInt());
     const auto drawn = [&](const std::string& svg) {
         return app::figureImage(app::themedColours(svg, app::currentPalette()), view.devicePixelRatioF(),
-                                Qt::transparent, app::figureLabelPercent(name) / 100.0, app::figureShownWidth(name));
+                                Qt::transparent, as.labelPercent / 100.0, as.drawnWidth);
     };
     const QImage own = drawn(view.sheet().figures.at(static_cast<std::size_t>(name.path().toInt())));
     ASSERT_FALSE(own.isNull());
@@ -859,6 +861,43 @@ TEST_F(SheetViewTest, ALaterSheetShowsItsOwnFigureUnderANamePaintedBefore)
     }
 }
 
+// A figure's source names only the image ("f:0" and the theme's tag); the size it is shown and drawn
+// at is the sheet's record at the view's column, in a card what the card leaves. Made narrower, the
+// view shows the figure, and holds it drawn, at the new width under the same name, never the image
+// drawn for the old width.
+TEST_F(SheetViewTest, AFigureIsShownAndDrawnAtItsRecordsSizeForTheColumn)
+{
+    static const QRegularExpression onlyTheImage(QStringLiteral("^f:0#[dl]$"));
+    for (const app::test::ViewSetting setting : {app::test::kWhole, kInSlicesWithWork}) {
+        SCOPED_TRACE(setting.slices ? "in slices" : "whole");
+        ViewsSideBySide row({setting}, {760, 500}, 780, 600);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&row.window));
+        SheetView* view = row.views[0];
+        view->setBuilder([] {
+            return "<div class=\"card sheet\"><h2>Figur</h2>" + app::test::sampleFigure(900, 300) + "<p>Slut</p></div>";
+        });
+        double last = 0;
+        for (const int width : {760, 420}) {
+            SCOPED_TRACE(width);
+            view->resize(width, view->height());
+            ASSERT_TRUE(waitUntil(
+                [&] { return view->isComplete() && figureWidth(*view) > 0 && figureWidth(*view) != last; }, 60000));
+            view->grab();  // what a paint puts in is in
+            const app::ShownFigure as = view->shownFigure(0);
+            const QUrl name = firstFigureName(*view);
+            EXPECT_TRUE(onlyTheImage.match(name.toString()).hasMatch()) << name.toString().toStdString();
+            EXPECT_EQ(figureWidth(*view), as.width);
+            EXPECT_LE(as.width, app::figureColumnWidth(view->viewport()->width()));
+            EXPECT_EQ(as.height, static_cast<int>(std::lround(as.width * 300.0 / 900)));
+            EXPECT_EQ(as.drawnWidth, as.width) << "shown narrower than its own 900, it is drawn so";
+            const QImage held = view->document()->resource(QTextDocument::ImageResource, name).value<QImage>();
+            EXPECT_EQ(std::lround(held.width() / held.devicePixelRatio()), as.width) << "drawn at the width shown";
+            EXPECT_TRUE(last == 0 || as.width < last);
+            last = as.width;
+        }
+    }
+}
+
 // A sheet shown in a view that showed none yet, 0 high on its page, starts at its top, as one shown
 // after another sheet does: set whole or in slices, it scrolled the text browser to its cursor while
 // the view was lower than its first line, and the height fitted to it left the view a few pixels of
@@ -896,7 +935,7 @@ TEST_F(SheetViewTest, ImagesComeFromTheViewsOwnCopies)
     ProbeView view;
     view.setBuilder([] {
         app::test::sampleFigure(300, 200);
-        fl::registerFigure("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"0\" height=\"0\"></svg>", 0);
+        fl::registerFigure("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"0\" height=\"0\"></svg>", {});
         for (const char* f : {"U/R", "sqrt(P*R)", "a/b"}) fl::registerFormulaImage(fl::parseExpr(f));
         return std::string("<p>x</p>");
     });

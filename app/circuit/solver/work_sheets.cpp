@@ -34,8 +34,7 @@ std::string sheetFigure(const Circuit& circuit)
     const std::string svg = circuitSvg(circuit, nullptr, nullptr, nullptr, &width, &height);
     int w = 0, h = 0;
     sheetFigureSize(width, height, &w, &h);
-    return "<p class=\"fig\"><img src=\"" + registerFigure(svg, w) + "\" width=\"" + app::intToString(w) +
-           "\" height=\"" + app::intToString(h) + "\"></p>";
+    return "<p class=\"fig\">" + figureTag(svg, w, h) + "</p>";
 }
 
 std::string knownBlock(const std::string& heading, const std::vector<std::string>& lines)
