@@ -60,9 +60,9 @@ bool FiguresAhead::prepare(const std::vector<std::string>& figures, qreal ratio,
             [&work, image, layers = std::move(layers), ratio, width] {
                 if (!work.stopRequested()) *image = drawnFigure(layers, ratio, Qt::transparent, width);
             },
-            [this, image, key, name, generation = generation_] {
+            [this, image, key, name, live = std::weak_ptr<char>(live_)] {
                 if (!image->isNull() && !hasFigureImage(key)) keepFigureImage(key, *image);
-                if (generation != generation_) return;
+                if (live.expired()) return;  // cleared, or these gone
                 if (const auto it = drawing_.find(name); it != drawing_.end()) drawing_.erase(it);
                 if (waiting_) {
                     waiting_ = false;
@@ -82,7 +82,7 @@ bool FiguresAhead::drawingIn(const QString& piece) const
 
 void FiguresAhead::clear()
 {
-    ++generation_;
+    live_ = std::make_shared<char>();
     sources_.clear();
     next_ = 0;
     drawing_.clear();

@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,7 +43,8 @@ public:
     bool drawingIn(const QString& piece) const;
     // The next one drawn runs drawn.
     void waitForOne() { waiting_ = true; }
-    // Forgets them all; a figure still being drawn is kept when done, but waits for nothing.
+    // Forgets them all; a figure still being drawn is kept when done, but waits for nothing, as
+    // when these are gone.
     void clear();
 
 private:
@@ -56,9 +58,9 @@ private:
     std::function<void()> drawn_;
     std::vector<Source> sources_;
     std::size_t next_ = 0;
-    std::multiset<QString> drawing_;  // sources on the background work, once for each drawing
-    bool waiting_ = false;            // the view waits until one of them is drawn
-    int generation_ = 0;              // a drawing set going before the last clear is forgotten
+    std::multiset<QString> drawing_;                         // sources on the background work, once for each drawing
+    bool waiting_ = false;                                   // the view waits until one of them is drawn
+    std::shared_ptr<char> live_ = std::make_shared<char>();  // a drawing's end finds it gone once cleared
 };
 
 }  // namespace app

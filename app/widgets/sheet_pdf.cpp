@@ -567,8 +567,7 @@ bool SheetView::exportPdf(const QString& path, const QString& title)
 {
     try {
         bool failed = false;
-        const PdfJob job =
-            producer_ ? preparePdf(producer_, path, title, &failed) : preparePdf(currentSheet(), path, title);
+        const PdfJob job = producer_ ? preparePdf(producer_, path, title, &failed) : preparePdf(sheet_, path, title);
         return !failed && writePdf(job);
     } catch (...) {
         return false;

@@ -662,6 +662,37 @@ TEST_F(SheetViewTest, PiecesReadOnTheBackgroundMakeTheDocumentReadHereAndAnOldRe
     }
 }
 
+// A rendering replaced while it is under way leaves nothing behind: whatever its slices, its figures
+// drawn ahead, its tables decided or its text written on the background work still had to come, a
+// new sheet given a turn or a few after the old one ends as the new sheet given to a fresh view.
+TEST_F(SheetViewTest, ARenderingReplacedWhileUnderWayLeavesNothingBehind)
+{
+    const auto sheet = [](const std::string& name, int figureWidth) {
+        return [name, figureWidth] {
+            return "<div class=\"card sheet\"><h2>" + name + "</h2>" + app::test::sampleFigure(figureWidth, 300) +
+                   app::test::numberedSteps(1, 30, name) + app::test::wideNumbersTable(true) + "<p>Slut på " + name +
+                   "</p></div>";
+        };
+    };
+    for (int turns = 0; turns <= 6; ++turns) {
+        SCOPED_TRACE(turns);
+        ViewsSideBySide row({kInSlicesWithWork, kInSlicesWithWork}, {330, 300}, 340, 300);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&row.window));
+        SheetView* replaced = row.views[0];
+        SheetView* fresh = row.views[1];
+        replaced->setBuilder(sheet("Gammel", 1100 + turns));
+        for (int turn = 0; turn < turns; ++turn) QCoreApplication::processEvents();
+        replaced->setBuilder(sheet("Ny", 900));
+        fresh->setBuilder(sheet("Ny", 900));
+        ASSERT_TRUE(waitUntil([&] { return row.complete(); }, 60000));
+        app::test::settle();
+        EXPECT_FALSE(replaced->toPlainText().contains(QStringLiteral("Gammel")));
+        EXPECT_EQ(replaced->narrowTables(), fresh->narrowTables());
+        EXPECT_EQ(replaced->shownFigure(0), fresh->shownFigure(0));
+        EXPECT_EQ(app::toStd(replaced->document()->toHtml()), app::toStd(fresh->document()->toHtml()));
+    }
+}
+
 // Several long sheets growing in slices at once, their later figures drawn ahead on one background
 // work: each comes in whole, and every figure it shows is, pixel for pixel, the figure drawn on
 // the window's thread.
