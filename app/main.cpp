@@ -1,10 +1,12 @@
 // Start-up and shutdown of Tivalo Varev.
 
+#include "core/background_work.h"
 #include "core/crash.h"
 #include "core/qt_convert.h"
 #include "core/shutdown.h"
 #include "core/single_instance.h"
 #include "core/startup.h"
+#include "core/store.h"
 #include "core/strings.h"
 #include "core/theme.h"
 #include "school/school_profile.h"
@@ -23,6 +25,7 @@
 #include <QTranslator>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -71,6 +74,10 @@ int main(int argc, char** argv)
     app::SingleInstance instance(app::toQ(folder));
     if (!instance.claim()) return 0;
     app::seedDataFolder(folder);
+    // What the start changes (its count, what the window puts as it is made) reaches the file in
+    // one save by the window's writer once the window shows: a large store is never written on
+    // this thread before it, nor twice.
+    std::optional<app::StoreBatch> startChanges(std::in_place);
     app::openUserData(folder);
     app::setTheme(app::applyStoredSettings());
     app::applySchoolProfile();
@@ -78,8 +85,14 @@ int main(int argc, char** argv)
     app::MainWindow window;
     instance.show = [&window] { bringForward(window); };
     window.show();
-    if (const std::string notice = app::damagedDataNotice(); !notice.empty())
-        window.showNotice(app::toQ(app::htmlEscape(notice)), QString());
+    startChanges.reset();
+    // A damaged file is kept aside by that save, which the notice names: it comes once written.
+    window.background().run(
+        &window, [] { app::dataStore().flush(); },
+        [&window] {
+            if (const std::string notice = app::damagedDataNotice(); !notice.empty())
+                window.showNotice(app::toQ(app::htmlEscape(notice)), QString());
+        });
     app::showWelcomeIfNew(&window);
 
     const std::function<void(bool)> startSync = [folder, &window](bool manual) {

@@ -177,6 +177,11 @@ TEST(ProgramStart, ADataFileWithWhatTheProgramCannotUseIsKeptWhole)
         {"data a list", R"({"app":"Tivalo","data":[1,2]})", true, 1},
         {"data a text", R"({"app":"Tivalo","data":"x"})", true, 1},
         {"entries and a number", R"({"app":"Tivalo","data":{"fs_usage_starts":"5","fs_marker":5}})", true, 6},
+        {"data named twice, the last empty",
+         R"({"app":"Tivalo","data":{"fs_usage_starts":"5","fs_marker":"\"mine\""},"version":1,"data":{}})", true, 1},
+        {"data named twice, both full",
+         R"({"app":"Tivalo","data":{"fs_usage_starts":"5","fs_marker":"\"mine\""},"data":{"fs_usage_starts":"7"}})",
+         true, 8},
         {"a byte-order mark",
          "\xEF\xBB\xBF"
          R"({"app":"Tivalo","data":{"fs_usage_starts":"5"}})",

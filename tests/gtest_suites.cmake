@@ -45,6 +45,7 @@ if(NOT EXISTS "${TIVALO_LIST_FILE}"
         endif()
         set(_suite "${CMAKE_MATCH_1}")
         string(APPEND _out
+            "list(APPEND _suites [==[${_suite}]==])\n"
             "add_test([==[${_suite}]==] [==[${TIVALO_PROGRAM}]==] [==[--gtest_filter=${_suite}.*]==])\n"
             "set_tests_properties([==[${_suite}]==] PROPERTIES ${_props})\n")
         # GoogleTest leaves a DISABLED_ suite out; ctest says so rather than passing an empty run.
@@ -55,4 +56,15 @@ if(NOT EXISTS "${TIVALO_LIST_FILE}"
     file(WRITE "${TIVALO_LIST_FILE}" "${_out}")
 endif()
 
+set(_suites "")
 include("${TIVALO_LIST_FILE}")
+
+# A suite's name is its ctest entry's, so no suite of the second program may share it with one of
+# the first: one that does becomes an entry of its own that fails, naming the suite.
+foreach(_suite IN LISTS _suites)
+    list(FIND TIVALO_SUITES_SEEN "${_suite}" _seen)
+    if(NOT _seen EQUAL -1)
+        add_test("${_suite}_NAMED_IN_BOTH_PROGRAMS" "${_suite}_NAMED_IN_BOTH_PROGRAMS")
+    endif()
+endforeach()
+list(APPEND TIVALO_SUITES_SEEN ${_suites})

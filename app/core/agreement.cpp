@@ -38,6 +38,13 @@ bool equalToLastDigits(double a, double b, double scale)
     return std::fabs(a - b) <= kLastDigits * std::max({std::fabs(a), std::fabs(b), std::fabs(scale)});
 }
 
+double decimalRounding(const app::QuantityReading& reading)
+{
+    if (!reading.ok()) return 0;
+    const std::string number = reading.asRead.value.of(reading.typed);
+    return number.find_first_of(",.") == std::string::npos ? 0 : reading.halfUnit;
+}
+
 bool samePrinted(double a, double b, const std::string& unit)
 {
     return std::isfinite(a) && std::isfinite(b) && app::figureQuantity(a, unit) == app::figureQuantity(b, unit);

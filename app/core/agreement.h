@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/value_input.h"
+
 namespace fl {
 
 // The largest difference between a typed value and its computed value that rounding explains:
@@ -25,6 +27,12 @@ double lastDigitsOf(double a, double b);
 // the quantities they were worked from when that is larger (a difference that cancels). A
 // microvolt or a picofarad is measured against itself, never against 1.
 bool equalToLastDigits(double a, double b, double scale = 0);
+
+// The rounding a typed value carries where a count is worked from it: half a unit in its last
+// decimal (the reading's halfUnit) for a value typed with decimals ("0,5", "17222,87904", "4,7k");
+// none for one typed whole ("8", "1000", "2k"), which a task gives as it is, nor for a calculation.
+// A count is stated whole only where this rounding reaches a whole number.
+double decimalRounding(const app::QuantityReading& reading);
 
 // Whether two values read the same as a sheet writes them with unit (app::figureQuantity): a
 // difference below the printed digits is none to the reader, and such a typed value is given exactly.

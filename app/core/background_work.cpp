@@ -6,6 +6,8 @@
 #include <QPromise>
 #include <QtGlobal>
 
+#include "core/registries.h"
+
 #include <exception>
 
 #include <memory>
@@ -56,6 +58,8 @@ void BackgroundWork::start(QThreadPool& pool, std::function<void()> job)
     pool.start([this, job = std::move(job)] {
         try {
             job();
+        } catch (const fl::OutsideSheet&) {
+            throw;  // the caller's fault, never the user's: it ends the program, and the test
         } catch (...) {
             warnUncaught();
         }
@@ -77,6 +81,8 @@ void BackgroundWork::run(QObject* receiver, std::function<void()> job, std::func
     run([promise, job = std::move(job)] {
         try {
             job();
+        } catch (const fl::OutsideSheet&) {
+            throw;  // the caller's fault, never the user's: it ends the program, and the test
         } catch (...) {
             warnUncaught();
         }

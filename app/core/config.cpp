@@ -12,26 +12,10 @@ AppConfig& appConfig()
 
 void loadDisplaySettings()
 {
-    for (const SettingId id : {SettingId::decimalComma, SettingId::rounding, SettingId::stepMode})
-        loadDisplaySetting(id);
-}
-
-void loadDisplaySetting(SettingId id)
-{
     AppConfig& config = appConfig();
-    switch (id) {
-    case SettingId::decimalComma:
-        config.decimalComma = readSettingOn(id);
-        break;
-    case SettingId::rounding:
-        config.rounding = roundingModeFromText(readSettingText(id));
-        break;
-    case SettingId::stepMode:
-        config.stepMode = readSettingOn(id);
-        break;
-    default:
-        break;
-    }
+    config.decimalComma = readSettingOn(SettingId::decimalComma);
+    config.rounding = roundingModeFromText(readSettingText(SettingId::rounding));
+    config.stepMode = readSettingOn(SettingId::stepMode);
 }
 
 }  // namespace app

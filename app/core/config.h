@@ -21,9 +21,8 @@ struct AppConfig {
 AppConfig& appConfig();
 
 // Copies the decimal comma, rounding and step-by-step settings (core/settings.h) into
-// appConfig().
+// appConfig(). A change while the program runs is copied by the setting's change
+// (core/setting_changes.h).
 void loadDisplaySettings();
-// Copies one of them; does nothing for a setting the display configuration does not hold.
-void loadDisplaySetting(SettingId id);
 
 }  // namespace app

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "core/strings.h"
 
@@ -15,7 +14,7 @@ thread_local SheetImages* openImages = nullptr;
 
 SheetImages& openLists(const char* what)
 {
-    if (!openImages) throw std::logic_error(std::string(what) + " registered outside a sheet");
+    if (!openImages) throw OutsideSheet{what};
     return *openImages;
 }
 

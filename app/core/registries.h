@@ -15,6 +15,14 @@ namespace fl {
 
 struct Node;
 
+// Thrown by registering with no sheet's lists open: a figure there would be shown nowhere. It is
+// the caller's fault, never the user's, so it is no std::exception: no catch that turns a failed
+// computation into a message, a verdict or an answer takes it, and a catch (...) catches it
+// first and throws it on, up to where a test fails.
+struct OutsideSheet {
+    const char* what;  // "figure", "formula image" or "list", as registered
+};
+
 class SheetImages {
 public:
     // Opens the lists; registering adds to them until they close or others open inside them.
@@ -41,11 +49,11 @@ private:
 };
 
 // The lists registering now adds to, as far as the producer running has filled them; throws
-// std::logic_error when none are open.
+// OutsideSheet when none are open.
 const SheetImages& openSheetImages();
 
 // Appends the SVG document, shown as use says, to the open lists and returns "f:" + its index.
-// Throws std::logic_error when no lists are open: a figure outside a sheet would be shown nowhere.
+// Throws OutsideSheet when no lists are open.
 std::string registerFigure(const std::string& svg, FigureUse use);
 // The one writer of a figure's image tag: registers the SVG shown width x height and returns
 // <img src="f:N" width="W" height="H">.
@@ -54,7 +62,7 @@ std::string figureTag(const std::string& svg, int width, int height);
 // height scaled and rounded. "" when the size is not a drawable number.
 std::string figureImg(const std::string& svg, double width, double height, int maxWidth);
 // Appends the tree (shared, not copied) to the open lists and returns "m:" + its index; throws
-// std::logic_error when none are open.
+// OutsideSheet when none are open.
 std::string registerFormulaImage(const std::shared_ptr<const Node>& tree);
 
 // Work that may come to nothing, such as one try at a task: unless kept, what it registered in

@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "core/xml_wellformed_test_support.h"
@@ -84,14 +85,16 @@ TEST_F(Registries, InnerListsKeepTheirOwnAndReleaseItWhenClosed)
 
 TEST(RegistriesOutsideASheet, RegisteringThrowsAndNothingIsKept)
 {
+    // The caller's fault passes every catch of a computation's failure.
+    static_assert(!std::is_base_of_v<std::exception, fl::OutsideSheet>);
     // The test program opens lists around each domain test; these close them for a moment.
     struct Closed {
         static void check()
         {
-            EXPECT_THROW(fl::registerFigure("<svg/>", {10, 5}), std::logic_error);
-            EXPECT_THROW(fl::registerFormulaImage(treeHandle()), std::logic_error);
-            EXPECT_THROW(fl::figureImg("<svg/>", 10, 10, 10), std::logic_error);
-            EXPECT_THROW(fl::openSheetImages(), std::logic_error);
+            EXPECT_THROW(fl::registerFigure("<svg/>", {10, 5}), fl::OutsideSheet);
+            EXPECT_THROW(fl::registerFormulaImage(treeHandle()), fl::OutsideSheet);
+            EXPECT_THROW(fl::figureImg("<svg/>", 10, 10, 10), fl::OutsideSheet);
+            EXPECT_THROW(fl::openSheetImages(), fl::OutsideSheet);
         }
     };
     std::thread other(Closed::check);  // lists belong to the thread that opened them

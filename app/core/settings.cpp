@@ -1,6 +1,7 @@
 #include "core/settings.h"
 
 #include "core/store.h"
+#include "core/store_keys.h"
 
 #include <cmath>
 
@@ -38,14 +39,16 @@ std::vector<Setting> makeSettings()
          {{Json(roundingModeText(RoundingMode::precise)), "Præcis"},
           {Json(roundingModeText(RoundingMode::formulaBook)), "Som formelsamlingen"}},
          "Afrunding",
-         "Præcis = 5 betydende cifre. Som formelsamlingen = 2 decimaler (3 cifre for tal under 1)."},
-        {SettingId::decimalComma, "komma", Json(true), {}, "Decimalkomma (0,5)"},
+         "Præcis = 5 betydende cifre. Som formelsamlingen = 2 decimaler (3 cifre for tal under 1).",
+         PagesFollow::rewrite},
+        {SettingId::decimalComma, "komma", Json(true), {}, "Decimalkomma (0,5)", "", PagesFollow::rewrite},
         {SettingId::textScale,
          "tekst",
          Json(1.0),
          {{Json(1.0), "Normal"}, {Json(1.15), "Større (115 %)"}, {Json(1.3), "Størst (130 %)"}},
          "Tekststørrelse",
-         "Størrelsen på al tekst – til små skærme og projektor"},
+         "Størrelsen på al tekst – til små skærme og projektor",
+         PagesFollow::rewriteAndRestyle},
         // All three modes stay in the list, the current one shown, so choosing "Lyst" on a light
         // system is seen to be a choice of its own.
         {SettingId::theme,
@@ -55,12 +58,20 @@ std::vector<Setting> makeSettings()
           {Json(themeModeText(ThemeMode::light)), "Lyst"},
           {Json(themeModeText(ThemeMode::dark)), "Mørkt"}},
          "Tema",
-         "Automatisk følger det lyse eller mørke tema, du har valgt i systemet"},
+         "Automatisk følger det lyse eller mørke tema, du har valgt i systemet",
+         PagesFollow::restyle},
         {SettingId::successSound, "ov_lyd", Json(true), {}},
         {SettingId::telemetry, "telemetry", Json(false), {}},
         {SettingId::welcomeSeen, "welcome_seen", Json(false), {}},
     };
 }
+
+const ReadStoreKeys settingKeys([] {
+    StoreKeys keys;
+    for (const Setting& setting : allSettings())
+        keys.push_back({setting.key, [&setting](const Json& value) { return readsSetting(setting, value); }});
+    return keys;
+});
 
 }  // namespace
 
@@ -123,14 +134,20 @@ int choiceIndex(SettingId id, const Json& value)
     return -1;
 }
 
+bool readsSetting(const Setting& setting, const Json& value)
+{
+    // A text size between the offered ones (stored by hand or by an older version) is read as
+    // the nearest offered.
+    if (setting.id == SettingId::textScale) return value.isNumber() && std::isfinite(value.number);
+    return offersValue(setting, value);
+}
+
 Json readSetting(SettingId id)
 {
     const Setting& setting = settingOf(id);
     Json stored = dataStore().get(setting.key, setting.fallback);
-    // A text size between the offered ones (stored by hand or by an older version) is read as
-    // the nearest offered.
-    if (id == SettingId::textScale && stored.isNumber()) return Json(offeredTextScale(stored.number));
-    return offersValue(setting, stored) ? stored : setting.fallback;
+    if (!readsSetting(setting, stored)) return setting.fallback;
+    return id == SettingId::textScale ? Json(offeredTextScale(stored.number)) : stored;
 }
 
 bool readSettingOn(SettingId id)

@@ -38,6 +38,21 @@ enum class SettingId {
     welcomeSeen,   // "welcome_seen"
 };
 
+// How the pages follow a change of a setting (the window tells the page in view at once, the
+// others when next shown): their sheets are written again (the numbers' form), they take the new
+// look (fonts, colours), or both. Whoever else uses a setting hears its change itself
+// (core/setting_changes.h).
+enum class PagesFollow { none, rewrite, restyle, rewriteAndRestyle };
+
+inline bool rewritesPages(PagesFollow pages)
+{
+    return pages == PagesFollow::rewrite || pages == PagesFollow::rewriteAndRestyle;
+}
+inline bool restylesPages(PagesFollow pages)
+{
+    return pages == PagesFollow::restyle || pages == PagesFollow::rewriteAndRestyle;
+}
+
 // A value offered for a setting and the words a list shows for it.
 struct SettingChoice {
     Json value;
@@ -55,6 +70,8 @@ struct Setting {
     const char* label = nullptr;
     // The tool tip of its control in the popover; "" for none.
     const char* toolTip = "";
+    // What the pages do when it changes.
+    PagesFollow pages = PagesFollow::none;
 };
 
 // Every setting, in the order of SettingId.
@@ -67,6 +84,9 @@ bool offersValue(const Setting& setting, const Json& value);
 // The index of value among the setting's choices; -1 when not offered.
 int choiceIndex(SettingId id, const Json& value);
 
+// Whether readSetting takes a stored value as the setting's own: one it offers, or for the text
+// scale any number, read as the nearest offered.
+bool readsSetting(const Setting& setting, const Json& value);
 // The stored value when the setting offers it, else its default; a stored text scale is the
 // nearest offered (offeredTextScale).
 Json readSetting(SettingId id);

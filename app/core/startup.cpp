@@ -4,6 +4,7 @@
 #include "core/crash.h"
 #include "core/palette.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "core/strings.h"
 
 #include <filesystem>
@@ -12,6 +13,14 @@
 namespace fs = std::filesystem;
 
 namespace app {
+
+namespace {
+
+// Counted up at every start, taken off by the usage report.
+const char* const kStartsKey = "usage_starts";
+const ReadStoreKeys startCountKeys([] { return StoreKeys{{kStartsKey, readsNumber}}; });
+
+}  // namespace
 
 void seedDataFolder(const std::string& dataFolder)
 {
@@ -39,8 +48,8 @@ void openUserData(const std::string& dataFolder)
         store.load();                 // a first start or an unreadable file leaves the store empty: defaults apply
     }
 
-    const Json starts = store.get("usage_starts", Json(0));
-    store.put("usage_starts", Json(starts.isNumber() ? starts.number + 1 : 1.0));
+    const Json starts = store.get(kStartsKey, Json(0));
+    store.put(kStartsKey, Json(starts.isNumber() ? starts.number + 1 : 1.0));
 }
 
 std::string damagedDataNotice()

@@ -13,12 +13,13 @@ namespace app {
 void seedDataFolder(const std::string& dataFolder);
 
 // Points the crash log and the store into the folder, loads the store and counts the start
-// ("usage_starts" + 1, restarting at 1 when it holds no number). This writes "data.json".
+// ("usage_starts" + 1, restarting at 1 when it holds no number). The count is saved as any change
+// is: inside a StoreBatch (the program's start) at the batch's end, else at once.
 void openUserData(const std::string& dataFolder);
 
-// After openUserData: when a damaged data file, or one holding members the program cannot use, was
-// set aside, the notice naming the copy it was kept as ("data.json.bad-…"); empty otherwise.
-// Plain text.
+// After the first save that follows openUserData: when a damaged data file, or one holding
+// members the program cannot use, was set aside, the notice naming the copy it was kept as
+// ("data.json.bad-…"); empty otherwise. Plain text.
 std::string damagedDataNotice();
 
 // Reads the display settings into the display configuration and the text scale, each through

@@ -11,7 +11,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <random>
 #include <sstream>
+#include <thread>
+#include <utility>
 #include <vector>
 #include <csignal>
 
@@ -289,6 +293,10 @@ TEST_F(StartupTest, ADataFileWithWhatTheProgramCannotUseIsKeptAndNamed)
         {R"({"noter":["a","b"]})", "", 0},
         {R"({"app":"Tivalo","data":{"fs_theme":"\"dark\"","fs_marker":5}})", "dark", 1},
         {R"({"app":"Tivalo","data":{"fs_theme":"\"dark\"","fs_a":1,"b":"2"},"noter":[]})", "dark", 3},
+        // "data" named twice: the last replaces the first, whose entries are kept in the copy.
+        {R"({"app":"Tivalo","data":{"fs_theme":"\"dark\"","fs_marker":"\"mine\""},"version":1,"data":{}})", "", 0},
+        {R"({"app":"Tivalo","data":{"fs_marker":"\"mine\"","fs_komma":"false"},"data":{"fs_theme":"\"dark\""}})",
+         "dark", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -318,6 +326,104 @@ TEST_F(StartupTest, ADataFileWithWhatTheProgramCannotUseIsKeptAndNamed)
         startOnce();  // the file the first start wrote is the program's own
         EXPECT_EQ(app::damagedDataNotice(), "");
         EXPECT_EQ(storedText("usage_starts"), "2");
+    }
+}
+
+// A data file whose members repeat ("data" named up to three times, an entry twice), drawn at
+// random: whatever of it the start does not hold, the file is kept whole beside the one the start
+// writes and the notice names that copy.
+TEST_F(StartupTest, NothingOfADataFileNamingItsDataTwiceIsLostWithoutACopyAndANotice)
+{
+    std::mt19937 random(126);
+    const std::vector<std::string> keys = {"komma", "rund", "ov_cat", "student_name", "marker"};
+    const auto draw = [&random](std::size_t count) {
+        return static_cast<std::size_t>(std::uniform_int_distribution<std::size_t>(0, count - 1)(random));
+    };
+    for (int round = 0; round < 80; ++round) {
+        SCOPED_TRACE(round);
+        fs::remove_all(folder());
+        fs::create_directories(folder());
+        std::string text = R"({"app":"Tivalo")";
+        std::vector<std::pair<std::string, std::string>> entries;  // every entry of the file, in order
+        const std::size_t members = 1 + draw(3);
+        for (std::size_t m = 0; m < members; ++m) {
+            text += R"(,"data":{)";
+            const std::size_t count = draw(5);
+            for (std::size_t e = 0; e < count; ++e) {
+                const std::string key = keys[draw(keys.size())];
+                const std::string value = "\"" + std::to_string(draw(1000)) + "\"";
+                text += (e ? "," : "");
+                app::jsonEscape(text, "fs_" + key);
+                text += ":";
+                app::jsonEscape(text, value);
+                entries.emplace_back(key, value);
+            }
+            text += "}";
+        }
+        text += "}";
+        std::ofstream(folder() / "data.json", std::ios::binary) << text;
+        startOnce();
+
+        bool lost = false;
+        for (const auto& [key, value] : entries) lost = lost || app::dataStore().get(key, app::Json()).dump(0) != value;
+        if (!lost) continue;
+        std::vector<fs::path> kept;
+        for (const auto& entry : fs::directory_iterator(folder()))
+            if (entry.path().filename().u8string().rfind("data.json.bad-", 0) == 0) kept.push_back(entry.path());
+        ASSERT_EQ(kept.size(), 1u) << text;
+        EXPECT_EQ(readText(kept[0]), text);
+        EXPECT_NE(app::damagedDataNotice().find(kept[0].filename().u8string()), std::string::npos) << text;
+    }
+}
+
+// The program's start counts inside a batch that ends once its window shows: nothing is written
+// before that, and then the window's writer makes one save, on its own thread, holding the count
+// and what the window put meanwhile; a damaged file is kept whole by that save, and the notice
+// names the copy once it is written.
+TEST_F(StartupTest, TheStartsChangesAreOneSaveOfTheWriterAfterTheWindowShows)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a sound file", R"({"app":"Quillet","data":{"fs_usage_starts":"4","fs_komma":"false"}})", false},
+        {"a file with a member the program cannot use",
+         R"({"app":"Quillet","data":{"fs_usage_starts":"4","fs_komma":"false","fs_n":5}})", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder());
+        fs::create_directories(folder());
+        std::ofstream(folder() / "data.json", std::ios::binary) << c.text;
+        resetStore();
+        std::vector<std::function<void()>> jobs;  // what the writer was handed
+        {
+            app::StoreBatch start;
+            app::openUserData(folder().u8string());
+            app::dataStore().setWriter([&jobs](std::function<void()> job) { jobs.push_back(std::move(job)); });
+            app::dataStore().put("last", app::Json("hjem"));  // as the window does while it is made
+            EXPECT_TRUE(jobs.empty());
+            EXPECT_EQ(readText(folder() / "data.json"), c.text);
+        }
+        ASSERT_EQ(jobs.size(), 1u);
+        EXPECT_EQ(readText(folder() / "data.json"), c.text);
+        EXPECT_EQ(app::damagedDataNotice(), "");
+        std::thread(jobs[0]).join();
+        app::dataStore().setWriter({});
+        EXPECT_EQ(storedText("usage_starts"), "5");
+        EXPECT_EQ(storedText("last"), "\"hjem\"");
+        std::vector<fs::path> kept;
+        for (const auto& entry : fs::directory_iterator(folder()))
+            if (entry.path().filename().u8string().rfind("data.json.bad-", 0) == 0) kept.push_back(entry.path());
+        ASSERT_EQ(kept.size(), c.kept ? 1u : 0u);
+        if (c.kept) {
+            EXPECT_EQ(readText(kept[0]), c.text);
+            EXPECT_NE(app::damagedDataNotice().find(kept[0].filename().u8string()), std::string::npos);
+        } else {
+            EXPECT_EQ(app::damagedDataNotice(), "");
+        }
     }
 }
 

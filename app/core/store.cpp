@@ -1,14 +1,18 @@
 #include "core/store.h"
 
+#include "core/calendar_date.h"
 #include "core/strings.h"
 #include "core/time_fields.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <type_traits>
 #include <dirent.h>
 #include <fcntl.h>
@@ -111,6 +115,7 @@ bool writeAll(int fd, const char* data, std::size_t size)
     while (done < size) {
         ssize_t n = ::write(fd, data + done, size - done);
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = ENOSPC;  // nothing taken: no room
         if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
     }
@@ -126,7 +131,7 @@ public:
     {
         if (buffer_.size() + size > kBufferBytes) flushBuffer();
         if (size >= kBufferBytes)
-            ok_ = ok_ && writeAll(fd_, data, size);
+            write(data, size);
         else
             buffer_.append(data, size);
     }
@@ -141,22 +146,30 @@ public:
         append(text, std::strlen(text));
         return *this;
     }
-    // Whether every byte reached the file.
-    bool finish()
+    // Whether every byte reached the file; else error holds why not (errno).
+    bool finish(int& error)
     {
         flushBuffer();
+        if (!ok_) error = error_;
         return ok_;
     }
 
 private:
     static constexpr std::size_t kBufferBytes = 64 * 1024;
+    void write(const char* data, std::size_t size)
+    {
+        if (!ok_) return;
+        ok_ = writeAll(fd_, data, size);
+        if (!ok_) error_ = errno;
+    }
     void flushBuffer()
     {
-        ok_ = ok_ && writeAll(fd_, buffer_.data(), buffer_.size());
+        write(buffer_.data(), buffer_.size());
         buffer_.clear();
     }
     int fd_;
     bool ok_ = true;
+    int error_ = 0;
     std::string buffer_;
 };
 
@@ -209,11 +222,16 @@ std::tm utcNow()
     return utcTimeOf(std::time(nullptr));
 }
 
-// Day and month of "2026-03-05..." read without anything that can throw.
-bool readDayOrMonth(const std::string& text, std::size_t at, int& out)
+// The day a data file was written, "5.3.2026", when its "saved" begins with a date of the
+// calendar, alone or before the time ("2026-03-05T14:07:09.000Z"); else nothing: the text comes
+// from outside and is shown to the user.
+std::string savedDateText(const std::string& saved)
 {
-    auto res = std::from_chars(text.data() + at, text.data() + at + 2, out);
-    return res.ec == std::errc();
+    const std::string_view text(saved);
+    if (saved.size() > 10 && saved[10] != 'T') return std::string();
+    const std::optional<CalendarDate> date = readIsoDate(text.substr(0, 10));
+    if (!date) return std::string();
+    return intToString(date->day) + "." + intToString(date->month) + "." + std::string(text.substr(0, 4));
 }
 
 // Beside the data file, in local time: a name the user knows by its date, shown by a file dialog
@@ -360,13 +378,16 @@ void DataStore::retryFailedSave()
 
 namespace {
 
-bool keepDamagedFile(const std::string& path, std::string& keptCopy)
+bool keepDamagedFile(const std::string& path, std::string& keptCopy, int& error)
 {
     if (!exists(path)) return true;
     std::string base = path + ".bad-" + damagedCopyStamp(utcNow());
     std::string name = base;
     for (int i = 2; exists(name); ++i) name = base + "-" + intToString(i);
-    if (::rename(path.c_str(), name.c_str()) != 0) return false;
+    if (::rename(path.c_str(), name.c_str()) != 0) {
+        error = errno;
+        return false;
+    }
     keptCopy = name;
     return true;
 }
@@ -391,7 +412,8 @@ bool DataStore::writeLatest(bool force)
         damaged = damaged_;
     }
     std::string kept;
-    const bool ok = writeFile(path, entries, damaged, kept);
+    int error = 0;
+    const bool ok = writeFile(path, entries, damaged, kept, error);
     std::lock_guard<std::mutex> lock(mutex_);
     if (path != path_) return ok;  // the store was pointed elsewhere meanwhile
     written_ = changes;
@@ -401,30 +423,43 @@ bool DataStore::writeLatest(bool force)
     return ok;
 }
 
-bool DataStore::writeTemporary(const std::string& tmp, const Entries& entries)
+bool DataStore::writeTemporary(const std::string& tmp, const Entries& entries, int& error)
 {
     // This process's own name: another program's save in the same folder never shares it. A
     // file of that name is one a save of this process left (it unlinks it at every failure) or
     // one of an ended process that had the same id.
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
     FileSink sink(fd);
     writeDocument(entries, sink);
-    bool ok = sink.finish();
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
+    bool ok = sink.finish(error);
+    if (::fsync(fd) != 0 && ok) {
+        error = errno;
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        error = errno;
+        ok = false;
+    }
     if (!ok) ::unlink(tmp.c_str());
     return ok;
 }
 
-bool DataStore::writeFile(const std::string& path, const Entries& entries, bool keepDamaged, std::string& keptCopy)
+bool DataStore::writeFile(const std::string& path, const Entries& entries, bool keepDamaged, std::string& keptCopy,
+                          int& error)
 {
     const std::string tmp = temporaryPathOf(path);
-    bool ok = writeTemporary(tmp, entries);
+    bool ok = writeTemporary(tmp, entries, error);
     if (!ok) return false;
     // A file that could not be read is kept aside before anything replaces it.
-    if (keepDamaged) ok = keepDamagedFile(path, keptCopy);
-    if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
+    if (keepDamaged) ok = keepDamagedFile(path, keptCopy, error);
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+        error = errno;
+        ok = false;
+    }
     if (!ok) {
         ::unlink(tmp.c_str());
         return false;
@@ -631,7 +666,7 @@ struct TooManyEntries {};
 // What reading a data file for an import counts, across every "data" of the text.
 struct MemberCounts {
     std::size_t read = 0;        // every member of "data"
-    std::size_t passedOver = 0;  // those that are no "fs_" text
+    std::size_t passedOver = 0;  // those that are no "fs_" text, or that a later one replaced
     std::size_t others = 0;      // "data" when it is no object, and top-level members of no store
 };
 
@@ -658,10 +693,11 @@ Json readDataMembers(JsonReader& reader, MemberCounts& counts, std::size_t maxEn
         ++reader.pos;
         reader.skipBlanks();
         const bool kept = startsWith(key, kPrefix) && reader.pos < text.size() && text[reader.pos] == '"';
-        if (kept)
-            data.fields.insert_or_assign(std::move(key), Json(reader.readString()));
-        else {
-            data.fields.erase(key);  // a later member of the same name replaces an earlier one
+        // A later member of the same name replaces an earlier one, which is passed over too.
+        if (kept) {
+            if (!data.fields.insert_or_assign(std::move(key), Json(reader.readString())).second) ++counts.passedOver;
+        } else {
+            counts.passedOver += data.fields.erase(key);
             reader.skipValue();
             ++counts.passedOver;
         }
@@ -714,6 +750,10 @@ bool scanTopLevel(const std::string& text, Json& document, std::size_t maxEntrie
         if (reader.pos >= text.size() || text[reader.pos] != ':') return false;
         ++reader.pos;
         Json value = readTopMember(reader, key, counts, maxEntries);
+        // A second "data" replaces the first: the entries of the first are passed over (at least
+        // the member itself), so a file that names its data twice is kept whole before a save.
+        if (key == "data" && out.has(key) && out.get(key).isObject())
+            counts.passedOver += std::max<std::size_t>(1, out.get(key).members().size());
         if (key == "app" || key == "saved" || key == "data") out.fields.insert_or_assign(key, std::move(value));
         reader.skipBlanks();
         if (reader.pos < text.size() && text[reader.pos] == ',') {
@@ -771,23 +811,17 @@ bool DataStore::checkDocument(const Json& document, std::string* savedDate, unsi
             if (startsWith(key, kPrefix) && value.isString()) ++n;
         *count = n;
     }
-    if (savedDate) {
-        const std::string& saved = document.get("saved").str();
-        int day = 0, month = 0;
-        if (saved.size() >= 10 && readDayOrMonth(saved, 8, day) && readDayOrMonth(saved, 5, month))
-            *savedDate = intToString(day) + "." + intToString(month) + "." + saved.substr(0, 4);
-        else
-            *savedDate = saved;
-    }
+    if (savedDate) *savedDate = savedDateText(document.get("saved").str());
     return true;
 }
 
-bool DataStore::writeCopy(const std::string& path, const Entries& entries, std::string& copy)
+bool DataStore::writeCopy(const std::string& path, const Entries& entries, std::string& copy, int& error)
 {
     const std::string tmp = temporaryPathOf(path);
-    if (!writeTemporary(tmp, entries)) return false;
+    if (!writeTemporary(tmp, entries, error)) return false;
     const std::string name = importCopyPathOf(path);
     if (::rename(tmp.c_str(), name.c_str()) != 0) {
+        error = errno;
         ::unlink(tmp.c_str());
         return false;
     }
@@ -795,9 +829,12 @@ bool DataStore::writeCopy(const std::string& path, const Entries& entries, std::
     return true;
 }
 
-bool DataStore::importDocument(const Json& document, std::string* savedDate, std::string* keptAs)
+bool DataStore::importDocument(const Json& document, std::string* savedDate, std::string* keptAs, int* writeError)
 {
     if (keptAs) keptAs->clear();
+    int unused = 0;
+    int& error = writeError ? *writeError : unused;
+    error = 0;
     if (!checkDocument(document, savedDate, nullptr)) return false;
     Entries entries;
     copyEntries(document, entries);
@@ -815,9 +852,9 @@ bool DataStore::importDocument(const Json& document, std::string* savedDate, std
     // What the import replaces is first kept as a data file of its own, which an import brings
     // back; without that copy nothing is replaced.
     std::string copy;
-    if (!path.empty() && !replaced.empty() && !writeCopy(path, replaced, copy)) return false;
+    if (!path.empty() && !replaced.empty() && !writeCopy(path, replaced, copy, error)) return false;
     std::string kept;
-    const bool written = !path.empty() && writeFile(path, entries, damaged, kept);
+    const bool written = !path.empty() && writeFile(path, entries, damaged, kept, error);
     if (!written && !copy.empty()) ::unlink(copy.c_str());
     std::lock_guard<std::mutex> lock(mutex_);
     if (!written && (!path.empty() || !path_.empty())) return false;

@@ -58,8 +58,9 @@ public:
     // Where a damaged data file was moved before the first save replaced it; empty when none was.
     std::string keptCopy() const;
     // How many members of the file the last load read past as none of the program's entries
-    // (a "data" member that is no "fs_" text, "data" itself when it is no object, another top-level
-    // member); 0 when the load failed.
+    // (a "data" member that is no "fs_" text or that a later one of its name replaced, the
+    // entries of a "data" that a second "data" replaced, "data" itself when it is no object,
+    // another top-level member); 0 when the load failed.
     std::size_t passedOver() const;
 
     // The stored value, or a copy of the fallback when missing or unreadable.
@@ -79,13 +80,13 @@ public:
     // The parts of a data file that an import uses, read from its top level alone: "app" and
     // "saved" when they are texts and "data" with only its "fs_" members that hold texts.
     // Everything else is checked as JSON and passed over, never built; passedOver gets the number
-    // of "data" members passed over. A leading byte-order mark is skipped. False when text is no
-    // JSON object, or, with tooMany set true, as soon as "data" holds more than maxEntries
-    // members of any kind.
+    // of "data" members passed over (those of a "data" that a later one replaced included). A
+    // leading byte-order mark is skipped. False when text is no JSON object, or, with tooMany set
+    // true, as soon as "data" holds more than maxEntries members of any kind.
     static bool readImportDocument(const std::string& text, Json& document, std::size_t maxEntries = SIZE_MAX,
                                    bool* tooMany = nullptr, std::size_t* passedOver = nullptr);
-    // Whether a document is a data file of the program; savedDate gets "5.3.2026", count the
-    // number of entries it holds.
+    // Whether a document is a data file of the program; savedDate gets the day its "saved" names
+    // ("5.3.2026"), or "" when that is no date; count the number of entries it holds.
     static bool checkDocument(const Json& document, std::string* savedDate = nullptr, unsigned* count = nullptr);
     // Replaces every entry with those of a data file read by readImportDocument and saves; the
     // save's result. A document without one entry changes nothing (false). The entries replaced
@@ -93,14 +94,15 @@ public:
     // back (keptAs gets its path; none is made when the store was empty). The new entries are
     // made and written next, on the calling thread (a worker's, for a large file), and take the
     // place of the old ones only once the file holds them; a copy or a file that cannot be
-    // written changes nothing. Without a path the entries change in memory alone and the result
-    // is false, as save's is.
+    // written changes nothing; writeError then gets why (errno). Without a path the entries
+    // change in memory alone and the result is false, as save's is.
     //
     // Once an import has replaced the entries in the file, everything this run still holds in
     // memory (statistics, flash cards, the circuit, a page's state) is older than they are and
     // would write itself back over them: from then on put, update and remove change nothing
     // until the restart that follows (setPath starts afresh).
-    bool importDocument(const Json& document, std::string* savedDate = nullptr, std::string* keptAs = nullptr);
+    bool importDocument(const Json& document, std::string* savedDate = nullptr, std::string* keptAs = nullptr,
+                        int* writeError = nullptr);
     // The exact size of the file the store writes once document is imported: what an import is
     // measured by before it is made.
     static std::size_t importedFileSize(const Json& document);
@@ -133,13 +135,15 @@ private:
     template <class Out>
     static void writeDocument(const Entries& entries, Out& out);
     static std::string temporaryPathOf(const std::string& path);
+    // Each of these sets error (errno) when it fails.
     // Writes the document of the entries to tmp, whole and synced; on failure none is left.
-    static bool writeTemporary(const std::string& tmp, const Entries& entries);
+    static bool writeTemporary(const std::string& tmp, const Entries& entries, int& error);
     // Writes the entries as a dated data file beside path (its name in copy).
-    static bool writeCopy(const std::string& path, const Entries& entries, std::string& copy);
+    static bool writeCopy(const std::string& path, const Entries& entries, std::string& copy, int& error);
     // Writes the entries through the temporary file; a damaged file is first kept aside (its
     // name in keptCopy).
-    static bool writeFile(const std::string& path, const Entries& entries, bool keepDamaged, std::string& keptCopy);
+    static bool writeFile(const std::string& path, const Entries& entries, bool keepDamaged, std::string& keptCopy,
+                          int& error);
 
     std::mutex writeMutex_;     // one write of the file at a time; taken before mutex_
     mutable std::mutex mutex_;  // guards everything below

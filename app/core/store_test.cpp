@@ -192,6 +192,16 @@ TEST_F(StoreTest, AFileWithMembersTheProgramCannotUseIsKeptWhole)
         {R"({"settings":{"fs_komma":"true"}})", false, {}, 0},
         {R"({"app":"Tivalo","data":{"fs_komma":"true","fs_n":5}})", true, {"komma"}, 1},
         {R"({"app":"Tivalo","data":{"fs_komma":"true"},"notes":["a"]})", true, {"komma"}, 1},
+        // A member named twice: the later replaces the earlier, which is passed over.
+        {R"({"app":"Tivalo","data":{"fs_komma":"true"},"version":1,"data":{}})", false, {}, 0},
+        {R"({"app":"Tivalo","data":{"fs_komma":"true","fs_tekst":"1.3"},"data":{"fs_rund":"\"d2\""}})",
+         true,
+         {"rund"},
+         2},
+        {R"({"app":"Tivalo","data":{},"data":{"fs_rund":"\"d2\""}})", true, {"rund"}, 1},
+        {R"({"app":"Tivalo","data":{"fs_komma":"true"},"data":5})", false, {}, 0},
+        {R"({"app":"Tivalo","data":{"fs_komma":"true","fs_komma":"false"}})", true, {"komma"}, 1},
+        {R"({"app":"Tivalo","data":{"fs_komma":"true","fs_rund":"\"d2\"","fs_komma":5}})", true, {"rund"}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -220,6 +230,36 @@ TEST_F(StoreTest, AFileWithMembersTheProgramCannotUseIsKeptWhole)
         next.put("usage_starts", 2);
         EXPECT_EQ(badCopies(folder_).size(), 1u);
         EXPECT_EQ(next.keptCopy(), "");
+    }
+}
+
+// What the import's read passes over is everything of the file it does not take: a member of
+// "data" that is no entry, one a later member of its name replaced, and the entries of a "data"
+// a later "data" replaced.
+TEST_F(StoreTest, TheImportsReadCountsEveryMemberItPassesOver)
+{
+    struct Case {
+        const char* text;
+        const char* data;  // what it takes
+        std::size_t passedOver;
+    };
+    const Case cases[] = {
+        {R"({"app":"Tivalo","data":{"fs_a":"1","b":"2","fs_c":3}})", R"({"fs_a":"1"})", 2},
+        {R"({"app":"Tivalo","data":{"fs_a":"1","fs_a":"2"}})", R"({"fs_a":"2"})", 1},
+        {R"({"app":"Tivalo","data":{"fs_a":"1","fs_a":2}})", "{}", 2},
+        {R"({"app":"Tivalo","data":{"fs_a":2,"fs_a":"1"}})", R"({"fs_a":"1"})", 1},
+        {R"({"app":"Tivalo","data":{"fs_a":"1","fs_b":"2"},"data":{}})", "{}", 2},
+        {R"({"app":"Tivalo","data":{"fs_a":"1","x":1},"data":{"fs_b":"2"}})", R"({"fs_b":"2"})", 2},
+        {R"({"app":"Tivalo","data":{},"data":{"fs_b":"2"}})", R"({"fs_b":"2"})", 1},
+        {R"({"app":"Tivalo","data":{"fs_a":"1"},"data":{"fs_b":"2"},"data":{"fs_c":"3"}})", R"({"fs_c":"3"})", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Json document;
+        std::size_t passedOver = 99;
+        ASSERT_TRUE(DataStore::readImportDocument(c.text, document, SIZE_MAX, nullptr, &passedOver));
+        EXPECT_EQ(document.get("data").dump(0), c.data);
+        EXPECT_EQ(passedOver, c.passedOver);
     }
 }
 
@@ -536,9 +576,19 @@ TEST_F(StoreTest, ImportCheck)
          "000Z\"}",
          true, "5.3.2026", 1},
         {"{\"app\":\"Quillet\",\"data\":{},\"saved\":\"2026-12-31\"}", true, "31.12.2026", 0},
-        {"{\"app\":\"Quillet\",\"data\":{},\"saved\":\"gestern\"}", true, "gestern", 0},
-        {"{\"app\":\"Quillet\",\"data\":{},\"saved\":\"abcd-ef-ghTxx\"}", true, "abcd-ef-ghTxx", 0},
+        // Only a date is shown: any other text comes from outside and says nothing of one.
+        {"{\"app\":\"Quillet\",\"data\":{},\"saved\":\"gestern\"}", true, "", 0},
+        {"{\"app\":\"Quillet\",\"data\":{},\"saved\":\"abcd-ef-ghTxx\"}", true, "", 0},
         {"{\"app\":\"Quillet\",\"data\":{},\"saved\":7}", true, "", 0},
+        {"{\"app\":\"Quillet\",\"data\":{},\"saved\":\"2024-02-29T23:59:59.999Z\"}", true, "29.2.2024", 0},
+        {"{\"app\":\"Quillet\",\"data\":{},\"saved\":\"2026-02-29T10:00:00.000Z\"}", true, "", 0},
+        {"{\"app\":\"Quillet\",\"data\":{},\"saved\":\"2026-13-01T10:00:00.000Z\"}", true, "", 0},
+        {"{\"app\":\"Quillet\",\"data\":{},\"saved\":\"0000-01-01\"}", true, "", 0},
+        {"{\"app\":\"Quillet\",\"data\":{},\"saved\":\"2026-03-05 garbage\"}", true, "", 0},
+        {"{\"app\":\"Quillet\",\"data\":{},\"saved\":\"2026-3-5\"}", true, "", 0},
+        {"{\"app\":\"Quillet\",\"data\":{},\"saved\":\"+026-03-05\"}", true, "", 0},
+        {"{\"app\":\"Quillet\",\"data\":{},\"saved\":\"2026-03-05\\u202Eevil\"}", true, "", 0},
+        {"{\"app\":\"Quillet\",\"data\":{},\"saved\":\"\\u202E2026-03-05\"}", true, "", 0},
         {"{\"app\":\"Other\",\"data\":{}}", false, "", 0},
         {"{\"app\":\"tivalo\",\"data\":{}}", false, "", 0},
         {"{\"app\":1,\"data\":{}}", false, "", 0},

@@ -45,6 +45,10 @@ struct QuantityReading {
     bool perCent = false;             // a per cent sign follows the one number ("87 %", "87 procent")
     bool pointWithThousands = false;  // "1.500" ("1,500" with the decimal point chosen), also in a calculation
     std::string pointNumber;          // the number that reads two ways, blanks out ("7.500", "-1000.500"); "" if none
+    // A voltage written as on a rating plate, "400/230": the two voltages in the field's unit, as
+    // typed (400 and 230, the one between phases and the one to neutral, in either order); 0 for
+    // any other text. It reads two ways, never as the division.
+    double plateFirst = 0, plateSecond = 0;
     double halfUnit =
         0;  // half a unit in the last typed digit, in the field's unit ("4,7 kΩ" in Ω: 50); 0 for a calculation
     // What of an unreadable text its refusal names, as a span of typed: an "x" written for times
@@ -64,6 +68,10 @@ struct QuantityReading {
     // The text split as it was read, for restating it; empty spans unless the text was read.
     AsRead asRead;
     bool ok() const;
+    bool ratingPlate() const { return plateFirst > 0; }
+    // Read, but meant one of two ways: a thousands point or a rating plate's pair. Asked about,
+    // never computed with.
+    bool readsTwoWays() const { return pointWithThousands || ratingPlate(); }
 };
 
 // Factor of each SI prefix accepted after a typed number ("µ" and "μ" both micro).

@@ -43,16 +43,49 @@ const std::map<Quantity, ValueRange>& rangeTable()
         {Quantity::PowerFactor, {0, false, 1, true, "Effektfaktoren", false}},
         {Quantity::Efficiency, {0, false, 1, true, "Virkningsgraden", false, " (eller 100 %)"}},
         {Quantity::Speed, {0, false, none, false, "Omdrejningstallet", true}},
-        {Quantity::Turns, {0, false, none, false, "Antallet af vindinger", true}},
+        {Quantity::Turns, {0, false, none, false, "Antallet af vindinger", true, "", "", true}},
         {Quantity::TurnsPerVolt, {0, false, none, false, "Vindingstallet pr. volt", true}},
         {Quantity::Ratio, {0, false, none, false, "Omsætningsforholdet", true}},
         {Quantity::DropLimit, {0, false, 100, false, "Grænsen for spændingsfaldet", false, " %"}},
         {Quantity::HoursPerDay, {0, true, 24, true, "Timetallet pr. dag", true}},
-        {Quantity::Days, {0, true, none, false, "Antallet af dage", true}},
+        {Quantity::Days, {0, true, none, false, "Antallet af dage", true, "", "", true}},
         {Quantity::Duration, {0, false, none, false, "Tiden", false}},
         {Quantity::Price, {0, true, none, false, "Prisen", false}},
         {Quantity::EnergyPrice, {0, false, none, false, "Elprisen", false}},
         {Quantity::Temperature, {absoluteZero, true, none, false, "Temperaturen", false}},
+        {Quantity::Resistivity, {0, false, none, false, "Resistiviteten", false}},
+        {Quantity::DropPerCent, {0, true, 100, true, "Spændingsfaldet", true, " %"}},
+        {Quantity::ReactivePower, {-none, false, none, false, "Den reaktive effekt", false}},
+        {Quantity::ReactivePowerOrZero, {0, true, none, false, "Den reaktive effekt", false}},
+        {Quantity::PhaseAngle, {-90, true, 90, true, "Vinklen", false, "", "°"}},
+        {Quantity::Energy, {0, true, none, false, "Energien", false}},
+        {Quantity::Torque, {0, false, none, false, "Momentet", true}},
+        {Quantity::AngularFrequency, {0, false, none, false, "Vinkelfrekvensen", false}},
+        {Quantity::FrequencyOrZero, {0, true, none, false, "Frekvensen", false}},
+        {Quantity::Slip, {0, true, 100, true, "Slippet", true, " %"}},
+        {Quantity::Saving, {-none, false, none, false, "Besparelsen", false}},
+        {Quantity::YearlySaving, {0, false, none, false, "Besparelsen", false}},
+        {Quantity::InstantVoltage, {-none, false, none, false, "Øjebliksværdien", false}},
+        {Quantity::Cells, {0, false, none, false, "Antallet af celler", true, "", "", true}},
+        {Quantity::PolePairs, {0, false, none, false, "Antallet af polpar", true, "", "", true}},
+        {Quantity::Edges, {3, true, none, false, "Antallet af kanter", true, "", "", true}},
+        {Quantity::Side, {0, false, none, false, "Siden", false, "", "", false, true}},
+        {Quantity::Height, {0, false, none, false, "Højden", false, "", "", false, true}},
+        {Quantity::Base, {0, false, none, false, "Grundlinjen", false, "", "", false, true}},
+        {Quantity::Diagonal, {0, false, none, false, "Diagonalen", false, "", "", false, true}},
+        {Quantity::Radius, {0, false, none, false, "Radien", false, "", "", false, true}},
+        {Quantity::Perimeter, {0, false, none, false, "Omkredsen", false, "", "", false, true}},
+        {Quantity::ArcLength, {0, false, none, false, "Buelængden", false, "", "", false, true}},
+        {Quantity::Area, {0, false, none, false, "Arealet", true, "", "", false, true}},
+        {Quantity::VectorComponent, {-none, false, none, false, "Komposanten", false}},
+        {Quantity::RightAngle, {0, false, 90, false, "Vinklen", false, "", "°"}},
+        {Quantity::TriangleAngle, {0, false, 180, false, "Vinklen", false, "", "°"}},
+        {Quantity::PolygonAngle, {60, true, 180, false, "Vinklen", false, "", "°"}},
+        {Quantity::AngleSum, {180, true, none, false, "Vinkelsummen", false, "", "°"}},
+        {Quantity::ArcAngle, {0, false, 360, true, "Vinklen", false, "", "°"}},
+        {Quantity::DirectionAngle, {-360, true, 360, true, "Vinklen", false, "", "°"}},
+        {Quantity::CurveAngle, {-360, true, 360, true, "Vinklen", false, "", "°"}},
+        {Quantity::ElapsedAngle, {0, false, none, false, "Vinklen", false, "", "°"}},
     };
     return table;
 }
@@ -66,17 +99,26 @@ bool belowHigh(const ValueRange& r, double v)
     return r.highIncluded ? v <= r.high : v < r.high;
 }
 
+// Whether v is a whole number, as a count must be.
+bool wholeNumber(double v)
+{
+    return v == std::round(v);
+}
+
 // What the value breaks, as the end of the sentence before the quote.
 std::string brokenRule(const ValueRange& r, double v)
 {
-    const auto high = [&r] { return app::formatNumber(r.high) + r.highNote; };
+    const std::string zero = std::string("0") + r.boundUnit;
+    const auto high = [&r] { return app::formatNumber(r.high) + r.boundUnit + r.highNote; };
+    if (aboveLow(r, v) && belowHigh(r, v)) return " skal være et helt tal";  // only a count's is refused here
     if (r.high < none && r.low == 0 && !r.lowIncluded && (v <= 0 || !belowHigh(r, v)))
-        return std::string(" skal være større end 0 og ") + (r.highIncluded ? "højst " : "mindre end ") + high();
+        return " skal være større end " + zero + " og " + (r.highIncluded ? "højst " : "mindre end ") + high();
     if (!belowHigh(r, v)) return (r.highIncluded ? " kan højst være " : " skal være mindre end ") + high();
     if (r.low == absoluteZero) return " kan ikke være under det absolutte nulpunkt, −273,15 °C";
-    if (r.low == 0 && v < 0) return std::string(" kan ikke være ") + (r.neuter ? "negativt" : "negativ");
-    if (r.low == 0) return " skal være større end 0";
-    return " skal være mindst " + app::formatNumber(r.low);
+    if (r.low == 0 && v < 0 && !r.aboveZeroWording)
+        return std::string(" kan ikke være ") + (r.neuter ? "negativt" : "negativ");
+    if (r.low == 0) return " skal være større end " + zero;
+    return " skal være mindst " + app::formatNumber(r.low) + r.boundUnit;
 }
 
 }  // namespace
@@ -94,9 +136,14 @@ bool inRange(Quantity quantity, double value)
     return std::isfinite(value) && aboveLow(r, value) && belowHigh(r, value);
 }
 
+bool typedValuePossible(Quantity quantity, double value)
+{
+    return inRange(quantity, value) && (!valueRange(quantity).whole || wholeNumber(value));
+}
+
 std::string rangeRefusal(Quantity quantity, double value, const std::string& labelHtml, const std::string& typed)
 {
-    if (inRange(quantity, value)) return "";
+    if (typedValuePossible(quantity, value)) return "";
     return labelHtml + brokenRule(valueRange(quantity), value) + " (du skrev " + app::htmlAttrEscape(app::trim(typed)) +
            ").";
 }

@@ -89,3 +89,64 @@ TEST(ValueRanges, RefusalsOfSeveralFieldsSkipBlankOnes)
         "Strømmen I kan ikke være negativ (du skrev -10). Modstanden pr. km Rl kan ikke være negativ (du skrev -1).");
     EXPECT_EQ(rangeRefusals(values, texts, {{"l", Quantity::Length}}), "");
 }
+
+// Counts take whole numbers only; lengths of geometry are refused as not above 0 whatever their
+// sign; angles name their bounds in degrees; a quantity of either sign has no bound to break. A
+// count worked out is only held to its range: a worked count that is not whole is no refusal.
+TEST(ValueRanges, CountsAreWholeAndAnglesNameTheirDegrees)
+{
+    struct Case {
+        Quantity quantity;
+        double value;
+        const char* typed;
+        const char* said;  // "" for an accepted value
+    };
+    const Case cases[] = {
+        {Quantity::Turns, 1000, "1000", ""},
+        {Quantity::Turns, 1000.5, "1000,5", "Antallet af vindinger l skal være et helt tal (du skrev 1000,5)."},
+        {Quantity::Turns, 0.5, "0,5", "Antallet af vindinger l skal være et helt tal (du skrev 0,5)."},
+        {Quantity::Turns, 0, "0", "Antallet af vindinger l skal være større end 0 (du skrev 0)."},
+        {Quantity::Turns, -3, "-3", "Antallet af vindinger l kan ikke være negativt (du skrev -3)."},
+        {Quantity::Cells, 2.5, "2,5", "Antallet af celler l skal være et helt tal (du skrev 2,5)."},
+        {Quantity::Cells, 1, "1", ""},
+        {Quantity::PolePairs, 1.5, "1,5", "Antallet af polpar l skal være et helt tal (du skrev 1,5)."},
+        {Quantity::Edges, 3, "3", ""},
+        {Quantity::Edges, 2, "2", "Antallet af kanter l skal være mindst 3 (du skrev 2)."},
+        {Quantity::Edges, 4.5, "4,5", "Antallet af kanter l skal være et helt tal (du skrev 4,5)."},
+        {Quantity::Days, 182.5, "182,5", "Antallet af dage l skal være et helt tal (du skrev 182,5)."},
+        {Quantity::Side, -3, "-3", "Siden l skal være større end 0 (du skrev -3)."},
+        {Quantity::Side, 0, "0", "Siden l skal være større end 0 (du skrev 0)."},
+        {Quantity::Radius, -5, "−5", "Radien l skal være større end 0 (du skrev −5)."},
+        {Quantity::Area, -1, "-1", "Arealet l skal være større end 0 (du skrev -1)."},
+        {Quantity::RightAngle, 90, "90", "Vinklen l skal være større end 0° og mindre end 90° (du skrev 90)."},
+        {Quantity::RightAngle, -30, "-30", "Vinklen l skal være større end 0° og mindre end 90° (du skrev -30)."},
+        {Quantity::RightAngle, 89.99, "89,99", ""},
+        {Quantity::TriangleAngle, 180, "180", "Vinklen l skal være større end 0° og mindre end 180° (du skrev 180)."},
+        {Quantity::PolygonAngle, 59.9, "59,9", "Vinklen l skal være mindst 60° (du skrev 59,9)."},
+        {Quantity::PolygonAngle, 180, "180", "Vinklen l skal være mindre end 180° (du skrev 180)."},
+        {Quantity::ArcAngle, 360, "360", ""},
+        {Quantity::ArcAngle, 361, "361", "Vinklen l skal være større end 0° og højst 360° (du skrev 361)."},
+        {Quantity::AngleSum, 179, "179", "Vinkelsummen l skal være mindst 180° (du skrev 179)."},
+        {Quantity::PhaseAngle, -90, "-90", ""},
+        {Quantity::PhaseAngle, -90.5, "-90,5", "Vinklen l skal være mindst −90° (du skrev -90,5)."},
+        {Quantity::PhaseAngle, 90.5, "90,5", "Vinklen l kan højst være 90° (du skrev 90,5)."},
+        {Quantity::DirectionAngle, -360.5, "-360,5", "Vinklen l skal være mindst −360° (du skrev -360,5)."},
+        {Quantity::DropPerCent, 100.5, "100,5", "Spændingsfaldet l kan højst være 100 % (du skrev 100,5)."},
+        {Quantity::DropPerCent, -1, "-1", "Spændingsfaldet l kan ikke være negativt (du skrev -1)."},
+        {Quantity::Slip, 0, "0", ""},
+        {Quantity::ReactivePower, -500, "-500", ""},
+        {Quantity::VectorComponent, -1e9, "-1G", ""},
+        {Quantity::Energy, 0, "0", ""},
+        {Quantity::Energy, -60, "-60", "Energien l kan ikke være negativ (du skrev -60)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string html = rangeRefusal(c.quantity, c.value, fieldLabel(c.quantity, "l"), c.typed);
+        EXPECT_EQ(app::readableText(html), c.said);
+        EXPECT_EQ(typedValuePossible(c.quantity, c.value), std::string(c.said).empty());
+    }
+    EXPECT_TRUE(inRange(Quantity::Turns, 52.17));
+    EXPECT_EQ(resultRefusal(Quantity::Turns, 52.17, "N2", ""), "");
+    EXPECT_EQ(app::readableText(resultRefusal(Quantity::Edges, 2.5, "n", "")),
+              "Med disse tal bliver antallet af kanter n = 2,5, men det skal være mindst 3 – tjek værdierne.");
+}

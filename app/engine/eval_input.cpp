@@ -607,6 +607,32 @@ AsRead splitAsRead(const std::string& text, const std::string& s, std::size_t un
     return {{0, valueEnd}, {at, text.size() - at}, readPrefix(rest, unit, unitScale(rest, unit)) == rest};
 }
 
+// A voltage written as on a rating plate, "400/230": two plain numbers, one about √3 times the
+// other, the voltage between phases and the one to neutral of a three-phase net. Marks the reading
+// with the pair in the field's unit (a unit typed after it scales both as it scales the quotient)
+// and tells whether it is one.
+bool markRatingPlate(QuantityReading& r, const std::string& unit)
+{
+    const UnitParse field = fieldUnit(unit);
+    if (!r.ok() || !field.base || std::string(field.base->symbol) != "V") return false;
+    std::string value;
+    if (!plainTyped(r.asRead.value.of(r.typed), value)) return false;
+    const std::size_t slash = value.find('/');
+    if (slash == std::string::npos || value.find('/', slash + 1) != std::string::npos) return false;
+    const std::string first = value.substr(0, slash), second = value.substr(slash + 1);
+    double a = 0, b = 0;
+    std::string prefix;
+    if (!isPlainNumber(first) || !isPlainNumber(second) || !parseNumber(first, a, prefix) ||
+        !parseNumber(second, b, prefix) || !(a > 0) || !(b > 0))
+        return false;
+    // 400/230, 690/400, 230/133 and the like are √3 apart to their rounding.
+    if (std::fabs(std::max(a, b) / std::min(a, b) / std::sqrt(3.0) - 1) > 0.02) return false;
+    const double scale = r.value * b / a;
+    r.plateFirst = a * scale;
+    r.plateSecond = b * scale;
+    return true;
+}
+
 QuantityReading readTyped(const std::string& text, const std::string& unit, PercentAs percent)
 {
     QuantityReading r;
@@ -672,6 +698,7 @@ QuantityReading readQuantity(const std::string& text, const std::string& unit, P
         r.otherUnit = "\u03C0";
         r.writeIn = unit;
     }
+    markRatingPlate(r, unit);
     r.plain = isPlainNumber(r.typed);
     const std::size_t numberEnd = r.typed.size() - std::min(r.typed.size(), unit.size());
     r.plainBeforeUnit = !unit.empty() && numberEnd > 0 && r.typed.compare(numberEnd, unit.size(), unit) == 0 &&

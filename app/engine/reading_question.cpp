@@ -1,6 +1,8 @@
 #include "engine/reading_question.h"
 
 #include "core/config.h"
+#include "core/format.h"
+#include "core/html.h"
 #include "core/strings.h"
 
 namespace app {
@@ -32,8 +34,27 @@ TwoReadings twoReadings(const std::string& number)
             sign + whole + part};
 }
 
+// A rating plate's voltage with what it is: "400 V (mellem faserne)", "230 V (til nul)".
+std::string plateVoltage(const QuantityReading& reading, double volts)
+{
+    const double other = volts == reading.plateFirst ? reading.plateSecond : reading.plateFirst;
+    return formatNumber10(volts) + " " + reading.unit + (volts > other ? " (mellem faserne)" : " (til nul)");
+}
+
+// "400 V (mellem faserne) eller 230 V (til nul)", in the order typed.
+std::string plateChoice(const QuantityReading& reading)
+{
+    return plateVoltage(reading, reading.plateFirst) + " eller " + plateVoltage(reading, reading.plateSecond);
+}
+
 std::string question(const QuantityReading& reading, const std::string& in)
 {
+    if (reading.ratingPlate()) {
+        // Built from the numbers read, so nothing else typed comes along.
+        const std::string first = formatNumber10(reading.plateFirst), second = formatNumber10(reading.plateSecond);
+        return first + "/" + second + in + " kan betyde " + plateChoice(reading) + " – skriv " + first + " eller " +
+               second + ".";
+    }
     const TwoReadings r = twoReadings(reading.pointNumber);
     return r.typed + in + " kan betyde " + r.decimal + " eller " + r.thousands + " – skriv " + r.thousands + " eller " +
            r.decimal + ".";
@@ -43,7 +64,7 @@ std::string question(const QuantityReading& reading, const std::string& in)
 
 std::string twoReadingsQuestion(const QuantityReading& reading)
 {
-    if (!reading.ok() || !reading.pointWithThousands) return "";
+    if (!reading.ok() || !reading.readsTwoWays()) return "";
     return question(reading, "");
 }
 
@@ -58,15 +79,22 @@ std::string calculationQuestion(const std::string& text)
 
 std::string twoReadingsChoice(const QuantityReading& reading)
 {
-    if (!reading.ok() || !reading.pointWithThousands) return "";
+    if (!reading.ok() || !reading.readsTwoWays()) return "";
+    if (reading.ratingPlate()) return plateChoice(reading);
     const TwoReadings r = twoReadings(reading.pointNumber);
     return r.decimal + " eller " + r.thousands;
+}
+
+std::string fractionPerCentQuestion(const QuantityReading& reading)
+{
+    if (!reading.ok() || !reading.perCent || !(reading.value > 0) || reading.value > 0.01) return "";
+    return htmlAttrEscape(reading.typed) + " – mener du " + formatNumber10(reading.value * 10000) + " %?";
 }
 
 std::string readingProblem(const QuantityReading& reading, const std::string& name, const std::string& typed)
 {
     const std::string refusal = readingRefusal(reading, name, typed);
-    if (!refusal.empty() || !reading.ok() || !reading.pointWithThousands) return refusal;
+    if (!refusal.empty() || !reading.ok() || !reading.readsTwoWays()) return refusal;
     return question(reading, " i " + name);
 }
 

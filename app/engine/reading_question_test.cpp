@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "core/display_scope_test_support.h"
+#include "core/format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -132,6 +135,122 @@ TEST(ReadingQuestion, AFieldIsRefusedFirstAndOtherwiseAsked)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(app::readingProblem(readQuantity(c.text, c.unit), "R1", c.text), c.said);
+    }
+}
+
+// A voltage written as on a rating plate, two numbers about √3 apart with a slash between them, is
+// asked which of the two is meant, the larger between the phases and the smaller to neutral, in a
+// voltage field only; any other division is one.
+TEST(ReadingQuestion, AVoltageAsOnARatingPlateIsAskedWhichOfItsTwoItIs)
+{
+    const DisplaySettingsScope comma(true);
+    struct Case {
+        const char* text;
+        const char* unit;
+        const char* question;
+        const char* choice;
+    };
+    const Case cases[] = {
+        {"400/230", "V", "400/230 kan betyde 400 V (mellem faserne) eller 230 V (til nul) – skriv 400 eller 230.",
+         "400 V (mellem faserne) eller 230 V (til nul)"},
+        {"230/400 V", "V", "230/400 kan betyde 230 V (til nul) eller 400 V (mellem faserne) – skriv 230 eller 400.",
+         "230 V (til nul) eller 400 V (mellem faserne)"},
+        {" 690 / 400 ", "V", "690/400 kan betyde 690 V (mellem faserne) eller 400 V (til nul) – skriv 690 eller 400.",
+         "690 V (mellem faserne) eller 400 V (til nul)"},
+        {"0,4/0,23 kV", "V", "400/230 kan betyde 400 V (mellem faserne) eller 230 V (til nul) – skriv 400 eller 230.",
+         "400 V (mellem faserne) eller 230 V (til nul)"},
+        {"230/133", "V", "230/133 kan betyde 230 V (mellem faserne) eller 133 V (til nul) – skriv 230 eller 133.",
+         "230 V (mellem faserne) eller 133 V (til nul)"},
+        {"400/231", "V", "400/231 kan betyde 400 V (mellem faserne) eller 231 V (til nul) – skriv 400 eller 231.",
+         "400 V (mellem faserne) eller 231 V (til nul)"},
+        // A division that is no such pair, a calculation, another quantity: one value.
+        {"400/2", "V", "", ""},
+        {"400/300", "V", "", ""},
+        {"230/√3", "V", "", ""},
+        {"400/230/2", "V", "", ""},
+        {"-400/230", "V", "", ""},
+        {"400/230", "W", "", ""},
+        {"400/230", "", "", ""},
+        {"400", "V", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const app::QuantityReading r = readQuantity(c.text, c.unit);
+        EXPECT_EQ(app::twoReadingsQuestion(r), c.question);
+        EXPECT_EQ(app::twoReadingsChoice(r), c.choice);
+        EXPECT_EQ(r.readsTwoWays(), *c.question != '\0');
+    }
+    EXPECT_EQ(app::readingProblem(readQuantity("400/230", "V"), "U<sub>N</sub>", "400/230"),
+              "400/230 i U<sub>N</sub> kan betyde 400 V (mellem faserne) eller 230 V (til nul) – skriv 400 eller "
+              "230.");
+}
+
+// Over pairs of every size, either order and with or without a unit after them, a slash between
+// two voltages is asked about exactly where one is √3 times the other to 2 %, each as typed, and
+// is otherwise the quotient.
+TEST(ReadingQuestion, ARatingPlatePairIsAskedExactlyWhereItsVoltagesAreRootThreeApart)
+{
+    const DisplaySettingsScope comma(true);
+    std::mt19937 gen(1245);
+    std::uniform_real_distribution<double> off(-0.05, 0.05), size(1, 4);
+    std::uniform_int_distribution<int> coin(0, 1);
+    for (int i = 0; i < 2000; ++i) {
+        const double line = std::round(std::pow(10.0, size(gen)));
+        const double shift = off(gen);
+        if (std::fabs(std::fabs(shift) - 0.02) < 0.003) continue;  // too near the edge to say
+        const double neutral = std::round(line / std::sqrt(3.0) * (1 + shift));
+        if (!(neutral > 0)) continue;
+        const bool lineFirst = coin(gen);
+        const double a = lineFirst ? line : neutral, b = lineFirst ? neutral : line;
+        const bool kilo = coin(gen);
+        const std::string text = app::formatNumber10(kilo ? a / 1000 : a) + "/" +
+                                 app::formatNumber10(kilo ? b / 1000 : b) +
+                                 (kilo        ? " kV"
+                                  : coin(gen) ? " V"
+                                              : "");
+        SCOPED_TRACE(text);
+        const app::QuantityReading r = readQuantity(text, "V");
+        ASSERT_TRUE(r.ok());
+        const double ratio = std::max(a, b) / std::min(a, b) / std::sqrt(3.0);
+        ASSERT_EQ(r.ratingPlate(), std::fabs(ratio - 1) <= 0.02) << ratio;
+        if (r.ratingPlate()) {
+            EXPECT_NEAR(r.plateFirst, a, 1e-9 * a);
+            EXPECT_NEAR(r.plateSecond, b, 1e-9 * b);
+            EXPECT_TRUE(app::twoReadingsQuestion(r).find(" – skriv ") != std::string::npos);
+        } else {
+            // The kilovolt after the quotient scales it as it would a voltage.
+            const double quotient = a / b * (kilo ? 1000 : 1);
+            EXPECT_NEAR(r.value, quotient, 1e-12 * quotient);
+            EXPECT_EQ(app::twoReadingsQuestion(r), "");
+        }
+    }
+}
+
+// A per cent of 1 % or less in a field of a fraction is asked about as the fraction written with a
+// per cent sign by habit; any other reading is not.
+TEST(ReadingQuestion, APerCentOfAFractionBelowOnePerCentIsAskedAbout)
+{
+    const DisplaySettingsScope comma(true);
+    struct Case {
+        const char* text;
+        const char* question;
+    };
+    const Case cases[] = {
+        {"0,87 %", "0,87 % – mener du 87 %?"},
+        {"0,87%", "0,87% – mener du 87 %?"},
+        {"0,5 procent", "0,5 procent – mener du 50 %?"},
+        {"1 %", "1 % – mener du 100 %?"},
+        {"0,925 %", "0,925 % – mener du 92,5 %?"},
+        {"87 %", ""},
+        {"1,5 %", ""},
+        {"0,87", ""},
+        {"0 %", ""},
+        {"-0,5 %", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(app::fractionPerCentQuestion(readQuantity(c.text, "")), c.question);
     }
 }
 

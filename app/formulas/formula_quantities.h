@@ -10,10 +10,10 @@
 
 namespace fl {
 
-// The quantity a formula variable is, found by its symbol and unit; none for one no calculator
-// field takes (an angle, a side of a triangle, a reactive power, a value of a sine that is
-// negative half the time).
-std::optional<Quantity> formulaQuantity(const FormulaVar& var);
+// The quantity a variable of the formula is, found by the formula and the symbol (the geometry's
+// lengths and angles, whose unit tells nothing), else by its symbol and unit; every variable of
+// the collection is one, each with its range.
+std::optional<Quantity> formulaQuantity(const Formula& formula, const FormulaVar& var);
 
 // Each variable of the formula that is a quantity, in the formula's order.
 std::vector<FieldQuantity> formulaFieldQuantities(const Formula& formula);

@@ -5,6 +5,7 @@
 #include "core/json.h"
 #include "core/settings.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "core/strings.h"
 #include "school/api_client.h"
 
@@ -22,6 +23,24 @@
 namespace app {
 
 namespace {
+
+const char* const kClassStatsKey = "class_stats";
+const char* const kClassUidKey = "class_uid";
+const char* const kClassStatsLastKey = "class_stats_last";
+const char* const kTasksUpdatedKey = "tasks_updated";
+const char* const kClassTasksKey = "class_tasks";
+const char* const kTasksSeenKey = "tasks_seen";
+const char* const kTelemetryUidKey = "telemetry_uid";
+const char* const kTelemetryLastKey = "telemetry_last";
+const char* const kUsageKey = "usage";
+const char* const kSchoolProfileKey = "school_profile";
+const ReadStoreKeys syncRunKeys([] {
+    return StoreKeys{{kClassStatsKey, readsBool},       {kClassUidKey, readsText},
+                     {kClassStatsLastKey, readsNumber}, {kTasksUpdatedKey, readsNumber},
+                     {kClassTasksKey, readsObject},     {kTasksSeenKey, readsObject},
+                     {kTelemetryUidKey, readsText},     {kTelemetryLastKey, readsNumber},
+                     {kUsageKey, readsObject},          {kSchoolProfileKey, readsObject}};
+});
 
 const double kReportInterval = 72000;  // 20 hours
 
@@ -118,7 +137,7 @@ bool readWholeFile(const std::string& path, std::string& text)
 // Takes the sent counts off "usage" and "usage_starts", keeping what was counted meanwhile.
 void subtractSentUsage(const Json& sentPages, double sentStarts)
 {
-    dataStore().update("usage", [&sentPages](const Json& now) {
+    dataStore().update(kUsageKey, [&sentPages](const Json& now) {
         Json left = Json::object();
         if (now.isObject())
             for (const auto& [page, count] : now.members()) {
@@ -160,7 +179,7 @@ double nowSeconds()
 
 SchoolProfile storedSchoolProfile()
 {
-    return profileFrom(dataStore().get("school_profile"));
+    return profileFrom(dataStore().get(kSchoolProfileKey));
 }
 
 TeacherSettings teacherSettingsFrom(const std::string& tasksReply)
@@ -178,7 +197,7 @@ TeacherSettings teacherSettingsFrom(const std::string& tasksReply)
         settings.teacherMessage = utf8Prefix(message, kMaxTaskTextBytes);
         settings.teacherMessageId = utf8Prefix(memberText(reply, "message_id"), kMaxTaskTitleBytes);
         if (!message.empty()) settings.teacherMessageKey = teacherMessageKey(settings.teacherMessageId, message);
-        dataStore().put("school_profile", profileJson(profileFrom(reply.get("profile"))));
+        dataStore().put(kSchoolProfileKey, profileJson(profileFrom(reply.get("profile"))));
     }
     settings.schoolProfile = storedSchoolProfile();
     return settings;
@@ -220,11 +239,11 @@ std::string currentNoticeKey(const std::string& kept)
 
 void uploadClassStats(ApiClient& client, bool enabled, const std::string& statsJson)
 {
-    dataStore().put("class_stats", enabled);
+    dataStore().put(kClassStatsKey, enabled);
     if (!enabled) return;
-    const std::string uid = ensureId("class_uid");
+    const std::string uid = ensureId(kClassUidKey);
     const double now = nowSeconds();
-    if (now - storedNumber("class_stats_last") < kReportInterval) return;
+    if (now - storedNumber(kClassStatsLastKey) < kReportInterval) return;
     Json stats;
     if (!Json::tryParse(statsJson, stats) || !stats.isObject()) return;
     const Json& topics = stats.get("topics");
@@ -233,7 +252,7 @@ void uploadClassStats(ApiClient& client, bool enabled, const std::string& statsJ
     stats["version"] = kAppVersion;
     client.setUid(uid);
     std::string error;
-    if (client.postClassStats(stats.dump(0), error)) dataStore().put("class_stats_last", now);
+    if (client.postClassStats(stats.dump(0), error)) dataStore().put(kClassStatsLastKey, now);
 }
 
 bool keptTaskList(const std::string& tasksReply, Json& kept)
@@ -270,10 +289,10 @@ bool keptTaskList(const std::string& tasksReply, Json& kept)
 std::vector<std::string> fetchTeacherTasks(const std::string& tasksReply, double stamp)
 {
     if (stamp <= 0) return {};
-    if (storedNumber("tasks_updated") == stamp && dataStore().get("class_tasks").isObject()) return {};
+    if (storedNumber(kTasksUpdatedKey) == stamp && dataStore().get(kClassTasksKey).isObject()) return {};
     Json reply;
     if (!keptTaskList(tasksReply, reply)) return {};
-    Json seen = dataStore().get("tasks_seen");
+    Json seen = dataStore().get(kTasksSeenKey);
     if (!seen.isObject()) seen = Json::object();
     std::vector<std::string> titles;
     for (const Json& task : reply["tasks"].arr()) {
@@ -281,8 +300,8 @@ std::vector<std::string> fetchTeacherTasks(const std::string& tasksReply, double
         if (id.empty() || seen.has(id)) continue;
         titles.push_back(memberText(task, "title"));
     }
-    dataStore().put("class_tasks", reply);
-    dataStore().put("tasks_updated", stamp);
+    dataStore().put(kClassTasksKey, reply);
+    dataStore().put(kTasksUpdatedKey, stamp);
     return titles;
 }
 
@@ -293,14 +312,14 @@ void sendTelemetry(ApiClient& client, const std::string& dataFolder)
         std::remove(crashPath.c_str());
         return;
     }
-    const std::string uid = ensureId("telemetry_uid");
-    Json pages = dataStore().get("usage");
+    const std::string uid = ensureId(kTelemetryUidKey);
+    Json pages = dataStore().get(kUsageKey);
     if (!pages.isObject()) pages = Json::object();
     const double starts = std::trunc(storedNumber("usage_starts"));
     const double now = nowSeconds();
     std::string error;
-    if ((!pages.members().empty() || starts >= 1) && now - storedNumber("telemetry_last") > kReportInterval) {
-        dataStore().put("telemetry_last", now);
+    if ((!pages.members().empty() || starts >= 1) && now - storedNumber(kTelemetryLastKey) > kReportInterval) {
+        dataStore().put(kTelemetryLastKey, now);
         Json report = Json::object();
         report["kind"] = "usage";
         report["uid"] = uid;

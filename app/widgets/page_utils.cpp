@@ -2,6 +2,7 @@
 
 #include "core/html.h"
 #include "core/qt_convert.h"
+#include "core/registries.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -85,6 +86,8 @@ void runBusy(QPushButton* button, const std::function<void()>& command,
     } catch (const std::exception& e) {
         failed = true;
         failure = e.what();
+    } catch (const fl::OutsideSheet&) {
+        throw;  // the caller's fault, never the user's
     } catch (...) {
         failed = true;
         failure = "ukendt fejl";

@@ -73,14 +73,7 @@ TEST(Busy, ButtonAndCursorComeBackOnEveryWayOut)
 // command starts, on a shown page.
 TEST(Busy, TheButtonShowsRegnerBeforeTheCommandRuns)
 {
-    struct PaintedTexts : QObject {
-        QStringList texts;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint) texts << static_cast<QPushButton*>(watched)->text();
-            return false;
-        }
-    } painted;
+    app::test::PaintedTexts painted;
     QWidget page;
     auto* layout = new QVBoxLayout(&page);
     auto* button = new QPushButton(QStringLiteral("Beregn"));

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "widgets/file_dialog.h"
 #include "widgets/page_utils.h"
 
@@ -16,6 +17,7 @@ namespace {
 
 // Where the last PDF was saved, kept in the user's data so it outlasts the run.
 const std::string kFolderKey = "pdf_folder";
+const ReadStoreKeys pdfFolderKeys([] { return StoreKeys{{kFolderKey, readsText}}; });
 
 // The folder used last while it exists, else the download folder, else home: a folder that does
 // not exist would leave the dialog in the working folder.

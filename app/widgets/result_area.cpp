@@ -6,11 +6,14 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QMetaObject>
 
 #include <memory>
+#include <utility>
 
 #include "core/background_work.h"
 #include "core/markup_scan.h"
+#include "core/registries.h"
 #include "widgets/controls.h"
 #include "widgets/page_host.h"
 #include "widgets/pdf_path.h"
@@ -95,13 +98,17 @@ void ResultArea::clear()
     bar_->hide();
 }
 
-void ResultArea::updateBar()
+bool ResultArea::printable(const std::string& html) const
 {
-    const std::string& html = box_->view()->html();
     const bool result = findDiv(html, 0, [](const std::string& classValue) {
                             return classValue == "card sheet" || classValue == "result";
                         }).has_value();
-    bar_->setVisible(!html.empty() && (forcePdf || result));
+    return !html.empty() && (forcePdf || result);
+}
+
+void ResultArea::updateBar()
+{
+    bar_->setVisible(printable(box_->view()->html()));
 }
 
 void ResultArea::exportPdfClicked()
@@ -119,31 +126,78 @@ void ResultArea::exportPdfClicked()
     pdfButton_->setEnabled(false);
     pdfButton_->setText(QStringLiteral("Laver PDF…"));
     pdfBusy_ = true;
-
-    // The sheet is produced here; drawing the images and writing the file go to a worker with
-    // its own document, so the window keeps painting meanwhile.
-    PdfJob job;
-    bool failed = false;
-    try {
-        const SheetView* view = box_->view();
-        if (printProducer_)
-            job = preparePdf(printProducer_, path, pdfTitle_, &failed);
-        else if (view->hasProducer())
-            job = preparePdf(view->producer(), path, pdfTitle_, &failed);
-        else
-            job = preparePdf(view->sheet(), path, pdfTitle_);
-    } catch (...) {
-        failed = true;  // nothing may leave the click handler
-    }
-    if (failed) {
-        pdfDone(false, hadFocus);
-        return;
-    }
+    // The time the PDF takes counts from here: a long one shows its progress from the click on.
     progress_ = std::make_shared<PdfProgress>();
-    job.progress = progress_;
     pdfClock_.start();
     progressTimer_->start();
     showPdfProgress();
+    // The button says so on the screen before any of the work starts: the sheet is made for print
+    // in turns of its own after this one.
+    if (pdfButton_->isVisible()) pdfButton_->repaint();
+
+    // What is printed is fixed at the click: the print producer, else the view's (which holds
+    // what its calculation read), else the sheet the view shows.
+    const SheetView* view = box_->view();
+    SheetProducer producer = printProducer_ ? printProducer_ : view->producer();
+    Sheet shown = producer ? Sheet() : view->sheet();
+    queuePdfStep([this, path, hadFocus, producer = std::move(producer), shown = std::move(shown)] {
+        makePdfSheet(path, hadFocus, producer, shown);
+    });
+}
+
+void ResultArea::queuePdfStep(std::function<void()> step)
+{
+    pdfStep_ = std::move(step);
+    QMetaObject::invokeMethod(this, &ResultArea::runPdfStep, Qt::QueuedConnection);
+}
+
+void ResultArea::runPdfStep()
+{
+    if (!pdfStep_) return;  // run already by finishPdfSteps
+    const std::function<void()> step = std::move(pdfStep_);
+    pdfStep_ = nullptr;
+    step();
+}
+
+void ResultArea::finishPdfSteps()
+{
+    while (pdfStep_) runPdfStep();
+}
+
+// The producer run again: a turn of its own.
+void ResultArea::makePdfSheet(const QString& path, bool hadFocus, const SheetProducer& producer, const Sheet& shown)
+{
+    Sheet sheet;
+    bool made = true;
+    try {
+        sheet = producer ? buildSheet(producer) : shown;
+    } catch (const fl::OutsideSheet&) {
+        throw;  // the caller's fault, never the user's
+    } catch (...) {
+        made = false;  // nothing may leave the event handler
+    }
+    // A sheet that could not be made, or no longer holds a result, is no PDF.
+    if (!made || !printable(sheet.html())) {
+        pdfDone(false, hadFocus);
+        return;
+    }
+    queuePdfStep([this, path, hadFocus, sheet = std::move(sheet)] { writePdfOf(path, hadFocus, sheet); });
+}
+
+// The sheet made ready for print, a turn of its own; drawing the images and writing the file go to
+// a worker with its own document, so the window keeps painting meanwhile.
+void ResultArea::writePdfOf(const QString& path, bool hadFocus, const Sheet& sheet)
+{
+    PdfJob job;
+    try {
+        job = preparePdf(sheet, path, pdfTitle_);
+    } catch (const fl::OutsideSheet&) {
+        throw;  // the caller's fault, never the user's
+    } catch (...) {
+        pdfDone(false, hadFocus);
+        return;
+    }
+    job.progress = progress_;
     auto written = std::make_shared<bool>(false);
     host_->background().run(
         this, [job = std::move(job), written] { *written = writePdf(job); },
@@ -177,7 +231,7 @@ void ResultArea::pdfDone(bool written, bool hadFocus)
 {
     endPdfProgress();
     pdfBusy_ = false;
-    pdfButton_->setText(written ? QStringLiteral("✓ PDF gemt") : kPdfText);
+    pdfButton_->setText(written ? QStringLiteral("✓ PDF gemt") : QStringLiteral("✗ PDF ikke gemt"));
     // Disabled for a while in both outcomes, so a double click cannot start a second export.
     QTimer::singleShot(kPdfDoneMs, this, [this, hadFocus] {
         pdfButton_->setEnabled(true);

@@ -8,7 +8,9 @@
 
 #include "widgets/sheet.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 class QProgressBar;
 class QTimer;
@@ -55,6 +57,9 @@ public:
     // Shows how far a PDF has come, with a busy cursor, once its writing has taken this long.
     void setProgressDelay(int ms) { progressDelayMs_ = ms; }
     QProgressBar* pdfProgressBar() const { return progressBar_; }
+    // Takes now the steps a PDF asked for still waits to take on the window's thread (the window
+    // does so before it goes); its writing goes on on the background work.
+    void finishPdfSteps();
 
 signals:
     // A PDF export ended; written is false when nothing could be written.
@@ -62,6 +67,13 @@ signals:
 
 private:
     void exportPdfClicked();
+    // A step of a PDF's making on the window's thread, in a turn of its own after this one.
+    void queuePdfStep(std::function<void()> step);
+    void runPdfStep();
+    void makePdfSheet(const QString& path, bool hadFocus, const SheetProducer& producer, const Sheet& shown);
+    void writePdfOf(const QString& path, bool hadFocus, const Sheet& sheet);
+    // A result sheet, or any sheet with content when forced: what the bar offers and the PDF takes.
+    bool printable(const std::string& html) const;
     void pdfDone(bool written, bool hadFocus);
     void showPdfProgress();
     void endPdfProgress();
@@ -72,6 +84,7 @@ private:
     QPushButton* pdfButton_ = nullptr;
     QString pdfTitle_;
     SheetProducer printProducer_;
+    std::function<void()> pdfStep_;  // the next step of a PDF being made, queued
     bool pdfBusy_ = false;
     int progressDelayMs_ = 1000;
     QProgressBar* progressBar_ = nullptr;

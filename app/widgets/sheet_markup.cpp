@@ -50,7 +50,7 @@ std::optional<std::size_t> cardOpeningAt(const std::string& html, std::size_t po
     return opening.size();
 }
 
-// The width of a step's number column, and its body cell as stepsToTables opens it.
+// The width of a step's number column, and its body cell as a step's table opens it.
 const std::string kStepBadgeWidth = "34";
 const std::string kStepBodyOpen = "<td" + attr("class", "stbody") + attr("valign", "top") + ">";
 

@@ -30,6 +30,7 @@
 
 #include "core/palette.h"
 #include "core/qt_convert.h"
+#include "core/registries.h"
 #include "core/theme.h"
 #include "core/strings.h"
 #include "widgets/sheet_images.h"
@@ -569,6 +570,8 @@ bool SheetView::exportPdf(const QString& path, const QString& title)
         bool failed = false;
         const PdfJob job = producer_ ? preparePdf(producer_, path, title, &failed) : preparePdf(sheet_, path, title);
         return !failed && writePdf(job);
+    } catch (const fl::OutsideSheet&) {
+        throw;  // the caller's fault, never the user's
     } catch (...) {
         return false;
     }

@@ -3,7 +3,8 @@
 // contradict or leave a part to be found), its step bodies and procedure sheets, the calculators'
 // sheets and the collection's worked solutions, each as produced, as the view rewrites it and as
 // the view's document reads in plain text, with and without step mode.
-// Off unless run by name: TIVALO_SHEET_DUMP=file --gtest_also_run_disabled_tests.
+// Off unless run by name: TIVALO_SHEET_DUMP=file tivalo_gui_tests --gtest_also_run_disabled_tests
+//     --gtest_filter=SheetViewTextDump.*
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
@@ -322,7 +323,7 @@ void dumpPractice(SheetTextDump& dump)
     }
 }
 
-TEST(SheetTextDump, DISABLED_WritesEverySheet)
+TEST(SheetViewTextDump, DISABLED_WritesEverySheet)
 {
     const char* path = std::getenv("TIVALO_SHEET_DUMP");
     ASSERT_TRUE(path) << "TIVALO_SHEET_DUMP names the file";
@@ -344,7 +345,7 @@ namespace {
 // A few sheets drawn by the view in both themes, with and without step mode, as PNG files in
 // TIVALO_SHEET_SHOTS: a circuit with verdicts, a calculator, a worked formula; each also as its
 // PDF, with a table too wide for the page.
-TEST(SheetTextDump, DISABLED_SavesScreenshots)
+TEST(SheetViewTextDump, DISABLED_SavesScreenshots)
 {
     const char* dir = std::getenv("TIVALO_SHEET_SHOTS");
     ASSERT_TRUE(dir) << "TIVALO_SHEET_SHOTS names the folder";

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QEvent>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTest>
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QWidget>
@@ -32,6 +34,16 @@
 #include <functional>
 
 namespace app::test {
+
+// A button's text at each of its paints, once installed as its event filter.
+struct PaintedTexts : QObject {
+    QStringList texts;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) texts << static_cast<QAbstractButton*>(watched)->text();
+        return false;
+    }
+};
 
 // The part of a page or dialog with this object name, found as a user finds it, not through a
 // field; a failure when there is none.

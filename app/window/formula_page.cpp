@@ -4,6 +4,7 @@
 #include "core/html.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
+#include "core/registries.h"
 #include "core/store.h"
 #include "core/strings.h"
 #include "core/symbols.h"
@@ -167,6 +168,9 @@ void FormulaPage::solve()
 {
     for (ValueField* field : card->fields()) field->edit->setPlaceholderText(QString());
     fl::ToolInputs inputs = fl::parseToolInputs(fieldValues(card), fieldUnits(card));
+    // A quantity typed here is held to the range, and read per cent, as the calculators' fields of it.
+    const std::vector<fl::FieldQuantity> ranges = fl::formulaFieldQuantities(*formula);
+    fl::askFractionPerCents(inputs, ranges);
 
     if (!inputs.unreadable.empty()) {
         for (const std::string& symbol : inputs.unreadable)
@@ -180,8 +184,6 @@ void FormulaPage::solve()
         resultArea->setHtml(htmlMessageBox(text, true));
         return;
     }
-    // A quantity typed here is held to the range, and read per cent, as the calculators' fields of it.
-    const std::vector<fl::FieldQuantity> ranges = fl::formulaFieldQuantities(*formula);
     const fl::PerCentReading perCent = fl::readPerCents(inputs, ranges);
     const std::string outOfRange =
         perCent.refusal.empty() ? fl::rangeRefusals(inputs.values, inputs.texts, ranges) : perCent.refusal;
@@ -213,7 +215,7 @@ void FormulaPage::solve()
 
     auto outcome = std::make_shared<SolveOutcome>();
     const fl::FormulaVar* sought = fl::findVar(*formula, target);
-    const std::optional<fl::Quantity> quantity = sought ? fl::formulaQuantity(*sought) : std::nullopt;
+    const std::optional<fl::Quantity> quantity = sought ? fl::formulaQuantity(*formula, *sought) : std::nullopt;
     const std::string unit = sought ? sought->unit : std::string();
     const std::string note = perCent.note.empty() ? "" : htmlMessageBox(perCent.note, false);
     resultArea->show([f = formula, values = inputs.values, texts = inputs.readings, target, outcome, quantity, unit,
@@ -225,6 +227,8 @@ void FormulaPage::solve()
             outcome->value = calc.value;
             outcome->failed = !impossible.empty();
             return impossible.empty() ? note + calc.sheet : htmlMessageBox(impossible, true);
+        } catch (const fl::OutsideSheet&) {
+            throw;  // the caller's fault, never the user's
         } catch (...) {
             outcome->failed = true;
             return htmlMessageBox(fl::noRealAnswerText, true);

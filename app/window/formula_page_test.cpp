@@ -8,6 +8,9 @@
 #include "worked/solution.h"
 #include "formulas/catalogue.h"
 #include "formulas/formula.h"
+#include "formulas/formula_quantities.h"
+#include "core/format.h"
+#include "core/value_ranges.h"
 #include "widgets/card.h"
 #include "widgets/result_area.h"
 #include "widgets/sheet_view.h"
@@ -21,6 +24,8 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -50,6 +55,13 @@ protected:
         for (const auto& [id, text] : values) field(id)->setText(QString::fromUtf8(text));
     }
     std::string result() const { return app::test::named<app::ResultArea>(*page_, "resultArea")->view()->html(); }
+    // The page's fields emptied, these typed, and "Løs" pressed.
+    void solveWith(const std::vector<std::pair<const char*, const char*>>& typed)
+    {
+        for (app::ValueField* f : app::test::named<app::Card>(*page_, "card")->fields()) f->setText(QString());
+        for (const auto& [id, text] : typed) field(id)->setText(QString::fromUtf8(text));
+        app::test::named<QPushButton>(*page_, "solveButton")->click();
+    }
 
     std::unique_ptr<FormulaPage> page_;
 };
@@ -283,6 +295,166 @@ TEST_F(FormulaPageTest, AQuantityKeepsTheCalculatorsRangeTypedOrWorked)
         EXPECT_EQ(field(c.sought)->edit->placeholderText(), app::toQ("= " + app::formatNumber(c.value, 5)));
         ASSERT_FALSE(resultsBar(window)->results().empty());
         EXPECT_EQ(resultsBar(window)->results().front().name, c.sought);
+        EXPECT_NEAR(resultsBar(window)->results().front().value, c.value, 1e-9 * c.value);
+    }
+}
+
+// Every field of every formula has a quantity with a range: typed just past either end of it, a
+// negative value or a count that is not whole, it is refused in the page's words, naming the field
+// and quoting the text, with nothing worked out. Only the quantities of either sign below take a
+// negative value, each for its reason.
+TEST_F(FormulaPageTest, EveryFieldRefusesAValueJustPastEachEndOfItsRange)
+{
+    const DisplaySettingsScope comma(true);
+    const std::map<fl::Quantity, const char*> eitherSign{
+        {fl::Quantity::ReactivePower, "a capacitive load takes a negative reactive power"},
+        {fl::Quantity::PhaseAngle, "the current of a capacitive load leads its voltage: φ below 0°"},
+        {fl::Quantity::Saving, "a new appliance that uses more than the old one saves a negative amount"},
+        {fl::Quantity::InstantVoltage, "a sine is negative half of its period"},
+        {fl::Quantity::VectorComponent, "a vector pointing left or down has a negative component"},
+        {fl::Quantity::DirectionAngle, "a direction measured clockwise is a negative angle"},
+        {fl::Quantity::CurveAngle, "a point before the sine's zero crossing; sin⁻¹ gives angles down to −90°"},
+    };
+    // A number as a person types it, with a decimal comma and no more digits than it needs.
+    const auto typed = [](double v) { return app::formatNumber10(v); };
+    app::MainWindow& window = openWindow();
+    for (const fl::Formula& formula : fl::formulas()) {
+        page_ = std::make_unique<FormulaPage>(&formula, &window);
+        for (const fl::FormulaVar& var : formula.vars) {
+            SCOPED_TRACE(formula.id + " " + var.symbol);
+            const std::optional<fl::Quantity> quantity = fl::formulaQuantity(formula, var);
+            ASSERT_TRUE(quantity.has_value());
+            const fl::ValueRange& range = fl::valueRange(*quantity);
+            const bool signed_ = eitherSign.count(*quantity) > 0;
+            EXPECT_EQ(signed_, !(range.low >= 0)) << "a quantity that takes negative values names its reason";
+            std::vector<std::string> refused;  // just past each end, a negative one, half a count
+            if (std::isfinite(range.low)) refused.push_back(typed(range.lowIncluded ? range.low - 0.01 : range.low));
+            if (std::isfinite(range.high))
+                refused.push_back(typed(range.highIncluded ? range.high + 0.01 : range.high));
+            if (!signed_ && range.low > -3) refused.push_back("-3");
+            if (range.whole) refused.push_back(typed(std::max(range.low, 1.0) + 1.5));
+            for (const std::string& text : refused) {
+                SCOPED_TRACE(text);
+                solveWith({{var.symbol.c_str(), text.c_str()}});
+                const std::string shown = app::readableText(result());
+                EXPECT_TRUE(has(result(), "msg bad")) << shown;
+                EXPECT_TRUE(has(shown, app::readableText(app::htmlValueSpan(var.symbol)) + " ")) << shown;
+                EXPECT_TRUE(has(shown, "(du skrev " + text + ")")) << shown;
+                EXPECT_FALSE(has(shown, "FACIT")) << shown;
+            }
+            if (signed_) {
+                solveWith({{var.symbol.c_str(), "-3"}});
+                EXPECT_FALSE(has(app::readableText(result()), "(du skrev -3)")) << result();
+            }
+        }
+    }
+}
+
+// The values reported refused as the range rule words it, through the page.
+TEST_F(FormulaPageTest, TheReportedImpossibleValuesAreRefusedNamingTheField)
+{
+    const DisplaySettingsScope comma(true);
+    struct Case {
+        const char* formula;
+        std::vector<std::pair<const char*, const char*>> typed;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"rhomb", {{"d1", "-6"}, {"d2", "4"}}, "Diagonalen d1 skal være større end 0 (du skrev -6)."},
+        {"rhomb", {{"d1", "−6"}, {"d2", "4"}}, "Diagonalen d1 skal være større end 0 (du skrev −6)."},
+        {"paral", {{"h", "3"}, {"g", "−4"}}, "Grundlinjen g skal være større end 0 (du skrev −4)."},
+        {"circO", {{"r", "−5"}}, "Radien r skal være større end 0 (du skrev −5)."},
+        {"sinV", {{"mod", "3"}, {"hyp", "−5"}}, "Siden hyp skal være større end 0 (du skrev −5)."},
+        {"cosV", {{"hos", "−4"}, {"hyp", "5"}}, "Siden hos.kat skal være større end 0 (du skrev −4)."},
+        {"triS",
+         {{"a", "3"}, {"b", "5"}, {"C", "−30"}},
+         "Vinklen C skal være større end 0° og mindre end 180° (du skrev −30)."},
+        {"enJ", {{"P", "100"}, {"t_s", "-60"}}, "Tiden t kan ikke være negativ (du skrev -60)."},
+        {"sinV", {{"V", "90"}, {"hyp", "5"}}, "Vinklen V skal være større end 0° og mindre end 90° (du skrev 90)."},
+        {"trU",
+         {{"U2", "12"}, {"N1", "1000,5"}, {"N2", "52"}},
+         "Antallet af vindinger N1 skal være et helt tal (du skrev 1000,5)."},
+        {"trU",
+         {{"U2", "12"}, {"N1", "1000"}, {"N2", "52,7"}},
+         "Antallet af vindinger N2 skal være et helt tal (du skrev 52,7)."},
+        {"cells",
+         {{"n", "2,5"}, {"E", "1,5"}, {"RI", "0,2"}, {"Ry", "15"}},
+         "Antallet af celler n skal være et helt tal (du skrev 2,5)."},
+        {"polyV", {{"n", "2"}}, "Antallet af kanter n skal være mindst 3 (du skrev 2)."},
+        {"motNs", {{"f", "50"}, {"p", "1,5"}}, "Antallet af polpar p skal være et helt tal (du skrev 1,5)."},
+        {"enAar",
+         {{"P_kW", "2"}, {"h", "8"}, {"d_dage", "62,5"}},
+         "Antallet af dage d skal være et helt tal (du skrev 62,5)."},
+    };
+    app::MainWindow& window = openWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        page_ = std::make_unique<FormulaPage>(fl::findFormula(c.formula), &window);
+        const std::size_t recorded = resultsBar(window)->results().size();
+        solveWith(c.typed);
+        EXPECT_EQ(app::readableText(result()), c.said);
+        EXPECT_TRUE(has(result(), "msg bad")) << result();
+        EXPECT_EQ(resultsBar(window)->results().size(), recorded);
+    }
+}
+
+// A count is stated whole only where the rounding of the values typed with decimals reaches a
+// whole number; otherwise the page gives it as worked out and says it is not whole, and its Kontrol
+// restates the subject the count gives, with ✓ only where that is the typed one within the rounding.
+TEST_F(FormulaPageTest, ACountIsWholeOnlyWhereTheTypedRoundingReachesIt)
+{
+    const DisplaySettingsScope comma(true);
+    struct Case {
+        const char* formula;
+        std::vector<std::pair<const char*, const char*>> typed;
+        const char* sought;
+        double value;       // worked here
+        const char* facit;  // as the FACIT shows it
+        const char* note;   // the rounding row's note or the note that it is not whole
+        const char* check;  // the Kontrol's last row
+    };
+    const Case cases[] = {
+        {"enAar",
+         {{"E_kWh", "1000"}, {"P_kW", "2"}, {"h", "8"}},
+         "d_dage",
+         1000.0 / (2 * 8),
+         "d = 62,5 dage",
+         "Tallene giver ikke et helt antal dage: d = 62,5 dage.",
+         "=1000 kWh ✓ passer"},
+        {"enAar",
+         {{"E_kWh", "17222,87904"}, {"P_kW", "25,25245579"}, {"h", "20"}},
+         "d_dage",
+         17222.87904 / (25.25245579 * 20),
+         "d = 34,101 dage",
+         "Tallene giver ikke et helt antal dage: d = 34,101 dage.",
+         "=17223 kWh ✓ passer"},
+        // 52 windings give U₁ = 230,77 V, within 0,05 V of 230,0 and 0,96 V that U₂'s 0,05 V moves it
+        {"trU",
+         {{"U1", "230,0"}, {"U2", "12,0"}, {"N1", "1000"}},
+         "N2",
+         52,
+         "N2 = 52",
+         "rundet til et helt antal sekundærviklinger",
+         "=230,77 V ✓ passer"},
+        {"trU",
+         {{"U1", "230"}, {"U2", "12"}, {"N1", "1000"}},
+         "N2",
+         12000.0 / 230,
+         "N2 = 52,174",
+         "Tallene giver ikke et helt antal sekundærviklinger: N2 = 52,174.",
+         "=230 V ✓ passer"},
+    };
+    app::MainWindow& window = openWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.facit);
+        page_ = std::make_unique<FormulaPage>(fl::findFormula(c.formula), &window);
+        solveWith(c.typed);
+        const std::string shown = app::readableText(result());
+        EXPECT_TRUE(has(shown, std::string("FACIT &nbsp; ") + c.facit)) << shown;
+        EXPECT_TRUE(has(shown, c.note)) << shown;
+        EXPECT_TRUE(has(shown, c.check)) << shown;
+        EXPECT_FALSE(has(shown, "✗")) << shown;
+        ASSERT_FALSE(resultsBar(window)->results().empty());
         EXPECT_NEAR(resultsBar(window)->results().front().value, c.value, 1e-9 * c.value);
     }
 }

@@ -4,11 +4,13 @@
 #include "core/palette.h"
 #include "core/shutdown.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "core/theme.h"
 #include "school/about_dialog.h"
 #include "widgets/controls.h"
 #include "widgets/page.h"
 #include "widgets/page_utils.h"
+#include "widgets/result_area.h"
 #include "window/notices.h"
 #include "window/recent_results.h"
 #include "window/settings_popover.h"
@@ -41,6 +43,9 @@
 namespace app {
 
 namespace {
+
+const char* const kGeometryKey = "win_geom";
+const ReadStoreKeys windowKeys([] { return StoreKeys{{kGeometryKey, readsText}}; });
 constexpr int defaultWidth = 1280;
 constexpr int defaultHeight = 860;
 constexpr int logoSide = 30;
@@ -115,7 +120,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     setUpSearchAndTree();
     buildStatusBar(column);
     statusSummary();
-    connect(this, &MainWindow::settingsChanged, this, &MainWindow::statusSummary);
+    connectSettings();
 
     knownLocks_ = appConfig().lockedPages;
     knownProfile_ = appConfig().profileName;
@@ -150,6 +155,8 @@ MainWindow::~MainWindow()
     // Changes from here on are written at once; a write handed out already is waited for with the
     // rest of the background work.
     dataStore().setWriter({});
+    // A PDF asked for is handed to the background work, which is waited for, before the pages go.
+    for (ResultArea* area : findChildren<ResultArea*>()) area->finishPdfSteps();
     // The children die after this body; their last focus changes must not reach a half-gone window.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
@@ -297,7 +304,7 @@ void MainWindow::buildStatusBar(QVBoxLayout* column)
 
 void MainWindow::restoreStoredGeometry()
 {
-    const auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(stateString("win_geom", "")),
+    const auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(stateString(kGeometryKey, "")),
                                                         QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty() || !restoreGeometry(decoded.decoded)) return;
     // Kept on a larger screen, or one no longer there: brought onto the screen it opens on.
@@ -329,7 +336,7 @@ bool MainWindow::closeAllowed()
     const QPointer<QWidget> focused = QApplication::focusWidget();
     if (focused && isAncestorOf(focused)) focused->clearFocus();
     const Json geometry(saveGeometry().toBase64().toStdString());
-    if (dataStore().get("win_geom").dump(0) != geometry.dump(0)) dataStore().put("win_geom", geometry);
+    if (dataStore().get(kGeometryKey).dump(0) != geometry.dump(0)) dataStore().put(kGeometryKey, geometry);
     // The write of every change, on this thread, tried once more when the last one failed; a store
     // without a file has nothing to lose.
     if (dataStore().flush() || !dataStore().lastSaveFailed()) return true;

@@ -114,8 +114,6 @@ private:
     bool closeAllowed();
     // Program links go to handleLink; only web and mail addresses leave the program.
     void followLink(const QString& href);
-    // Rebuilds the result chips, which show values with the current rounding and decimal sign.
-    void updateResultsList();
     // Rewrites the status bar's summary of the display settings.
     void statusSummary();
     // The refresh button's handler: starts a manual synchronisation run through the starter.
@@ -138,7 +136,9 @@ private:
     void selectCurrentInTree();
     void restoreStoredGeometry();
     void systemSchemeChanged();
-    // The popover's reports become the window's signals, with the window's own updates first.
+    // The window hears the settings it shows (the sidebar the text size) and tells the pages
+    // what each setting's row asks (settingsChanged, themeChanged) or the result areas the step
+    // mode (stepModeChanged), after its own parts have followed.
     void connectSettings();
     // What the first picture does not show: the window icon and the search field's clear button.
     void finishAfterFirstPaint();

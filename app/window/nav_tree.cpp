@@ -7,6 +7,7 @@
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "core/strings.h"
 #include "core/symbols.h"
 #include "formulas/formula.h"
@@ -36,6 +37,9 @@
 namespace app {
 
 namespace {
+
+const char* const kNavOpenKey = "navOpen";
+const ReadStoreKeys navTreeKeys([] { return StoreKeys{{kNavOpenKey, readsObject}}; });
 
 const QString sectionPrefix = QStringLiteral("sec:");
 // A label with subscripts keeps its markup here; the item's text is the same label without tags.
@@ -284,7 +288,7 @@ void MainWindow::setUpSearchAndTree()
 void MainWindow::loadNavOpen()
 {
     navOpen_ = {{QStringLiteral("n_tools"), true}, {QStringLiteral("n_ov"), true}, {QStringLiteral("n_help"), true}};
-    const Json stored = dataStore().get("navOpen", Json());
+    const Json stored = dataStore().get(kNavOpenKey, Json());
     if (!stored.isObject()) return;
     for (const auto& [group, open] : stored.members()) navOpen_[toQ(group)] = open.isBool() && open.boolean;
 }
@@ -293,7 +297,7 @@ void MainWindow::storeNavOpen() const
 {
     Json stored = Json::object();
     for (const auto& [group, open] : navOpen_) stored[toStd(group)] = Json(open);
-    dataStore().put("navOpen", stored);
+    dataStore().put(kNavOpenKey, stored);
 }
 
 void MainWindow::buildNavTree()

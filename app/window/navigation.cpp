@@ -4,6 +4,7 @@
 
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "core/theme.h"
 #include "formulas/formula.h"
 #include "formulas/lookups.h"
@@ -29,6 +30,17 @@ namespace app {
 
 namespace {
 
+const char* const kLastRouteKey = "last";
+const char* const kRecentKey = "recent";
+const char* const kLockedFeatureKey = "locked_feature";
+const char* const kLockedPageKey = "locked_page";
+const ReadStoreKeys navigationKeys([] {
+    return StoreKeys{{kLastRouteKey, readsText},
+                     {kRecentKey, readsArray},
+                     {kLockedFeatureKey, readsText},
+                     {kLockedPageKey, readsText}};
+});
+
 constexpr int fadeMs = 170;
 constexpr std::size_t recentMax = 6;
 
@@ -44,7 +56,7 @@ Page* makePageOrNull(const std::string& route, PageHost* host)
 
 void pushRecent(const std::string& route)
 {
-    const Json stored = dataStore().get("recent", Json());
+    const Json stored = dataStore().get(kRecentKey, Json());
     std::vector<std::string> routes;
     if (stored.isArray())
         for (const Json& item : stored.items) routes.push_back(item.isString() ? item.text : std::string());
@@ -54,7 +66,7 @@ void pushRecent(const std::string& route)
     Json list;
     list.type = Json::Array;
     for (const std::string& r : routes) list.items.emplace_back(r);
-    dataStore().put("recent", list);
+    dataStore().put(kRecentKey, list);
 }
 
 // In one step under the store's lock: the synchronisation run takes sent counts off meanwhile.
@@ -96,8 +108,8 @@ void MainWindow::navigate(const QString& id)
     if (!fl::findFormula(asked) && !fl::findRouteRow(asked)) route = QStringLiteral("hjem");
 
     if (!fl::isPageOpen(toStd(route))) {
-        dataStore().put("locked_feature", Json(fl::lockedBy(toStd(route))));
-        dataStore().put("locked_page", Json(toStd(route)));
+        dataStore().put(kLockedFeatureKey, Json(fl::lockedBy(toStd(route))));
+        dataStore().put(kLockedPageKey, Json(toStd(route)));
         route = QStringLiteral("laast");
     }
 
@@ -154,7 +166,7 @@ Page* MainWindow::pageFor(QString& route)
 void MainWindow::recordVisit(const QString& route, const QString& title)
 {
     const std::string r = toStd(route);
-    dataStore().put("last", Json(r));
+    dataStore().put(kLastRouteKey, Json(r));
     if (r != "hjem" && r != "laast") pushRecent(r);
     if (r != "laast") countUsage(title.isEmpty() ? std::string("Forside") : toStd(title));
 }

@@ -2,6 +2,7 @@
 
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "core/strings.h"
 #include "formulas/catalogue.h"
 #include "school/sync_run.h"
@@ -18,6 +19,7 @@ namespace app {
 namespace {
 
 const char* const kSeenKey = "notice_seen";
+const ReadStoreKeys noticeKeys([] { return StoreKeys{{kSeenKey, readsArray}}; });
 // The keys of the last notices closed that are kept: far more than a school year's notices that
 // a server can still be sending, and a few kilobytes in the data file.
 constexpr std::size_t kMaxSeenNotices = 200;

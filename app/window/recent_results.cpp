@@ -2,6 +2,8 @@
 
 #include "core/format.h"
 #include "core/qt_convert.h"
+#include "core/setting_changes.h"
+#include "core/settings.h"
 #include "core/theme.h"
 #include "widgets/controls.h"
 
@@ -35,6 +37,9 @@ RecentResults::RecentResults(QWidget* parent, std::function<QLineEdit*()> lastEd
     row_->addWidget(resultsLabel);
     row_->addStretch(1);
     hide();
+    // The chips' values are written with these.
+    for (const SettingId id : {SettingId::rounding, SettingId::decimalComma})
+        connect(&settingNotifier(id), &SettingNotifier::changed, this, &RecentResults::updateResultsList);
 }
 
 RecentResults::~RecentResults() = default;

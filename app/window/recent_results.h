@@ -30,7 +30,7 @@ public:
 
     // Pushes a finite value to the front, keeping the newest ten; others are ignored.
     void addResult(const std::string& name, double value, const std::string& unit);
-    // Rebuilds the chips from the list (also after the rounding or decimal sign changed).
+    // Rebuilds the chips from the list; follows the rounding and the decimal sign.
     void updateResultsList();
     // Whether the page on show has a field a value can go into; the bar shows only there.
     void setShownHere(bool here);

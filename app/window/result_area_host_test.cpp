@@ -13,6 +13,9 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "core/background_work.h"
 #include "core/config.h"
 #include "core/html.h"
@@ -205,6 +208,89 @@ TEST_F(ResultAreaTest, ExportsThePdfAndShowsItsProgressOnTheButton)
 
     EXPECT_TRUE(app::test::waitUntil([&] { return button->isEnabled(); }, 5000));
     EXPECT_EQ(button->text(), "Hent som PDF");
+}
+
+// The button says it is working on the screen before the work starts: the click returns with
+// the text changed and the button painted so, and the sheet is made again in a later turn.
+TEST_F(ResultAreaTest, TheButtonIsPaintedWorkingBeforeTheSheetIsMadeAgain)
+{
+    openWindow();
+    app::ResultArea& results = makeArea();
+    QPushButton* button = results.pdfButton();
+    app::test::PaintedTexts painted;
+    button->installEventFilter(&painted);
+    int runs = 0;
+    QStringList paintedBeforeRun;
+    results.show([&] {
+        ++runs;
+        paintedBeforeRun = painted.texts;
+        return solution();
+    });
+    ASSERT_EQ(runs, 1);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    app::test::chooseInNextFileDialog(folder.filePath("ohm.pdf"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(button->text(), "Laver PDF…");
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(results.pdfBusy());
+    EXPECT_EQ(runs, 1);  // queued, not run in the click's turn
+    ASSERT_FALSE(painted.texts.isEmpty());
+    EXPECT_EQ(painted.texts.last(), "Laver PDF…");
+    ASSERT_TRUE(app::test::waitUntil([&] { return !results.pdfBusy(); }, 30000));
+    EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(paintedBeforeRun.contains("Laver PDF…"));
+    EXPECT_EQ(button->text(), "✓ PDF gemt");
+    button->removeEventFilter(&painted);
+}
+
+// A PDF whose sheet cannot be made again, or no longer is a result, or whose file cannot be
+// written, says so on the button, writes nothing and is never reported saved.
+TEST_F(ResultAreaTest, APdfThatCannotBeMadeSaysSo)
+{
+    openWindow();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    struct Case {
+        const char* what;
+        std::function<fl::SheetText(int run)> producer;
+        QString path;
+    };
+    const Case cases[] = {
+        {"the producer throws",
+         [](int run) -> fl::SheetText {
+             if (run > 1) throw std::runtime_error("borte");
+             return solution();
+         },
+         folder.filePath("kast.pdf")},
+        {"the sheet is no longer a result",
+         [](int run) -> fl::SheetText {
+             return run > 1 ? fl::SheetText(app::htmlMessageBox("Jeg kan ikke læse værdien for U", true)) : solution();
+         },
+         folder.filePath("besked.pdf")},
+        {"the sheet is empty", [](int run) { return run > 1 ? fl::SheetText() : solution(); },
+         folder.filePath("tom.pdf")},
+        {"the folder is not there", [](int) { return solution(); }, folder.filePath("ikke her/ohm.pdf")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app::ResultArea& results = makeArea();
+        int runs = 0;
+        results.show([&runs, producer = c.producer] { return producer(++runs); });
+        ASSERT_TRUE(results.pdfBar()->isVisible());
+        QStringList texts;
+        QObject::connect(&results, &app::ResultArea::pdfFinished,
+                         [&](bool written) { texts << (written ? "written" : results.pdfButton()->text()); });
+        app::test::chooseInNextFileDialog(c.path);
+        QTest::mouseClick(results.pdfButton(), Qt::LeftButton);
+        ASSERT_TRUE(app::test::waitUntil([&] { return !results.pdfBusy(); }, 30000));
+        EXPECT_EQ(texts, QStringList{"✗ PDF ikke gemt"});
+        EXPECT_FALSE(results.pdfButton()->isEnabled());
+        EXPECT_FALSE(QFile::exists(c.path));
+        EXPECT_TRUE(app::test::waitUntil([&] { return results.pdfButton()->isEnabled(); }, 5000));
+        EXPECT_EQ(results.pdfButton()->text(), "Hent som PDF");
+    }
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(ResultAreaTest, CancellingTheFileDialogChangesNothing)

@@ -1,10 +1,8 @@
 #include "window/settings_popover.h"
 
-#include "core/config.h"
-#include "core/palette.h"
 #include "core/qt_convert.h"
+#include "core/setting_changes.h"
 #include "core/settings.h"
-#include "core/theme.h"
 #include "widgets/controls.h"
 
 #include <QCheckBox>
@@ -29,38 +27,6 @@ QVariant variantOf(const Json& value)
     if (value.isNumber()) return value.number;
     if (value.isString()) return toQ(value.text);
     return value.boolean;
-}
-
-// The value the program runs with now, which the control starts from.
-Json currentValue(SettingId id)
-{
-    const AppConfig& config = appConfig();
-    switch (id) {
-    case SettingId::stepMode:
-        return Json(config.stepMode);
-    case SettingId::rounding:
-        return Json(roundingModeText(config.rounding));
-    case SettingId::decimalComma:
-        return Json(config.decimalComma);
-    case SettingId::textScale:
-        return Json(textScale());
-    case SettingId::theme:
-        return Json(themeModeText(themeMode()));
-    default:
-        break;
-    }
-    return readSetting(id);
-}
-
-// Lets the running program take the setting's stored value.
-void takeStoredValue(SettingId id)
-{
-    loadDisplaySetting(id);
-    if (id == SettingId::textScale) {
-        app::setTextScale(readSettingNumber(id));
-        applyTheme();  // every font follows the scale
-    }
-    if (id == SettingId::theme) setTheme(themeModeFromText(readSettingText(id)));
 }
 
 }  // namespace
@@ -88,7 +54,7 @@ SettingsPopover::~SettingsPopover() = default;
 void SettingsPopover::addControl(QVBoxLayout* column, const Setting& setting)
 {
     const SettingId id = setting.id;
-    const Json current = currentValue(id);
+    const Json current = runningSetting(id);
     QWidget* control = nullptr;
     if (setting.choices.empty()) {
         auto* check = new QCheckBox(QString::fromUtf8(setting.label), this);
@@ -150,12 +116,12 @@ void SettingsPopover::fitToContents()
 
 void SettingsPopover::setSetting(SettingId id, const Json& value)
 {
-    writeSetting(id, value);
-    takeStoredValue(id);
+    storeSetting(id, value);
     // A new text size or theme changes the controls' fonts and paddings.
     refit();
     // Drawn in the new colours before the page in view is rebuilt, never left unpainted.
     if (isVisible()) repaint();
+    emit settingNotifier(id).changed();
     emit settingChanged(id);
 }
 

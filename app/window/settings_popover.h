@@ -1,9 +1,9 @@
 #pragma once
 // The settings popover under the header's "⚙": one control for each row of the settings table
 // (core/settings.h) that has a label, in table order — a check box, or a list of the row's
-// choices. A control acts at once: it stores the value, the program takes it (the display
-// configuration, the text size, the theme), then the popover reports the change; the main window
-// turns the report into its own settingsChanged / themeChanged / stepModeChanged signals.
+// choices. A control acts at once: it stores the value, which the program's copy takes (the
+// display configuration, the text size, the theme), then the setting's notifier tells whoever uses
+// it (core/setting_changes.h) and the popover reports the change.
 
 #include "core/settings.h"
 
@@ -16,16 +16,16 @@ namespace app {
 class SettingsPopover : public QFrame {
     Q_OBJECT
 public:
-    // The controls start from the display configuration, the text scale and the theme mode;
-    // nothing is reported while they are set. Each control's object name is its setting's key.
+    // The controls start from what the program runs with (runningSetting); nothing is reported
+    // while they are set. Each control's object name is its setting's key.
     explicit SettingsPopover(QWidget* parent);
     ~SettingsPopover() override;
 
     // Shows the popover with its top-right corner 6 px below the button's bottom-right corner.
     void showBelow(QWidget* button);
 
-    // What every control does with the value chosen: stores it, lets the program take the stored
-    // value, fits the popover to its controls again and reports the change.
+    // What every control does with the value chosen: stores it for the program to run with, fits
+    // the popover to its controls again, and tells the setting's users and then settingChanged.
     void setSetting(SettingId id, const Json& value);
 
 signals:

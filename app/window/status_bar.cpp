@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
+#include "core/setting_changes.h"
 #include "core/settings.h"
 #include "core/store.h"
 #include "widgets/controls.h"
@@ -66,6 +67,9 @@ StatusBar::StatusBar(QWidget* parent) : QFrame(parent), noteMs_(kSaveNoteMs)
     connect(saveWatch, &QTimer::timeout, this, &StatusBar::updateSaveLabel);
     connect(saveWatch, &QTimer::timeout, this, &StatusBar::updateSaveFailure);
     saveWatch->start();
+
+    for (const SettingId id : {SettingId::stepMode, SettingId::rounding, SettingId::decimalComma})
+        connect(&settingNotifier(id), &SettingNotifier::changed, this, &StatusBar::updateSummary);
 }
 
 StatusBar::~StatusBar() = default;

@@ -23,7 +23,7 @@ public:
     explicit StatusBar(QWidget* parent);
     ~StatusBar() override;
 
-    // The summary of the display configuration as it is now.
+    // The summary of the display configuration as it is now; follows the settings it names.
     void updateSummary();
     // The watch's handler: a changed modification time shows the note for noteMs (4000 ms unless
     // set). The first time seen only counts as the starting point.

@@ -4,6 +4,7 @@
 // refusal for one it cannot read (where the field has a name to give), and no question for a text
 // that reads one way. Both settings of the decimal sign; the calculators also give the reader's value.
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,6 +39,7 @@
 #include "tools/pages/farve_page.h"
 #include "tools/pages/motor_page.h"
 #include "tools/pages/short_circuit_pages.h"
+#include "tools/pages/tool_page.h"
 #include "tools/pages/tool_page_test_support.h"
 #include "widgets/calc_panel.h"
 #include "widgets/calc_values.h"
@@ -366,15 +368,18 @@ TEST_F(TypedEntryPointsTest, EveryFormulaFieldKeepsTheRangeOfItsQuantity)
         SCOPED_TRACE(formula.id);
         app::FormulaPage& page = pageOf<app::FormulaPage>(formula.id.c_str());
         for (const fl::FormulaVar& var : formula.vars) {
-            const std::optional<fl::Quantity> quantity = fl::formulaQuantity(var);
+            const std::optional<fl::Quantity> quantity = fl::formulaQuantity(formula, var);
             if (!quantity) continue;
             const fl::ValueRange& range = fl::valueRange(*quantity);
-            // Around each end of the range: on it, a little beyond it, well inside it.
+            // Around each end of the range: on it, a little beyond it, well inside it; either sign
+            // where the range has no lower end, and a whole one where it is a count's.
             std::uniform_real_distribution<double> share(0.01, 0.99);
-            std::vector<double> values{
-                range.low, range.low - 1 - 100 * share(rng),
-                range.low + (std::isinf(range.high) ? 1000 : range.high - range.low) * share(rng)};
+            std::vector<double> values{-1000 * share(rng), 1000 * share(rng)};
+            if (std::isfinite(range.low))
+                values = {range.low, range.low - 1 - 100 * share(rng),
+                          range.low + (std::isinf(range.high) ? 1000 : range.high - range.low) * share(rng)};
             if (std::isfinite(range.high)) values.insert(values.end(), {range.high, range.high * (1 + share(rng))});
+            if (range.whole) values.push_back(range.low + 1 + std::floor(20 * share(rng)));
             std::vector<std::string> texts;
             for (double v : values) texts.push_back(app::formatNumber(v, 4));
             if (*quantity == fl::Quantity::Efficiency)
@@ -400,7 +405,8 @@ TEST_F(TypedEntryPointsTest, EveryFormulaFieldKeepsTheRangeOfItsQuantity)
                     v /= 100;
                 const bool above = range.highIncluded ? v > range.high : v >= range.high;
                 const bool below = range.lowIncluded ? v < range.low : v <= range.low;
-                if (refusal.empty() && (above || below))
+                const bool fraction = range.whole && v != std::floor(v);
+                if (refusal.empty() && (above || below || fraction))
                     refusal =
                         app::readableText(fl::rangeRefusal(*quantity, v, fl::fieldLabel(*quantity, var.symbol), text));
                 if (refusal.empty()) {
@@ -414,8 +420,13 @@ TEST_F(TypedEntryPointsTest, EveryFormulaFieldKeepsTheRangeOfItsQuantity)
                 if (motorIds.count(var.symbol)) {
                     ++compared;
                     const std::string said = motorSays(var.symbol, text);
+                    // The motor's pole pairs keep their own sentence, with its example.
+                    const bool polePairs = var.symbol == "p";
                     if (refusal.empty()) {
                         ASSERT_FALSE(has(said, "(du skrev " + text)) << said;
+                        ASSERT_FALSE(polePairs && has(said, "polpar p skal")) << said;
+                    } else if (polePairs) {
+                        ASSERT_TRUE(has(said, "Antal polpar p skal være et helt tal (1, 2, 3 …).")) << said;
                     } else {
                         ASSERT_TRUE(has(said, refusal)) << said << "\nexpected: " << refusal;
                     }
@@ -427,6 +438,96 @@ TEST_F(TypedEntryPointsTest, EveryFormulaFieldKeepsTheRangeOfItsQuantity)
     EXPECT_GT(refused, 100);
     EXPECT_GT(taken, 100);
     EXPECT_GT(compared, 20);
+}
+
+// The texts reported computed into a wrong answer, each typed into the page it was typed on: a
+// count that is not whole, a side not above 0, a per cent of η below 1 % and a rating plate's
+// voltage pair are refused or asked about, in the page's words, and nothing is worked out.
+TEST_F(TypedEntryPointsTest, TheReportedTextsAreRefusedOrAskedAboutWhereTheyWereTyped)
+{
+    const DisplaySettingsScope comma(true);
+    struct Case {
+        const char* route;
+        std::map<std::string, std::string> typed;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"trafo",
+         {{"U_P", "230"}, {"U_S", "12"}, {"N_P", "1000,5"}},
+         "Antallet af vindinger NP skal være et helt tal (du skrev 1000,5)."},
+        {"trafo",
+         {{"U_P", "230"}, {"N_P", "1000"}, {"N_S", "52,7"}},
+         "Antallet af vindinger NS skal være et helt tal (du skrev 52,7)."},
+        {"tri", {{"a", "-3"}, {"b", "4"}}, "Siden a skal være større end 0 (du skrev -3)."},
+        {"tri", {{"a", "0"}, {"b", "4"}}, "Siden a skal være større end 0 (du skrev 0)."},
+        {"trefase",
+         {{"U_N", "400/230"}, {"R", "100"}},
+         "400/230 i UN kan betyde 400 V (mellem faserne) eller 230 V (til nul) – skriv 400 eller 230."},
+        {"motor",
+         {{"U_N", "400"}, {"f", "50"}, {"I_N", "11"}, {"cosphi", "0,85"}, {"eta", "0,87 %"}},
+         "η = 0,87 % – mener du 87 %?"},
+        {"motI3",
+         {{"U_N", "400"}, {"I_N", "11"}, {"cosphi", "0,85"}, {"eta", "0,87 %"}},
+         "η = 0,87 % – mener du 87 %?"},
+        {"motI3",
+         {{"U_N", "400/230"}, {"I_N", "11"}, {"cosphi", "0,85"}, {"eta", "0,87"}},
+         "400/230 i UN kan betyde 400 V (mellem faserne) eller 230 V (til nul) – skriv 400 eller 230."},
+        {"trU",
+         {{"U2", "12"}, {"N1", "1000,5"}, {"N2", "52"}},
+         "Antallet af vindinger N1 skal være et helt tal (du skrev 1000,5)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.route) + ": " + c.said);
+        // The page's fields typed, its button pressed: what the page then says.
+        std::function<std::string()> run;
+        if (fl::findFormula(c.route)) {
+            auto& page = pageOf<app::FormulaPage>(c.route);
+            run = [&page, &c] {
+                for (app::ValueField* f : app::test::named<app::Card>(page, "card")->fields())
+                    type(f->edit, c.typed.count(app::toStd(f->id())) ? c.typed.at(app::toStd(f->id())) : "");
+                click(app::test::named<QPushButton>(page, "solveButton"));
+                return shownIn(app::test::named<app::ResultArea>(page, "resultArea")->view());
+            };
+        } else if (std::string(c.route) == "motor") {
+            auto& motor = pageOf<app::MotorPage>("motor");
+            run = [&motor, &c] {
+                motor.setFields(c.typed);
+                click(primaryButtonOf(motor));
+                return shownIn(messageViewOf(motor));
+            };
+        } else {
+            auto& page = pageOf<app::ToolPage>(c.route);
+            run = [&page, &c] {
+                for (app::ValueField* f : cardOf(page)->fields())
+                    type(f->edit, c.typed.count(app::toStd(f->id())) ? c.typed.at(app::toStd(f->id())) : "");
+                click(primaryButtonOf(page));
+                return shownIn(messageViewOf(page));
+            };
+        }
+        std::string shown;
+        EXPECT_EQ(resultsAfter([&] { shown = run(); }), "");  // nothing worked out is recorded
+    }
+}
+
+// A practice task that asks for a count shows, for an answer it cannot read, an example that is
+// a whole number.
+TEST_F(TypedEntryPointsTest, APracticeCountUnreadIsShownAWholeNumberToWrite)
+{
+    auto& practice = pageOf<app::OvelserPage>("ovelser");
+    QComboBox* topics = app::test::named<QComboBox>(practice, "topicCombo");
+    app::test::chooseData(topics, QStringLiteral("sub:El-lære|Batteri"));
+    // Drawn until it asks for the number of cells.
+    bool asked = false;
+    for (int draw = 0; draw < 5000 && !asked; ++draw) {
+        practice.next();
+        asked = practice.task.subKey == "cells" && practice.task.asked == "n";
+    }
+    ASSERT_TRUE(asked);
+    QLineEdit* answer = app::test::named<QLineEdit>(practice, "answerEdit");
+    answer->setText(QStringLiteral("3 celler"));
+    QTest::keyClick(answer, Qt::Key_Return);
+    EXPECT_EQ(shownIn(app::test::named<app::SheetView>(practice, "noteView")),
+              "Jeg kan ikke læse dit svar (du skrev 3 celler). Skriv et helt tal, fx 12.");
 }
 
 TEST_F(TypedEntryPointsTest, WithTheDecimalCommaEveryEntryPointReadsAsTheReader)

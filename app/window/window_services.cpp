@@ -1,11 +1,12 @@
-// The main window's display settings, recent results and status bar: the popover's reports
-// become the window's signals, with the window's own updates done first.
+// The main window's display settings, recent results and status bar: the window's parts hear
+// the settings they show, and the pages what each setting's row asks of them.
 
 #include "window/main_window.h"
 
 #include "core/config.h"
 #include "core/palette.h"
-#include "core/theme.h"
+#include "core/setting_changes.h"
+#include "core/settings.h"
 #include "window/recent_results.h"
 #include "window/settings_popover.h"
 #include "window/status_bar.h"
@@ -16,41 +17,29 @@ namespace app {
 
 SettingsPopover* MainWindow::settingsPopover()
 {
-    if (!popover_) {
-        // Its controls start from the settings as they are now.
-        popover_ = new SettingsPopover(this);
-        connectSettings();
-    }
+    // Its controls start from the settings as they are now.
+    if (!popover_) popover_ = new SettingsPopover(this);
     return popover_;
 }
 
 void MainWindow::connectSettings()
 {
-    connect(popover_, &SettingsPopover::settingChanged, this, [this](SettingId id) {
-        switch (id) {
-        case SettingId::stepMode:
-            // Step mode re-renders no page: only the result areas switch their reveal.
-            statusSummary();
-            emit stepModeChanged(appConfig().stepMode);
-            break;
-        case SettingId::rounding:
-        case SettingId::decimalComma:
-            updateResultsList();
-            emit settingsChanged();
-            break;
-        case SettingId::textScale:
-            fitBodyToTextScale(textScale());
-            buildNavTree();
-            emit settingsChanged();
-            emit themeChanged();
-            break;
-        case SettingId::theme:
-            emit themeChanged();
-            break;
-        default:
-            break;
-        }
+    // The sidebar's width and the tree's fonts follow the text size.
+    connect(&settingNotifier(SettingId::textScale), &SettingNotifier::changed, this, [this] {
+        fitBodyToTextScale(textScale());
+        buildNavTree();
     });
+    // Only the result areas switch their reveal: no page is written again.
+    connect(&settingNotifier(SettingId::stepMode), &SettingNotifier::changed, this,
+            [this] { emit stepModeChanged(stepMode()); });
+    for (const Setting& setting : allSettings()) {
+        const PagesFollow pages = setting.pages;
+        if (pages == PagesFollow::none) continue;
+        connect(&settingNotifier(setting.id), &SettingNotifier::changed, this, [this, pages] {
+            if (rewritesPages(pages)) emit settingsChanged();
+            if (restylesPages(pages)) emit themeChanged();
+        });
+    }
 }
 
 bool MainWindow::stepMode() const
@@ -76,11 +65,6 @@ BackgroundWork& MainWindow::background()
 void MainWindow::addResult(const std::string& name, double value, const std::string& unit)
 {
     resultsBar_->addResult(name, value, unit);
-}
-
-void MainWindow::updateResultsList()
-{
-    resultsBar_->updateResultsList();
 }
 
 void MainWindow::statusSummary()

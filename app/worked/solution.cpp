@@ -14,6 +14,7 @@
 #include "core/sheet_card.h"
 #include "core/strings.h"
 #include "core/symbols.h"
+#include "engine/eval.h"
 #include "engine/formula_markup.h"
 #include "worked/solve_for.h"
 #include "engine/parser.h"
@@ -54,7 +55,8 @@ struct Sheet {
     NodePtr mainTree;
     VarMap working;
     Sections sections;
-    bool wholeCount;  // the unknown is a count, stated as the whole number near the one worked out
+    bool wholeCount;     // the unknown is a count, stated as the whole number near the one worked out
+    HalfUnits rounding;  // of each typed value but a count's (decimalRounding), by symbol
 };
 
 std::string knownSection(const Sheet& s, const FieldMap& typed)
@@ -154,6 +156,17 @@ std::string applySecondAnswer(Sheet& s, Calc& main, std::string& leadIn)
     return "";
 }
 
+// Whether the main form worked from values gives the typed subject back within the typed values'
+// rounding: the subject's own, and how far the others' moves it there. worked is what it gives.
+bool givesSubjectBack(const Sheet& s, const VarMap& values, double& worked)
+{
+    const std::string& subject = s.formula.forms.front().first;
+    worked = evalNodeSnapped(s.mainTree, values);
+    const auto own = s.rounding.find(subject);
+    const double allowed = (own == s.rounding.end() ? 0 : own->second) + roundingReach(s.mainTree, values, s.rounding);
+    return typedValueAgrees(s.known.at(subject), worked, allowed);
+}
+
 // The result put back into the main form, when the subject was given.
 void addCheckSection(Sheet& s)
 {
@@ -161,9 +174,12 @@ void addCheckSection(Sheet& s)
     const auto given = s.known.find(subject);
     if (s.unknown == subject || given == s.known.end()) return;
     const double g = given->second;
-    const double c = evalNodeSnapped(s.mainTree, s.working);
-    // A count was stated whole because the typed values' rounding explains the step to it.
-    const bool passes = s.wholeCount || equalToLastDigits(c, g, workedScale(s.mainTree, s.working));
+    double c = 0;
+    // A count stated whole gives the subject back only within the typed values' rounding, which
+    // reached it; any other result gives it back to the arithmetic's last digits.
+    const bool passes = s.wholeCount ? givesSubjectBack(s, s.working, c)
+                                     : equalToLastDigits(c = evalNodeSnapped(s.mainTree, s.working), g,
+                                                         workedScale(s.mainTree, s.working));
     const FormulaVar* subjectVar = findVar(s.formula, subject);
     const std::string su = subjectVar ? subjectVar->unit : "";
     const std::string verdict = passes ? " <span class=\"ok\">✓ passer</span>"
@@ -171,28 +187,46 @@ void addCheckSection(Sheet& s)
     std::vector<EqStep> rows;
     pushStep(rows, EqStep{span(subject), formulaHtml(substitute(s.mainTree, s.working, &s.angles)), "", false});
     pushStep(rows, EqStep{"", app::formatQuantity(c, su) + verdict, "", false});
+    // A count rounded to a whole number gives the subject back as near as the typed values'
+    // rounding reaches, which the sheet says where the two differ on it.
+    const bool near = s.wholeCount && app::formatQuantity(c, su) != app::formatQuantity(g, su);
+    const std::string within =
+        near ? " (så nær som de tastede tals afrunding rækker, da " + span(s.unknown) + " er rundet til et helt tal)"
+             : "";
     s.sections.emplace_back(
         "Kontrol", "<p class=\"hint0\">Sæt resultatet ind i den oprindelige formel – det skal give " + span(subject) +
-                       " = " + app::formatQuantity(g, su) + ":</p>" + app::htmlEquationTable(rows));
+                       " = " + app::formatQuantity(g, su) + within + ":</p>" + app::htmlEquationTable(rows));
+}
+
+// Whether the unknown is a count (one that has a single answer).
+bool countSought(const Sheet& s)
+{
+    const FormulaVar* var = findVar(s.formula, s.unknown);
+    return var && isCount(*var) && !s.formula.altForms.count(s.unknown);
 }
 
 // The whole number a count worked out as worked is: the nearest, when it is at least 1 and the
-// rounding of the typed values explains the difference (the rule for a typed value against a worked
-// one); nullopt for any other quantity and for a count far from whole. A typed count is exact.
-std::optional<double> wholeCount(const Sheet& s, const NodePtr& expr, const FieldMap& typed, double worked)
+// rounding of the typed values reaches it (the main form worked from it gives the typed subject
+// back within that rounding); nullopt for any other quantity and for a count that is not whole.
+std::optional<double> wholeCount(const Sheet& s, double worked)
 {
-    const FormulaVar* var = findVar(s.formula, s.unknown);
-    if (!var || !isCount(*var) || s.formula.altForms.count(s.unknown)) return std::nullopt;
+    const std::string& subject = s.formula.forms.front().first;
+    if (!countSought(s) || s.unknown == subject || !s.known.count(subject)) return std::nullopt;
     const double whole = std::round(worked);
-    if (whole < 1 || whole == worked) return std::nullopt;
-    HalfUnits halfUnits;
-    for (const auto& [symbol, reading] : typed) {
-        const FormulaVar* given = findVar(s.formula, symbol);
-        if (!given || !isCount(*given)) halfUnits[symbol] = reading.halfUnit;
-    }
-    const double reach = roundingReach(expr, s.working, halfUnits);
-    if (!typedValueAgrees(whole, worked, allowedDifference(worked, 0, reach))) return std::nullopt;
+    if (!(whole >= 1)) return std::nullopt;
+    VarMap values = s.working;
+    values[s.unknown] = whole;
+    double given = 0;
+    if (!givesSubjectBack(s, values, given)) return std::nullopt;
     return whole;
+}
+
+// What a count that is not whole says below its value: the numbers give no whole one.
+std::string notWholeNote(const Sheet& s, double worked)
+{
+    if (!countSought(s) || !std::isfinite(worked) || worked == std::round(worked)) return "";
+    return "<p class=\"hint0\">Tallene giver ikke et helt " + app::lowerSentenceStart(s.name) + ": " + span(s.unknown) +
+           " = " + app::formatQuantity(worked, s.unit) + ".</p>";
 }
 
 // The count stated whole below the value worked out, which is then no longer the result; a value
@@ -237,11 +271,15 @@ std::string figureBlock(const Sheet& s)
 WorkedSolution formulaSolution(const Formula& formula, const VarMap& known, const FieldMap& typed,
                                const std::string& unknown)
 {
-    Sheet s{formula, known, unknown, {}, {}, {}, nullptr, known, {}, false};
+    Sheet s{formula, known, unknown, {}, {}, {}, nullptr, known, {}, false, {}};
     if (const FormulaVar* var = findVar(formula, unknown)) {
         s.unit = var->unit;
         s.name = var->name;
     }
+    // A typed count is exact.
+    for (const auto& [symbol, reading] : typed)
+        if (const FormulaVar* given = findVar(formula, symbol); given && !isCount(*given))
+            s.rounding[symbol] = decimalRounding(reading);
     for (const FormulaVar& var : formula.vars)
         if (var.unit == "°") s.angles.insert(var.symbol);
     s.mainTree = parseExpr(formula.forms.front().second);
@@ -256,9 +294,8 @@ WorkedSolution formulaSolution(const Formula& formula, const VarMap& known, cons
     std::string leadIn = auxLeadIn(s);
     Calc main = computeSteps(unknown, solved.expr, s.working, s.unit, &s.angles);
     const std::string secondAnswer = applySecondAnswer(s, main, leadIn);
-    if (const std::optional<double> whole = wholeCount(s, solved.expr, typed, main.value))
-        stateWholeCount(s, main, *whole);
-    s.sections.emplace_back("Sæt tallene ind og regn ud", leadIn + main.html);
+    if (const std::optional<double> whole = wholeCount(s, main.value)) stateWholeCount(s, main, *whole);
+    s.sections.emplace_back("Sæt tallene ind og regn ud", leadIn + main.html + notWholeNote(s, main.value));
     if (!secondAnswer.empty()) s.sections.emplace_back("Anden mulighed", secondAnswer);
     addCheckSection(s);
 

@@ -340,10 +340,13 @@ std::pair<VarMap, std::map<std::string, app::QuantityReading>> typedValues(const
 }
 
 // A count worked out near a whole number is stated as that number, with the value worked out
-// above it, when the rounding of the typed values (half a unit in each one's last digit, a typed
-// count exact) and 1 % explain the difference; a count further off, or below 1, is stated as
-// worked out, and so is any other quantity. The reach noted per case is worked by hand: the
-// largest move of the count when one typed value goes half a unit up or down, summed.
+// above it, only where the rounding of the typed values reaches it: the main form, worked again
+// from the whole number, gives the typed subject back within half a unit in the last decimal of each
+// value typed with decimals. A value typed whole is a task's given, exact, and so is a typed count;
+// no student's 1 % comes into it. A count it does not reach, or below 1, is stated as worked out and
+// said not to be whole, and so is any other quantity stated as worked. The allowances noted per case
+// are worked by hand: the subject's own half unit and the moves of the main form, at the whole
+// number, when each other value typed with decimals goes half a unit up or down.
 TEST_F(Solution, CountsNearAWholeNumberAreStatedWhole)
 {
     struct Case {
@@ -356,20 +359,23 @@ TEST_F(Solution, CountsNearAWholeNumberAreStatedWhole)
         double check;  // the subject worked again from the stated value
     };
     const Case cases[] = {
-        // 0,028 from 5: 1 % is 0,050, reach 0,5/180 = 0,0028
-        {"polyS", "n", {{"Vs", "545"}}, 545.0 / 180 + 2, 5, "Vs", (5 - 2) * 180.0},
-        // 0,056 from 5: beyond 0,0506 + 0,0028
+        // 545 is typed whole: 540 from 5 cells is 5 off, nothing allows it
+        {"polyS", "n", {{"Vs", "545"}}, 545.0 / 180 + 2, 545.0 / 180 + 2, "Vs", 545},
+        {"polyS", "n", {{"Vs", "544,9"}}, 544.9 / 180 + 2, 544.9 / 180 + 2, "Vs", 544.9},  // 4,9 beyond 0,05
         {"polyS", "n", {{"Vs", "550"}}, 550.0 / 180 + 2, 550.0 / 180 + 2, "Vs", 550},
         {"polyS", "n", {{"Vs", "450"}}, 4.5, 4.5, "Vs", 450},
         {"polyS", "n", {{"Vs", "540"}}, 5, 5, "Vs", 540},  // whole already: no rounding row
-        // 0,070 from 5: 1 % is 0,051, reach 360/70,5 − 360/71 = 0,036
-        {"polyV", "n", {{"V", "109"}}, 360.0 / 71, 5, "V", (5 - 2) * 180.0 / 5},
-        // 0,33 from 958: 1 % alone is 9,6
-        {"trU", "N1", {{"U1", "230"}, {"U2", "12"}, {"N2", "50"}}, 230.0 * 50 / 12, 958, "U1", 12.0 * 958 / 50},
-        {"trU", "N2", {{"U1", "230"}, {"U2", "12"}, {"N1", "1000"}}, 12.0 * 1000 / 230, 52, "U1", 12.0 * 1000 / 52},
-        // 0,447 from 3: 1 % is 0,026, reach about 0,0013; the typed N2 moves nothing
+        {"polyV", "n", {{"V", "109"}}, 360.0 / 71, 360.0 / 71, "V", 109},
+        {"polyV", "n", {{"V", "108,4"}}, 360.0 / 71.6, 360.0 / 71.6, "V", 108.4},  // 108 is 0,4 off, 0,05 allowed
+        {"polyV", "n", {{"V", "108,0"}}, 5, 5, "V", 108},
+        // 230 from 958,33 windings: every value typed whole
+        {"trU", "N1", {{"U1", "230"}, {"U2", "12"}, {"N2", "50"}}, 230.0 * 50 / 12, 230.0 * 50 / 12, "U1", 230},
+        {"trU", "N2", {{"U1", "230"}, {"U2", "12"}, {"N1", "1000"}}, 12.0 * 1000 / 230, 12.0 * 1000 / 230, "U1", 230},
+        // 52 gives 230,77 against 230,0: allowed 0,05 (U1) + 0,05 · 1000/52 = 0,96 (U2)
+        {"trU", "N2", {{"U1", "230,0"}, {"U2", "12,0"}, {"N1", "1000"}}, 12.0 * 1000 / 230, 52, "U1", 12.0 * 1000 / 52},
+        // 3 gives 14,1 against 12,00: allowed 0,005 + 3 · 0,0005; the typed N2 moves nothing
         {"trU", "N1", {{"U1", "12,00"}, {"U2", "4,700"}, {"N2", "1"}}, 12.0 / 4.7, 12.0 / 4.7, "U1", 12},
-        // 0,0021 from 3: within 1 % alone
+        // 3 gives 0,20013 against 0,2: allowed 0,05 (I) and more
         {"cells",
          "n",
          {{"I", "0,2"}, {"E", "2"}, {"RI", "0,5"}, {"Ry", "28,48"}},
@@ -377,7 +383,7 @@ TEST_F(Solution, CountsNearAWholeNumberAreStatedWhole)
          3,
          "I",
          3 * 2.0 / (3 * 0.5 + 28.48)},
-        // 0,41 from 3: 1 % is 0,026, reach 0,054 (I) + 0,092 (E) + 0,023 (RI) + 0,086 (Ry) = 0,25
+        // 3 gives 0,2885 against 0,25: allowed 0,005 (I) + 0,0096 (E) + 0,0028 (RI), Ry typed whole
         {"cells",
          "n",
          {{"I", "0,25"}, {"E", "1,5"}, {"RI", "0,2"}, {"Ry", "15"}},
@@ -393,8 +399,19 @@ TEST_F(Solution, CountsNearAWholeNumberAreStatedWhole)
          0.01 * 10 / (1.5 - 0.01 * 0.1),
          "I",
          0.01},
-        // 0,33 from 67: 1 % is 0,67
+        // 67 gives 100,5 against 100: allowed 0,05 · 3 · 67 = 10,05 (P)
         {"enAar", "d_dage", {{"E_kWh", "100"}, {"P_kW", "0,5"}, {"h", "3"}}, 100 / 1.5, 67, "E_kWh", 0.5 * 3 * 67},
+        // 62,5 days is what whole givens give
+        {"enAar", "d_dage", {{"E_kWh", "1000"}, {"P_kW", "2"}, {"h", "8"}}, 62.5, 62.5, "E_kWh", 1000},
+        // 63 gives 1008 against 1000: allowed 8 · 63 · 0,05 + 2 · 63 · 0,05 = 31,5
+        {"enAar", "d_dage", {{"E_kWh", "1000"}, {"P_kW", "2,0"}, {"h", "8,0"}}, 62.5, 63, "E_kWh", 1008},
+        {"enAar",
+         "d_dage",
+         {{"E_kWh", "17222,87904"}, {"P_kW", "25,25245579"}, {"h", "20"}},
+         17222.87904 / (25.25245579 * 20),
+         17222.87904 / (25.25245579 * 20),
+         "E_kWh",
+         17222.87904},
         // a resistance is no count, however near a whole number
         {"ohm", "R", {{"U", "10"}, {"I", "3"}}, 10.0 / 3, 10.0 / 3, "U", 10},
     };
@@ -425,11 +442,24 @@ TEST_F(Solution, CountsNearAWholeNumberAreStatedWhole)
             EXPECT_EQ(rows.back().right, "<b>" + app::formatQuantity(c.worked, unit) + "</b>");
             EXPECT_EQ(rows.back().note, var->name);
         }
+        // A count stated as worked out, not whole, is said to be so.
+        const bool notWhole = fl::isCount(*var) && c.stated != std::round(c.stated);
+        EXPECT_EQ(has(worked->body, "Tallene giver ikke et helt " + app::lowerSentenceStart(var->name) + ": " +
+                                        v(c.unknown) + " = " + app::formatQuantity(c.worked, unit) + "."),
+                  notWhole)
+            << worked->body;
 
         const Step* check = findStep(steps, "Kontrol");
         ASSERT_NE(check, nullptr);
         const std::string subjectUnit = fl::findVar(f, c.subject)->unit;
         EXPECT_EQ(equationRows(check->body).back().right, app::formatQuantity(c.check, subjectUnit) + kPasses);
+        // Where the whole count gives the subject back other than typed, the sheet says why it passes.
+        const bool near = c.stated != c.worked && app::formatQuantity(c.check, subjectUnit) !=
+                                                      app::formatQuantity(known.at(c.subject), subjectUnit);
+        EXPECT_EQ(has(check->body, "(så nær som de tastede tals afrunding rækker, da " + v(c.unknown) +
+                                       " er rundet til et helt tal):"),
+                  near)
+            << check->body;
     }
 }
 

@@ -66,7 +66,7 @@ double solvedValue(const app::QuantityReading& reading)
 double drawnCellValue(const std::string& text, const std::string& unit)
 {
     const app::QuantityReading reading = app::readQuantity(text, unit);
-    return reading.pointWithThousands ? std::nan("") : reading.value;
+    return reading.readsTwoWays() ? std::nan("") : reading.value;
 }
 
 std::string circuitUnitRefusal(const app::QuantityReading& reading, const std::string& name)

@@ -8,6 +8,7 @@
 
 #include "circuit/model/names.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "core/strings.h"
 
 namespace fl {
@@ -128,6 +129,19 @@ std::string keyOf(CircuitMode mode)
     return mode == CircuitMode::ac ? "kreds_ac" : "kreds";
 }
 
+const char* const kAsideSuffix = "_ulaest";
+
+// Each type's circuit, and what was set aside from it: read only to find a free name, kept for
+// the user, whom the notice told where.
+const app::ReadStoreKeys circuitKeys([] {
+    app::StoreKeys keys;
+    for (const CircuitMode mode : {CircuitMode::dc, CircuitMode::ac}) {
+        keys.push_back({keyOf(mode), circuitJsonFits});
+        keys.push_back({keyOf(mode) + kAsideSuffix, app::readsAnything, true});
+    }
+    return keys;
+});
+
 bool readInto(const std::string& key, Circuit& circuit)
 {
     return circuitFromJson(app::dataStore().get(key, app::Json()), circuit);
@@ -141,9 +155,9 @@ bool readOrSetAside(CircuitMode mode, Circuit& circuit)
     const app::Json stored = app::dataStore().get(key, app::Json());
     if (circuitFromJson(stored, circuit)) return true;
     if (stored.isNull()) return false;
-    std::string aside = key + "_ulaest";
+    std::string aside = key + kAsideSuffix;
     for (int n = 2; !app::dataStore().get(aside, app::Json()).isNull(); ++n)
-        aside = key + "_ulaest-" + app::intToString(n);
+        aside = key + kAsideSuffix + "-" + app::intToString(n);
     app::dataStore().put(aside, stored);
     app::dataStore().remove(key);
     loadNotices().emplace_back(mode, "Det gemte kredsløb kunne ikke læses og er lagt til side i brugerdata under \"" +

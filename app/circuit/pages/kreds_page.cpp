@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <memory>
 #include <optional>
 
 #include "circuit/model/circuit.h"
@@ -23,6 +24,7 @@
 #include "core/html.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
+#include "core/registries.h"
 #include "core/strings.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
@@ -297,9 +299,12 @@ void KredsPage::compute()
         state->warnings.clear();  // the solve below reports what is wrong with the values
     }
     const bool guide = guideMode;
-    showComputed(state, [guide](ComputeState& run) -> fl::SheetText {
-        if (guide) return run.warnings + fl::procedureSheet(fl::currentCircuit());
-        const fl::CircuitOut out = fl::solveCircuit(fl::currentCircuit());
+    // The circuit as it is now: the sheet, its PDF and its rebuilds after a setting change are
+    // of this one, whatever is typed after.
+    const auto circuit = std::make_shared<const fl::Circuit>(fl::cloneCircuit(fl::currentCircuit()));
+    showComputed(state, [guide, circuit](ComputeState& run) -> fl::SheetText {
+        if (guide) return run.warnings + fl::procedureSheet(*circuit);
+        const fl::CircuitOut out = fl::solveCircuit(*circuit);
         if (out.message.empty()) return run.warnings + out.sheet;
         run.error = out.message;
         return fl::SheetText();
@@ -315,6 +320,8 @@ void KredsPage::showComputed(const std::shared_ptr<ComputeState>& state,
         try {
             state->error.clear();
             return sheet(*state);
+        } catch (const fl::OutsideSheet&) {
+            throw;  // the caller's fault, never the user's
         } catch (...) {
             state->error = kStuck;
         }
@@ -340,8 +347,8 @@ void KredsPage::showExerciseSheet()
     noticeView->hide();
     hideResult();
     // The sheet solves the circuit to list the givens; a solve that throws ends here too.
-    showComputed(std::make_shared<ComputeState>(),
-                 [](ComputeState&) { return fl::exerciseSheet(fl::currentCircuit()); });
+    const auto circuit = std::make_shared<const fl::Circuit>(fl::cloneCircuit(fl::currentCircuit()));
+    showComputed(std::make_shared<ComputeState>(), [circuit](ComputeState&) { return fl::exerciseSheet(*circuit); });
 }
 
 void KredsPage::reset()

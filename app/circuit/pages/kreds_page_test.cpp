@@ -807,16 +807,20 @@ TEST_F(KredsPageTest, ExerciseSheetShowsOnTheGuidePagesToo)
     }
 }
 
-TEST_F(KredsPageTest, ARerunThatFailsShowsItsMessage)
+TEST_F(KredsPageTest, ARunThatFailsAfterAGoodOneShowsItsMessage)
 {
     app::KredsPage& p = route("kreds");
     typeCell(p, "R1", "10");
     typeSource(p, "U", "20");
     QTest::mouseClick(primaryButton(p), Qt::LeftButton);
     ASSERT_FALSE(resultArea(p)->isHidden());
-    // Typing does not compute; the next settings change does, and now it fails.
+    // Typing does not compute, nor does a settings change: it shows the circuit Beregn read.
     typeCell(p, "R1", "");
     window_->settingsChanged();
+    EXPECT_FALSE(resultArea(p)->isHidden());
+    EXPECT_TRUE(has(sheet(p), app::formatNumber(2.0, 5)));
+    // The next Beregn reads the emptied cell, and fails.
+    QTest::mouseClick(primaryButton(p), Qt::LeftButton);
     EXPECT_TRUE(resultArea(p)->isHidden());
     ASSERT_FALSE(noticeView(p)->isHidden());
     EXPECT_TRUE(has(notice(p), "class=\"msg bad\""));

@@ -19,6 +19,7 @@
 #include "core/qt_convert.h"
 #include "core/registries.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "core/strings.h"
 #include "formulas/lookups.h"
 #include "widgets/page_host.h"
@@ -32,6 +33,7 @@ namespace app {
 namespace {
 
 const char* const kSavedKey = "kreds_saved";
+const ReadStoreKeys savedCircuitKeys([] { return StoreKeys{{kSavedKey, readsObject}}; });
 
 // The saved circuits; anything but an object means none.
 Json savedCircuits()

@@ -58,6 +58,26 @@ TEST_F(KredsStateTest, AHiddenPageRebuildsItsOwnCircuit)
     EXPECT_FALSE(has(sheet(dc), "<td class=\"calc\">" + app::formatQuantity(2, "A") + "</td>"));
 }
 
+// The sheet of "Beregn" stays the one of the values it read: a value typed after it counts at the
+// next "Beregn", not at a setting change.
+TEST_F(KredsStateTest, ASettingChangeShowsTheCircuitBeregnRead)
+{
+    app::KredsPage& dc = route("kreds");
+    typeCell(dc, "R1", "10");
+    typeSource(dc, "U", "230");
+    QTest::mouseClick(primaryButton(dc), Qt::LeftButton);
+    const std::string made = sheet(dc);
+    const std::string amps = "<td class=\"calc\">" + app::formatQuantity(230 / 10.0, "A") + "</td>";
+    ASSERT_TRUE(has(made, amps)) << made;
+
+    typeSource(dc, "U", "100");
+    typeCell(dc, "R1", "20");
+    dc.onSettingsChanged();
+    EXPECT_EQ(sheet(dc), made);
+    QTest::mouseClick(primaryButton(dc), Qt::LeftButton);
+    EXPECT_TRUE(has(sheet(dc), "<td class=\"calc\">" + app::formatQuantity(100 / 20.0, "A") + "</td>"));
+}
+
 TEST_F(KredsStateTest, TheSavedCircuitPreviewFollowsTheTheme)
 {
     app::setTheme(app::ThemeMode::light);

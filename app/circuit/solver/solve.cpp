@@ -3,11 +3,13 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "circuit/model/names.h"
 #include "circuit/solver/describe.h"
 #include "circuit/solver/solve_phases.h"
+#include "core/registries.h"
 #include "engine/calc_steps.h"
 
 namespace fl {
@@ -118,6 +120,13 @@ CircuitOut solveCircuit(const Circuit& circuit)
     MeterRestoreScope meterScope(work, meters);
     if (meters && !meters->message.empty()) return messageOut(meters->message);
     return solveDriver(work, meters, nullptr);
+}
+
+CircuitValues solveCircuitValues(const Circuit& circuit)
+{
+    const SheetImages dropped;  // of the sheet no one shows
+    CircuitOut out = solveCircuit(circuit);
+    return {std::move(out.message), std::move(out.values)};
 }
 
 }  // namespace fl

@@ -33,4 +33,15 @@ struct CircuitOut {
 // Exceptions of the engine pass on to the caller.
 CircuitOut solveCircuit(const Circuit& circuit);
 
+// What a solve finds, for a caller that shows no sheet (whether a task's answer depends on one of
+// its values): the one message of a failed solve, else the values.
+struct CircuitValues {
+    std::string message;
+    VarMap values;
+};
+
+// Solves as solveCircuit does, with any sheet's lists open or none: the sheet it writes, with its
+// figures and formula images, is dropped.
+CircuitValues solveCircuitValues(const Circuit& circuit);
+
 }  // namespace fl

@@ -231,15 +231,16 @@ bool answerAgrees(double typed, double answer)
     return std::abs(typed - answer) <= kAnswerTolerance * std::abs(answer);
 }
 
-std::string unreadableAnswerText(const std::string& text, const std::string& unit, const CheckResult& r)
+std::string unreadableAnswerText(const std::string& text, const std::string& unit, const CheckResult& r, bool count)
 {
     if (!r.question.empty()) return r.question;
     const std::string typed = "(du skrev " + app::trim(text) + ")";
     if (!r.otherUnit.empty())
         return unit.empty() ? "Jeg kan ikke læse dit svar: det er et tal uden enhed " + typed + "."
                             : "Jeg kan ikke læse dit svar: det skal skrives i " + unit + " " + typed + ".";
-    std::string example = "Skriv et tal, fx 2,38";
-    if (!unit.empty()) example += " eller 2,38 " + unit;
+    const std::string number = count ? "12" : "2,38";
+    std::string example = std::string(count ? "Skriv et helt tal" : "Skriv et tal") + ", fx " + number;
+    if (!unit.empty()) example += " eller " + number + " " + unit;
     if (unit == "µF") example += " eller 70u";
     return "Jeg kan ikke læse dit svar " + typed + ". " + example + ".";
 }
@@ -265,7 +266,8 @@ std::string mistakeTip(double typed, double answer, const Exercise& task)
 std::string answerFeedbackHtml(const std::string& typed, const CheckResult& r, const Exercise& task,
                                const std::string& exactLead, const std::string& askFor)
 {
-    if (r.unreadable) return app::htmlMessageBox(app::htmlEscape(unreadableAnswerText(typed, task.unit, r)), true);
+    if (r.unreadable)
+        return app::htmlMessageBox(app::htmlEscape(unreadableAnswerText(typed, task.unit, r, task.count)), true);
     if (r.correct) {
         std::string note;
         if (r.roundedOff) note = " (" + exactLead + app::formatQuantity(task.answer / task.inputScale, task.unit) + ")";

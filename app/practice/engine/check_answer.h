@@ -36,9 +36,10 @@ bool answerAgrees(double typed, double answer);
 
 // Why an answer cannot be read, as the pages say it: the text quoted, and the unit to write it
 // in when it was typed in another ("Jeg kan ikke læse dit svar „22,98 V“: det skal skrives i A."),
-// or the question of one that reads two ways ("7.500 kan betyde 7,5 eller 7500 – …").
-// Plain text; the pages escape it.
-std::string unreadableAnswerText(const std::string& text, const std::string& unit, const CheckResult& r);
+// or the question of one that reads two ways ("7.500 kan betyde 7,5 eller 7500 – …"). The example
+// of a count is a whole number ("Skriv et helt tal, fx 12."). Plain text; the pages escape it.
+std::string unreadableAnswerText(const std::string& text, const std::string& unit, const CheckResult& r,
+                                 bool count = false);
 
 // Whether a value the task prints would pass as its answer (answerAgrees).
 // Any unit counts, since a bare number is read in the answer's own unit. A task whose answer

@@ -169,6 +169,27 @@ TEST(CheckAnswer, UnreadableAnswerSaysWhy)
     }
 }
 
+// The example of a count that cannot be read is a whole number, with its unit where it has one.
+TEST(CheckAnswer, AnUnreadableCountIsShownAWholeNumber)
+{
+    struct Case {
+        const char* text;
+        const char* unit;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"3 celler", "", "Jeg kan ikke læse dit svar (du skrev 3 celler). Skriv et helt tal, fx 12."},
+        {"x", "vindinger", "Jeg kan ikke læse dit svar (du skrev x). Skriv et helt tal, fx 12 eller 12 vindinger."},
+        {"tre", "dage", "Jeg kan ikke læse dit svar (du skrev tre). Skriv et helt tal, fx 12 eller 12 dage."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const fl::CheckResult r = fl::checkAnswer(c.text, 3.0, 1.0, c.unit);
+        ASSERT_TRUE(r.unreadable);
+        EXPECT_EQ(fl::unreadableAnswerText(c.text, c.unit, r, true), c.said);
+    }
+}
+
 // A point before three digits may part thousands: whatever the answer, either reading or
 // neither, the text is asked about and never judged; written one way, it is judged.
 TEST(CheckAnswer, ATextThatReadsTwoWaysIsAskedAbout)

@@ -72,11 +72,11 @@ Circuit withValueChanged(const Circuit& c, const ToolValue& v, double factor)
 }
 
 // Whether the asked value depends on the value: changed, the circuit solved again gives another
-// answer, or none.
+// answer, or none. Asked when two tasks are compared, outside any sheet: only numbers are solved.
 bool answerDependsOn(const Circuit& c, const std::string& key, double answer, const ToolValue& v)
 {
     try {
-        const CircuitOut changed = solveCircuit(withValueChanged(c, v, 1.37));
+        const CircuitValues changed = solveCircuitValues(withValueChanged(c, v, 1.37));
         const auto found = changed.values.find(key);
         if (!changed.message.empty() || found == changed.values.end() || !std::isfinite(found->second)) return true;
         return std::fabs(found->second - answer) > 1e-9 * std::fabs(answer);

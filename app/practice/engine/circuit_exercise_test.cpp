@@ -7,6 +7,9 @@
 #include <complex>
 #include <regex>
 #include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "circuit/model/circuit_fixture_test_support.h"
 #include "circuit/model/circuit_json.h"
@@ -385,6 +388,64 @@ TEST_F(CircuitExercise, TwentyTaskSheetsAskNoTaskTwice)
         }
         EXPECT_GT(sameDespiteADrawnValue, 0) << mode;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// What a task's answer depends on is asked when two tasks are compared, outside any sheet (the
+// sheet and the exam compare the tasks they made): it solves only numbers there, with the same
+// verdicts as inside a sheet, and a coil's current beside a parallel resistor and capacitor
+// depends on neither of them.
+TEST_F(CircuitExercise, WhatAnAnswerDependsOnIsFoundOutsideAnySheet)
+{
+    struct Asked {
+        std::string title, asked, value;
+        bool depends;
+    };
+    std::vector<Asked> inSheet;
+    std::vector<fl::Exercise> made;
+    for (const char* mode : {"dc", "ac"})
+        for (const fl::CircuitTemplate& t : fl::circuitTemplates(mode))
+            for (int n = 0; n < 6; ++n) {
+                const fl::SheetImages own;
+                fl::Exercise task = fl::makeCircuitExercise(mode, t.title);
+                ASSERT_TRUE(task.ok) << t.title;
+                ASSERT_TRUE(task.dependsOn);
+                for (const auto* list : {&task.givens, &task.drawn})
+                    for (const fl::ToolValue& v : *list)
+                        inSheet.push_back({task.title, task.asked, v.name, task.dependsOn(v)});
+                made.push_back(std::move(task));
+            }
+    std::vector<Asked> outside;
+    bool refused = false;
+    std::thread alone([&] {  // no lists are open on a thread of its own
+        try {
+            for (const fl::Exercise& task : made)
+                for (const auto* list : {&task.givens, &task.drawn})
+                    for (const fl::ToolValue& v : *list)
+                        outside.push_back({task.title, task.asked, v.name, task.dependsOn(v)});
+        } catch (const fl::OutsideSheet&) {
+            refused = true;
+        }
+    });
+    alone.join();
+    ASSERT_FALSE(refused);
+    ASSERT_EQ(outside.size(), inSheet.size());
+    int independent = 0, coilCurrents = 0;
+    for (std::size_t i = 0; i < outside.size(); ++i) {
+        const Asked &a = inSheet[i], &b = outside[i];
+        SCOPED_TRACE(a.title + " asks " + a.asked + ", " + a.value);
+        EXPECT_EQ(b.depends, a.depends);
+        if (a.title == "R, L og C i parallel" && a.asked == "I_L1") {
+            ++coilCurrents;
+            EXPECT_EQ(b.depends, a.value == "U" || a.value == "f" || a.value == "L1");
+        }
+        independent += !b.depends;
+    }
+    EXPECT_GT(coilCurrents, 0);
+    EXPECT_GT(independent, coilCurrents);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "core/json.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "core/strings.h"
 #include "practice/engine/stored_count.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 constexpr std::size_t kMaxRecords = 10;
 const char* const kKey = "exam_hist";
+const app::ReadStoreKeys examHistoryKeys([] { return app::StoreKeys{{kKey, app::readsArray}}; });
 
 std::string textOf(const app::Json& value)
 {

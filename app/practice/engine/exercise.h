@@ -21,6 +21,7 @@ struct Exercise {
     std::string equationHtml;  // formula tasks only
     double answer = 0.0;       // base unit (a capacitance in farad)
     double inputScale = 1.0;   // 0.000001 when asked in µF
+    bool count = false;        // the answer is a count: a whole number
     std::string unit;          // unit shown next to the answer field
     SheetText solution;
     std::string category;  // "sub:topic|group" or "circ:mode|title"

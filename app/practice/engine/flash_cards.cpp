@@ -5,6 +5,7 @@
 
 #include "core/json.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "formulas/examples.h"
 #include "practice/engine/card_faces.h"
 #include "practice/engine/practice_stats.h"
@@ -16,6 +17,8 @@ namespace {
 
 constexpr double kDayMs = 86400000.0;
 constexpr std::size_t kRoundSize = 20;
+const char* const kScheduleKey = "fc";
+const app::ReadStoreKeys cardScheduleKeys([] { return app::StoreKeys{{kScheduleKey, app::readsObject}}; });
 
 std::int32_t clampBox(std::int32_t box)
 {
@@ -43,7 +46,7 @@ CardSchedule& cardSchedule()
 
 void loadCardSchedule(CardSchedule& schedule)
 {
-    const app::Json stored = app::dataStore().get("fc");
+    const app::Json stored = app::dataStore().get(kScheduleKey);
     if (!stored.isObject()) return;
     for (const auto& [id, value] : stored.members()) {
         CardState state;
@@ -73,7 +76,7 @@ void saveCardSchedule()
         entry["due"] = state.due;
         all[id] = std::move(entry);
     }
-    app::dataStore().put("fc", all);
+    app::dataStore().put(kScheduleKey, all);
 }
 
 void gradeCard(CardRound& round, std::int32_t grade)

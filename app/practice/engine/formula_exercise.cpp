@@ -160,6 +160,7 @@ Exercise tryFormula(const Formula& f)
     e.answer = answer;
     e.unit = unit == "F" ? "µF" : unit;
     e.inputScale = unit == "F" ? 0.000001 : 1.0;
+    e.count = count;
     e.solution = r.sheet;
     e.category = practiceKey(f);
     e.subKey = f.id;

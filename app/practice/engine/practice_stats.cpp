@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "core/time_fields.h"
 #include "practice/engine/stored_count.h"
 
@@ -13,6 +14,7 @@ namespace fl {
 namespace {
 
 const char* const kKey = "ov_stats";
+const app::ReadStoreKeys practiceStatsKeys([] { return app::StoreKeys{{kKey, app::readsObject}}; });
 
 void count(StatMap& map, const std::string& key, bool correct, double now)
 {

@@ -83,7 +83,7 @@ TekstPart solvePart(const TekstPart& raw, std::size_t index, VarMap& values)
     part.hint = app::subscriptMarkup(part.hint);
     const std::string lead =
         part.extraHint ? "<p class=\"hint0\">" + app::subscriptMarkup(part.extraHint(values)) + "</p>" : "";
-    const bool turns = part.unit == "vindinger";  // a count, written beside its number
+    const bool turns = part.count();
     const Calc calc = calcWithSteps(part.name, part.expression, values, turns ? "" : part.unit);
     if (!std::isfinite(calc.value) || calc.value <= 0) throw std::runtime_error("ugyldigt");
     part.letter = std::string(1, letters[index]);

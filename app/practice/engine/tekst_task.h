@@ -31,6 +31,9 @@ struct TekstPart {
     bool counted = false;      // written by the page
     bool right = false;        // written by the page
 
+    // The answer is a count, written beside its number ("52 vindinger") and whole.
+    bool count() const { return unit == "vindinger"; }
+
     TekstPart() = default;
     TekstPart(std::string question_, std::string name_, std::string expression_, std::string unit_, std::string hint_)
         : question(std::move(question_)),

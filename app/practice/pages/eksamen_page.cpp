@@ -22,8 +22,10 @@
 #include "core/html.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
+#include "core/registries.h"
 #include "core/sheet_card.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "core/strings.h"
 #include "practice/engine/categories.h"
 #include "practice/engine/exam_history.h"
@@ -46,6 +48,13 @@
 namespace app {
 
 namespace {
+
+const char* const kExamTopicKey = "ex_cat";
+const char* const kExamCountKey = "ex_n";
+const char* const kExamMinutesKey = "ex_t";
+const ReadStoreKeys examSetupKeys([] {
+    return StoreKeys{{kExamTopicKey, readsText}, {kExamCountKey, readsText}, {kExamMinutesKey, readsText}};
+});
 
 const char* const kNoTasks = "Kunne ikke lave opgaver i det emne – prøv igen eller vælg et andet.";
 
@@ -108,6 +117,8 @@ void EksamenPage::guarded(const std::function<void()>& action)
         action();
     } catch (const std::exception& e) {
         QMessageBox::warning(this, QStringLiteral("Eksamen"), toQ(std::string(failureLead) + "\n" + e.what()));
+    } catch (const fl::OutsideSheet&) {
+        throw;  // the caller's fault, never the user's
     } catch (...) {
         QMessageBox::warning(this, QStringLiteral("Eksamen"), toQ(failureLead));
     }
@@ -199,11 +210,11 @@ void EksamenPage::drawSetup()
     ChoiceList topics;
     for (const auto& row : fl::categoryTable())
         if (fl::isCategoryAvailable(row.first)) topics.emplace_back(toQ(row.first), toQ(row.second));
-    topicBox = card->addChoice(QStringLiteral("Emne"), topics, toQ(stateString("ex_cat", "alle")));
+    topicBox = card->addChoice(QStringLiteral("Emne"), topics, toQ(stateString(kExamTopicKey, "alle")));
     countBox = card->addChoice(
         QStringLiteral("Opgaver"),
         makeChoices({{"5", "5 opgaver"}, {"10", "10 opgaver"}, {"15", "15 opgaver"}, {"20", "20 opgaver"}}),
-        toQ(stateString("ex_n", "10")));
+        toQ(stateString(kExamCountKey, "10")));
     timeBox = card->addChoice(QStringLiteral("Tid"),
                               makeChoices({{"0", "Ingen tidsgrænse"},
                                            {"10", "10 minutter"},
@@ -211,7 +222,7 @@ void EksamenPage::drawSetup()
                                            {"30", "30 minutter"},
                                            {"45", "45 minutter"},
                                            {"60", "60 minutter"}}),
-                              toQ(stateString("ex_t", "20")));
+                              toQ(stateString(kExamMinutesKey, "20")));
     startButton = addButton(card, card->addButtonRow(), QStringLiteral("Start eksamen"), Look::primary);
     setupMessage = new SheetView(card);
     setupMessage->hide();
@@ -250,9 +261,9 @@ void EksamenPage::startExam()
     const std::string key = toStd(topicBox->currentData().toString());
     const int n = countBox->currentData().toString().toInt();
     const int minutes = timeBox->currentData().toString().toInt();
-    dataStore().put("ex_cat", Json(key));
-    dataStore().put("ex_n", Json(intToString(n)));
-    dataStore().put("ex_t", Json(intToString(minutes)));
+    dataStore().put(kExamTopicKey, Json(key));
+    dataStore().put(kExamCountKey, Json(intToString(n)));
+    dataStore().put(kExamMinutesKey, Json(intToString(minutes)));
 
     startButton->setEnabled(false);
     startButton->setText(QStringLiteral("Laver opgaver…"));
@@ -265,6 +276,8 @@ void EksamenPage::startExam()
     sheets.clear();
     try {
         makeTasks(key, n);
+    } catch (const fl::OutsideSheet&) {
+        throw;  // the caller's fault, never the user's
     } catch (...) {
         tasks.clear();
         sheets.clear();
@@ -481,8 +494,9 @@ void EksamenPage::showAnswerNote()
 {
     if (!answerNote || current >= answers.size()) return;
     const fl::CheckResult r = checkOf(current);
-    answerNote->setText(r.unreadable ? toQ(fl::unreadableAnswerText(answers[current], tasks[current].unit, r))
-                                     : QString());
+    answerNote->setText(
+        r.unreadable ? toQ(fl::unreadableAnswerText(answers[current], tasks[current].unit, r, tasks[current].count))
+                     : QString());
     answerNote->setVisible(r.unreadable);
 }
 
@@ -501,9 +515,10 @@ bool EksamenPage::pointAtUnreadable()
         if (!r.unreadable) continue;
         unclear.push_back(i);
         // Markup, so that an answer typed with markup in it shows as typed.
-        named.push_back(QStringLiteral("Opgave %1: %2")
-                            .arg(i + 1)
-                            .arg(toQ(htmlEscape(fl::unreadableAnswerText(answers[i], tasks[i].unit, r)))));
+        named.push_back(
+            QStringLiteral("Opgave %1: %2")
+                .arg(i + 1)
+                .arg(toQ(htmlEscape(fl::unreadableAnswerText(answers[i], tasks[i].unit, r, tasks[i].count)))));
     }
     if (unclear.empty()) return false;
     QString text;
@@ -634,7 +649,8 @@ std::string EksamenPage::resultHtml(std::size_t i) const
             formatQuantity(task.answer / task.inputScale, task.unit) + "</b></p>";
     if (r.unreadable)
         html += htmlMessageBox(
-            htmlEscape(fl::unreadableAnswerText(answers[i], task.unit, r)) + " Svaret er ikke rettet.", true);
+            htmlEscape(fl::unreadableAnswerText(answers[i], task.unit, r, task.count)) + " Svaret er ikke rettet.",
+            true);
     if (!r.empty && !r.unreadable && !r.correct) {
         const std::string tip = fl::mistakeTip(r.value, task.answer, task);
         if (!tip.empty()) html += "<div class=\"note\"><b>Tip:</b> " + tip + "</div>";

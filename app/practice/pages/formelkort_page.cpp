@@ -4,6 +4,7 @@
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "core/strings.h"
 #include "formulas/lookups.h"
 #include "practice/engine/card_faces.h"
@@ -38,6 +39,9 @@ namespace app {
 
 namespace {
 
+const char* const kCardOptionsKey = "fc_opt";
+const ReadStoreKeys cardOptionKeys([] { return StoreKeys{{kCardOptionsKey, readsObject}}; });
+
 const char* const kHint =
     "Lær formlerne udenad. Se på kortet, sig eller skriv svaret, og vend kortet (mellemrum). Svar ærligt: kort du "
     "ikke kan, kommer igen om lidt – kort du kan, kommer først igen om nogle dage. Tasterne 1, 2 og 3 virker også.";
@@ -62,7 +66,7 @@ std::string optionString(const Json& options, const char* name, const char* fall
 
 FormelkortPage::FormelkortPage(PageHost* pageHost) : Page(nullptr), host(pageHost)
 {
-    const Json options = dataStore().get("fc_opt");
+    const Json options = dataStore().get(kCardOptionsKey);
     deck = optionString(options, "deck", "alle");
     mode = optionString(options, "mode", "nf");
 
@@ -216,7 +220,7 @@ void FormelkortPage::saveOptions()
     Json options = Json::object();
     options["deck"] = deck;
     options["mode"] = mode;
-    dataStore().put("fc_opt", options);
+    dataStore().put(kCardOptionsKey, options);
 }
 
 void FormelkortPage::skipCard()
@@ -369,7 +373,7 @@ bool FormelkortPage::eventFilter(QObject* watched, QEvent* event)
 
 void FormelkortPage::onShown()
 {
-    const Json options = dataStore().get("fc_opt");
+    const Json options = dataStore().get(kCardOptionsKey);
     const Json& stored = options.isObject() ? options.get("deck") : Json();
     if (stored.isString() && stored.str() != deck) {
         deck = stored.str();

@@ -15,8 +15,10 @@
 #include "core/html.h"
 #include "core/json.h"
 #include "core/qt_convert.h"
+#include "core/registries.h"
 #include "core/sheet_card.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "core/strings.h"
 #include "practice/engine/exercise_dispatch.h"
 #include "practice/pages/ovelser_page.h"
@@ -32,6 +34,7 @@ namespace app {
 namespace {
 
 const char* const kStoreKey = "ws_opt";
+const ReadStoreKeys worksheetKeys([] { return StoreKeys{{kStoreKey, readsObject}}; });
 const char* const kNoTasks = "Kunne ikke lave opgaver i det emne – prøv igen eller vælg et andet.";
 const int kCounts[] = {5, 10, 15, 20};
 
@@ -171,6 +174,8 @@ void OpgavearkPage::makeClicked()
     makeButton->setText(QStringLiteral("Laver opgaver…"));
     try {
         startMaking();
+    } catch (const fl::OutsideSheet&) {
+        throw;  // the caller's fault, never the user's
     } catch (...) {
         makeFinished();
         return;
@@ -193,6 +198,8 @@ void OpgavearkPage::makeNextStep()
     } catch (const std::exception& e) {
         result->setHtml(htmlFailureBox(e.what()));
         makeFinished();
+    } catch (const fl::OutsideSheet&) {
+        throw;  // the caller's fault, never the user's
     } catch (...) {
         result->setHtml(htmlMessageBox(failureLead, true));
         makeFinished();

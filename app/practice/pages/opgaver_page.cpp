@@ -3,9 +3,11 @@
 #include "circuit/model/circuit.h"
 #include "circuit/model/circuit_json.h"
 #include "circuit/solver/work_sheets.h"
+#include "core/calendar_date.h"
 #include "core/json.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "core/strings.h"
 #include "formulas/lookups.h"
 #include "school/api_client.h"
@@ -43,6 +45,12 @@ namespace app {
 
 namespace {
 
+const char* const kStudentNameKey = "student_name";
+const char* const kTaskAnswersKey = "task_answers";
+const ReadStoreKeys taskPageKeys([] {
+    return StoreKeys{{kStudentNameKey, readsText}, {kTaskAnswersKey, readsObject}};
+});
+
 const char* const kNothingFetched =
     "Ingen opgaver endnu. Opgaverne hentes, når programmet starter med internet – eller tryk "
     "\"Hent opgaver igen\".";
@@ -68,20 +76,7 @@ Json storedObject(const std::string& key)
 // not exactly a date of the calendar in that form.
 std::optional<std::string> dueText(const std::string& due)
 {
-    if (due.size() != 10 || due[4] != '-' || due[7] != '-') return std::nullopt;
-    const auto number = [&due](std::size_t from, std::size_t count) {
-        int value = 0;
-        for (std::size_t i = from; i < from + count; ++i) {
-            if (!isDigit(due[i])) return -1;
-            value = value * 10 + (due[i] - '0');
-        }
-        return value;
-    };
-    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
-    if (year < 1 || month < 1 || month > 12 || day < 1) return std::nullopt;
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    const int monthDays[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (day > monthDays[month - 1]) return std::nullopt;
+    if (!readIsoDate(due)) return std::nullopt;
     return due.substr(8, 2) + "." + due.substr(5, 2) + "." + due.substr(0, 4);
 }
 
@@ -317,7 +312,7 @@ OpgaverPage::OpgaverPage(PageHost* pageHost) : host(pageHost)
     row->setContentsMargins(0, 0, 0, 0);
     nameEdit = new QLineEdit(rowHolder);
     nameEdit->setMaximumWidth(260);
-    nameEdit->setText(toQ(stateString("student_name", "")));
+    nameEdit->setText(toQ(stateString(kStudentNameKey, "")));
     nameLabel->setBuddy(nameEdit);
     fetchButton = makeButton(QStringLiteral("Hent opgaver igen"), rowHolder);
     row->addWidget(nameEdit);
@@ -343,7 +338,7 @@ OpgaverPage::OpgaverPage(PageHost* pageHost) : host(pageHost)
                {statusLabel, "statusLabel"}});
 
     connect(nameEdit, &QLineEdit::editingFinished, this,
-            [this] { dataStore().put("student_name", toStd(nameEdit->text().trimmed())); });
+            [this] { dataStore().put(kStudentNameKey, toStd(nameEdit->text().trimmed())); });
     connect(fetchButton, &QPushButton::clicked, this, [this] { fetchTasks(); });
 
     render();
@@ -354,7 +349,7 @@ OpgaverPage::OpgaverPage(PageHost* pageHost) : host(pageHost)
 OpgaverPage::~OpgaverPage()
 {
     QObject::disconnect(nameEdit, nullptr, this, nullptr);
-    if (nameEdit->hasFocus()) dataStore().put("student_name", toStd(nameEdit->text().trimmed()));
+    if (nameEdit->hasFocus()) dataStore().put(kStudentNameKey, toStd(nameEdit->text().trimmed()));
 }
 
 void OpgaverPage::render()
@@ -377,7 +372,7 @@ void OpgaverPage::render()
     shownUpdated = storedUpdated();
 
     const Json classTasks = dataStore().get("class_tasks");
-    const Json answers = storedObject("task_answers");
+    const Json answers = storedObject(kTaskAnswersKey);
     const Json tasks = classTasks.isObject() ? classTasks.get("tasks") : Json();
     if (!tasks.isArray() || tasks.items.empty()) {
         auto* empty =
@@ -602,7 +597,7 @@ void OpgaverPage::submit(const std::string& taskId, const std::string& status, c
         nameEdit->setFocus();
         return;
     }
-    dataStore().put("student_name", toStd(name));
+    dataStore().put(kStudentNameKey, toStd(name));
     std::string uid = stateString("class_uid", "");
     if (uid.empty()) {
         uid = randomHexId();
@@ -645,7 +640,7 @@ void OpgaverPage::submit(const std::string& taskId, const std::string& status, c
             record["status"] = status;
             record["answer"] = answerText;
             record["at"] = outcome->at;
-            dataStore().update("task_answers", [&](const Json& old) {
+            dataStore().update(kTaskAnswersKey, [&](const Json& old) {
                 Json answers = old.isObject() ? old : Json::object();
                 answers[taskId] = record;
                 return answers;

@@ -16,6 +16,7 @@
 #include "core/qt_convert.h"
 #include "core/settings.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "core/strings.h"
 #include "practice/engine/categories.h"
 #include "practice/engine/check_answer.h"
@@ -40,6 +41,13 @@ namespace app {
 
 namespace {
 
+const char* const kExerciseTopicKey = "ov_cat";
+const char* const kRightKey = "ov_right";
+const char* const kTotalKey = "ov_total";
+const ReadStoreKeys exerciseKeys([] {
+    return StoreKeys{{kExerciseTopicKey, readsText}, {kRightKey, readsNumber}, {kTotalKey, readsNumber}};
+});
+
 const char* const kNoTask = "Kunne ikke lave en opgave – tryk \"Ny opgave\" igen.";
 
 int storedInt(const char* key)
@@ -61,9 +69,9 @@ Sheet questionSheet(const fl::Exercise& task, const Sheet& kept)
 OvelserPage::OvelserPage(PageHost* pageHost)
     : Page(nullptr),
       host(pageHost),
-      rightCount(storedInt("ov_right")),
-      totalCount(storedInt("ov_total")),
-      topicKey(stateString("ov_cat", "alle"))
+      rightCount(storedInt(kRightKey)),
+      totalCount(storedInt(kTotalKey)),
+      topicKey(stateString(kExerciseTopicKey, "alle"))
 {
     Card* head = addCard();
     head->addCrumb(QStringLiteral("Øv dig"));
@@ -156,7 +164,7 @@ OvelserPage::OvelserPage(PageHost* pageHost)
     connect(soundBox, &QCheckBox::toggled, this, [](bool on) { writeSetting(SettingId::successSound, Json(on)); });
     connect(topicCombo, &QComboBox::currentIndexChanged, this, [this] {
         topicKey = toStd(topicCombo->currentData().toString());
-        dataStore().put("ov_cat", Json(topicKey));
+        dataStore().put(kExerciseTopicKey, Json(topicKey));
         next();
     });
     connect(newButton, &QPushButton::clicked, this, &OvelserPage::next);
@@ -291,8 +299,8 @@ void OvelserPage::showSolution()
 
 void OvelserPage::updateScore()
 {
-    dataStore().put("ov_right", Json(rightCount));
-    dataStore().put("ov_total", Json(totalCount));
+    dataStore().put(kRightKey, Json(rightCount));
+    dataStore().put(kTotalKey, Json(totalCount));
     QString percent;
     if (totalCount > 0) percent = QStringLiteral(" (%1 %)").arg(std::lround(rightCount * 100.0 / totalCount));
     scoreLabel->setText(QStringLiteral("Rigtige: <b>%1</b> af %2%3").arg(rightCount).arg(totalCount).arg(percent));
@@ -300,7 +308,7 @@ void OvelserPage::updateScore()
 
 void OvelserPage::onShown()
 {
-    std::string key = stateString("ov_cat", topicKey);
+    std::string key = stateString(kExerciseTopicKey, topicKey);
     const int found = topicCombo->findData(toQ(key), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
     // A key the box does not offer (a topic switched off since) leaves the shown topic in charge.
     if (found < 0) key = topicKey;

@@ -12,6 +12,7 @@
 #include "core/html.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "core/strings.h"
 #include "formulas/lookups.h"
 #include "practice/engine/check_answer.h"
@@ -33,6 +34,9 @@ namespace app {
 
 namespace {
 
+const char* const kWordProblemKindKey = "tx_tpl";
+const ReadStoreKeys wordProblemKeys([] { return StoreKeys{{kWordProblemKindKey, readsText}}; });
+
 // The record the mistake diagnosis reads, made for one part of the problem.
 fl::Exercise tipTask(const fl::TekstTask& problem, const fl::TekstPart& part)
 {
@@ -44,6 +48,7 @@ fl::Exercise tipTask(const fl::TekstTask& problem, const fl::TekstPart& part)
     e.givens = problem.givens;
     e.answer = part.value;
     e.inputScale = part.scale;
+    e.count = part.count();
     return e;
 }
 
@@ -112,7 +117,7 @@ TekstPage::TekstPage(PageHost* pageHost)
                {solutionButton, "solutionButton"}});
 
     connect(kindCombo, &QComboBox::currentIndexChanged, this, [this] {
-        dataStore().put("tx_tpl", Json(toStd(kindCombo->currentData().toString())));
+        dataStore().put(kWordProblemKindKey, Json(toStd(kindCombo->currentData().toString())));
         next();
     });
     connect(newButton, &QPushButton::clicked, this, &TekstPage::next);
@@ -265,7 +270,7 @@ void TekstPage::updateScore()
 
 void TekstPage::onShown()
 {
-    const std::string key = stateString("tx_tpl", "alle");
+    const std::string key = stateString(kWordProblemKindKey, "alle");
     const int found = kindCombo->findData(toQ(key), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (found >= 0 && found != kindCombo->currentIndex()) {
         {

@@ -4,12 +4,14 @@
 #include "core/background_work.h"
 #include "core/format.h"
 #include "core/html.h"
+#include "core/lock_file.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/settings.h"
 #include "core/sheet_records.h"
 #include "core/shutdown.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "core/strings.h"
 #include "practice/engine/exam_history.h"
 #include "practice/engine/flash_cards.h"
@@ -38,6 +40,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -133,6 +136,12 @@ QString importQuestion(const std::string& saved)
            (saved.empty() ? QString() : QStringLiteral(" fra ") + toQ(saved)) + QStringLiteral(". Fortsæt?");
 }
 
+// The data folder, as the user's system writes it.
+QString dataFolderText()
+{
+    return QDir::toNativeSeparators(QFileInfo(toQ(dataStore().path())).absolutePath());
+}
+
 // Beside the question: what the file holds, what it replaces and where that is kept.
 QString importDetails(const DataFileRead& read)
 {
@@ -142,10 +151,8 @@ QString importDetails(const DataFileRead& read)
     const std::size_t now = dataStore().keys().size();
     if (now == 0) return text + QStringLiteral(". Du har ingen gemte ting nu.");
     text += QStringLiteral(". Du har nu ") + entriesText(now) + QStringLiteral(".");
-    const std::string path = dataStore().path();
-    if (!path.empty())
-        text += QStringLiteral(" De gemmes først i en fil i mappen ") +
-                QDir::toNativeSeparators(QFileInfo(toQ(path)).absolutePath()) +
+    if (!dataStore().path().empty())
+        text += QStringLiteral(" De gemmes først i en fil i mappen ") + dataFolderText() +
                 QStringLiteral(", så du kan hente dem ind igen her.");
     return text;
 }
@@ -157,6 +164,15 @@ QString tooManyEntriesText()
 }
 
 }  // namespace
+
+QString importNotSavedText(int error, const QString& folder)
+{
+    const QString notSaved = QStringLiteral("Dataene kunne ikke gemmes på denne computer, så intet er ændret.");
+    if (error == 0) return notSaved;
+    if (error == ENOSPC || error == EDQUOT) return notSaved + QStringLiteral(" Tjek, at der er plads på disken.");
+    return QStringLiteral("Dataene kunne ikke gemmes, fordi der ikke kan skrives i datamappen ") + folder +
+           QStringLiteral(" (") + toQ(lockErrorReason(error)) + QStringLiteral("), så intet er ændret.");
+}
 
 void keepOwnIdentity(Json& document)
 {
@@ -327,8 +343,22 @@ DataFileRead readDataFileAt(const std::string& path)
         read.outcome = tooMany ? DataFileRead::Outcome::TooManyEntries : DataFileRead::Outcome::NotDataFile;
         return read;
     }
-    // This installation's own keys take the place of the file's: they are nothing it brings.
-    for (const auto& [key, value] : read.document.get("data").members()) read.usable += isOwnKey(key) ? 0 : 1;
+    // Only what the program reads and can read is taken; this installation's own keys take the
+    // place of the file's: they are nothing it brings.
+    std::map<std::string, Json>& data = read.document["data"].obj();
+    for (auto entry = data.begin(); entry != data.end();) {
+        if (isOwnKey(entry->first)) {
+            ++entry;
+            continue;
+        }
+        if (readableEntry(programStoreKeys(), entry->first, entry->second.text)) {
+            ++read.usable;
+            ++entry;
+            continue;
+        }
+        ++read.passedOver;
+        entry = data.erase(entry);
+    }
     if (read.usable == 0) {
         read.outcome = DataFileRead::Outcome::NothingUsable;
         return read;
@@ -428,20 +458,21 @@ void DataPage::importAnswered(Json document)
     // new ones are on disk, and give way to them at once.
     auto result = std::make_shared<Result>(Result::NotSaved);
     auto keptAs = std::make_shared<std::string>();
+    auto writeError = std::make_shared<int>(0);
     auto shared = std::make_shared<Json>(std::move(document));
     host->background().run(
         this,
-        [result, keptAs, shared] {
+        [result, keptAs, writeError, shared] {
             keepOwnIdentity(*shared);  // as they are now, not as they were at the question
             const DataFileLimit limit = importLimit(*shared);
             if (limit == DataFileLimit::Size)
                 *result = Result::TooBig;
             else if (limit == DataFileLimit::Entries)
                 *result = Result::TooManyEntries;
-            else if (dataStore().importDocument(*shared, nullptr, keptAs.get()))
+            else if (dataStore().importDocument(*shared, nullptr, keptAs.get(), writeError.get()))
                 *result = Result::Imported;
         },
-        [this, result, keptAs] {
+        [this, result, keptAs, writeError] {
             setReading(false);
             // Closed meanwhile: what was imported is on disk for the next start; nothing is asked.
             if (windowClosed()) return;
@@ -453,9 +484,7 @@ void DataPage::importAnswered(Json document)
                 setStatus(tooManyEntriesText(), true);
                 return;
             case Result::NotSaved:
-                setStatus(QStringLiteral("Dataene kunne ikke gemmes på denne computer, så intet er ændret. "
-                                         "Tjek, at der er plads på disken."),
-                          true);
+                setStatus(importNotSavedText(*writeError, dataFolderText()), true);
                 return;
             case Result::Imported:
                 break;

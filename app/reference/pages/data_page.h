@@ -28,9 +28,13 @@ struct DataFileRead {
     // The parts an import uses (DataStore::readImportDocument), this installation's own keys in
     // place (keepOwnIdentity).
     Json document;
-    std::string saved;           // the file's "saved" text as the question shows it
-    std::size_t usable = 0;      // the file's entries the import takes (not this installation's own)
-    std::size_t passedOver = 0;  // the members of its "data" the import cannot use
+    std::string saved;  // the file's "saved" text as the question shows it
+    // The file's entries the import takes: those the program reads and can read, not this
+    // installation's own. document holds only these of the file's.
+    std::size_t usable = 0;
+    // The members of its "data" the import cannot use: no entry, one the program does not read or
+    // whose value it cannot read, one a later member of the same name replaced.
+    std::size_t passedOver = 0;
 };
 DataFileRead readDataFileAt(const std::string& path);
 
@@ -84,6 +88,10 @@ private:
 
     bool reading_ = false;
 };
+
+// Why an import was not saved, for the error (errno) of the write that failed in the data folder:
+// a full disk, a folder that cannot be written (with the reason), or neither known (0).
+QString importNotSavedText(int error, const QString& folder);
 
 // Puts this installation's own consent, ids and teacher's settings in place of the file's
 // ("telemetry", "telemetry_uid", "class_uid", "school_profile", "class_tasks", "tasks_updated"):

@@ -2,28 +2,42 @@
 
 #include "circuit/model/circuit.h"
 #include "circuit/model/circuit_json.h"
+#include "core/qt_convert.h"
 #include "core/shutdown.h"
 #include "core/startup.h"
 #include "core/settings_test_support.h"
+#include "core/store_keys.h"
 #include "practice/engine/flash_cards.h"
 #include "practice/engine/practice_stats.h"
 #include "school/sync_run.h"
+#include "tools/solvers/ac_solver.h"
 #include "widgets/sheet_view.h"
+#include "window/routes.h"
 #include "window/window_test_support.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 
 #include <sys/mount.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -128,6 +142,52 @@ protected:
     QString mounted_;
     int quits_ = 0;
 };
+
+// A student's store: statistics, flash cards, an exam, the circuit and a saved one, settings and
+// what pages keep.
+void putStudentsStore()
+{
+    const Json circuit = fl::circuitToJson(fl::newCircuit());
+    Json saved = Json::object();
+    saved["Opgave 1"] = circuit;
+    const std::pair<const char*, Json> entries[] = {
+        {"komma", Json(false)},
+        {"rund", Json("d2")},
+        {"theme", Json("dark")},
+        {"ov_stats", Json::parse(R"({"d":{},"f":{},"t":{"el":{"last":1,"n":9,"r":4}}})")},
+        {"fc", Json::parse(R"({"kort":{"b":3,"due":0,"n":5,"ok":4}})")},
+        {"exam_hist", Json::parse(R"([{"c":"alle","d":"5.3.2026","n":10,"s":8,"t":"12:00"}])")},
+        {"kreds", circuit},
+        {"kreds_saved", saved},
+        {"minform", Json::parse(R"(["ohm","XL"])")},
+        {"ov_cat", Json("el")},
+        {"student_name", Json("Ida")},
+        {"usage_starts", Json(3)},
+    };
+    app::StoreBatch batch;
+    for (const auto& [key, value] : entries) app::dataStore().put(key, value);
+}
+
+// The entries of a data file as the store reads them: key (without "fs_") to its value's text.
+std::map<std::string, std::string> entriesOfFile(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    Json document;
+    EXPECT_TRUE(app::DataStore::readImportDocument(f.readAll().toStdString(), document));
+    std::map<std::string, std::string> out;
+    for (const auto& [key, value] : document.get("data").members()) {
+        Json parsed;
+        out[key.substr(3)] = Json::tryParse(value.text, parsed) ? parsed.dump(0) : "(no JSON) " + value.text;
+    }
+    return out;
+}
+
+// "1 gemt ting", "3 gemte ting": written here for the expected texts.
+std::string countedEntries(std::size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " gemt ting" : " gemte ting");
+}
 
 TEST_F(DataPageTest, ExportThenImportRestoresEveryEntry)
 {
@@ -521,10 +581,11 @@ TEST_F(DataPageTest, AnImportTheStoreWouldWriteTooLargeIsRefused)
     app::dataStore().flush();
     DataPage& page = makePage();
     const auto limit = static_cast<std::size_t>(app::kMaxDataFileBytes);
+    // Entries the program reads: circuits set aside, numbered, and a long typed text.
     std::string compact = R"({"app":"Tivalo","data":{)";
-    for (int i = 0; i < 900; ++i) compact += "\"fs_k" + std::to_string(i) + "\":\"1\",";
-    compact += R"("fs_fyld":")";
-    compact += std::string(limit - compact.size() - 3, 'x') + "\"}}";
+    for (int i = 0; i < 900; ++i) compact += "\"fs_kreds_ulaest-" + std::to_string(i) + "\":\"1\",";
+    compact += R"("fs_inst_ip":"\")";
+    compact += std::string(limit - compact.size() - 5, 'x') + "\\\"\"}}";
     ASSERT_EQ(compact.size(), limit);
     Json parsed;
     ASSERT_TRUE(app::DataStore::readImportDocument(compact, parsed));
@@ -564,7 +625,8 @@ TEST_F(DataPageTest, TheQuestionShowsTheSavedTextAsPlainTextAndNoKeepsEverything
     bool plain = false;
     answerBox("Nej", &question, &plain);
     readAndWait(page, file("a.json"));
-    EXPECT_TRUE(question.contains("i filen fra <b>i går</b> & i dag. Fortsæt?")) << question.toStdString();
+    // No date: nothing of the text is shown.
+    EXPECT_TRUE(question.endsWith("i filen. Fortsæt?")) << question.toStdString();
     EXPECT_TRUE(plain);
     EXPECT_EQ(storedTexts(), before);
 
@@ -667,8 +729,9 @@ TEST_F(DataPageTest, WhatAnImportReplacesIsKeptAndALaterImportBringsItBack)
               "Dine nuværende data (statistik, formelkort, eksamener, kredsløb og "
               "indstillinger) bliver erstattet af dem i filen fra 5.3.2026. Fortsæt?");
     const QString folder = QDir::toNativeSeparators(dir_.path());
+    // "tema" is no key of the program's: passed over with the number and the member without prefix.
     EXPECT_EQ(details.toStdString(),
-              "<p>Filen har 2 gemte ting, som programmet kan bruge, og 2, som det springer over. Du har nu " +
+              "<p>Filen har 1 gemt ting, som programmet kan bruge, og 3, som det springer over. Du har nu " +
                   std::to_string(storedNow) + " gemte ting. De gemmes først i en fil i mappen " +
                   app::htmlEscape(folder.toStdString()) + ", så du kan hente dem ind igen her.</p>");
     EXPECT_EQ(stored("komma").dump(0), "true");
@@ -720,13 +783,14 @@ TEST_F(DataPageTest, AnImportThatCannotBeSavedChangesNothing)
     DataPage& page = makePage();
     Json big = Json::object();
     big["app"] = "Tivalo";
-    big["data"]["fs_stor"] = Json(std::string(64 * 1024, 'y')).dump(0);
+    big["data"]["fs_inst_ip"] = Json(std::string(64 * 1024, 'y')).dump(0);
     writeFile(file("stor.json"), QByteArray::fromStdString(big.dump(0)));
 
     answerBox("Ja");
     readAndWait(page, file("stor.json"));
     EXPECT_TRUE(statusIsError());
-    EXPECT_TRUE(statusOf(page)->text().startsWith("Dataene kunne ikke gemmes"));
+    EXPECT_EQ(statusText(),
+              "Dataene kunne ikke gemmes på denne computer, så intet er ændret. Tjek, at der er plads på disken.");
     EXPECT_EQ(storedTexts(), before);
     EXPECT_FALSE(app::restartRequested());
     EXPECT_EQ(quits_, 0);
@@ -874,6 +938,281 @@ TEST_F(DataPageTest, TheConsentBoxShowsAndStoresTheChoice)
     EXPECT_TRUE(box->isChecked());
     box->click();
     EXPECT_EQ(stored("telemetry").dump(0), "false");
+}
+
+// Files a foreign program or a hand edit makes, each through the page's own read, question and
+// import, then what a restart does (the store read from the file): a file with nothing the
+// program reads and can read is refused before any question and the student's entries are all
+// there; otherwise the question's count is what is kept, exactly, and the dated copy holds the
+// student's entries whole.
+TEST_F(DataPageTest, AnImportKeepsExactlyWhatItCountsAndNothingTheProgramCannotRead)
+{
+    putStudentsStore();
+    DataPage& page = makePage();
+    const auto students = storedTexts();
+    ASSERT_GE(students.size(), 12u);
+    const std::string nothing = "Filen har ingen gemte ting, som programmet kan bruge, så dine data er ikke ændret.";
+    struct Case {
+        const char* what;
+        std::string content;
+        std::map<std::string, std::string> kept;  // empty: refused before any question
+        std::size_t passedOver;
+    };
+    const Case cases[] = {
+        {"a key the program does not know", R"({"app":"Tivalo","data":{"fs_zzz_unknown":"\"x\""}})", {}, 0},
+        {"values that are no JSON",
+         R"({"app":"Tivalo","data":{"fs_marker":"not json at all","fs_ov_stats":"{broken","fs_usage_starts":"NaN"}})",
+         {},
+         0},
+        {"values the readers do not take",
+         R"({"app":"Tivalo","data":{"fs_fc":"[1]","fs_exam_hist":"{}","fs_komma":"\"ja\"","fs_rund":"\"x9\"",)"
+         R"("fs_kreds":"{}","fs_kreds_saved":"[]","fs_usage_starts":"\"5\"","fs_tekst":"\"1.3\"","fs_ov_cat":"7"}})",
+         {},
+         0},
+        {"data named twice, the last empty",
+         R"({"app":"Tivalo","data":{"fs_komma":"true","fs_minform":"[\"ohm\"]"},"version":1,"data":{}})",
+         {},
+         0},
+        {"half of it usable",
+         R"({"app":"Tivalo","saved":"2026-03-05T14:07:09.000Z","data":{"fs_komma":"true","fs_zzz":"\"x\"",)"
+         R"("fs_ov_stats":"{broken","fs_minform":"[\"ohm\"]","fs_kreds":"{\"a\":1}","fs_tekst":"1.15"}})",
+         {{"komma", "true"}, {"minform", R"(["ohm"])"}, {"tekst", "1.15"}},
+         3},
+        {"data named twice, both full",
+         R"({"app":"Tivalo","data":{"fs_komma":"true"},"data":{"fs_rund":"\"p5\"","fs_theme":"\"light\""}})",
+         {{"rund", "\"p5\""}, {"theme", "\"light\""}},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& copy : QDir(dir_.path()).entryList({"Tivalo data før hentning*"}))
+            QFile::remove(dir_.path() + "/" + copy);
+        writeFile(file("fil.json"), QByteArray::fromStdString(c.content));
+        const int quitsBefore = quits_;
+        QString details;
+        app::test::answerNextModal([&details](QWidget* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            ASSERT_TRUE(box);
+            details = box->informativeText();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == "Ja") b->click();
+            answerBox("OK");
+        });
+        readAndWait(page, file("fil.json"));
+        const QStringList copies = QDir(dir_.path()).entryList({"Tivalo data før hentning*.json"});
+        if (c.kept.empty()) {
+            EXPECT_EQ(app::test::dropWaitingAnswers(), 1) << "asked: " << details.toStdString();
+            EXPECT_EQ(statusText(), nothing);
+            EXPECT_EQ(quits_, quitsBefore);
+            EXPECT_TRUE(copies.isEmpty());
+        } else {
+            std::string counts = "<p>Filen har " + countedEntries(c.kept.size()) + ", som programmet kan bruge";
+            if (c.passedOver > 0) counts += ", og " + std::to_string(c.passedOver) + ", som det springer over";
+            EXPECT_EQ(details.toStdString().rfind(counts + ". Du har nu ", 0), 0u) << details.toStdString();
+            EXPECT_EQ(quits_, quitsBefore + 1);
+            EXPECT_TRUE(app::restartRequested());
+            ASSERT_EQ(copies.size(), 1);
+            EXPECT_EQ(entriesOfFile(dir_.path() + "/" + copies[0]), students);
+        }
+
+        // The restart reads the file.
+        app::requestRestart(false);
+        app::dataStore().setPath(dataPath());
+        ASSERT_TRUE(app::dataStore().load());
+        EXPECT_EQ(storedTexts(), c.kept.empty() ? students : c.kept);
+
+        // The student's store again for the next file.
+        for (const std::string& key : app::dataStore().keys()) app::dataStore().remove(key);
+        for (const auto& [key, text] : students) app::dataStore().put(key, Json::parse(text));
+    }
+}
+
+// The question names the day the file was saved only when its "saved" is a date of the calendar
+// (alone or before the time): any other text from the file is left out, whatever its size or
+// its characters, and the box keeps the height of a question.
+TEST_F(DataPageTest, TheQuestionNamesTheDayTheFileWasSavedOnlyWhenItIsADate)
+{
+    app::dataStore().put("komma", Json(true));
+    DataPage& page = makePage();
+    const auto before = storedTexts();
+    struct Case {
+        const char* what;
+        std::string saved;
+        const char* day;  // "" for none
+    };
+    const Case cases[] = {
+        {"the time the program writes", "2026-03-05T14:07:09.000Z", "5.3.2026"},
+        {"a date alone", "2025-12-31", "31.12.2025"},
+        {"a leap day", "2024-02-29T00:00:00Z", "29.2.2024"},
+        {"a day the month does not have", "2026-02-29T10:00:00.000Z", ""},
+        {"a month there is not", "2026-13-01T10:00:00.000Z", ""},
+        {"220 kB of text", std::string(220 * 1024, 'x'), ""},
+        {"a date before 220 kB of time", "2026-03-05T" + std::string(220 * 1024, '9'), "5.3.2026"},
+        {"a right-to-left override before the date", "\u202E2026-03-05T14:07:09.000Z", ""},
+        {"a right-to-left override after the date", "2026-03-05\u202E", ""},
+        {"markup", "<b>i går</b> & i dag", ""},
+        {"a date written as people do", "5.3.2026", ""},
+        {"nothing", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = R"({"app":"Tivalo","data":{"fs_komma":"false"},"saved":)";
+        app::jsonEscape(text, c.saved);
+        writeFile(file("fil.json"), QByteArray::fromStdString(text + "}"));
+        QString question;
+        int height = 0;
+        app::test::answerNextModal([&question, &height](QWidget* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            ASSERT_TRUE(box);
+            question = box->text();
+            height = box->height();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == "Nej") b->click();
+        });
+        readAndWait(page, file("fil.json"));
+        EXPECT_EQ(question.toStdString(),
+                  std::string("Dine nuværende data (statistik, formelkort, eksamener, kredsløb og indstillinger) "
+                              "bliver erstattet af dem i filen") +
+                      (*c.day ? std::string(" fra ") + c.day : std::string()) + ". Fortsæt?");
+        EXPECT_LT(height, 600);
+        EXPECT_EQ(storedTexts(), before);
+    }
+}
+
+// Why an import was not saved, named for the user: a full disk, or a data folder that cannot be
+// written and why.
+TEST_F(DataPageTest, AnImportNotSavedSaysWhy)
+{
+    const std::string folder = "/home/ida/Tivalo Varev";
+    const std::string cannotWrite =
+        "Dataene kunne ikke gemmes, fordi der ikke kan skrives i datamappen " + folder + " (";
+    struct Case {
+        int error;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {EACCES, cannotWrite + "du har ikke lov til at skrive i den), så intet er ændret."},
+        {EPERM, cannotWrite + "du har ikke lov til at skrive i den), så intet er ændret."},
+        {EROFS, cannotWrite + "drevet er skrivebeskyttet), så intet er ændret."},
+        {EIO, cannotWrite + "fejlkode 5), så intet er ændret."},
+        {ENOSPC, "Dataene kunne ikke gemmes på denne computer, så intet er ændret. Tjek, at der er plads på disken."},
+        {EDQUOT, "Dataene kunne ikke gemmes på denne computer, så intet er ændret. Tjek, at der er plads på disken."},
+        {0, "Dataene kunne ikke gemmes på denne computer, så intet er ændret."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(app::importNotSavedText(c.error, QString::fromStdString(folder)).toStdString(), c.shown);
+    }
+}
+
+// A data folder that cannot be written (a file system mounted read-only, which binds root too):
+// the import's refusal says so, and nothing changes.
+TEST_F(DataPageTest, AnImportIntoAReadOnlyDataFolderSaysTheFolderCannotBeWritten)
+{
+    const QString disk = tinyDisk();
+    if (disk.isEmpty()) GTEST_SKIP() << "no tmpfs to mount on this system";
+    app::dataStore().setPath((disk + "/data.json").toStdString());
+    app::dataStore().put("komma", Json(true));
+    ASSERT_TRUE(app::dataStore().flush());
+    ASSERT_EQ(mount(nullptr, disk.toLocal8Bit().constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+        << std::strerror(errno);
+    const auto before = storedTexts();
+    DataPage& page = makePage();
+    writeFile(file("ny.json"), R"({"app":"Tivalo","data":{"fs_komma":"false"}})");
+
+    answerBox("Ja");
+    readAndWait(page, file("ny.json"));
+    EXPECT_TRUE(statusIsError());
+    EXPECT_EQ(statusText(), "Dataene kunne ikke gemmes, fordi der ikke kan skrives i datamappen " +
+                                QDir::toNativeSeparators(disk).toStdString() +
+                                " (drevet er skrivebeskyttet), så intet er ændret.");
+    EXPECT_EQ(storedTexts(), before);
+    EXPECT_FALSE(app::restartRequested());
+    EXPECT_EQ(quits_, 0);
+    app::dataStore().setPath(dataPath());
+}
+
+// What the program writes as a student uses it, an import keeps: every page visited, each of its
+// choices changed, each field typed in and its main button pressed, every entry in the store is
+// one the program reads and can read.
+TEST_F(DataPageTest, EveryEntryThePagesWriteIsOneAnImportKeeps)
+{
+    app::MainWindow& window = *window_;
+    window.resize(1200, 900);
+    for (const auto& route : app::pageFactories()) {
+        SCOPED_TRACE(route.first);
+        window.navigate(app::toQ(route.first));
+        app::test::settle();
+        app::Page* page = app::test::shownPage(window);
+        ASSERT_TRUE(page);
+        for (QComboBox* box : page->findChildren<QComboBox*>())
+            if (box->isVisibleTo(page) && box->count() > 1)
+                box->setCurrentIndex((box->currentIndex() + 1) % box->count());
+        for (QLineEdit* edit : page->findChildren<QLineEdit*>())
+            if (edit->isVisibleTo(page) && !edit->isReadOnly()) type(edit, "12");
+        for (QPushButton* button : page->findChildren<QPushButton*>(QStringLiteral("primaryButton")))
+            if (button->isVisibleTo(page) && button->isEnabled()) {
+                // A dialog it opens is closed again: no file is chosen, nothing is sent.
+                app::test::answerNextModal([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+                QTest::mouseClick(button, Qt::LeftButton);
+                app::test::settle();
+                app::test::dropWaitingAnswers();
+            }
+    }
+    fl::savePracticeStats();
+    fl::saveCardSchedule();
+    fl::saveCurrentCircuit();
+
+    Json document;
+    ASSERT_TRUE(app::DataStore::readImportDocument(app::dataStore().toText(), document));
+    std::set<std::string> seen;
+    for (const auto& [key, text] : document.get("data").members()) {
+        seen.insert(key.substr(3));
+        EXPECT_TRUE(app::readableEntry(app::programStoreKeys(), key, text.text)) << key << ": " << text.text;
+    }
+    for (const char* key : {"last", "recent", "usage", "ov_stats", "fc", "kreds"})
+        EXPECT_EQ(seen.count(key), 1u) << key;
+}
+
+// Every key the program's parts keep in the store is one an import keeps: listed here from what
+// each part says it stores, as an independent count.
+TEST_F(DataPageTest, EveryKeyThePartsStoreIsListed)
+{
+    std::vector<std::string> keys = {
+        // the window, the settings and the start
+        "win_geom", "navOpen", "last", "recent", "usage", "locked_feature", "locked_page", "notice_seen", "ordliste_q",
+        "insttest_tab", "komma", "rund", "trinvis", "tekst", "theme", "finder_path", "udregnere_path", "usage_starts",
+        "welcome_seen", "pdf_folder",
+        // circuits
+        "kreds", "kreds_ac", "kreds_saved", "kreds_ulaest", "kreds_ulaest-2", "kreds_ac_ulaest-3",
+        // practice
+        "ov_stats", "exam_hist", "fc", "ov_cat", "ov_lyd", "ov_right", "ov_total", "tx_tpl", "ex_cat", "ex_n", "ex_t",
+        "fc_opt", "ws_opt", "student_name", "class_uid", "class_tasks", "tasks_updated", "tasks_seen", "task_answers",
+        "class_stats",
+        // calculators
+        "komp_net", "kabel_sys", "kabel_mat", "kabel_dU", "motor_ph", "motor_start", "tf_conn", "farve", "ikmin_char",
+        "acdemo", "energi", "enh_cat", "enh_u",
+        // guide pages and the school link
+        "inst_tab", "inst_ip", "ordliste_sec", "minform", "minform_opt", "telemetry", "class_stats_last",
+        "telemetry_uid", "telemetry_last", "school_profile"};
+    for (const char* id : {"U_N", "f", "P_2", "I_N", "cosphi", "eta", "nr", "p", "k_st"})
+        keys.push_back(std::string("motor_") + id);
+    for (const char* id : {"U_P", "I_P", "N_P", "n", "S", "NV", "U_S", "I_S", "N_S", "R_B"})
+        keys.push_back(std::string("trafo_") + id);
+    for (const char* prefix : {"sf1", "sf3", "ikmax", "ikmin_stik", "ikmin_grp"})
+        for (const char* choice : {"_mat", "_q"}) keys.push_back(std::string(prefix) + choice);
+    for (const char* prefix : {"sf1", "sf3", "ikmax"}) keys.push_back(std::string(prefix) + "_type");
+    for (const fl::ToolField& field : fl::acFields) keys.push_back("ac_" + field.id);
+    for (const std::string& key : keys) EXPECT_NE(app::findStoreKey(app::programStoreKeys(), key), nullptr) << key;
+
+    // Each key is listed once, or alike: a value one reader of it takes, every reader takes.
+    const Json probes[] = {Json(), Json(true), Json(1.5), Json("x"), Json::parse("[]"), Json::object()};
+    std::map<std::string, std::string> takes;
+    for (const app::StoreKey& key : app::programStoreKeys()) {
+        std::string pattern;
+        for (const Json& probe : probes) pattern += key.reads(probe) ? '1' : '0';
+        EXPECT_EQ(takes.emplace(key.name, pattern).first->second, pattern) << key.name;
+    }
 }
 
 }  // namespace

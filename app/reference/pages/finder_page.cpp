@@ -2,6 +2,7 @@
 
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "core/strings.h"
 #include "formulas/catalogue.h"
 #include "reference/pages/finder_sheet.h"
@@ -13,9 +14,27 @@
 
 #include <QPushButton>
 
+#include <string>
 #include <vector>
 
 namespace app {
+
+namespace {
+
+const char* const kFinderRoute = "finder";
+const char* const kCalculatorIndexRoute = "udregnere";
+
+// Where each page was last, which the formula page's way back reads too.
+std::string pathKey(const std::string& route)
+{
+    return route + "_path";
+}
+
+const ReadStoreKeys finderKeys([] {
+    return StoreKeys{{pathKey(kFinderRoute), readsText}, {pathKey(kCalculatorIndexRoute), readsText}};
+});
+
+}  // namespace
 
 const char* const finderHint =
     "Klik dig frem til dit emne – fx Jævnstrøm → Ohms lov og effekt. Så får du alle formlerne til emnet samlet ét "
@@ -29,7 +48,7 @@ FinderPage::FinderPage(PageHost* pageHost, const std::string& routeId, const QSt
                        const QString& hint, bool calculators)
     : Page(nullptr), host(pageHost), route(routeId), calculatorIndex(calculators)
 {
-    path = stateString(route + "_path", "");
+    path = stateString(pathKey(route), "");
     if (!fl::findSection(path)) path.clear();  // the store keeps its value until the user moves
 
     Card* header = addGuideHeader(this, crumb, title, hint);
@@ -45,13 +64,13 @@ FinderPage::FinderPage(PageHost* pageHost, const std::string& routeId, const QSt
 
 Page* FinderPage::makeFinder(PageHost* host)
 {
-    return new FinderPage(host, "finder", QStringLiteral("Hjælp"), QStringLiteral("Formelfinder"),
+    return new FinderPage(host, kFinderRoute, QStringLiteral("Hjælp"), QStringLiteral("Formelfinder"),
                           QString::fromUtf8(finderHint), false);
 }
 
 Page* FinderPage::makeCalculatorIndex(PageHost* host)
 {
-    return new FinderPage(host, "udregnere", QStringLiteral("Udregnere"), QStringLiteral("Udregnere"),
+    return new FinderPage(host, kCalculatorIndexRoute, QStringLiteral("Udregnere"), QStringLiteral("Udregnere"),
                           QString::fromUtf8(calculatorIndexHint), true);
 }
 
@@ -59,7 +78,7 @@ void FinderPage::setPath(const std::string& newPath)
 {
     if (!fl::findSection(newPath)) return;
     path = newPath;
-    storeGuideState(route + "_path", path);
+    storeGuideState(pathKey(route), path);
     draw();
 }
 

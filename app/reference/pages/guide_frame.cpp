@@ -3,6 +3,7 @@
 #include "core/html.h"
 #include "core/json.h"
 #include "core/qt_convert.h"
+#include "core/registries.h"
 #include "core/store.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
@@ -111,6 +112,8 @@ std::function<void(const QString&)> guideLinkHandler(PageHost* host, std::vector
             if (!handleOwnLink(href, prefixes) && host) host->handleLink(href);
         } catch (const std::exception& e) {
             showMessage(htmlFailureBox(e.what()));
+        } catch (const fl::OutsideSheet&) {
+            throw;  // the caller's fault, never the user's
         } catch (...) {
             showMessage(htmlFailureBox(std::string()));
         }

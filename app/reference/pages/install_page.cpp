@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "reference/content/install_cards.h"
 #include "reference/pages/guide_frame.h"
 #include "reference/pages/install_sheets.h"
@@ -22,6 +23,10 @@ namespace app {
 
 namespace {
 
+const char* const kInstallTabKey = "inst_tab";
+const char* const kInstallIpKey = "inst_ip";
+const ReadStoreKeys installKeys([] { return StoreKeys{{kInstallTabKey, readsText}, {kInstallIpKey, readsText}}; });
+
 const char* const pageHint =
     "Opslag til det praktiske: hvilke farver lederne har, hvad IP-koden betyder, og hvad symbolerne på et "
     "diagram hedder. Tryk \"Øv … med kort\" nederst på fanen for at lære det udenad.";
@@ -30,7 +35,7 @@ const char* const pageHint =
 
 InstallPage::InstallPage(PageHost* pageHost) : Page(nullptr), host(pageHost)
 {
-    tab = stateString("inst_tab", "farve");
+    tab = stateString(kInstallTabKey, "farve");
     Card* card = addGuideHeader(this, QStringLiteral("Hjælp"), QStringLiteral("Installation: farver, IP og symboler"),
                                 QString::fromUtf8(pageHint));
 
@@ -54,7 +59,7 @@ InstallPage::InstallPage(PageHost* pageHost) : Page(nullptr), host(pageHost)
     ipEdit = new QLineEdit(ipRow);
     markWordInput(ipEdit);
     ipEdit->setPlaceholderText(QStringLiteral("fx IP44, IPX4 eller IP65"));
-    ipEdit->setText(toQ(stateString("inst_ip", "IP44")));
+    ipEdit->setText(toQ(stateString(kInstallIpKey, "IP44")));
     ipLayout->addWidget(ipEdit, 1);
     card->layout->addWidget(ipRow);
     connect(ipEdit, &QLineEdit::textChanged, this, [this] { setIpCode(); });
@@ -83,13 +88,13 @@ void InstallPage::draw()
 void InstallPage::selectTab(const std::string& key)
 {
     tab = key;
-    storeGuideState("inst_tab", tab);
+    storeGuideState(kInstallTabKey, tab);
     draw();
 }
 
 void InstallPage::setIpCode()
 {
-    storeGuideState("inst_ip", toStd(ipEdit->text()));
+    storeGuideState(kInstallIpKey, toStd(ipEdit->text()));
     draw();
 }
 

@@ -6,6 +6,7 @@
 #include "core/json.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "core/strings.h"
 #include "reference/content/install_test_calc.h"
 #include "reference/content/verification_tests.h"
@@ -34,6 +35,9 @@
 namespace app {
 
 namespace {
+
+const char* const kInstallTestTabKey = "insttest_tab";
+const ReadStoreKeys installTestKeys([] { return StoreKeys{{kInstallTestTabKey, readsText}}; });
 
 const char* const pageHint =
     "En ny installation eller en udvidelse skal verificeres, før den sættes i drift: eftersyn, afprøvning med en "
@@ -163,7 +167,7 @@ std::string instTestSheetHtml(const std::string& tab)
 
 InstTestPage::InstTestPage(PageHost* pageHost) : Page(nullptr), host(pageHost)
 {
-    tab = stateString("insttest_tab", "hvad");
+    tab = stateString(kInstallTestTabKey, "hvad");
     Card* header = addGuideHeader(this, QStringLiteral("Hjælp"), QStringLiteral("Test af installation"),
                                   QString::fromUtf8(pageHint));
     auto* tabRow = new QHBoxLayout;
@@ -238,7 +242,7 @@ void InstTestPage::draw()
 void InstTestPage::selectTab(const std::string& key)
 {
     tab = key;
-    storeGuideState("insttest_tab", tab);
+    storeGuideState(kInstallTestTabKey, tab);
     draw();
 }
 
@@ -275,7 +279,7 @@ void InstTestPage::reset()
 
 void InstTestPage::onShown()
 {
-    const std::string stored = stateString("insttest_tab", tab);
+    const std::string stored = stateString(kInstallTestTabKey, tab);
     if (stored == tab) return;
     tab = stored;
     draw();

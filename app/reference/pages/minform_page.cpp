@@ -5,6 +5,7 @@
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "core/strings.h"
 #include "core/symbols.h"
 #include "formulas/formula.h"
@@ -34,6 +35,12 @@
 namespace app {
 
 namespace {
+
+const char* const kFormulaSheetKey = "minform";
+const char* const kFormulaSheetOptionsKey = "minform_opt";
+const ReadStoreKeys formulaSheetKeys([] {
+    return StoreKeys{{kFormulaSheetKey, readsArray}, {kFormulaSheetOptionsKey, readsObject}};
+});
 
 constexpr int listMaxHeight = 380;
 // Rows of each topic's column laid out with the page, more than the list shows at once; the rest
@@ -241,13 +248,13 @@ Page* MinformPage::make(PageHost* host)
 
 void MinformPage::readStoredChoice()
 {
-    const Json stored = dataStore().get("minform", Json());
+    const Json stored = dataStore().get(kFormulaSheetKey, Json());
     if (stored.isNull()) {
         selection.insert(defaultMinformIds().begin(), defaultMinformIds().end());
     } else if (stored.isArray()) {
         for (const Json& item : stored.items) selection.insert(item.isString() ? item.text : std::string());
     }
-    const Json options = dataStore().get("minform_opt", Json());
+    const Json options = dataStore().get(kFormulaSheetOptionsKey, Json());
     if (!options.isNull()) {
         showForms = options.get("forms").boolOr(true);
         showLegend = options.get("legend").boolOr(true);
@@ -496,11 +503,11 @@ void MinformPage::draw()
     Json ids = Json();
     ids.arr();
     for (const std::string& id : selection) ids.arr().push_back(Json(id));
-    dataStore().put("minform", ids);
+    dataStore().put(kFormulaSheetKey, ids);
     Json options = Json::object();
     options["forms"] = Json(showForms);
     options["legend"] = Json(showLegend);
-    dataStore().put("minform_opt", options);
+    dataStore().put(kFormulaSheetOptionsKey, options);
     resultArea->show([selection = selection, forms = showForms, legend = showLegend] {
         return minformSheetHtml(selection, forms, legend);
     });

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "core/strings.h"
 #include "core/symbols.h"
 #include "formulas/formula.h"
@@ -29,6 +30,12 @@
 namespace app {
 
 namespace {
+
+const char* const kGlossarySectionKey = "ordliste_sec";
+const char* const kGlossaryQueryKey = "ordliste_q";
+const ReadStoreKeys glossaryKeys([] {
+    return StoreKeys{{kGlossarySectionKey, readsText}, {kGlossaryQueryKey, readsText}};
+});
 
 const char* const pageHint =
     "Forklaringer af begreberne i el-lære – med symbol, enhed, formel og tegning, ordnet efter de samme emner "
@@ -120,7 +127,7 @@ std::vector<OrdlisteRow> ordlisteRows()
 
 OrdlistePage::OrdlistePage(PageHost* pageHost) : Page(nullptr), host(pageHost)
 {
-    section = stateString("ordliste_sec", "");
+    section = stateString(kGlossarySectionKey, "");
     Card* card = addGuideHeader(this, QStringLiteral("Hjælp"), QStringLiteral("Ordliste"), QString::fromUtf8(pageHint));
     searchField = new QLineEdit(card);
     markWordInput(searchField);
@@ -183,7 +190,7 @@ void OrdlistePage::fillSections()
 void OrdlistePage::setSection(const std::string& topic)
 {
     section = topic;
-    storeGuideState("ordliste_sec", section);
+    storeGuideState(kGlossarySectionKey, section);
     fillSections();
     draw();
 }
@@ -200,9 +207,9 @@ void OrdlistePage::draw()
 
 void OrdlistePage::onShown()
 {
-    const std::string term = stateString("ordliste_q", "");
+    const std::string term = stateString(kGlossaryQueryKey, "");
     if (term.empty()) return;
-    dataStore().put("ordliste_q", Json(std::string()));
+    dataStore().put(kGlossaryQueryKey, Json(std::string()));
     searchField->setText(toQ(term));
 }
 

@@ -4,6 +4,7 @@
 #include "core/json.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "tools/solvers/ac_demo.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
@@ -23,6 +24,9 @@
 namespace app {
 
 namespace {
+
+const char* const kAcDemoKey = "acdemo";
+const ReadStoreKeys acDemoKeys([] { return StoreKeys{{kAcDemoKey, readsObject}}; });
 
 struct SliderSpec {
     const char* name;
@@ -51,7 +55,7 @@ int sliderStart(const Json& stored, const SliderSpec& spec)
 
 AcDemoPage::AcDemoPage(PageHost* host_) : Page(nullptr), host(host_)
 {
-    const Json stored = dataStore().get("acdemo", Json());
+    const Json stored = dataStore().get(kAcDemoKey, Json());
     const Json& k = stored.get("k");
     coupling = k.isString() ? k.text : "S";
 
@@ -131,7 +135,7 @@ void AcDemoPage::upd()
     state["R"] = R;
     state["L"] = L;
     state["C"] = C;
-    dataStore().put("acdemo", state);
+    dataStore().put(kAcDemoKey, state);
 
     const fl::AcDemoParams params = currentParams();
     demoView->setBuilder([params] { return fl::acDemo(params, false); });

@@ -11,7 +11,7 @@ public:
     explicit AcPage(PageHost* host);
 
 protected:
-    fl::ToolOut compute() override;
+    Solve readInputs() override;
 };
 
 }  // namespace app

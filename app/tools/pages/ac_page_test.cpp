@@ -86,10 +86,11 @@ TEST_F(AcPageTest, SeriesRlcGivesTheSheetAndIThenZ)
     EXPECT_EQ(resultsBar(*window_)->results()[1].name, "I");
     EXPECT_NEAR(resultsBar(*window_)->results()[1].value, i, 1e-12);
 
-    // A changed field and a settings change recompute without the button and add nothing.
+    // A settings change after a changed field shows the run's sheet again and adds nothing.
     type(field("U"), "115");
     p.onSettingsChanged();
-    EXPECT_TRUE(has(sheet(), app::formatQuantity(115 / z, "A")));
+    EXPECT_TRUE(has(sheet(), "2,1994 A"));
+    EXPECT_FALSE(has(sheet(), app::formatQuantity(115 / z, "A")));
     EXPECT_EQ(resultsBar(*window_)->results().size(), 2u);
 
     // A refused run (f = 0) empties the sheet, says why and keeps the typed text.

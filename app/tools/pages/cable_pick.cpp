@@ -20,6 +20,11 @@ namespace app {
 
 namespace {
 
+// After the pick's prefix: its conductor, cross-section and cable type.
+const char* const kMaterialKey = "_mat";
+const char* const kSectionKey = "_q";
+const char* const kTypeKey = "_type";
+
 QString comboValue(const QComboBox* box)
 {
     return box->currentData().toString();
@@ -36,6 +41,13 @@ void fillFromTable(ValueField* field, double value, const char* missingHint)
 
 }  // namespace
 
+StoreKeys CablePick::storeKeys(const std::string& prefix, bool withType)
+{
+    StoreKeys keys{{prefix + kMaterialKey, readsText}, {prefix + kSectionKey, readsText}};
+    if (withType) keys.push_back({prefix + kTypeKey, readsText});
+    return keys;
+}
+
 QString tableValueText(double value)
 {
     return toQ(formatPlain(value, roundTripDigits(value)));
@@ -47,17 +59,17 @@ CablePick::CablePick(Card* card, const std::string& prefix_, const QString& labe
 {
     conductorBox = card->addChoice(label + QStringLiteral(": leder"),
                                    makeChoices({{"cu", "Kobber (Cu)"}, {"al", "Aluminium (Al)"}}),
-                                   toQ(stateString(prefix + "_mat", "cu")));
+                                   toQ(stateString(prefix + kMaterialKey, "cu")));
     ChoiceList sections;
     for (double q : fl::cableSections())
         sections.emplace_back(toQ(roundSignificant(q, 6)), toQ(formatNumber(q, 5) + " mm²"));
     sectionBox = card->addChoice(label + QStringLiteral(": tværsnit"), sections,
-                                 toQ(stateString(prefix + "_q", defaultSection)));
+                                 toQ(stateString(prefix + kSectionKey, defaultSection)));
     if (withType) {
         ChoiceList types;
         for (const auto& t : fl::cableTypes()) types.emplace_back(toQ(t.id), toQ(t.label));
         typeBox = card->addChoice(label + QStringLiteral(": kabeltype"), types,
-                                  toQ(stateString(prefix + "_type", defaultType)));
+                                  toQ(stateString(prefix + kTypeKey, defaultType)));
         // The long type names are cut in the closed box, never the page: the list shows them whole.
         typeBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         typeBox->setMinimumContentsLength(22);
@@ -121,14 +133,14 @@ void CablePick::apply()
     if (!resistanceField) return;
     const std::string material = toStd(comboValue(conductorBox));
     const std::string section = toStd(comboValue(sectionBox));
-    dataStore().put(prefix + "_mat", Json(material));
-    dataStore().put(prefix + "_q", Json(section));
+    dataStore().put(prefix + kMaterialKey, Json(material));
+    dataStore().put(prefix + kSectionKey, Json(section));
     double q = std::nan("");
     if (!readDouble(section, q)) q = std::nan("");
     fillFromTable(resistanceField, fl::conductorR(material == "al", q), "findes ikke i tabellen – skriv værdien");
     if (!reactanceField || !typeBox) return;
     const std::string type = toStd(comboValue(typeBox));
-    dataStore().put(prefix + "_type", Json(type));
+    dataStore().put(prefix + kTypeKey, Json(type));
     fillFromTable(reactanceField, fl::cableX(type, q), "findes ikke for denne kabeltype – skriv værdien");
 }
 

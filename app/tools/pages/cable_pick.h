@@ -2,6 +2,8 @@
 // Conductor, cross-section and (optionally) cable type as choice rows of a card; a change
 // writes the table's resistance and reactance per km into two fields and is remembered.
 
+#include "core/store_keys.h"
+
 #include <QObject>
 #include <QString>
 #include <string>
@@ -21,6 +23,8 @@ class CablePick : public QObject {
 public:
     CablePick(Card* card, const std::string& prefix, const QString& label, bool withType,
               const std::string& defaultSection, const std::string& defaultType);
+    // The keys a pick of prefix keeps its choices under.
+    static StoreKeys storeKeys(const std::string& prefix, bool withType);
 
     // Remembers the fields and fills them at once when one of them is empty.
     void bind(ValueField* resistance, ValueField* reactance);

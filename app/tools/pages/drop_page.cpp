@@ -1,7 +1,10 @@
 #include "tools/pages/drop_page.h"
 
+#include <utility>
+
 #include <QComboBox>
 
+#include "core/store_keys.h"
 #include "tools/pages/cable_pick.h"
 #include "tools/solvers/drop_solver.h"
 #include "widgets/card.h"
@@ -10,6 +13,19 @@
 namespace app {
 
 namespace {
+
+// The cable pick's prefix: the route's id.
+const char* pickPrefix(bool threePhase)
+{
+    return threePhase ? "sf3" : "sf1";
+}
+
+const ReadStoreKeys dropKeys([] {
+    StoreKeys keys;
+    for (const bool threePhase : {false, true})
+        for (StoreKey& key : CablePick::storeKeys(pickPrefix(threePhase), true)) keys.push_back(std::move(key));
+    return keys;
+});
 
 QString dropHint(bool threePhase)
 {
@@ -31,7 +47,7 @@ DropPage::DropPage(PageHost* host, bool threePhase_)
     for (const fl::ToolField& row : fl::dropFields(threePhase)) {
         addToolField(card(), row);
         if (row.id == "l")
-            pick = new CablePick(card(), threePhase ? "sf3" : "sf1", QStringLiteral("Kabel"), true, "1.5",
+            pick = new CablePick(card(), pickPrefix(threePhase), QStringLiteral("Kabel"), true, "1.5",
                                  threePhase ? "pvik5" : "pvik3");
     }
     nameParts({{pick, "pick"},
@@ -42,9 +58,9 @@ DropPage::DropPage(PageHost* host, bool threePhase_)
     pick->bind(card()->field(QStringLiteral("R_l")), card()->field(QStringLiteral("X_l")));
 }
 
-fl::ToolOut DropPage::compute()
+ToolPage::Solve DropPage::readInputs()
 {
-    return fl::dropSolve(fieldValues(card()), threePhase);
+    return [values = fieldValues(card()), three = threePhase] { return fl::dropSolve(values, three); };
 }
 
 void DropPage::afterClear()

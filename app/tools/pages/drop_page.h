@@ -15,7 +15,7 @@ public:
     bool threePhase = false;
 
 protected:
-    fl::ToolOut compute() override;
+    Solve readInputs() override;
     void afterClear() override;
 
 private:

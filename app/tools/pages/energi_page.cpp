@@ -4,6 +4,7 @@
 #include "core/json.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "tools/pages/tool_page.h"
 #include "tools/solvers/energy.h"
 #include "widgets/card.h"
@@ -34,6 +35,9 @@
 namespace app {
 
 namespace {
+
+const char* const kEnergyKey = "energi";
+const ReadStoreKeys energyKeys([] { return StoreKeys{{kEnergyKey, readsObject}}; });
 
 QString storedText(const Json& value)
 {
@@ -78,7 +82,7 @@ QString storedStart(const Json& stored, const fl::ToolField& row)
 
 EnergiPage::EnergiPage(PageHost* host_) : Page(nullptr), host(host_)
 {
-    const Json stored = dataStore().get("energi", Json());
+    const Json stored = dataStore().get(kEnergyKey, Json());
 
     card = addCard();
     addRouteHeading(card, "energi");
@@ -225,7 +229,7 @@ void EnergiPage::run()
     state["pris"] = Json(fields.count(fl::energyPriceId) ? fields.at(fl::energyPriceId) : std::string());
     state["rows"] = storedRows;
     state["cmp"] = stringArray(compared);
-    dataStore().put("energi", state);
+    dataStore().put(kEnergyKey, state);
 
     const fl::ToolOut record = showSolverResult(
         resultArea,

@@ -4,6 +4,7 @@
 #include "core/qt_convert.h"
 #include "core/strings.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "core/value_input.h"
 #include "engine/eval_input.h"
 #include "engine/reading_question.h"
@@ -28,6 +29,10 @@
 namespace app {
 
 namespace {
+
+const char* const kUnitsTopicKey = "enh_cat";
+const char* const kUnitsTypedKey = "enh_u";
+const ReadStoreKeys unitsKeys([] { return StoreKeys{{kUnitsTopicKey, readsText}, {kUnitsTypedKey, readsText}}; });
 
 bool isCategory(const std::string& title)
 {
@@ -91,7 +96,7 @@ std::string valueRefusal(const QuantityReading& r, const std::vector<std::string
 EnhederPage::EnhederPage(PageHost* host_) : Page(nullptr), host(host_)
 {
     // A title from an edited data file that names no category gives the first tab.
-    category = stateString("enh_cat", "Præfikser");
+    category = stateString(kUnitsTopicKey, "Præfikser");
     if (!isCategory(category)) category = "Præfikser";
 
     Card* card = addCard();
@@ -109,7 +114,7 @@ EnhederPage::EnhederPage(PageHost* host_) : Page(nullptr), host(host_)
         const std::string title = c.title;
         connect(tab, &QPushButton::clicked, this, [this, title] {
             category = title;
-            dataStore().put("enh_cat", Json(title));
+            dataStore().put(kUnitsTopicKey, Json(title));
             buildForm();
         });
     }
@@ -178,13 +183,13 @@ ValueField* EnhederPage::addValueField(const char* id, const char* desc, const c
 void EnhederPage::addUnitRow()
 {
     auto* row = new FieldRow(formHost);
-    unitEdit = new QLineEdit(toQ(stateString("enh_u", "A")), row);
+    unitEdit = new QLineEdit(toQ(stateString(kUnitsTypedKey, "A")), row);
     markWordInput(unitEdit);
     auto* examples = new QLabel(QStringLiteral("Fx A, V, W, Ω, F, H"), row);
     setLook(examples, Look::desc);
     layOutLikeAField(row, new QLabel(QStringLiteral("Enhed"), row), unitEdit, examples);
     connect(unitEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
-        dataStore().put("enh_u", Json(toStd(text)));
+        dataStore().put(kUnitsTypedKey, Json(toStd(text)));
         calc();
     });
     formLayout->addWidget(row);

@@ -5,6 +5,7 @@
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "core/strings.h"
 #include "core/html.h"
 #include "engine/eval_input.h"
@@ -32,6 +33,9 @@
 namespace app {
 
 namespace {
+
+const char* const kColourCodeKey = "farve";
+const ReadStoreKeys colourCodeKeys([] { return StoreKeys{{kColourCodeKey, readsObject}}; });
 
 const std::vector<int> defaultPicks{1, 0, 2, 6};
 
@@ -61,7 +65,7 @@ std::vector<int> fitted(std::vector<int> picks, int count)
 
 FarvePage::FarvePage(PageHost* host_) : Page(nullptr), host(host_)
 {
-    readStored(dataStore().get("farve", Json()));
+    readStored(dataStore().get(kColourCodeKey, Json()));
 
     Card* card = addCard();
     addRouteHeading(card, "farve");
@@ -159,7 +163,7 @@ void FarvePage::drawPick()
     state["b"] = b;
     state["n"] = rings;
     state["t"] = tolPick;
-    dataStore().put("farve", state);
+    dataStore().put(kColourCodeKey, state);
 }
 
 void FarvePage::addRingPicker(const QString& caption, const std::vector<fl::ColourCode>& table, bool tolerance,

@@ -8,6 +8,7 @@
 #include "core/json.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "tools/pages/usual_voltage.h"
 #include "tools/solvers/cable_sizing.h"
 #include "widgets/card.h"
@@ -17,6 +18,13 @@
 namespace app {
 
 namespace {
+
+const char* const kCableSystemKey = "kabel_sys";
+const char* const kCableDropKey = "kabel_dU";
+const char* const kCableMaterialKey = "kabel_mat";
+const ReadStoreKeys cableKeys([] {
+    return StoreKeys{{kCableSystemKey, readsText}, {kCableDropKey, readsText}, {kCableMaterialKey, readsText}};
+});
 
 // The resistivity of the choice's data, 0 when it does not read.
 double resistivityOf(const QString& data)
@@ -38,28 +46,28 @@ KabelPage::KabelPage(PageHost* host)
     systemChoice =
         card()->addChoice(QStringLiteral("System"),
                           makeChoices({{"1", "1-faset (frem og tilbage)"}, {"3", "3-faset, symmetrisk belastning"}}),
-                          toQ(stateString("kabel_sys", "1")));
+                          toQ(stateString(kCableSystemKey, "1")));
     // The drop limit comes back as last typed.
     for (const fl::ToolField& row : fl::cableFields)
         if (row.id == "dUpmax")
-            addToolField(card(), row, toQ(stateString("kabel_dU", row.initial)));
+            addToolField(card(), row, toQ(stateString(kCableDropKey, row.initial)));
         else
             addToolField(card(), row);
     voltageField = card()->field(QStringLiteral("U"));
     dropLimitField = card()->field(QStringLiteral("dUpmax"));
     conductorChoice = card()->addChoice(
         QStringLiteral("Leder"), makeChoices({{"0.0175", "Kobber (ρ = 0,0175)"}, {"0.0287", "Aluminium (ρ = 0,0287)"}}),
-        toQ(stateString("kabel_mat", "0.0175")));
+        toQ(stateString(kCableMaterialKey, "0.0175")));
     nameParts({{systemChoice, "systemChoice"},
                {conductorChoice, "conductorChoice"},
                {voltageField, "voltageField"},
                {dropLimitField, "dropLimitField"}});
     connect(systemChoice, &QComboBox::currentIndexChanged, this, [this] {
-        dataStore().put("kabel_sys", Json(toStd(systemChoice->currentData().toString())));
+        dataStore().put(kCableSystemKey, Json(toStd(systemChoice->currentData().toString())));
         syncVoltage();
     });
     connect(conductorChoice, &QComboBox::currentIndexChanged, this,
-            [this] { dataStore().put("kabel_mat", Json(toStd(conductorChoice->currentData().toString()))); });
+            [this] { dataStore().put(kCableMaterialKey, Json(toStd(conductorChoice->currentData().toString()))); });
     syncVoltage();
     addButtons(QStringLiteral("Find kablet"), false);
 }
@@ -69,15 +77,17 @@ void KabelPage::syncVoltage()
     syncUsualVoltage(voltageField, systemChoice->currentData().toString() == QLatin1String("1"));
 }
 
-fl::ToolOut KabelPage::compute()
+ToolPage::Solve KabelPage::readInputs()
 {
     // Kept even when the run then fails, so the limit comes back as typed.
-    dataStore().put("kabel_dU", Json(toStd(dropLimitField->text())));
+    dataStore().put(kCableDropKey, Json(toStd(dropLimitField->text())));
     const double rho = resistivityOf(conductorChoice->currentData().toString());
     const bool threePhase = systemChoice->currentData().toString() == QLatin1String("3");
-    fl::ToolOut out;
-    fl::cableSolve(out, fieldValues(card()), threePhase, rho);
-    return out;
+    return [values = fieldValues(card()), threePhase, rho] {
+        fl::ToolOut out;
+        fl::cableSolve(out, values, threePhase, rho);
+        return out;
+    };
 }
 
 }  // namespace app

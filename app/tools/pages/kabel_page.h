@@ -18,7 +18,7 @@ public:
     void syncVoltage();
 
 protected:
-    fl::ToolOut compute() override;
+    Solve readInputs() override;
 
 private:
     // The parts a user works with; tests find each by its object name, the field's name.

@@ -5,6 +5,7 @@
 #include "core/json.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "tools/pages/usual_voltage.h"
 #include "tools/solvers/compensation.h"
 #include "widgets/card.h"
@@ -12,6 +13,13 @@
 #include "widgets/value_field.h"
 
 namespace app {
+
+namespace {
+
+const char* const kCompensationNetKey = "komp_net";
+const ReadStoreKeys compensationKeys([] { return StoreKeys{{kCompensationNetKey, readsText}}; });
+
+}  // namespace
 
 KompPage::KompPage(PageHost* host)
     : ToolPage(host, "komp",
@@ -23,12 +31,12 @@ KompPage::KompPage(PageHost* host)
                                   makeChoices({{"1", "1-faset"},
                                                {"D", "3-faset – kondensatorer i trekant (Δ)"},
                                                {"Y", "3-faset – kondensatorer i stjerne (Y)"}}),
-                                  toQ(stateString("komp_net", "1")));
+                                  toQ(stateString(kCompensationNetKey, "1")));
     for (const fl::ToolField& row : fl::compensationFields) addToolField(card(), row);
     voltageField = card()->field(QStringLiteral("U"));
     nameParts({{netChoice, "netChoice"}, {voltageField, "voltageField"}});
     connect(netChoice, &QComboBox::currentIndexChanged, this, [this] {
-        dataStore().put("komp_net", Json(toStd(netChoice->currentData().toString())));
+        dataStore().put(kCompensationNetKey, Json(toStd(netChoice->currentData().toString())));
         syncVoltage();
     });
     syncVoltage();
@@ -40,11 +48,13 @@ void KompPage::syncVoltage()
     syncUsualVoltage(voltageField, netChoice->currentData().toString() == QLatin1String("1"));
 }
 
-fl::ToolOut KompPage::compute()
+ToolPage::Solve KompPage::readInputs()
 {
-    fl::ToolOut out;
-    fl::compSolve(out, fieldValues(card()), toStd(netChoice->currentData().toString()));
-    return out;
+    return [values = fieldValues(card()), net = toStd(netChoice->currentData().toString())] {
+        fl::ToolOut out;
+        fl::compSolve(out, values, net);
+        return out;
+    };
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "core/qt_convert.h"
 #include "core/registries.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "tools/solvers/motor.h"
 #include "tools/solvers/solver_helpers.h"
 #include "tools/solvers/tool_inputs.h"
@@ -21,10 +22,28 @@ namespace app {
 
 namespace {
 
+std::string motorStoreKey(const std::string& id)
+{
+    return "motor_" + id;
+}
+
 std::string storeKey(const QString& id)
 {
-    return "motor_" + toStd(id);
+    return motorStoreKey(toStd(id));
 }
+
+const char* const kPhasesId = "ph";
+const char* const kStartId = "start";
+const char* const kVoltageId = "U_N";
+
+// The supply, the start and what was typed in each field of either supply's form.
+const ReadStoreKeys motorKeys([] {
+    StoreKeys keys{{motorStoreKey(kPhasesId), readsText}, {motorStoreKey(kStartId), readsText}};
+    for (const bool threePhase : {true, false})
+        for (const fl::ToolFieldGroup& group : fl::motorForm(threePhase))
+            for (const fl::ToolField& field : group.fields) keys.push_back({motorStoreKey(field.id), readsText});
+    return keys;
+});
 
 }  // namespace
 
@@ -36,10 +55,10 @@ MotorPage::MotorPage(PageHost* host)
                          "startstrøm. Husk: P₂ på mærkepladen er den <b>afgivne</b> (mekaniske) effekt på akslen."))
 {
     phaseBox = card()->addChoice(QStringLiteral("Motor"), makeChoices({{"3", "Trefaset"}, {"1", "Enfaset"}}),
-                                 toQ(stateString("motor_ph", "3")));
+                                 toQ(stateString(motorStoreKey(kPhasesId), "3")));
     startBox = card()->addChoice(QStringLiteral("Start"),
                                  makeChoices({{"dol", "Direkte start"}, {"yd", "Stjerne-trekant-start"}}),
-                                 toQ(stateString("motor_start", "dol")));
+                                 toQ(stateString(motorStoreKey(kStartId), "dol")));
     previewView = new SheetView(card());
     previewView->setMaximumHeight(300);
     stylePreview(previewView);
@@ -85,9 +104,9 @@ void MotorPage::setFields(const std::map<std::string, std::string>& texts)
     }
 }
 
-fl::ToolOut MotorPage::compute()
+ToolPage::Solve MotorPage::readInputs()
 {
-    return fl::motorSolve(fieldMap(), threePhase(), starDelta());
+    return [map = fieldMap(), three = threePhase(), yd = starDelta()] { return fl::motorSolve(map, three, yd); };
 }
 
 void MotorPage::afterClear()
@@ -151,17 +170,17 @@ void MotorPage::storeField(const QString& id, ValueField* field)
 
 void MotorPage::onStartChanged()
 {
-    dataStore().put("motor_start", Json(toStd(startBox->currentData().toString())));
+    dataStore().put(motorStoreKey(kStartId), Json(toStd(startBox->currentData().toString())));
     live();
 }
 
 // A voltage still at a supply's default follows the supply; a typed one stays.
 void MotorPage::onPhaseChanged()
 {
-    const Json stored = dataStore().get("motor_U_N", Json());
+    const Json stored = dataStore().get(motorStoreKey(kVoltageId), Json());
     if (!stored.isString() || stored.text == "400" || stored.text == "230")
-        dataStore().put("motor_U_N", Json(std::string(threePhase() ? "400" : "230")));
-    dataStore().put("motor_ph", Json(toStd(phaseBox->currentData().toString())));
+        dataStore().put(motorStoreKey(kVoltageId), Json(std::string(threePhase() ? "400" : "230")));
+    dataStore().put(motorStoreKey(kPhasesId), Json(toStd(phaseBox->currentData().toString())));
     buildForm();
 }
 

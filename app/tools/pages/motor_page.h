@@ -26,7 +26,7 @@ public:
     void setFields(const std::map<std::string, std::string>& texts);
 
 protected:
-    fl::ToolOut compute() override;
+    Solve readInputs() override;
     void afterClear() override;
     void extraAction() override;
     void live() override;

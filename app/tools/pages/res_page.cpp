@@ -28,10 +28,10 @@ ResPage::ResPage(PageHost* host)
     addButtons(QStringLiteral("Beregn"), false);
 }
 
-fl::ToolOut ResPage::compute()
+ToolPage::Solve ResPage::readInputs()
 {
     const bool series = typeChoice->currentData().toString() == QStringLiteral("s");
-    return fl::resSolve(fieldValues(card()), series);
+    return [values = fieldValues(card()), series] { return fl::resSolve(values, series); };
 }
 
 }  // namespace app

@@ -15,7 +15,7 @@ public:
     explicit ResPage(PageHost* host);
 
 protected:
-    fl::ToolOut compute() override;
+    Solve readInputs() override;
 
 private:
     // The parts a user works with; tests find each by its object name, the field's name.

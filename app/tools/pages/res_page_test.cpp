@@ -64,7 +64,7 @@ TEST_F(ResPageTest, TypingAListAndEnterGivesTheSheetAndRt)
     EXPECT_EQ(recent(), (std::vector<std::string>{"Rt=44.000000 Ω"}));  // the same result stands once
 }
 
-TEST_F(ResPageTest, TheTypeCountsAtTheNextRunOrRebuild)
+TEST_F(ResPageTest, TheTypeCountsAtTheNextRunNotAtARebuild)
 {
     app::ResPage& p = page();
     type(valuesFieldOf(p), "2,5; 4,7k");
@@ -72,10 +72,14 @@ TEST_F(ResPageTest, TheTypeCountsAtTheNextRunOrRebuild)
     EXPECT_TRUE(has(sheet(), "Serieforbindelse – "));
     typeChoiceOf(p)->setCurrentIndex(1);
     EXPECT_TRUE(has(sheet(), "Serieforbindelse – "));  // nothing until asked
+    // A setting changed shows the sheet the run made, in the new setting.
     p.onSettingsChanged();
+    EXPECT_TRUE(has(sheet(), "Serieforbindelse – "));
+    EXPECT_TRUE(has(sheet(), app::formatQuantity(2.5 + 4700.0, "Ω")));
+    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
     EXPECT_TRUE(has(sheet(), "Parallelforbindelse – "));
     EXPECT_TRUE(has(sheet(), app::formatQuantity(1 / (1 / 2.5 + 1 / 4700.0), "Ω")));
-    EXPECT_EQ(recent().size(), 1u);
+    EXPECT_EQ(recent().size(), 2u);
 }
 
 TEST_F(ResPageTest, TheRouteMakesTheResistorPage)

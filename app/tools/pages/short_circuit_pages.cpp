@@ -1,11 +1,14 @@
 #include "tools/pages/short_circuit_pages.h"
 
+#include <utility>
+
 #include <QComboBox>
 #include <QLabel>
 
 #include "core/json.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "engine/eval_input.h"
 #include "tools/pages/cable_pick.h"
 #include "tools/solvers/short_circuit.h"
@@ -14,6 +17,23 @@
 #include "widgets/value_field.h"
 
 namespace app {
+
+namespace {
+
+const char* const kIkmaxPick = "ikmax";
+const char* const kIkminServicePick = "ikmin_stik";
+const char* const kIkminGroupPick = "ikmin_grp";
+const char* const kIkminCharKey = "ikmin_char";
+
+const ReadStoreKeys shortCircuitKeys([] {
+    StoreKeys keys = CablePick::storeKeys(kIkmaxPick, true);
+    for (const char* prefix : {kIkminServicePick, kIkminGroupPick})
+        for (StoreKey& key : CablePick::storeKeys(prefix, false)) keys.push_back(std::move(key));
+    keys.push_back({kIkminCharKey, readsText});
+    return keys;
+});
+
+}  // namespace
 
 IkmaxPage::IkmaxPage(PageHost* host)
     : ToolPage(host, "ikmax",
@@ -25,7 +45,7 @@ IkmaxPage::IkmaxPage(PageHost* host)
     for (const fl::ToolField& row : fl::ikmaxFields) {
         addToolField(card(), row);
         if (row.id == "l")
-            stikPick = new CablePick(card(), "ikmax", QStringLiteral("Stikledning"), true, "10", "pvik3");
+            stikPick = new CablePick(card(), kIkmaxPick, QStringLiteral("Stikledning"), true, "10", "pvik3");
     }
     nameParts({{stikPick, "stikPick"},
                {stikPick->conductorBox, "stikPickConductorBox"},
@@ -35,9 +55,9 @@ IkmaxPage::IkmaxPage(PageHost* host)
     stikPick->bind(card()->field(QStringLiteral("R_l")), card()->field(QStringLiteral("X_l")));
 }
 
-fl::ToolOut IkmaxPage::compute()
+ToolPage::Solve IkmaxPage::readInputs()
 {
-    return fl::ikmaxSolve(fieldValues(card()));
+    return [values = fieldValues(card())] { return fl::ikmaxSolve(values); };
 }
 
 void IkmaxPage::afterClear()
@@ -55,19 +75,19 @@ IkminPage::IkminPage(PageHost* host)
     for (const fl::ToolField& row : fl::ikminFields) {
         addToolField(card(), row);
         if (row.id == "l_stik")
-            stikPick = new CablePick(card(), "ikmin_stik", QStringLiteral("Stikledning"), false, "10", "");
+            stikPick = new CablePick(card(), kIkminServicePick, QStringLiteral("Stikledning"), false, "10", "");
         else if (row.id == "l_grp")
-            grpPick = new CablePick(card(), "ikmin_grp", QStringLiteral("Gruppeledning"), false, "1.5", "");
+            grpPick = new CablePick(card(), kIkminGroupPick, QStringLiteral("Gruppeledning"), false, "1.5", "");
     }
     charBox = card()->addChoice(QStringLiteral("Karakteristik"),
                                 makeChoices({{"5", "B – slår fra ved 5 × mærkestrømmen"},
                                              {"10", "C – slår fra ved 10 × mærkestrømmen"},
                                              {"20", "D – slår fra ved 20 × mærkestrømmen"}}),
-                                toQ(stateString("ikmin_char", "5")));
+                                toQ(stateString(kIkminCharKey, "5")));
     charBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     charBox->setMinimumContentsLength(18);
     connect(charBox, &QComboBox::currentIndexChanged, this,
-            [this] { dataStore().put("ikmin_char", Json(toStd(charBox->currentData().toString()))); });
+            [this] { dataStore().put(kIkminCharKey, Json(toStd(charBox->currentData().toString()))); });
     // One column for every choice of the card: the boxes start at one x.
     stikPick->takeCaptionsOf(*grpPick);
     stikPick->addCaption(charBox->parentWidget()->findChild<QLabel*>());
@@ -83,9 +103,11 @@ IkminPage::IkminPage(PageHost* host)
     grpPick->bind(card()->field(QStringLiteral("R_lgrp")), nullptr);
 }
 
-fl::ToolOut IkminPage::compute()
+ToolPage::Solve IkminPage::readInputs()
 {
-    return fl::ikminSolve(fieldValues(card()), charBox->currentData().toString().toDouble());
+    return [values = fieldValues(card()), k_a = charBox->currentData().toString().toDouble()] {
+        return fl::ikminSolve(values, k_a);
+    };
 }
 
 void IkminPage::afterClear()

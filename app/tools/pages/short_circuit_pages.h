@@ -15,7 +15,7 @@ public:
     explicit IkmaxPage(PageHost* host);
 
 protected:
-    fl::ToolOut compute() override;
+    Solve readInputs() override;
     void afterClear() override;
 
 private:
@@ -30,7 +30,7 @@ public:
     explicit IkminPage(PageHost* host);
 
 protected:
-    fl::ToolOut compute() override;
+    Solve readInputs() override;
     void afterClear() override;
 
 private:

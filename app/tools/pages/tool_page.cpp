@@ -89,8 +89,7 @@ void ToolPage::addButtons(const QString& primary, bool withClear, const QString&
 void ToolPage::run()
 {
     if (messageView) messageView->hide();
-    const fl::ToolOut record = showSolverResult(
-        resultArea, [this] { return compute(); }, failureBox);
+    const fl::ToolOut record = showSolverResult(resultArea, readInputs(), failureBox);
     if (!record.ok) {
         if (!record.message.empty()) showMessage(record.message);
         return;

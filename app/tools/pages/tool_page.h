@@ -1,7 +1,8 @@
 #pragma once
 // The frame of the calculator pages: one input card, its button row, a small message view under
-// the buttons and a result area below the card. A page adds its fields and supplies compute();
-// the frame runs it, shows the sheet or the message, and passes the values to the recent results.
+// the buttons and a result area below the card. A page adds its fields and supplies readInputs();
+// the frame reads the card through it at each run, shows the sheet or the message, and passes the
+// values to the recent results.
 
 #include <QString>
 
@@ -31,8 +32,10 @@ public:
     // The crumb, the title and the PDF's title come from the route's row (widgets/route_heading.h).
     ToolPage(PageHost* host, const std::string& route, const QString& hint);
 
-    // Runs compute() and shows its outcome: the sheet (and its values in the recent results), or
-    // the message under the buttons with the old sheet gone.
+    // Reads the card (readInputs) and shows the outcome of solving what was read: the sheet (and
+    // its values in the recent results), or the message under the buttons with the old sheet gone.
+    // The sheet's PDF and its rebuilds after a setting change solve the same inputs again, whatever
+    // the fields say by then.
     void run();
 
     void onShown() override;
@@ -44,8 +47,11 @@ protected:
     // The input card the page adds its fields to.
     Card* card() const { return card_; }
 
-    // The card's inputs through the page's solver; no other effect on the page.
-    virtual fl::ToolOut compute() = 0;
+    // The page's solver on inputs already read; it reads no widget.
+    using Solve = std::function<fl::ToolOut()>;
+    // Reads the card's inputs now and returns the solve of what was read; no other effect on the
+    // page.
+    virtual Solve readInputs() = 0;
     virtual void afterClear() {}
     virtual void extraAction() {}
     virtual void live() {}

@@ -39,6 +39,7 @@ public:
     }
 
     std::function<fl::ToolOut(const std::string& x)> script;
+    int reads = 0;
     int computed = 0;
     int cleared = 0;
     int extras = 0;
@@ -47,10 +48,13 @@ public:
     app::ValueField* late = nullptr;
 
 protected:
-    fl::ToolOut compute() override
+    Solve readInputs() override
     {
-        ++computed;
-        return script(app::toStd(card()->field("x")->text()));
+        ++reads;
+        return [this, x = app::toStd(card()->field("x")->text())] {
+            ++computed;
+            return script(x);
+        };
     }
     void afterClear() override { ++cleared; }
     void extraAction() override { ++extras; }
@@ -125,16 +129,21 @@ TEST_F(ToolPageTest, AnEmptyMessageLeavesTheMessageViewHidden)
     EXPECT_TRUE(recent().empty());
 }
 
-TEST_F(ToolPageTest, ARebuildRecomputesFromTheFieldsAsTheyAreNow)
+TEST_F(ToolPageTest, ARebuildSolvesWhatTheLastRunReadNotTheFieldsAsTheyAreNow)
 {
     ScriptedPage& p = page();
     p.script = success;
     QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
-    const auto before = recent();
+    auto before = recent();
     type(cardOf(p)->field("x"), "7");
     p.onSettingsChanged();
-    EXPECT_EQ(sheet(), "<div class=\"result\">x er 7</div>");
+    EXPECT_EQ(sheet(), "<div class=\"result\">x er 50</div>");
+    EXPECT_EQ(p.reads, 1);
     EXPECT_EQ(recent(), before);  // a rebuild adds nothing
+    // The next run reads the field as it is.
+    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
+    EXPECT_EQ(sheet(), "<div class=\"result\">x er 7</div>");
+    before = recent();
     // A theme change repaints what is there: nothing is computed again.
     const int runs = p.computed;
     type(cardOf(p)->field("x"), "8");

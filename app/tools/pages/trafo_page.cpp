@@ -6,6 +6,7 @@
 #include "core/qt_convert.h"
 #include "core/registries.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "tools/solvers/calc_tables.h"
 #include "tools/solvers/solver_helpers.h"
 #include "tools/solvers/tool_inputs.h"
@@ -19,10 +20,23 @@ namespace app {
 
 namespace {
 
+std::string trafoStoreKey(const std::string& id)
+{
+    return "trafo_" + id;
+}
+
 std::string storeKey(const QString& id)
 {
-    return "trafo_" + toStd(id);
+    return trafoStoreKey(toStd(id));
 }
+
+// What was typed in each field.
+const ReadStoreKeys trafoKeys([] {
+    StoreKeys keys;
+    for (const fl::ToolFieldGroup& group : fl::trafoGroups)
+        for (const fl::ToolField& field : group.fields) keys.push_back({trafoStoreKey(field.id), readsText});
+    return keys;
+});
 
 QString storedText(const std::string& key)
 {
@@ -60,9 +74,9 @@ TrafoPage::TrafoPage(PageHost* host)
     live();
 }
 
-fl::ToolOut TrafoPage::compute()
+ToolPage::Solve TrafoPage::readInputs()
 {
-    return fl::trafoSolve(fieldValues(card()));
+    return [values = fieldValues(card())] { return fl::trafoSolve(values); };
 }
 
 // "Ryd" empties the fields too, not only the store, so what the page shows is what is kept.

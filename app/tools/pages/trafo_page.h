@@ -11,7 +11,7 @@ public:
     explicit TrafoPage(PageHost* host);
 
 protected:
-    fl::ToolOut compute() override;
+    Solve readInputs() override;
     void afterClear() override;
     void live() override;
 

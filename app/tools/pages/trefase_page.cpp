@@ -7,6 +7,7 @@
 #include "core/json.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/store_keys.h"
 #include "tools/solvers/calc_tables.h"
 #include "tools/solvers/solver_helpers.h"
 #include "tools/solvers/star_delta_figure.h"
@@ -19,6 +20,13 @@
 
 namespace app {
 
+namespace {
+
+const char* const kConnectionKey = "tf_conn";
+const ReadStoreKeys threePhaseKeys([] { return StoreKeys{{kConnectionKey, readsText}}; });
+
+}  // namespace
+
 TrefasePage::TrefasePage(PageHost* host)
     : ToolPage(host, "trefase",
                QStringLiteral("Vælg stjerne eller trekant, og udfyld det, du kender. Programmet finder resten med "
@@ -26,7 +34,7 @@ TrefasePage::TrefasePage(PageHost* host)
                               "om, eller hvis der kommer en fejl."))
 {
     connBox = card()->addChoice(QStringLiteral("Kobling"), makeChoices({{"Y", "Stjerne (Y)"}, {"D", "Trekant (Δ)"}}),
-                                toQ(stateString("tf_conn", "Y")));
+                                toQ(stateString(kConnectionKey, "Y")));
     // The fields start a grid of their own below the preview: a section without a heading.
     card()->addSection(QString())->hide();
 
@@ -50,14 +58,14 @@ std::string TrefasePage::connection() const
     return toStd(connBox->currentData().toString());
 }
 
-fl::ToolOut TrefasePage::compute()
+ToolPage::Solve TrefasePage::readInputs()
 {
-    return fl::threePhaseSolve(fieldValues(card()), connection());
+    return [values = fieldValues(card()), conn = connection()] { return fl::threePhaseSolve(values, conn); };
 }
 
 void TrefasePage::onConnectionChanged()
 {
-    dataStore().put("tf_conn", Json(connection()));
+    dataStore().put(kConnectionKey, Json(connection()));
     live();
 }
 

@@ -14,7 +14,7 @@ public:
     explicit TrefasePage(PageHost* host);
 
 protected:
-    fl::ToolOut compute() override;
+    Solve readInputs() override;
     void live() override;
 
 private:

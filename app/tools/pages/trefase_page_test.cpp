@@ -100,7 +100,7 @@ TEST_F(TrefasePageTest, TypingRedrawsAndEnterCalculates)
     EXPECT_TRUE(recent().empty());
 }
 
-TEST_F(TrefasePageTest, ConnectionChangeWaitsForTheNextRunOrRebuild)
+TEST_F(TrefasePageTest, ConnectionChangeWaitsForTheNextRunNotARebuild)
 {
     page();
     type(field("R"), "10");
@@ -109,6 +109,8 @@ TEST_F(TrefasePageTest, ConnectionChangeWaitsForTheNextRunOrRebuild)
     connBoxOf(p())->setCurrentIndex(1);
     EXPECT_TRUE(has(sheet(), "Trefaset belastning i stjerne"));
     p().onSettingsChanged();
+    EXPECT_TRUE(has(sheet(), "Trefaset belastning i stjerne"));
+    QTest::mouseClick(primaryButtonOf(p()), Qt::LeftButton);
     EXPECT_TRUE(has(sheet(), "Trefaset belastning i trekant"));
     EXPECT_TRUE(recent().empty());
 }

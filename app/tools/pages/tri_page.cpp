@@ -16,9 +16,9 @@ TriPage::TriPage(PageHost* host)
 
 TriPage::~TriPage() = default;
 
-fl::ToolOut TriPage::compute()
+ToolPage::Solve TriPage::readInputs()
 {
-    return fl::triangleSolve(fieldValues(card()));
+    return [values = fieldValues(card())] { return fl::triangleSolve(values); };
 }
 
 }  // namespace app

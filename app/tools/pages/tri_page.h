@@ -12,7 +12,7 @@ public:
     ~TriPage() override;
 
 protected:
-    fl::ToolOut compute() override;
+    Solve readInputs() override;
 };
 
 }  // namespace app

@@ -80,7 +80,9 @@ ToolInputs readFields(const std::map<std::string, std::string>& texts, const std
     std::vector<std::string> rises;
     for (const ToolField& f : fields)
         if (f.percent == app::PercentAs::Rise) rises.push_back(f.id);
-    return parseToolInputs(texts, fieldUnitsOf(fields), rises);
+    ToolInputs inputs = parseToolInputs(texts, fieldUnitsOf(fields), rises);
+    askFractionPerCents(inputs, fieldRanges(fields));
+    return inputs;
 }
 
 const ToolField& fieldOf(const std::vector<ToolField>& fields, const std::string& id)

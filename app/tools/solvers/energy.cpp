@@ -259,7 +259,7 @@ void energySolve(ToolOut& out, const std::map<std::string, std::string>& fields,
     EnergyRun run;
     // "2.500" may be 2,5 kr or 2 500 kr: asked before anything is computed.
     const app::QuantityReading& price = readingIn(in, energyPriceId);
-    if (price.ok() && price.pointWithThousands) {
+    if (price.ok() && price.readsTwoWays()) {
         out.message = app::htmlMessageBox(app::readingProblem(price, app::htmlValueSpan(energyPriceId), ""), true);
         return;
     }

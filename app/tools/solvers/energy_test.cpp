@@ -132,6 +132,8 @@ TEST_F(EnergySolve, RowsThatCannotBeWorkedWithAreNamed)
          "Køleskab: Timetallet pr. dag i kolonnen Timer pr. dag kan højst være 24 (du skrev 30)."},
         {{"Køleskab", "100", "24", "-1"},
          "Køleskab: Antallet af dage i kolonnen Dage kan ikke være negativt (du skrev -1)."},
+        {{"Køleskab", "100", "24", "182,5"},
+         "Køleskab: Antallet af dage i kolonnen Dage skal være et helt tal (du skrev 182,5)."},
         {{"Tekst", "abc", "2", "10"}, "Tekst: Jeg kan ikke læse Effekt [W] (du skrev abc)."},
         {{"Halv", "100", "", "365"}, "Halv: Udfyld timer pr. dag."},
         {{"", "100", "x", ""}, "Række 2: Udfyld dage. Jeg kan ikke læse Timer pr. dag (du skrev x)."},

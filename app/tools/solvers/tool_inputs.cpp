@@ -24,7 +24,7 @@ ToolInputs parseToolInputs(const std::map<std::string, std::string>& fields, con
             readField(text, units, id, rise ? app::PercentAs::Rise : app::PercentAs::Fraction);
         if (r.empty) {
             in.empty.push_back(id);
-        } else if (r.ok() && r.pointWithThousands) {
+        } else if (r.ok() && r.readsTwoWays()) {
             // The grey reading beside the field is one of two: nothing is computed with it.
             in.unreadable.push_back(id);
             in.unreadReadings[id] = r;
@@ -55,7 +55,7 @@ double readTyped(const std::string& text, const FieldUnits& units, const std::st
     const app::QuantityReading r = readField(text, units, id);
     if (blank) *blank = r.empty;
     if (otherUnit && !r.otherUnit.empty()) *otherUnit = r.otherUnit;
-    return r.pointWithThousands ? std::numeric_limits<double>::quiet_NaN() : r.value;
+    return r.readsTwoWays() ? std::numeric_limits<double>::quiet_NaN() : r.value;
 }
 
 namespace {
@@ -150,6 +150,22 @@ std::string refuseTyped(const ToolInputs& inputs, const std::vector<FieldQuantit
     if (!inputs.unreadable.empty()) return app::htmlMessageBox(unreadableText(inputs), true);
     const std::string refusals = rangeRefusals(inputs.values, inputs.texts, ranges);
     return refusals.empty() ? std::string() : app::htmlMessageBox(refusals, true);
+}
+
+void askFractionPerCents(ToolInputs& inputs, const std::vector<FieldQuantity>& fields)
+{
+    for (const FieldQuantity& field : fields) {
+        if (field.quantity != Quantity::Efficiency && field.quantity != Quantity::PowerFactor) continue;
+        const std::string question = app::fractionPerCentQuestion(readingOf(inputs, field.id));
+        if (question.empty()) continue;
+        inputs.unreadReadings[field.id] = inputs.readings.at(field.id);
+        inputs.questions[field.id] = app::htmlValueSpan(field.id) + " = " + question;
+        inputs.unreadable.push_back(field.id);
+        for (auto* byId : {&inputs.values, &inputs.halfUnits}) byId->erase(field.id);
+        inputs.texts.erase(field.id);
+        inputs.readings.erase(field.id);
+    }
+    std::sort(inputs.unreadable.begin(), inputs.unreadable.end());
 }
 
 PerCentReading readPerCents(ToolInputs& inputs, const std::vector<FieldQuantity>& fields)

@@ -81,6 +81,11 @@ double halfUnitOf(const ToolInputs& inputs, const std::string& id);
 // with: "Jeg kan ikke læse …" for unreadable fields, else every value out of its range.
 std::string refuseTyped(const ToolInputs& inputs, const std::vector<FieldQuantity>& ranges);
 
+// Asks about each η or cos φ typed as a per cent of 1 % or less ("0,87 %"), a fraction written with
+// the sign by habit: its id goes from values to unreadable, with the question ("η = 0,87 % – mener
+// du 87 %?") among the questions, never computed with.
+void askFractionPerCents(ToolInputs& inputs, const std::vector<FieldQuantity>& fields);
+
 // What the per-cent reading of the fields made of them. An efficiency typed as a per cent without
 // its sign ("87") is read as that per cent (0,87), the value, its reading and its half unit alike;
 // one between 1 and 2 ("1,05") is neither a fraction nor a per cent anyone writes, and refused.

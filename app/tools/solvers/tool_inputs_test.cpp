@@ -4,6 +4,7 @@
 #include "core/html.h"
 #include "core/html_text_test_support.h"
 #include "core/strings.h"
+#include "core/value_ranges.h"
 
 #include <gtest/gtest.h>
 
@@ -218,3 +219,37 @@ TEST(ToolInputsTest, ValuesTypedWithAUnitAreReadOrRefusedNamingTheFieldsUnit)
 }
 
 }  // namespace
+
+// η or cos φ typed as a per cent of 1 % or less is asked about in place of a value, as a text that
+// reads two ways is: the field is unreadable, with its question, and nothing is computed with it.
+TEST(ToolInputsTest, AFractionTypedAsAPerCentOfOneOrLessIsAskedAbout)
+{
+    app::appConfig().decimalComma = true;
+    const std::vector<fl::FieldQuantity> ranges{
+        {"U", fl::Quantity::Voltage}, {"cosphi", fl::Quantity::PowerFactor}, {"eta", fl::Quantity::Efficiency}};
+    struct Case {
+        const char* eta;
+        const char* cosphi;
+        Strings asked;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"0,87 %", "0,85", {"eta"}, "η = 0,87 % – mener du 87 %?"},
+        {"87 %", "0,85 %", {"cosphi"}, "cos φ = 0,85 % – mener du 85 %?"},
+        {"0,9%", "0,8 %", {"cosphi", "eta"}, "cos φ = 0,8 % – mener du 80 %? η = 0,9% – mener du 90 %?"},
+        {"87 %", "85 %", {}, ""},
+        {"0,87", "0,85", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        fl::ToolInputs in = fl::parseToolInputs({{"U", "400"}, {"cosphi", c.cosphi}, {"eta", c.eta}});
+        fl::askFractionPerCents(in, ranges);
+        EXPECT_EQ(in.unreadable, c.asked);
+        for (const std::string& id : c.asked) {
+            EXPECT_EQ(in.values.count(id), 0u);
+            EXPECT_EQ(in.readings.count(id), 0u);
+        }
+        EXPECT_EQ(in.values.size() + in.unreadable.size(), 3u);
+        EXPECT_EQ(app::readableText(fl::unreadableText(in)), c.said);
+    }
+}

@@ -8,6 +8,7 @@
 #include "core/agreement.h"
 #include "core/format.h"
 #include "core/html.h"
+#include "core/registries.h"
 #include "core/sheet_card.h"
 #include "core/symbols.h"
 #include "engine/calc_steps.h"
@@ -19,11 +20,12 @@
 
 namespace fl {
 
-// The sides are in any one unit, the same for all three: they have none of their own.
+// The sides are in any one unit, the same for all three: they have none of their own. An angle
+// out of 0°–90° is a triangle that is not right-angled, which the fixed message explains.
 const std::vector<ToolField> triangleFields = {
-    {"a", "Side a – modstående katete til A", "", ""},
-    {"b", "Side b – hosliggende katete til A", "", ""},
-    {"c", "Hypotenusen", "", ""},
+    {"a", "Side a – modstående katete til A", "", "", Quantity::Side},
+    {"b", "Side b – hosliggende katete til A", "", "", Quantity::Side},
+    {"c", "Hypotenusen", "", "", Quantity::Side},
     {"A", "Vinkel A", "°", ""},
     {"B", "Vinkel B", "°", ""},
 };
@@ -179,6 +181,8 @@ ToolOut triangleSolve(const std::map<std::string, std::string>& fields)
         requireTriangle(w.values);
         w.steps.emplace_back("Kontrol – Pythagoras", checkStep(w.values));
         finish(out, w);
+    } catch (const fl::OutsideSheet&) {
+        throw;  // the caller's fault, never the user's
     } catch (...) {
         out = ToolOut();
         out.message = app::htmlMessageBox(notATriangle, true);

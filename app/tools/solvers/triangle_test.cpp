@@ -115,9 +115,8 @@ TEST_F(TriangleSolve, GivensListAnglesBeforeSides)
 TEST_F(TriangleSolve, ImpossibleTrianglesGetTheFixedText)
 {
     const std::map<std::string, std::string> cases[] = {
-        {{"a", "5"}, {"c", "3"}}, {{"a", "3"}, {"c", "3"}},         {{"a", "3"}, {"A", "90"}},
-        {{"a", "3"}, {"A", "0"}}, {{"a", "-3"}, {"b", "4"}},        {{"c", "5"}, {"B", "120"}},
-        {{"a", "0"}, {"b", "4"}}, {{"b", "1e308"}, {"a", "1e308"}},
+        {{"a", "5"}, {"c", "3"}}, {{"a", "3"}, {"c", "3"}},   {{"a", "3"}, {"A", "90"}},
+        {{"a", "3"}, {"A", "0"}}, {{"c", "5"}, {"B", "120"}}, {{"b", "1e308"}, {"a", "1e308"}},
     };
     for (const auto& fields : cases) {
         SCOPED_TRACE(fields.begin()->first + "=" + fields.begin()->second);
@@ -129,6 +128,34 @@ TEST_F(TriangleSolve, ImpossibleTrianglesGetTheFixedText)
         EXPECT_TRUE(out.values.empty());
     }
     EXPECT_EQ(fl::describe("a"), "");  // the describer is gone again
+}
+
+// A side that is not above 0 is refused as the range rule refuses it, naming the side and quoting
+// what was typed, never as a triangle that is not right-angled; several together, in the fields'
+// order.
+TEST_F(TriangleSolve, ASideNotAbove0IsRefusedQuotingIt)
+{
+    struct Case {
+        std::map<std::string, std::string> fields;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{{"a", "-3"}, {"b", "4"}}, "Siden a skal være større end 0 (du skrev -3)."},
+        {{{"a", "0"}, {"b", "4"}}, "Siden a skal være større end 0 (du skrev 0)."},
+        {{{"b", "−4"}, {"A", "30"}}, "Siden b skal være større end 0 (du skrev −4)."},
+        {{{"c", "-0,001"}, {"B", "60"}}, "Siden c skal være større end 0 (du skrev -0,001)."},
+        {{{"a", "-3"}, {"c", "0"}},
+         "Siden a skal være større end 0 (du skrev -3). Siden c skal være større end 0 (du skrev 0)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        const fl::ToolOut out = fl::triangleSolve(c.fields);
+        EXPECT_FALSE(out.ok);
+        EXPECT_TRUE(has(out.message, "msg bad"));
+        EXPECT_EQ(app::readableText(out.message), c.said);
+        EXPECT_TRUE(out.sheet.empty());
+        EXPECT_TRUE(out.values.empty());
+    }
 }
 
 TEST_F(TriangleSolve, CountAndReadingMessages)

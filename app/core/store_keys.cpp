@@ -1,0 +1,83 @@
+#include "core/store_keys.h"
+
+#include "core/strings.h"
+
+#include <cmath>
+#include <utility>
+
+namespace app {
+
+bool readsText(const Json& value)
+{
+    return value.isString();
+}
+
+bool readsNumber(const Json& value)
+{
+    return value.isNumber() && std::isfinite(value.number);
+}
+
+bool readsBool(const Json& value)
+{
+    return value.isBool();
+}
+
+bool readsObject(const Json& value)
+{
+    return value.isObject();
+}
+
+bool readsArray(const Json& value)
+{
+    return value.isArray();
+}
+
+bool readsAnything(const Json&)
+{
+    return true;
+}
+
+namespace {
+
+// Filled while the program's files are set up, before main; read-only after.
+std::vector<std::function<StoreKeys()>>& keyListers()
+{
+    static std::vector<std::function<StoreKeys()>> listers;
+    return listers;
+}
+
+}  // namespace
+
+ReadStoreKeys::ReadStoreKeys(std::function<StoreKeys()> listed)
+{
+    keyListers().push_back(std::move(listed));
+}
+
+const StoreKeys& programStoreKeys()
+{
+    static const StoreKeys keys = [] {
+        StoreKeys all;
+        for (const auto& listed : keyListers())
+            for (StoreKey& key : listed()) all.push_back(std::move(key));
+        return all;
+    }();
+    return keys;
+}
+
+const StoreKey* findStoreKey(const StoreKeys& keys, const std::string& key)
+{
+    for (const StoreKey& listed : keys)
+        if (listed.family ? startsWith(key, listed.name) : key == listed.name) return &listed;
+    return nullptr;
+}
+
+bool readableEntry(const StoreKeys& keys, const std::string& storageKey, const std::string& text)
+{
+    static const std::string prefix = "fs_";
+    if (!startsWith(storageKey, prefix)) return false;
+    const StoreKey* key = findStoreKey(keys, storageKey.substr(prefix.size()));
+    Json value;
+    return key && key->reads && Json::tryParse(text, value) && key->reads(value);
+}
+
+}  // namespace app

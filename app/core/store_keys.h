@@ -1,0 +1,50 @@
+#pragma once
+// The keys the program reads from the user-data store, each with what its reader takes. Every
+// file that reads a key lists it here beside its reader, so an import keeps of a data file exactly
+// the entries the program reads and can read.
+
+#include "core/json.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct StoreKey {
+    std::string name;  // without the storage prefix "fs_"
+    // Whether the reader takes the value (as parsed from its text) as something of its own,
+    // rather than falling back to its default.
+    std::function<bool(const Json&)> reads;
+    // Every key that begins with name: a key the program numbers ("kreds_ulaest-2").
+    bool family = false;
+};
+using StoreKeys = std::vector<StoreKey>;
+
+// What the readers take.
+bool readsText(const Json& value);
+bool readsNumber(const Json& value);  // finite
+bool readsBool(const Json& value);
+bool readsObject(const Json& value);
+bool readsArray(const Json& value);
+bool readsAnything(const Json& value);
+
+// Lists the keys a file reads, made at namespace scope there beside its reader: listed adds them to
+// programStoreKeys. It is called at the first question, once the program runs, so the keys may be
+// made from another file's tables (the fields of a calculator).
+class ReadStoreKeys {
+public:
+    explicit ReadStoreKeys(std::function<StoreKeys()> listed);
+};
+
+// Every key the program reads, from every part of it: made at the first call (any thread).
+const StoreKeys& programStoreKeys();
+
+// The key of keys that key (without the prefix) is, or nullptr.
+const StoreKey* findStoreKey(const StoreKeys& keys, const std::string& key);
+
+// Whether an entry of a data file (its storage key, "fs_" + key, and its value text) is one the
+// program reads and can read: a key of keys whose reader takes the value the text holds.
+bool readableEntry(const StoreKeys& keys, const std::string& storageKey, const std::string& text);
+
+}  // namespace app
