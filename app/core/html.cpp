@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/agreement.h"
 #include "core/format.h"
@@ -70,7 +71,57 @@ std::string unitSuffix(const std::string& unit)
     return " " + unit;
 }
 
+// The significant digits a number's text shows ("3,366": 4, "1,00": 3, "0,0050": 2, "12000": 2,
+// "12·10⁶": 2), read up to the first character that is no digit or decimal mark.
+int shownDigits(const std::string& text)
+{
+    int digits = 0, zerosAtEnd = 0;
+    bool any = false, started = false, mark = false;
+    for (const char c : text) {
+        if (c == ',' || c == '.') {
+            mark = true;
+            continue;
+        }
+        if (c < '0' || c > '9') {
+            if (any) break;
+            continue;  // a sign before the number
+        }
+        any = true;
+        started = started || c != '0';
+        if (!started) continue;
+        ++digits;
+        zerosAtEnd = c == '0' && !mark ? zerosAtEnd + 1 : 0;
+    }
+    return digits - zerosAtEnd;
+}
+
+// The number of a reading as typed ("3,36598", "−4,70", the "67,54745576156" of "67,54745576156µ"),
+// in the display's decimal mark and minus, when its digits say more than shown formatted does:
+// more significant digits, or zeros at the end. "" for anything but an ordinary decimal number.
+std::string typedDigits(const QuantityReading& typed, double shown)
+{
+    std::string digits;
+    if (!removeBlanks(typed.asRead.value.of(typed.typed), digits) || digits.empty()) return "";
+    std::replace(digits.begin(), digits.end(), ',', '.');
+    const bool negative = digits.front() == '-' || digits.compare(0, std::strlen("−"), "−") == 0;
+    if (negative || digits.front() == '+')
+        digits.erase(0, digits.front() == '-' || digits.front() == '+' ? 1 : std::strlen("−"));
+    if (digits.find_first_not_of("0123456789.") != std::string::npos) return "";
+    if (shownDigits(digits) <= shownDigits(formatNumber(shown, 5))) return "";
+    return (negative ? "−" : "") + displayDecimal(digits);
+}
+
 }  // namespace
+
+std::string typedWhereItSaysMore(const QuantityReading& typed, double value, const std::string& unit)
+{
+    const bool prefixed = !typed.prefix.empty() && (typed.unit == unit || typed.asRead.barePrefix);
+    const bool plain = typed.plain || (typed.plainBeforeUnit && typed.unit == unit);
+    if (typed.typed.empty() || !(prefixed || plain)) return "";
+    const std::string digits = typedDigits(typed, prefixed ? typed.number : value);
+    if (digits.empty()) return "";
+    return prefixed ? digits + " " + writtenPrefix(typed.prefix) + unit : digits + unitSuffix(unit);
+}
 
 std::string htmlEquationLine(const std::string& symbol, const QuantityReading& typed, double value,
                              const std::string& unit)
@@ -79,11 +130,15 @@ std::string htmlEquationLine(const std::string& symbol, const QuantityReading& t
     const std::string shown = formatQuantity(value, unit);
     if (typed.typed.empty()) return head + shown;
     const AsRead& read = typed.asRead;
+    // The digits typed where they say more than the value formatted ("3,36598", "1,00").
+    const std::string digits = typedWhereItSaysMore(typed, value, unit);
     // A prefix alone ("4,7k") restates with the line's unit; one on a unit only in the unit read in.
     if (!typed.prefix.empty() && (typed.unit == unit || read.barePrefix))
-        return head + formatNumber(typed.number, 5) + " " + writtenPrefix(typed.prefix) + unit + " = " + shown;
+        return head +
+               (digits.empty() ? formatNumber(typed.number, 5) + " " + writtenPrefix(typed.prefix) + unit : digits) +
+               " = " + shown;
     // A plain number, alone or before the unit it was read in ("25 m"), needs no restating.
-    if (typed.plain || (typed.plainBeforeUnit && typed.unit == unit)) return head + shown;
+    if (typed.plain || (typed.plainBeforeUnit && typed.unit == unit)) return head + (digits.empty() ? shown : digits);
     // Typed in another unit or spelling, or a calculation with a prefix alone after it ("5500 W" in
     // kW, "5,5 KW", "9 KΩ", "2*7µ"): as typed, then as read.
     const std::string unitTyped = read.unit.of(typed.typed);

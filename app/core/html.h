@@ -26,9 +26,15 @@ std::string htmlEquationTable(const std::vector<fl::EqStep>& rows);
 std::string htmlHintParagraph(const std::string& text);
 // The text with every tag ("<" up to the next ">", something between) removed.
 std::string withoutTags(const std::string& html);
+// What the user typed, as a sheet quotes it as theirs, where its digits say more than its value
+// formatted: a plain number or one with a prefix, with more significant digits or zeros at the end
+// ("3,36598 A", "1,00 A", "67,54745576156 µF"), in the display's decimal mark, with unit; "" where
+// the value formatted says as much ("12000000" is 12·10⁶) or the text is no such number.
+std::string typedWhereItSaysMore(const QuantityReading& typed, double value, const std::string& unit);
 // A known quantity with its value, restating what the user typed when that says more: the value
-// and unit as the reader split them (QuantityReading::asRead), and a number with a prefix as the
-// reader read it ("4,7 kΩ") when it was read in unit. typed is the reading of the text the value
+// and unit as the reader split them (QuantityReading::asRead), a number with a prefix as the
+// reader read it ("4,7 kΩ") when it was read in unit, and the digits typed where they say more
+// (typedWhereItSaysMore). typed is the reading of the text the value
 // came from; an empty one (nothing typed) restates nothing.
 std::string htmlEquationLine(const std::string& symbol, const QuantityReading& typed, double value,
                              const std::string& unit);

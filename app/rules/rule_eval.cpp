@@ -83,6 +83,10 @@ std::string negativeResistanceBox(bool rounding)
 StepBody clampCosine(const std::string& name, VarMap& values, bool judgedLater)
 {
     const double c = valueOrNan(values, name);
+    if (c < 1 && c >= 1 - kCosineWithoutAngle) {
+        values[name] = 1;  // the angle's digits are the cosine's rounding
+        return {};
+    }
     if (!(c > 1)) return {};
     values[name] = 1;
     if (equalToLastDigits(c, 1)) return {};

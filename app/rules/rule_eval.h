@@ -71,9 +71,15 @@ std::vector<CalcStepEx> judgedStepValues(const std::vector<CalcStep>& rules, con
 std::vector<CalcStepEx> disagreeingSteps(const std::vector<CalcStep>& rules, const VarMap& start, const VarMap& values,
                                          const HalfUnits& halfUnits, const AngleNames* angles = nullptr);
 
+// A cosine this close below 1 tells its angle in doubles to fewer than five digits: cos φ ≈ 1 − φ²/2
+// carries φ only to about 2·10⁻¹⁶ / φ of itself, under 5·10⁻⁶ from φ = 10⁻⁵ (0,00057°) up. Such a
+// power factor is 1, and its angle 0.
+constexpr double kCosineWithoutAngle = 5e-11;
+
 // A power factor worked out above 1 (measured values rounded in the task) goes on as 1, and the
 // check rows show how far the given values miss; returns the note for the step (empty when the
-// value was at most 1, or above it only in the arithmetic's last digits). The note ends by
+// value was at most 1, or above it only in the arithmetic's last digits). One within
+// kCosineWithoutAngle below 1 goes on as 1 without a note. The note ends by
 // saying whether rounding explains the difference: by the typed-value rule at once, or, when
 // judgedLater, through a verdict the judge of the whole task gives (fl::PendingVerdict).
 StepBody clampCosine(const std::string& name, VarMap& values, bool judgedLater = false);

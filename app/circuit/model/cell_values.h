@@ -30,6 +30,8 @@ double solvedValue(const app::QuantityReading& reading);
 // The values a solve took from the nodes' cells, by the node's id and the cell's key ("U", "I"),
 // whatever name it solved them under: what the sheet compares the found values with.
 using CellValues = std::map<std::pair<std::string, std::string>, double>;
+// What was typed into those cells where it says more than the value (app::typedWhereItSaysMore).
+using CellTexts = std::map<std::pair<std::string, std::string>, std::string>;
 // The value a drawing of the circuit labels the cell with: NaN when empty or not read, and for a
 // text that reads two ways ("4.700"), which the cell asks about instead. It takes the reading of
 // a cell's text in the cell's unit, the one a solve also takes its value from.

@@ -55,14 +55,15 @@ void takeIdealMeter(const CNodePtr& meter, const CNodePtr& group, MeterInfo& inf
     info.meters.push_back(std::move(item));
 }
 
-// A meter with an internal resistance stays in the copy as a resistor of that value.
-void keepResistiveMeter(const CNodePtr& meter, MeterInfo& info)
+// A meter with an internal resistance stays in the copy as a resistor of that value; what its
+// reading shows is said once the whole copy is known (resistiveShown).
+void keepResistiveMeter(const CNodePtr& meter, const CNodePtr& group, MeterInfo& info)
 {
     MeterItem item = meterItem(meter);
     item.resistive = true;
+    item.position = group;
     if (!item.reading.empty())
-        info.readings.push_back(
-            {(meter->kind == "A" ? "I_" : "U_") + meter->name, item.reading, item.label + " viser"});
+        info.readings.push_back({(meter->kind == "A" ? "I_" : "U_") + meter->name, item.reading, item.label});
     info.meters.push_back(std::move(item));
     meter->origKind = meter->kind;
     meter->kind = "R";
@@ -88,6 +89,30 @@ std::string shownQuantity(const MeterItem& m)
     if (t->id == "root") return ammeter ? "den samlede strøm" : "kildespændingen";
     const std::string& kind = t->origKind.empty() ? t->kind : t->origKind;
     const std::string where = t->isGroup ? groupName(t) : app::toLowerAscii(kindNames.at(kind)) + " " + t->name;
+    return ammeter ? "strømmen gennem " + where : "spændingen over " + where;
+}
+
+// What a meter with an internal resistance shows, in words, from where it sits in root: an ammeter
+// the current of its series path ("den samlede strøm" in the root's), a voltmeter the voltage over
+// what it is parallel with ("kildespændingen" across the whole circuit); the one other member by
+// its name, several by their group's.
+std::string resistiveShown(const MeterItem& m, const CNodePtr& root)
+{
+    const CNodePtr& g = m.position;
+    const bool ammeter = m.kind == "A";
+    const bool measures = g->kind == (ammeter ? "S" : "P");
+    if (!measures) return ammeter ? "strømmen i sin egen gren" : "spændingen over sig selv";
+    const bool whole = g == root || (root->children.size() == 1 && root->children.front() == g);
+    if (whole) return ammeter ? "den samlede strøm" : "kildespændingen";
+    std::vector<CNodePtr> others;
+    for (const CNodePtr& member : g->children)
+        if (member->name != m.name && !isMeter(member)) others.push_back(member);
+    std::string where = groupName(g);
+    if (others.size() == 1) {
+        const CNodePtr& t = others.front();
+        const std::string& kind = t->origKind.empty() ? t->kind : t->origKind;
+        where = t->isGroup ? groupName(t) : app::toLowerAscii(kindNames.at(kind)) + " " + t->name;
+    }
     return ammeter ? "strømmen gennem " + where : "spændingen over " + where;
 }
 
@@ -135,8 +160,9 @@ void explainResistiveMeter(const MeterItem& m, const std::map<std::string, doubl
     if (!std::isfinite(w)) return;
     const EqStep row{app::htmlValueSpan(own), "<b>" + app::figureQuantity(w, ammeter ? "A" : "V") + "</b>",
                      "regnet som en modstand i kredsen", false};
-    steps.push_back(meterStep((ammeter ? "Amperemeteret " : "Voltmeteret ") + m.name + " (med indre modstand) viser",
-                              equationPart({row})));
+    steps.push_back(
+        meterStep((ammeter ? "Amperemeteret " : "Voltmeteret ") + m.name + " (med indre modstand) viser " + m.shows,
+                  equationPart({row})));
 }
 
 }  // namespace
@@ -157,7 +183,7 @@ void checkMeters(const CNodePtr& group, MeterInfo& info, std::string& error)
             // Read, yet perhaps two ways ("4.700"): asked, not solved with.
             const std::string question = cellReadingProblem(ownR, cellVarName(member, "r"));
             if (!question.empty()) error = question;
-            keepResistiveMeter(member, info);
+            keepResistiveMeter(member, group, info);
             kept.push_back(member);
         } else {
             // An inner resistance typed in another unit is refused, not taken for an ideal meter.
@@ -223,11 +249,17 @@ std::shared_ptr<MeterInfo> prepareMeters(Circuit& c)
         info->message = error;
         return info;
     }
+    for (MeterItem& m : info->meters) {
+        if (!m.resistive) continue;
+        m.shows = resistiveShown(m, copy);
+        for (MeterReading& reading : info->readings)
+            if (reading.desc == m.label) reading.desc += " viser " + m.shows;
+    }
 
     std::map<std::string, CNodePtr> moved;
     std::set<const CNode*> held;
     for (const auto& m : info->meters)
-        if (m.position) held.insert(m.position.get());
+        if (m.position && !m.resistive) held.insert(m.position.get());
     CNodePtr newRoot = normalizeMeterTree(copy, moved, held);
     if (newRoot->children.empty()) {
         info->message = "Tegn mindst én komponent ud over målerne.";

@@ -18,12 +18,13 @@ struct MeterItem {
     std::string id;
     std::string name;
     std::string kind;        // "A" or "V"
-    CNodePtr position;       // ideal meter: the group of the copied tree it sat in
+    CNodePtr position;       // the group of the copied tree it sat in
     CNodePtr target;         // ideal meter: the node whose current or voltage it shows
     bool resistive = false;  // has an internal resistance and stays in as a resistor
     std::string reading;     // what it shows, trimmed; empty when not given
     std::string label;       // "amperemeter A1"
     std::string var;         // ideal meter: the variable it shows
+    std::string shows;       // with an internal resistance: what it shows, in words ("strømmen gennem modstand R1")
 };
 
 struct MeterReading {

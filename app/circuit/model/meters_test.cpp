@@ -160,8 +160,11 @@ TEST_F(Meters, MeterWithInternalResistanceStaysAsAResistor)
     ASSERT_EQ(info->readings.size(), 2u);
     EXPECT_EQ(info->readings[0].var, "I_A1");
     EXPECT_EQ(info->readings[0].text, "3");
-    EXPECT_EQ(info->readings[0].desc, "amperemeter A1 viser");
+    // An ammeter that is a branch of its own shows its own branch's current; a voltmeter across the
+    // whole circuit the source's voltage.
+    EXPECT_EQ(info->readings[0].desc, "amperemeter A1 viser strømmen i sin egen gren");
     EXPECT_EQ(info->readings[1].var, "U_V1");
+    EXPECT_EQ(info->readings[1].desc, "voltmeter V1 viser spændingen over sig selv");
     EXPECT_TRUE(info->meters[0].resistive);
     EXPECT_FALSE(info->meters[0].target);
     EXPECT_EQ(info->meters[0].var, "");
@@ -170,11 +173,53 @@ TEST_F(Meters, MeterWithInternalResistanceStaysAsAResistor)
     std::map<std::string, double> values = {{"I_A1", 2.5}};
     const auto steps = meterReadingsHtml(fl::currentCircuit(), info, values);
     ASSERT_EQ(steps.size(), 1u);  // V1 has no value: no step
-    EXPECT_EQ(steps[0].title, "Amperemeteret A1 (med indre modstand) viser");
+    EXPECT_EQ(steps[0].title, "Amperemeteret A1 (med indre modstand) viser strømmen i sin egen gren");
     EXPECT_EQ(steps[0].body,
               "<table class=\"eqs\"><tr><td class=\"l\"><span class=\"v\">I<sub>A1</sub></span></td><td "
               "class=\"m\">=</td><td class=\"r\"><b>2,5 A</b>"
               "</td><td class=\"n\">regnet som en modstand i kredsen</td></tr></table>");
+}
+
+// A meter with an internal resistance says what it shows, as an ideal one does: the current of its
+// series path, the voltage over what it is parallel with, by the one part's name or its group's.
+TEST_F(Meters, AResistiveMetersReadingSaysWhatItShows)
+{
+    struct Case {
+        const char* tree;
+        const char* meter;
+        const char* shows;
+    };
+    const Case cases[] = {
+        {"S{R,A}", "A1", "amperemeter A1 viser den samlede strøm"},
+        {"S{R,P{S{A,R},R}}", "A1", "amperemeter A1 viser strømmen gennem modstand R2"},
+        {"S{R,P{S{A,R,L},R}}", "A1", "amperemeter A1 viser strømmen gennem seriegruppe B"},
+        {"S{R,P{R,V}}", "V1", "voltmeter V1 viser spændingen over modstand R2"},
+        {"S{R,P{R,L,V}}", "V1", "voltmeter V1 viser spændingen over parallelgruppe A"},
+        {"S{R,P{S{R,L},V}}", "V1", "voltmeter V1 viser spændingen over seriegruppe B"},
+        {"S{P{R,L,V}}", "V1", "voltmeter V1 viser kildespændingen"},
+        {"S{P{R,A}}", "A1", "amperemeter A1 viser strømmen i sin egen gren"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tree);
+        fl::test::useCircuit(c.tree);
+        assignNames(fl::currentCircuit());
+        const CNodePtr meter = fl::test::findByName(fl::currentCircuit().root, c.meter);
+        ASSERT_TRUE(meter);
+        meter->ownR = "0,5";
+        meter->value = "2";
+        auto info = prepareMeters(fl::currentCircuit());
+        ASSERT_TRUE(info);
+        ASSERT_EQ(info->message, "");
+        ASSERT_EQ(info->readings.size(), 1u);
+        EXPECT_EQ(info->readings[0].desc, c.shows);
+        restoreMeters(fl::currentCircuit(), info);
+        std::map<std::string, double> values = {{info->readings[0].var, 2}};
+        const auto steps = meterReadingsHtml(fl::currentCircuit(), info, values);
+        ASSERT_EQ(steps.size(), 1u);
+        const std::string shown = std::string(c.shows).substr(std::string(c.shows).find(" viser ") + 7);
+        EXPECT_EQ(steps[0].title, std::string(c.meter[0] == 'A' ? "Amperemeteret " : "Voltmeteret ") + c.meter +
+                                      " (med indre modstand) viser " + shown);
+    }
 }
 
 TEST_F(Meters, UnreadableInternalResistanceCountsAsIdeal)
@@ -208,7 +253,7 @@ TEST_F(Meters, IdealMetersReadingsFollowResistiveOnesAndGetSteps)
     std::vector<std::string> vars;
     for (const auto& r : info->readings) vars.push_back(r.var);
     EXPECT_EQ(vars, (std::vector<std::string>{"I_A1", "U_R1", "I_R3"}));
-    EXPECT_EQ(info->readings[0].desc, "amperemeter A1 viser");
+    EXPECT_EQ(info->readings[0].desc, "amperemeter A1 viser den samlede strøm");
     EXPECT_EQ(info->readings[1].desc, "voltmeter V1 viser spændingen over modstand R1");
     EXPECT_EQ(info->readings[2].desc, "amperemeter A2 viser strømmen gennem modstand R3");
     restoreMeters(fl::currentCircuit(), info);
@@ -217,7 +262,7 @@ TEST_F(Meters, IdealMetersReadingsFollowResistiveOnesAndGetSteps)
     const auto steps = meterReadingsHtml(fl::currentCircuit(), info, values);
     ASSERT_EQ(steps.size(), 3u);
     EXPECT_EQ(steps[0].title, "Voltmeteret V1 sidder parallelt og viser spændingen dér");
-    EXPECT_EQ(steps[1].title, "Amperemeteret A1 (med indre modstand) viser");
+    EXPECT_EQ(steps[1].title, "Amperemeteret A1 (med indre modstand) viser den samlede strøm");
     EXPECT_EQ(steps[2].title, "Amperemeteret A2 sidder i serie og viser strømmen dér");
     EXPECT_DOUBLE_EQ(values.at("U_V1"), 12);
     EXPECT_DOUBLE_EQ(values.at("I_A2"), 0.2);

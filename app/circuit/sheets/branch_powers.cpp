@@ -185,7 +185,8 @@ void BranchPowers::sumStep(const CNodePtr& g)
 
     const Calc p = calcWithSteps("P", app::joinStrings(active, "+"), copy, "W", angles_);
     Calc q = calcWithSteps("Q", signedTermSum(reactive), copy, "VAr", angles_);
-    if (reactiveCharacter(q.value, sumS) == kOhmic) q.value = 0;  // the branches' Q cancel
+    // The branches' Q cancel to their rounding, or the whole circuit's φ is 0: Q = 0.
+    if (cancels(q.value, sumS) || valueOrNan(vars_, "cosphi") == 1) q.value = 0;
     StepBody body = hintPart(
                         "Den aktive effekt lægges sammen gren for gren. Den reaktive effekt også, men de "
                         "kapacitive grenes Q trækkes fra de induktive (Q = Q<sub>L</sub> − Q<sub>C</sub>):") +

@@ -135,9 +135,8 @@ StepBody HelperSheet::helperVoltageBody()
     body += calcWithSteps("Ib_h", sumOfTerms(reactive), h, "A", angles_).body();
     double branchCurrents = 0;  // what the reactive currents are parts of
     for (const CNodePtr& b : group_->children) branchCurrents += std::fabs(valueOrZero(h, "Ih_" + b->name));
-    const int character = reactiveCharacter(h["Ib_h"], branchCurrents);
-    if (character == kOhmic) h["Ib_h"] = 0;
-    if (character == kCapacitive) {
+    if (cancels(h["Ib_h"], branchCurrents)) h["Ib_h"] = 0;
+    if (h["Ib_h"] < 0) {
         h["Ib_h"] = std::fabs(h["Ib_h"]);
         body += workedParagraph("Minus betyder, at kredsen er kapacitiv. Videre regnes med talværdien.");
     }
@@ -231,7 +230,14 @@ void HelperSheet::totals()
     body += kit_.stepIfUnknown("Ib", sumOfTerms(reactive), "A");
     double branchCurrents = 0;
     for (const CNodePtr& b : group_->children) branchCurrents += std::fabs(valueOrZero(values_, currentVarName(b)));
-    const double ib = reactiveCharacter(value("Ib"), branchCurrents) == kOhmic ? 0.0 : value("Ib");
+    if (value("Ib") != 0 && cancels(value("Ib"), branchCurrents)) {
+        // What is left is the rounding of the branch currents: the reactive currents cancel.
+        values_["Ib"] = 0;
+        body += workedParagraph("Det, der er tilbage af " + span("Ib") +
+                                ", er kun afrunding af grenstrømmene: de reaktive strømme ophæver hinanden, så " +
+                                span("Ib") + " = 0.");
+    }
+    const double ib = value("Ib");
     if (ib < 0) {
         body += workedParagraph(span("Ib") +
                                 " er minus, fordi den kapacitive strøm er størst – kredsen er kapacitiv (strømmen "
@@ -268,7 +274,9 @@ void HelperSheet::powers()
     Calc q = calcWithSteps("Q", sumOfTerms(reactive), copy, "VAr", angles_);
     double branchPowers = 0;  // what the reactive powers are parts of
     for (const CNodePtr& b : group_->children) branchPowers += std::fabs(valueOrZero(values_, "S_" + b->name));
-    if (reactiveCharacter(q.value, branchPowers) == kOhmic) q.value = 0;  // the branches' Q cancel
+    // The branches' Q cancel to their rounding, or the whole circuit's φ is 0: Q = U · I · sin φ = 0. A
+    // remainder the arithmetic resolves is the circuit's Q, as U · I is its S.
+    if (cancels(q.value, branchPowers) || value("cosphi") == 1) q.value = 0;
     StepBody qBody = q.body();
     if (values_.count("Q"))
         qBody += verdictPart({PendingVerdict::Form::paragraph, "Q", std::fabs(q.value), values_["Q"], branchPowers});
@@ -283,7 +291,10 @@ void HelperSheet::powers()
             span("Q") + " = <b>" + app::figureQuantity(-q.value, "VAr") + "</b> (kapacitiv).");
     body += kit_.stepIfUnknown("S", "U*I", "VA");
     body += hintPart("Kontrol med effekttrekanten:");
-    body += kit_.checkStep("S", "sqrt(P**2+Q**2)", "VA");
+    // Q came from powers that cancel: S is compared to the last digits of what they were worked from.
+    VarMap checked = values_;
+    const Calc s = calcWithSteps("S", "sqrt(P**2+Q**2)", checked, "VA", angles_);
+    body += s.body() + verdictPart({PendingVerdict::Form::paragraph, "S", s.value, value("S"), branchPowers});
     appendStep(out_.steps, "Effekten for hele kredsen: P lægges sammen, Q = Q<sub>L</sub> − Q<sub>C</sub>, S = U · I",
                "13", body, rule::wholePower);
 }

@@ -45,11 +45,11 @@ void completeSeries(const Circuit& circuit, VarMap& values)
             values["X_tot"] = (totals.xlName.empty() ? 0 : values[totals.xlName]) -
                               (totals.xcName.empty() ? 0 : values[totals.xcName]);
     }
-    // Reactances that cancel relative to their own size leave rounding, not a reactance.
+    // Reactances that cancel to the arithmetic's rounding leave no reactance.
     const double xl = totals.xlName.empty() ? 0 : valueOrNan(values, totals.xlName);
     const double xc = totals.xcName.empty() ? 0 : valueOrNan(values, totals.xcName);
     if (known(values, "X_tot") && std::isfinite(xl) && std::isfinite(xc) &&
-        reactiveCharacter(values["X_tot"], std::fabs(xl) + std::fabs(xc)) == kOhmic)
+        cancels(values["X_tot"], std::fabs(xl) + std::fabs(xc)))
         values["X_tot"] = 0;
     if (totals.rName.empty()) values["R_tot"] = 0;
 }
@@ -76,7 +76,8 @@ void completeParallelRoot(VarMap& values, const CNodePtr& g)
     }
     if (known(values, "Z") && known(values, "phi")) {
         const double z = values["Z"], phi = values["phi"];
-        values["R_tot"] = z * std::cos(phi * fl::radiansPerDegree);
+        // cos φ as worked, where there is one: cos 90° in doubles would leave R a trace of Z.
+        values["R_tot"] = z * (known(values, "cosphi") ? values["cosphi"] : std::cos(phi * fl::radiansPerDegree));
         values["X_tot"] = (s >= 0 ? 1 : -1) * z * std::sin(phi * fl::radiansPerDegree);
         values["R_" + g->name] = values["R_tot"];
         values["X_" + g->name] = values["X_tot"];

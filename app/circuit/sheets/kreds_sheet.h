@@ -29,9 +29,12 @@ struct AcLayout {
     ReactanceSigns signs;
     std::vector<std::pair<std::string, double>> givenChecks;  // (name, value the task gave)
     bool showGivenChecks = false;
-    std::string stopCause;  // why the steps stopped where the numbers have an answer too small to show
-    VerdictWriter verdict;  // the judge's text for each check and typed value; none without a judge
-    CellValues typedCells;  // the nodes' U and I as the solve read them, compared with the found ones
+    std::string stopCause;          // why the steps stopped where the numbers have an answer too small to show
+    std::vector<CNodePtr> blocked;  // parallel groups at resonance that block the current
+    VerdictWriter verdict;          // the judge's text for each check and typed value; none without a judge
+    CellValues typedCells;          // the nodes' U and I as the solve read them, compared with the found ones
+    CellTexts typedCellTexts;       // and as typed, where that says more than the value
+    std::map<std::string, std::string> typedAs;  // each typed value's name -> what was typed, where that says more
 };
 
 // The whole card of circuit, the circuit that was solved (its meters taken out); drawn, when

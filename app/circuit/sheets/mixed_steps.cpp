@@ -11,6 +11,7 @@
 #include "circuit/sheets/branch_terms.h"
 #include "circuit/sheets/node_visitors.h"
 #include "circuit/sheets/reactive_character.h"
+#include "circuit/sheets/resonance.h"
 #include "circuit/sheets/series_parallel_rules.h"
 #include "circuit/sheets/sheet_text.h"
 #include "core/format.h"
@@ -57,8 +58,17 @@ private:
     bool parallelGroup(const CNodePtr& g);
     bool unlimitedShort(const CNodePtr& root);
     void wholeFromImpedance(const CNodePtr& root);
-    void wholeFromBranches(const CNodePtr& p);
+    bool wholeFromBranches(const CNodePtr& p);
     void powers();
+    // φ = cos⁻¹(cos φ) in the last step, after its cos φ; one that rounds to 1 is 1 (clampCosine).
+    void anglePart();
+    // A group that blocks: the first is named where the sheet stops.
+    void blocks(const CNodePtr& g);
+    bool isOpen(const CNodePtr& node) const { return open_.count(node.get()) > 0; }
+    // The whole circuit blocks: I ≈ 0, and what blocks gets the voltage and carries its own currents.
+    void blockedWhole(const CNodePtr& root);
+    // A group whose impedance came out 0: the series group whose reactances cancelled to it, if any.
+    void noteShort(const CNodePtr& g, bool cancelled);
 
     void row(const std::string& rule, const std::string& title, const std::string& page, const FormulaList& formulas,
              const StepBody& intro = {})
@@ -75,6 +85,9 @@ private:
     VarMap& known_;
     const AngleNames* angles_;
     MixedSteps out_;
+    OpenNodes open_;  // groups that block the current (parallel resonance), and what holds them in series
+    // A group of impedance 0 -> the series group whose cancelling reactances made it so.
+    std::map<const CNode*, CNodePtr> resonantShort_;
 };
 
 MixedSteps MixedSheet::run()
@@ -95,11 +108,16 @@ MixedSteps MixedSheet::run()
             return std::move(out_);
     }
 
+    if (isOpen(root)) {
+        blockedWhole(root);
+        return std::move(out_);
+    }
     if (unlimitedShort(root)) return std::move(out_);
-    if (out_.branchesFromVoltage)
-        wholeFromBranches(out_.mainParallel);
-    else
+    if (out_.branchesFromVoltage) {
+        if (!wholeFromBranches(out_.mainParallel)) return std::move(out_);
+    } else {
         wholeFromImpedance(root);
+    }
     if (hasFiniteValue(known_, "cosphi")) powers();
     return std::move(out_);
 }
@@ -128,13 +146,38 @@ void MixedSheet::copyPresent(const std::string& from, const std::string& to)
 void MixedSheet::copyOnlyChild(const CNodePtr& root)
 {
     const CNodePtr& only = root->children.front();
+    if (isOpen(only)) open_.insert(root.get());
+    const auto shorted = resonantShort_.find(only.get());
+    if (shorted != resonantShort_.end()) resonantShort_[root.get()] = shorted->second;
     copyPresent(ohmicVarName(only), ohmicVarName(root));
     copyPresent(reactanceName(only), reactanceName(root));
     copyPresent(impedanceVarName(only), impedanceVarName(root));
 }
 
+void MixedSheet::noteShort(const CNodePtr& g, bool cancelled)
+{
+    if (valueOrNan(known_, impedanceVarName(g)) != 0) return;
+    if (cancelled) {
+        resonantShort_[g.get()] = g;
+        return;
+    }
+    for (const CNodePtr& c : g->children) {
+        const auto shorted = resonantShort_.find(c.get());
+        if (shorted != resonantShort_.end()) {
+            resonantShort_[g.get()] = shorted->second;
+            return;
+        }
+    }
+}
+
 void MixedSheet::seriesGroup(const CNodePtr& g)
 {
+    // A member that blocks the current blocks the whole series group: it has no impedance to add.
+    for (const CNodePtr& c : g->children)
+        if (isOpen(c)) {
+            open_.insert(g.get());
+            return;
+        }
     std::vector<std::string> ohmic;
     std::vector<SignedTerm> reactive;
     for (const CNodePtr& c : g->children) {
@@ -148,13 +191,14 @@ void MixedSheet::seriesGroup(const CNodePtr& g)
     const std::string title = "Serie (" + partName(g) +
                               "): ohmske dele og reaktanser lægges sammen hver for sig – spoler tæller plus, "
                               "kondensatorer minus";
-    // Reactances that cancel relative to their own size leave rounding, not a reactance: written 0.
+    // Reactances that cancel to the arithmetic's rounding leave no reactance: written 0.
     double sumX = 0, sizeX = 0;
     for (const SignedTerm& t : reactive) {
         sumX += t.sign * value(t.text);
         sizeX += std::fabs(value(t.text));
     }
-    if (reactive.size() >= 2 && sumX != 0 && reactiveCharacter(sumX, sizeX) == kOhmic) {
+    const bool cancelled = reactive.size() >= 2 && sumX != 0 && cancels(sumX, sizeX);
+    if (cancelled) {
         std::vector<std::string> names, numbers;
         for (std::size_t i = 0; i < reactive.size(); ++i) {
             const char* glue = i == 0 ? (reactive[i].sign < 0 ? "−" : "") : (reactive[i].sign < 0 ? " − " : " + ");
@@ -179,6 +223,7 @@ void MixedSheet::seriesGroup(const CNodePtr& g)
     // Reactances that cancel leave rounding, not an angle.
     const double phi = reactiveCharacter(value(x), value(z)) == kOhmic ? 0.0 : degrees(std::atan2(value(x), value(r)));
     if (g->id != "root") known_["phi_" + g->name] = phi;
+    noteShort(g, cancelled);
     addToBody(out_.steps.back(),
               equationPart({
                   EqStep{span(z), complexText(value(r), value(x)), "Som komplekst tal: z = R + iX = z∠φ", false, true},
@@ -193,14 +238,6 @@ std::string branchNote(const CNodePtr& c)
     if (c->kind == "C") return "kondensator: vinkel −90°";
     if (coilHasOwnR(c)) return "spole med tab: z∠φ";
     return "spole: vinkel 90°";
-}
-
-// A parallel group whose branches cancel each other out, said so.
-std::string blockedGroupText(const CNodePtr& g)
-{
-    return "Grenenes strømme ophæver hinanden – parallelresonans: " + groupName(g) +
-           " spærrer for strømmen, så I ≈ 0 A. Hvor lille strømmen er, afhænger af de sidste cifre i de "
-           "indtastede værdier, så tallene kan ikke give den.";
 }
 
 // A usable impedance or admittance magnitude: finite and above zero.
@@ -221,7 +258,14 @@ bool MixedSheet::parallelGroup(const CNodePtr& g)
     std::vector<std::string> inverses;
     double sumG = 0, sumB = 0, sizeB = 0;  // sizeB: the susceptances added, each counted plus
     bool shorted = false;                  // a branch without impedance
+    CNodePtr shortBranch;
+    bool live = false;  // a branch that does not block
     for (const CNodePtr& c : g->children) {
+        if (isOpen(c)) {
+            rows.push_back(EqStep{span(impedanceVarName(c)), "∞", "spærrer for strømmen – grenen tæller ikke med"});
+            continue;
+        }
+        live = true;
         const std::string rName = ohmicVarName(c);
         int sign = 0;
         std::string xName;
@@ -234,6 +278,7 @@ bool MixedSheet::parallelGroup(const CNodePtr& g)
         rows.push_back(EqStep{"", polarText(z, phi), ""});
         if (z == 0 && (rName.empty() || known_.count(rName)) && (xName.empty() || known_.count(xName))) {
             shorted = true;  // typed 0, not missing
+            if (!shortBranch) shortBranch = c;
             continue;
         }
         if (!usableMagnitude(z)) {
@@ -262,6 +307,16 @@ bool MixedSheet::parallelGroup(const CNodePtr& g)
         if (g->id != "root") known_["phi_" + g->name] = 0;
         rows.push_back(EqStep{span(zName), "<b>0</b>", "en gren uden impedans kortslutter gruppen"});
         appendStep(out_.steps, title, ref, intro + equationPart(rows), rule::complexParallel);
+        const auto resonant = resonantShort_.find(shortBranch.get());
+        if (resonant != resonantShort_.end()) resonantShort_[g.get()] = resonant->second;
+        return true;
+    }
+    if (!live) {
+        // Every branch blocks: so does the group.
+        appendStep(out_.steps, title, ref,
+                   intro + equationPart(rows) + StepBody(app::htmlMessageBox(blockedGroupText(g), false)),
+                   rule::complexParallel);
+        blocks(g);
         return true;
     }
     const double y = std::hypot(sumG, sumB);
@@ -270,19 +325,19 @@ bool MixedSheet::parallelGroup(const CNodePtr& g)
                           "Læg reelle og imaginære dele sammen hver for sig"});
     rows.push_back(EqStep{"", complexText(sumG, sumB), ""});
     rows.push_back(EqStep{"", polarText(y, theta), ""});
-    if (!usableMagnitude(y) || (reactiveCharacter(sumB, sizeB) == kOhmic && sumG <= kOhmicShare * sizeB)) {
+    if (!usableMagnitude(y) || (cancels(sumB, sizeB) && sumG <= kRoundingShare * sizeB)) {
         // The branches cancel (ideal parallel resonance): what is left of 1/z is the arithmetic's
         // rounding, so the group's impedance has no digits to show. It blocks the current.
         appendStep(out_.steps, title, ref,
                    intro + equationPart(rows) + StepBody(app::htmlMessageBox(blockedGroupText(g), false)),
                    rule::complexParallel);
-        out_.stopped = true;
-        out_.stopCause = groupName(g) + " spærrer for strømmen (parallelresonans), så I ≈ 0 A.";
-        return false;
+        blocks(g);
+        return true;
     }
     const double z = 1 / y;
-    // Branches whose reactive parts cancel leave rounding, not an angle: the group is ohmic.
-    const int character = reactiveCharacter(-sumB, y + sizeB);
+    // Branches whose reactive parts cancel leave rounding, not an angle: the group is ohmic, as it is
+    // when what is left is too small beside the group's admittance to turn its angle.
+    const int character = cancels(sumB, sizeB) ? kOhmic : reactiveCharacter(-sumB, y);
     const double phi = character == kOhmic ? 0.0 : -theta;
     // R and X from the admittance itself: branches without resistance leave R exactly 0, where
     // z · cos 90° would leave the cosine's last digits.
@@ -303,6 +358,30 @@ bool MixedSheet::parallelGroup(const CNodePtr& g)
     return true;
 }
 
+void MixedSheet::blocks(const CNodePtr& g)
+{
+    open_.insert(g.get());
+    out_.blocked.push_back(g);
+}
+
+void MixedSheet::blockedWhole(const CNodePtr& root)
+{
+    const CNodePtr& first = out_.blocked.front();
+    out_.stopped = true;
+    out_.stopCause = blockedCause(first);
+    // A given current cannot pass: no voltage drives it, so nothing more is worked.
+    if (!hasFiniteValue(known_, "U")) return;
+    known_["I"] = 0;
+    appendStep(
+        out_.steps, "Strømmen – " + partName(first) + " spærrer", "12",
+        equationPart({EqStep{span("I"), "≈ <b>0 A</b>", "parallelresonans: grenenes strømme ophæver hinanden"}}) +
+            hintPart("Der går (næsten) ingen strøm gennem kredsen, så spændingen I · Z over de dele, der ikke "
+                     "spærrer, er ≈ 0. Hele spændingen ligger over det, der spærrer, og i gruppen løber "
+                     "strømmen rundt mellem grenene."),
+        rule::ohmImpedance);
+    complexSeriesParallelRows(root, known_, angles_, out_.steps, &open_);
+}
+
 StepBody MixedSheet::currentOrCheck(const std::string& expression)
 {
     if (hasFiniteValue(known_, "I")) {
@@ -317,17 +396,28 @@ StepBody MixedSheet::currentOrCheck(const std::string& expression)
 bool MixedSheet::unlimitedShort(const CNodePtr& root)
 {
     if (!hasFiniteValue(known_, "U") && hasFiniteValue(known_, "I")) return false;
-    bool shorted = valueOrNan(known_, "Z") == 0;
+    // Each node whose impedance of 0 shorts the source.
+    std::vector<CNodePtr> candidates = {root};
     if (out_.branchesFromVoltage)
-        for (const CNodePtr& c : out_.mainParallel->children)
-            shorted = shorted || valueOrNan(known_, impedanceVarName(c)) == 0;
+        candidates.insert(candidates.end(), out_.mainParallel->children.begin(), out_.mainParallel->children.end());
     else if (root->children.size() == 1 && root->children.front()->isGroup)
-        shorted = shorted || valueOrNan(known_, impedanceVarName(root->children.front())) == 0;
-    else
+        candidates.push_back(root->children.front());
+    bool shorted = valueOrNan(known_, "Z") == 0;
+    if (!out_.branchesFromVoltage && !(root->children.size() == 1 && root->children.front()->isGroup))
         shorted = shorted || (valueOrNan(known_, "R_tot") == 0 && valueOrNan(known_, "X_tot") == 0);
+    CNodePtr resonant;
+    for (const CNodePtr& c : candidates) {
+        const bool zero = c == root ? shorted : valueOrNan(known_, impedanceVarName(c)) == 0;
+        shorted = shorted || zero;
+        const auto cancelled = resonantShort_.find(c.get());
+        if (zero && !resonant && cancelled != resonantShort_.end()) resonant = cancelled->second;
+    }
     if (!shorted) return false;
-    appendStep(out_.steps, "Strømmen – Ohms lov med impedans", "12", StepBody(noRealAnswerBox()), rule::ohmImpedance);
+    // Reactances that cancel to the last digits leave the wires' resistance alone to limit I: said so.
+    const std::string box = resonant ? app::htmlMessageBox(seriesResonanceText(resonant), false) : noRealAnswerBox();
+    appendStep(out_.steps, "Strømmen – Ohms lov med impedans", "12", StepBody(box), rule::ohmImpedance);
     out_.stopped = true;
+    if (resonant) out_.stopCause = seriesResonanceCause(resonant);
     return true;
 }
 
@@ -341,22 +431,28 @@ void MixedSheet::wholeFromImpedance(const CNodePtr& root)
         row(rule::ohmImpedance, "Spændingen – Ohms lov med impedans", "12", {{"U", "I*Z"}});
     if (known_.at("Z") == 0) {
         // A short: no voltage, no power and no angle between U and I.
-        complexSeriesParallelRows(root, known_, angles_, out_.steps);
+        complexSeriesParallelRows(root, known_, angles_, out_.steps, &open_);
         return;
     }
-    row(rule::impedanceTriangle, "Effektfaktor og faseforskydning – modstandstrekanten", "12",
-        {{"cosphi", "R_tot/Z"}, {"phi", "acos(cosphi)"}});
-    complexSeriesParallelRows(root, known_, angles_, out_.steps);
+    row(rule::impedanceTriangle, "Effektfaktor og faseforskydning – modstandstrekanten", "12", {{"cosphi", "R_tot/Z"}});
+    anglePart();
+    complexSeriesParallelRows(root, known_, angles_, out_.steps, &open_);
 }
 
-void MixedSheet::wholeFromBranches(const CNodePtr& p)
+bool MixedSheet::wholeFromBranches(const CNodePtr& p)
 {
     known_[voltageVarName(p)] = known_.at("U");
     FormulaList voltages, currents, active, reactive;
     std::vector<std::string> activeNames, reactiveNames;
+    std::vector<EqStep> openRows;  // branches that block carry no current
     for (const CNodePtr& c : p->children) {
         const std::string i = currentVarName(c), m = c->name;
         voltages.emplace_back(voltageVarName(c), "U");
+        if (isOpen(c)) {
+            known_[i] = 0;
+            openRows.push_back(EqStep{span(i), "≈ <b>0 A</b>", partName(c) + " spærrer for strømmen"});
+            continue;
+        }
         currents.emplace_back(i, voltageVarName(c) + "/" + impedanceVarName(c));
         if (c->kind == "R") {
             active.emplace_back("Iw_" + m, i);
@@ -377,6 +473,7 @@ void MixedSheet::wholeFromBranches(const CNodePtr& p)
 
     row(rule::parallelVoltage, "Parallel: spændingen er den samme over alle grene", "4", voltages);
     row(rule::branchCurrent, "Strømmen i hver gren – Ohms lov med impedans", "12", currents);
+    if (!openRows.empty()) addToBody(out_.steps.back(), equationPart(openRows));
     row(rule::branchesAdded,
         "Strømmene er faseforskudt – del dem i en aktiv del (i fase med U) og en reaktiv del (90° forskudt)",
         "26 (komposanter)", parts,
@@ -386,9 +483,27 @@ void MixedSheet::wholeFromBranches(const CNodePtr& p)
                  "kondensatorstrømme minus."));
     row(rule::branchesAdded, "Læg de aktive strømme og de reaktive strømme sammen hver for sig", "26",
         {{"Iw", sumOrZero(activeNames)}, {"Ib", sumOrZero(reactiveNames)}});
+    double size = 0;  // the reactive currents added, each counted plus
+    for (const std::string& b : reactiveNames) size += std::fabs(value(b));
+    const bool none = currents.empty();
+    if (none || (!reactiveNames.empty() && cancels(value("Ib"), size) && value("Iw") <= kRoundingShare * size)) {
+        // The branches' currents cancel (parallel resonance): the group blocks, and the current
+        // circulates between its branches.
+        addToBody(out_.steps.back(), StepBody(app::htmlMessageBox(blockedGroupText(p), false)));
+        blocks(p);
+        known_.erase("Iw");
+        known_.erase("Ib");
+        known_["I"] = known_[currentVarName(p)] = 0;
+        out_.stopped = true;
+        out_.stopCause = blockedCause(p);
+        for (const CNodePtr& c : p->children)
+            if (c->isGroup) complexSeriesParallelRows(c, known_, angles_, out_.steps, &open_);
+        return false;
+    }
     appendStep(out_.steps, "Den samlede strøm – strømtrekanten (Pythagoras)", "22", currentOrCheck("sqrt(Iw**2+Ib**2)"),
                rule::currentTriangle);
-    row(rule::powerFactor, "Effektfaktor og faseforskydning", "12", {{"cosphi", "Iw/I"}, {"phi", "acos(cosphi)"}});
+    row(rule::powerFactor, "Effektfaktor og faseforskydning", "12", {{"cosphi", "Iw/I"}});
+    anglePart();
     row(rule::ohmImpedance, "Samlet impedans – Ohms lov", "12", {{"Z", "U/I"}});
 
     known_[currentVarName(p)] = known_.at("I");
@@ -396,7 +511,15 @@ void MixedSheet::wholeFromBranches(const CNodePtr& p)
     known_["R_tot"] = z * known_.at("cosphi");
     known_["X_tot"] = (known_.at("Ib") >= 0 ? 1 : -1) * z * std::sin(known_.at("phi") * fl::radiansPerDegree);
     for (const CNodePtr& c : p->children)
-        if (c->isGroup) complexSeriesParallelRows(c, known_, angles_, out_.steps);
+        if (c->isGroup) complexSeriesParallelRows(c, known_, angles_, out_.steps, &open_);
+    return true;
+}
+
+void MixedSheet::anglePart()
+{
+    StepBody body = clampCosine("cosphi", known_, true);
+    body += calcWithSteps("phi", "acos(cosphi)", known_, unitOf("phi"), angles_).body();
+    addToBody(out_.steps.back(), body);
 }
 
 void MixedSheet::powers()

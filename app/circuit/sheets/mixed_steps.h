@@ -19,6 +19,7 @@ struct MixedSteps {
     CNodePtr mainParallel;             // the root's only child when it is a parallel group
     bool stopped = false;              // a branch without impedance: the last step holds the stop box
     std::string stopCause;             // why it stopped, when the numbers have an answer the sheet cannot show
+    std::vector<CNodePtr> blocked;     // parallel groups at resonance that block the current, in order found
 };
 
 // Works circuit from values (component values, f, and U or I) and adds every

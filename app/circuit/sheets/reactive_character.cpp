@@ -12,6 +12,12 @@ int reactiveCharacter(double reactive, double scale)
     return reactive > 0 ? kInductive : kCapacitive;
 }
 
+bool cancels(double sum, double terms)
+{
+    if (!std::isfinite(sum) || sum == 0) return true;
+    return std::fabs(sum) <= kRoundingShare * (std::isfinite(terms) ? std::fabs(terms) : 0.0);
+}
+
 const char* characterWord(int character)
 {
     return character > 0 ? "induktiv" : character < 0 ? "kapacitiv" : "ohmsk";

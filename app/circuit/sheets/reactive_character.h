@@ -21,6 +21,15 @@ constexpr double kOhmicShare = 5e-9;
 // number or no larger than kOhmicShare of scale.
 int reactiveCharacter(double reactive, double scale);
 
+// A difference of terms held in doubles (about 16 digits each) keeps its own digits only down to
+// a share of the terms; below this share fewer than the five the sheet prints are left, so what
+// is left is the arithmetic's rounding and the terms cancel (resonance typed to the last digits).
+constexpr double kRoundingShare = 1e-10;
+
+// Whether a signed sum whose terms add up to terms (each counted plus) is nothing but rounding:
+// zero, not a number, or no larger than kRoundingShare of terms.
+bool cancels(double sum, double terms);
+
 // "induktiv", "kapacitiv" or "ohmsk".
 const char* characterWord(int character);
 

@@ -1,8 +1,12 @@
 #include "circuit/sheets/series_parallel_rules.h"
 
+#include <cmath>
+
 #include "circuit/model/step_rules.h"
 #include "circuit/model/var_names.h"
 #include "circuit/sheets/node_visitors.h"
+#include "core/html.h"
+#include "core/step_body.h"
 #include "core/strings.h"
 #include "engine/calc_steps.h"
 #include "formulas/examples.h"
@@ -11,27 +15,44 @@ namespace fl {
 
 namespace {
 
-void complexRows(const CNodePtr& node, VarMap& values, const AngleNames* angles, std::vector<SheetStep>& steps)
+void complexRows(const CNodePtr& node, VarMap& values, const AngleNames* angles, std::vector<SheetStep>& steps,
+                 const OpenNodes& open)
 {
     if (!node->isGroup || node->children.empty()) return;
     if (node->id == "root" && node->children.size() == 1 && node->children.front()->isGroup) {
         const CNodePtr& only = node->children.front();
         values[currentVarName(only)] = valueOrZero(values, currentVarName(node));
         values[voltageVarName(only)] = valueOrZero(values, voltageVarName(node));
-        complexRows(only, values, angles, steps);
+        complexRows(only, values, angles, steps, open);
         return;
     }
+    if (!std::isfinite(valueOrNan(values, voltageVarName(node)))) return;
+    const auto blocks = [&](const CNodePtr& c) { return open.count(c.get()) > 0; };
     FormulaList formulas;
+    std::vector<EqStep> openRows;
     const bool series = node->kind == "S";
     std::vector<std::string> others;  // currents of the branches with an impedance
     NodeList shorts;                  // branches without one: I = U / 0 has no value
+    // In a series group that blocks, the one member that blocks takes the whole voltage.
+    NodeList blocking;
+    for (const CNodePtr& c : node->children)
+        if (blocks(c)) blocking.push_back(c);
     for (const CNodePtr& c : node->children) {
         const std::string i = currentVarName(c), u = voltageVarName(c), z = impedanceVarName(c);
         if (series) {
             formulas.emplace_back(i, currentVarName(node));
-            formulas.emplace_back(u, i + "*" + z);
+            if (!blocks(c))
+                formulas.emplace_back(u, i + "*" + z);
+            else if (blocking.size() == 1)
+                formulas.emplace_back(u, voltageVarName(node));
         } else {
             formulas.emplace_back(u, voltageVarName(node));
+            if (blocks(c)) {
+                values[i] = 0;
+                openRows.push_back(
+                    EqStep{app::htmlValueSpan(i), "≈ <b>0 A</b>", partName(c) + " spærrer for strømmen"});
+                continue;
+            }
             if (valueOrNan(values, z) == 0) {
                 shorts.push_back(c);
                 continue;
@@ -48,8 +69,15 @@ void complexRows(const CNodePtr& node, VarMap& values, const AngleNames* angles,
     const std::string title =
         series ? "Serie (" + partName(node) + "): samme strøm gennem alle dele, og U = I · Z for hver del"
                : "Parallel (" + partName(node) + "): samme spænding over alle grene, og I = U / Z i hver gren";
-    formulaRow(steps, values, angles, title, "12", formulas, {}, series ? rule::partVoltage : rule::branchCurrent);
-    for (const CNodePtr& c : node->children) complexRows(c, values, angles, steps);
+    const StepBody intro = series && blocking.size() == 1
+                               ? hintPart(
+                                     "Med I ≈ 0 er U = I · Z ≈ 0 over de andre dele, så hele spændingen ligger "
+                                     "over " +
+                                     partName(blocking.front()) + ".")
+                               : StepBody();
+    formulaRow(steps, values, angles, title, "12", formulas, intro, series ? rule::partVoltage : rule::branchCurrent);
+    if (!openRows.empty()) addToBody(steps.back(), equationPart(openRows));
+    for (const CNodePtr& c : node->children) complexRows(c, values, angles, steps, open);
 }
 
 }  // namespace
@@ -86,9 +114,10 @@ void formulaRow(std::vector<SheetStep>& steps, VarMap& values, const AngleNames*
 }
 
 void complexSeriesParallelRows(const CNodePtr& root, VarMap& values, const AngleNames* angles,
-                               std::vector<SheetStep>& steps)
+                               std::vector<SheetStep>& steps, const OpenNodes* open)
 {
-    if (root) complexRows(root, values, angles, steps);
+    static const OpenNodes none;
+    if (root) complexRows(root, values, angles, steps, open ? *open : none);
 }
 
 }  // namespace fl

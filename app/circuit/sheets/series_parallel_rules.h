@@ -3,6 +3,7 @@
 // group, one voltage over a parallel group. For direct current they are rules for evalStep;
 // for the complex-number method they are sheet steps evaluated line by line.
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,9 @@ namespace fl {
 
 // (target, expression) pairs, evaluated in order.
 using FormulaList = std::vector<std::pair<std::string, std::string>>;
+
+// Groups that block the current (a parallel group at resonance, a series group holding one).
+using OpenNodes = std::set<const CNode*>;
 
 // For a group, one rule per member: I(member) = I(group) in a series group, U(member) =
 // U(group) otherwise. A component adds nothing.
@@ -31,8 +35,10 @@ void formulaRow(std::vector<SheetStep>& steps, VarMap& values, const AngleNames*
 // I_c*Z_c in a series group, U_c = U_G and I_c = U_c/Z_c in a parallel one, a group's row
 // before those of the groups inside it. A root whose only member is a group hands its I and
 // U (0 when missing) to that group and writes no row of its own. Every Z_c, I and U must be
-// in the map; failures pass through.
+// in the map; failures pass through. A group in open carries (almost) no current and has no Z: in
+// a parallel group its I is ≈ 0, in a series group the one member that blocks takes the group's
+// whole voltage (the others carry I ≈ 0); a group whose voltage is not known writes no row.
 void complexSeriesParallelRows(const CNodePtr& root, VarMap& values, const AngleNames* angles,
-                               std::vector<SheetStep>& steps);
+                               std::vector<SheetStep>& steps, const OpenNodes* open = nullptr);
 
 }  // namespace fl

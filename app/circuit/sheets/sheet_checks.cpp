@@ -1,11 +1,13 @@
 #include "circuit/sheets/sheet_checks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include "circuit/model/cell_values.h"
 #include "circuit/model/names.h"
 #include "circuit/model/var_names.h"
+#include "circuit/sheets/branch_terms.h"
 #include "circuit/sheets/reactive_character.h"
 #include "engine/eval_input.h"
 #include "core/format.h"
@@ -55,11 +57,18 @@ std::string percentBeyondAllowance(const CalcStepEx& e)
            app::formatNumber(allowed, digits) + " %";
 }
 
+// A typed value as typed (typedAs), by its value where nothing typed is known for the name.
+std::string quotedValue(const std::map<std::string, std::string>& typedAs, const std::string& name, double value)
+{
+    const auto it = typedAs.find(name);
+    return it != typedAs.end() ? it->second : app::figureQuantity(value, unitOf(name));
+}
+
 // A typed value next to the circuit's, each with its unit; a conflict also says by how much.
-std::string mismatchLine(const CalcStepEx& e, bool rounding)
+std::string mismatchLine(const CalcStepEx& e, bool rounding, const std::map<std::string, std::string>& typedAs)
 {
     const std::string unit = unitOf(e.var);
-    const std::string given = app::figureQuantity(e.given, unit), computed = app::figureQuantity(e.computed, unit);
+    const std::string given = quotedValue(typedAs, e.var, e.given), computed = app::figureQuantity(e.computed, unit);
     if (rounding)
         return "<div>" + e.title + ": " + app::htmlValueSpan(e.var) + " opgivet " + given + ", udregnet " + computed +
                " <span class=\"ok\">≈ ✓</span></div>";
@@ -90,13 +99,20 @@ std::string verdictText(const VerdictWriter& verdict, const PendingVerdict& chec
 std::string voltageTriangle(const VarMap& values, const VerdictWriter& verdict)
 {
     try {
+        // X stands as its size, as the results table writes a capacitive circuit's X ("kap."): the
+        // triangle's sides are lengths.
         VarMap copy = values;
+        const bool capacitive = copy.at("X_tot") < 0;
+        copy["X_tot"] = std::fabs(copy.at("X_tot"));
         const Calc ur = calcWithSteps("U_R", "I*R_tot", copy, "V");
         const Calc ux = calcWithSteps("U_X", "I*X_tot", copy, "V");
         const Calc u = calcWithSteps("U", "sqrt(U_R**2+U_X**2)", copy, "V");
-        return "<p class=\"hint0\">Spændingstrekanten – den ohmske og den reaktive spænding lagt sammen som vektorer "
-               "skal give kildespændingen:</p>" +
-               ur.html + ux.html + u.html +
+        return std::string(
+                   "<p class=\"hint0\">Spændingstrekanten – den ohmske og den reaktive spænding lagt sammen "
+                   "som vektorer skal give kildespændingen") +
+               (capacitive ? " (kredsen er kapacitiv, og " + app::htmlValueSpan("X_tot") + " regnes som talværdi)"
+                           : "") +
+               ":</p>" + ur.html + ux.html + u.html +
                verdictText(verdict, {PendingVerdict::Form::paragraph, "U", u.value, valueOrNan(values, "U")});
     } catch (const std::exception&) {
         return "";
@@ -118,10 +134,36 @@ std::string givenChecksText(const VarMap& values, const AcLayout& layout)
         const std::string unit = unitOf(name);
         const std::string mark =
             std::isfinite(found) ? markFor(layout.verdict, name, found, given) : " <span class=\"bad\">✗</span>";
-        text += "<div>" + app::htmlValueSpan(name) + ": opgivet " + app::figureQuantity(given, unit) + ", udregnet " +
-                app::figureQuantity(found, unit) + mark + "</div>";
+        text += "<div>" + app::htmlValueSpan(name) + ": opgivet " + quotedValue(layout.typedAs, name, given) +
+                ", udregnet " + app::figureQuantity(found, unit) + mark + "</div>";
     }
     return text + "</div>";
+}
+
+// A group at parallel resonance: its branch currents, each plus for a coil and minus for a
+// capacitor, add up to nothing beside their own size.
+std::string resonanceCheck(const VarMap& values, const CNodePtr& group, const ReactanceSigns& signs,
+                           const VerdictWriter& verdict)
+{
+    std::vector<SignedTerm> terms;
+    double size = 0;
+    for (const CNodePtr& c : group->children) {
+        const double i = valueOrNan(values, currentVarName(c));
+        const int sign = reactiveSign(c, values, signs);
+        if (!std::isfinite(i)) return "";
+        if (i == 0 || sign == kOhmic) continue;  // a branch that blocks itself
+        terms.push_back(SignedTerm{sign, currentVarName(c)});
+        size += i;
+    }
+    if (terms.size() < 2) return "";
+    std::stable_partition(terms.begin(), terms.end(), [](const SignedTerm& t) { return t.sign >= 0; });
+    VarMap copy = values;
+    const std::string name = "Ib_" + group->name;
+    const Calc sum = calcWithSteps(name, signedTermSum(terms), copy, "A");
+    return "<p class=\"hint0\">Parallelresonans i " + groupName(group) +
+           ": strømmene i grenene er lige store og modsat rettede, så de ophæver hinanden – spolestrømme plus, "
+           "kondensatorstrømme minus:</p>" +
+           sum.html + verdictText(verdict, {PendingVerdict::Form::paragraph, name, sum.value, 0.0, size});
 }
 
 }  // namespace
@@ -136,10 +178,11 @@ std::string valueCell(const CellContext& c, const std::string& name, const std::
 std::string signedValueCell(const CellContext& c, const std::string& name, const std::string& unit,
                             const CNodePtr& node)
 {
-    std::string cell = valueCell(c, name, unit);
-    if (node && node->isGroup && known(c.values, name) && reactiveSign(node, c.values, c.signs) < 0)
-        cell.insert(cell.size() - 5, " <span class=\"crumb\">kap.</span>");
-    return cell;
+    if (!(node && node->isGroup && known(c.values, name) && reactiveSign(node, c.values, c.signs) < 0))
+        return valueCell(c, name, unit);
+    // A capacitive group's reactance stands as its size with "kap.", as a capacitor's does.
+    return std::string("<td") + (c.givenNames.count(name) ? "" : " class=\"calc\"") + ">" +
+           app::figureQuantity(std::fabs(c.values.at(name)), unit) + " <span class=\"crumb\">kap.</span></td>";
 }
 
 std::string reactanceKindCell(const VarMap& values, const ReactanceSigns& signs, const CNodePtr& node)
@@ -176,7 +219,7 @@ std::string kirchhoffCheck(const VarMap& values, const CNodePtr& node, const Ver
 }
 
 std::vector<std::string> givenValueLines(const VarMap& values, const CNodePtr& node, const CellValues& typed,
-                                         const VerdictWriter& verdict)
+                                         const VerdictWriter& verdict, const CellTexts& texts)
 {
     std::vector<std::string> lines;
     if (node->id == "root" || isMeter(node)) return lines;
@@ -187,7 +230,9 @@ std::vector<std::string> givenValueLines(const VarMap& values, const CNodePtr& n
         const double g = read->second;
         const double c = values.at(variable);
         const std::string unit = unitOf(variable);
-        lines.push_back(app::htmlValueSpan(variable) + ": opgivet " + app::figureQuantity(g, unit) + ", udregnet " +
+        const auto text = texts.find({node->id, key});
+        lines.push_back(app::htmlValueSpan(variable) + ": opgivet " +
+                        (text != texts.end() ? text->second : app::figureQuantity(g, unit)) + ", udregnet " +
                         app::figureQuantity(c, unit) + markFor(verdict, variable, c, g));
     }
     return lines;
@@ -221,12 +266,12 @@ std::string controlSection(const Circuit& circuit, const VarMap& values, const s
                   "er under 1 % – det skyldes afrunding i opgaven:</p><div class=\"known\">"
                 : "<p class=\"hint0\">Nogle af de opgivne tal passer ikke helt præcist med hinanden, men forskellen "
                   "skyldes afrundingen af de opgivne tal:</p><div class=\"known\">";
-        for (const auto& e : roundings) text += mismatchLine(e, true);
+        for (const auto& e : roundings) text += mismatchLine(e, true, layout.typedAs);
         text += "</div>";
     }
     if (!conflicts.empty()) {
         std::vector<std::string> lines;
-        for (const auto& e : conflicts) lines.push_back(mismatchLine(e, false));
+        for (const auto& e : conflicts) lines.push_back(mismatchLine(e, false, layout.typedAs));
         return text + app::htmlMessageBox(
                           "Nogle af de givne værdier passer ikke sammen:<br>" + app::joinStrings(lines, "<br>"), true);
     }
@@ -251,7 +296,8 @@ std::string controlSection(const Circuit& circuit, const VarMap& values, const s
         } else if (!layout.showGivenChecks) {
             std::vector<std::string> lines;
             forEachNode(root, [&](const CNodePtr& node) {
-                for (auto& line : givenValueLines(values, node, layout.typedCells, layout.verdict))
+                for (auto& line :
+                     givenValueLines(values, node, layout.typedCells, layout.verdict, layout.typedCellTexts))
                     lines.push_back(std::move(line));
             });
             if (!lines.empty()) {
@@ -261,6 +307,8 @@ std::string controlSection(const Circuit& circuit, const VarMap& values, const s
             }
         }
     }
+    for (const CNodePtr& group : layout.blocked)
+        text += guardedCheck([&] { return resonanceCheck(values, group, layout.signs, layout.verdict); });
     text += guardedCheck([&] { return activePowerCheck(circuit, values, layout.verdict); });
     return text;
 }

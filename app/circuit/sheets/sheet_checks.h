@@ -34,10 +34,10 @@ std::string reactanceKindCell(const VarMap& values, const ReactanceSigns& signs,
 // Kirchhoff's law of one group with members, worked and judged by verdict; "" when a value is
 // missing.
 std::string kirchhoffCheck(const VarMap& values, const CNodePtr& node, const VerdictWriter& verdict);
-// The typed U and I of a part, as the solve read them (typed), next to the found ones, with the mark
-// verdict writes for each.
+// The typed U and I of a part, as the solve read them (typed) and quoted as typed (texts; by the
+// value read where a cell has none), next to the found ones, with the mark verdict writes for each.
 std::vector<std::string> givenValueLines(const VarMap& values, const CNodePtr& node, const CellValues& typed,
-                                         const VerdictWriter& verdict);
+                                         const VerdictWriter& verdict, const CellTexts& texts = {});
 // The sum of I² · R against P, judged by verdict; "" when a term or P is unknown.
 std::string activePowerCheck(const Circuit& circuit, const VarMap& values, const VerdictWriter& verdict);
 

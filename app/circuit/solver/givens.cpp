@@ -61,7 +61,10 @@ void readComponent(CircuitGivens& g, const CNodePtr& node, bool ac)
 void readCell(CircuitGivens& g, const CNodePtr& node, const std::string& key, const std::string& name,
               const std::string& desc)
 {
-    if (readGiven(g, name, cellText(*node, key), desc)) g.typedCells[{node->id, key}] = g.known.at(name);
+    if (!readGiven(g, name, cellText(*node, key), desc)) return;
+    g.typedCells[{node->id, key}] = g.known.at(name);
+    const auto quoted = g.typedAs.find(name);
+    if (quoted != g.typedAs.end()) g.typedCellTexts[{node->id, key}] = quoted->second;
 }
 
 void readVoltage(CircuitGivens& g, const CNodePtr& node, const std::string& label)
@@ -234,6 +237,8 @@ bool readGiven(CircuitGivens& g, const std::string& name, const std::string& tex
     g.known[name] = value;
     g.halfUnit[name] = reading.halfUnit;
     g.givenNames.insert(name);
+    const std::string quoted = app::typedWhereItSaysMore(reading, value, unit);
+    if (!quoted.empty()) g.typedAs[name] = quoted;
     g.givenLines.push_back(app::htmlCrumbBlock(name, reading, value, unit, desc));
     return true;
 }

@@ -31,7 +31,9 @@ struct CircuitGivens {
     // A meter's reading of a quantity given already, under the meter's own name (I_A2, U_V1):
     // that name -> the quantity's. Both are typed values, each judged.
     std::map<std::string, std::string> sameAs;
-    CellValues typedCells;  // each node's U and I as read, whatever name they were solved under
+    CellValues typedCells;                       // each node's U and I as read, whatever name they were solved under
+    CellTexts typedCellTexts;                    // and as typed, where that says more than the value
+    std::map<std::string, std::string> typedAs;  // each known value's name -> what was typed, where that says more
 };
 
 // parallelGroup is the parallel group of a parallel topology.

@@ -332,40 +332,57 @@ double valueOf(const Ref& r, const std::map<std::string, double>& found)
     return r.text.empty() && it != found.end() ? it->second : r.value;
 }
 
-// The exact impedance at angular frequency w (0 for direct current, which has resistors only).
-cd zOf(const Ref& r, double w, const std::map<std::string, double>& found)
+// The exact impedance at angular frequency w (0 for direct current, which has resistors only), in
+// the arithmetic of T, each part's value given by part.
+template <class T>
+std::complex<T> zAs(const Ref& r, T w, const std::function<T(const Ref&)>& part)
 {
+    using c = std::complex<T>;
     switch (r.kind) {
     case 'R':
-        return valueOf(r, found);
+        return part(r);
     case 'L':
-        return cd(0, w * valueOf(r, found));
+        return c(0, w * part(r));
     case 'C':
-        return 1.0 / cd(0, w * valueOf(r, found));
+        return T(1) / c(0, w * part(r));
     case 'S': {
-        cd z = 0;
-        for (const Ref& k : r.kids) z += zOf(k, w, found);
+        c z = 0;
+        for (const Ref& k : r.kids) z += zAs(k, w, part);
         return z;
     }
     default: {
-        cd y = 0;
-        for (const Ref& k : r.kids) y += 1.0 / zOf(k, w, found);
-        return 1.0 / y;
+        c y = 0;
+        for (const Ref& k : r.kids) y += T(1) / zAs(k, w, part);
+        return T(1) / y;
     }
     }
 }
 
-// Every part's and group's voltage and current for a voltage u across r.
-void spread(const Ref& r, cd u, double w, const std::map<std::string, double>& found, std::map<std::string, cd>& us,
-            std::map<std::string, cd>& is)
+// Every part's and group's voltage and current for a voltage u across r, in the arithmetic of T.
+template <class T>
+void spreadAs(const Ref& r, std::complex<T> u, T w, const std::function<T(const Ref&)>& part,
+              std::map<std::string, std::complex<T>>& us, std::map<std::string, std::complex<T>>& is)
 {
-    const cd z = zOf(r, w, found);
+    const std::complex<T> z = zAs(r, w, part);
     us[r.name] = u;
     is[r.name] = u / z;
     if (r.kind == 'S')
-        for (const Ref& k : r.kids) spread(k, u / z * zOf(k, w, found), w, found, us, is);
+        for (const Ref& k : r.kids) spreadAs(k, u / z * zAs(k, w, part), w, part, us, is);
     else if (r.kind == 'P')
-        for (const Ref& k : r.kids) spread(k, u, w, found, us, is);
+        for (const Ref& k : r.kids) spreadAs(k, u, w, part, us, is);
+}
+
+// In doubles, with a part's value the one found for it when unknown.
+cd zOf(const Ref& r, double w, const std::map<std::string, double>& found)
+{
+    return zAs<double>(r, w, [&](const Ref& k) { return valueOf(k, found); });
+}
+
+void spread(const Ref& r, cd u, double w, const std::map<std::string, double>& found, std::map<std::string, cd>& us,
+            std::map<std::string, cd>& is)
+{
+    spreadAs<double>(
+        r, u, w, [&](const Ref& k) { return valueOf(k, found); }, us, is);
 }
 
 void forEachRef(Ref& r, const std::function<void(Ref&)>& visit)
@@ -1112,34 +1129,31 @@ double worstShareAt(const AllowanceTask& task, const std::map<std::string, std::
     return worst;
 }
 
-// The least, over the unknown parts' whole ranges, of that largest share: a grid of the logarithms,
-// then closer grids around the best points.
-double leastWorstShare(const AllowanceTask& task, const std::map<std::string, std::string>& measured,
-                       const std::vector<std::pair<std::string, char>>& unknowns,
-                       const std::map<std::string, double>& near = {})
+// The least, over the unknown parts' whole ranges, of worst (the largest share of its allowance a
+// typed value takes with the parts at the values it is given): a grid of the logarithms, then at
+// each level a grid around each of the best points of the last, a tenth as wide; around near too
+// (a point known to lie close to where the values fit), when given.
+double leastShareOverRanges(const std::vector<std::pair<std::string, char>>& unknowns,
+                            const std::function<double(const std::map<std::string, double>&)>& worst,
+                            const std::map<std::string, double>& near)
 {
     const std::size_t n = unknowns.size();
-    std::vector<double> lo(n), hi(n);
+    std::vector<double> lo(n), hi(n), span(n), centre(n);
     for (std::size_t j = 0; j < n; ++j) {
         partRange(unknowns[j].second, lo[j], hi[j]);
         lo[j] = std::log(lo[j]);
         hi[j] = std::log(hi[j]);
+        span[j] = (hi[j] - lo[j]) / 2;
+        centre[j] = (hi[j] + lo[j]) / 2;
     }
     const auto at = [&](const std::vector<double>& x) {
         std::map<std::string, double> found;
         for (std::size_t j = 0; j < n; ++j) found[unknowns[j].first] = std::exp(x[j]);
-        return worstShareAt(task, measured, found);
+        return worst(found);
     };
-    // A grid over the whole ranges, then at each level a grid around each of the best points of the
-    // last, a tenth as wide.
     const int first = n == 1 ? 600 : 44, closer = n == 1 ? 40 : 12;
-    std::vector<std::pair<double, std::vector<double>>> best;
-    std::vector<double> span(n), centre(n);
-    for (std::size_t j = 0; j < n; ++j) {
-        span[j] = (hi[j] - lo[j]) / 2;
-        centre[j] = (hi[j] + lo[j]) / 2;
-    }
     std::vector<std::vector<double>> centres = {centre};
+    std::vector<std::pair<double, std::vector<double>>> best;
     for (int level = 0; level < 9; ++level) {
         const int steps = level == 0 ? first : closer;
         best.clear();
@@ -1159,7 +1173,6 @@ double leastWorstShare(const AllowanceTask& task, const std::map<std::string, st
         centres.clear();
         for (std::size_t k = 0; k < best.size() && centres.size() < 3; ++k) centres.push_back(best[k].second);
         if (level == 0 && !near.empty()) {
-            // Around a point known to lie close to where the values fit, too.
             std::vector<double> x(n);
             for (std::size_t j = 0; j < n; ++j) x[j] = std::log(near.at(unknowns[j].first));
             centres.push_back(x);
@@ -1167,6 +1180,16 @@ double leastWorstShare(const AllowanceTask& task, const std::map<std::string, st
         for (double& s : span) s *= 4.0 / steps;
     }
     return best.front().first;
+}
+
+// The least largest share of the task's typed values over the unknown parts' whole ranges.
+double leastWorstShare(const AllowanceTask& task, const std::map<std::string, std::string>& measured,
+                       const std::vector<std::pair<std::string, char>>& unknowns,
+                       const std::map<std::string, double>& near = {})
+{
+    return leastShareOverRanges(
+        unknowns, [&](const std::map<std::string, double>& found) { return worstShareAt(task, measured, found); },
+        near);
 }
 
 // The task typed into the editor and solved.
@@ -1972,53 +1995,12 @@ double meterWorstShare(const MeterTask& task, const std::map<std::string, double
     return worst;
 }
 
-// The least, over the unknown parts' whole ranges, of that largest share: a grid of the logarithms,
-// then closer grids around the best points, and around near too.
+// The least largest share of a meter task's typed values and readings over the unknown parts' whole
+// ranges, searched around near too.
 double meterLeastShare(const MeterTask& task, const std::map<std::string, double>& near)
 {
-    const std::size_t n = task.unknowns.size();
-    std::vector<double> lo(n), hi(n), span(n), centre(n);
-    for (std::size_t j = 0; j < n; ++j) {
-        partRange(task.unknowns[j].second, lo[j], hi[j]);
-        lo[j] = std::log(lo[j]);
-        hi[j] = std::log(hi[j]);
-        span[j] = (hi[j] - lo[j]) / 2;
-        centre[j] = (hi[j] + lo[j]) / 2;
-    }
-    const auto at = [&](const std::vector<double>& x) {
-        std::map<std::string, double> found;
-        for (std::size_t j = 0; j < n; ++j) found[task.unknowns[j].first] = std::exp(x[j]);
-        return meterWorstShare(task, found);
-    };
-    const int first = n == 1 ? 600 : 44, closer = n == 1 ? 40 : 12;
-    std::vector<std::vector<double>> centres = {centre};
-    std::vector<std::pair<double, std::vector<double>>> best;
-    for (int level = 0; level < 9; ++level) {
-        const int steps = level == 0 ? first : closer;
-        best.clear();
-        for (const auto& c : centres) {
-            std::vector<int> index(n, 0);
-            while (true) {
-                std::vector<double> x(n);
-                for (std::size_t j = 0; j < n; ++j)
-                    x[j] = std::clamp(c[j] + span[j] * (2.0 * index[j] / steps - 1), lo[j], hi[j]);
-                best.emplace_back(at(x), x);
-                std::size_t j = 0;
-                while (j < n && ++index[j] > steps) index[j++] = 0;
-                if (j == n) break;
-            }
-        }
-        std::sort(best.begin(), best.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        centres.clear();
-        for (std::size_t k = 0; k < best.size() && centres.size() < 3; ++k) centres.push_back(best[k].second);
-        if (level == 0) {
-            std::vector<double> x(n);
-            for (std::size_t j = 0; j < n; ++j) x[j] = std::log(near.at(task.unknowns[j].first));
-            centres.push_back(x);
-        }
-        for (double& s : span) s *= 4.0 / steps;
-    }
-    return best.front().first;
+    return leastShareOverRanges(
+        task.unknowns, [&](const std::map<std::string, double>& found) { return meterWorstShare(task, found); }, near);
 }
 
 // The unknown parts' values on the sheet; false when one is missing.
@@ -2107,6 +2089,8 @@ bool readPrinted(const std::string& html, const std::string& unit, double& value
     const double scale = std::pow(10.0, exponent);
     value = sign * mantissa * scale;
     half = 0.5 * std::pow(10.0, -std::max(decimals, 0)) * scale;
+    // A whole number of more digits than the five the sheet prints is rounded in its last ones.
+    if (decimals < 0 && digits.size() > 5) half *= std::pow(10.0, static_cast<double>(digits.size() - 5));
     return true;
 }
 
@@ -2255,7 +2239,13 @@ int sheetFaultsAgainst(const std::map<std::string, double>& ref, const std::map<
     }
     expectPrintedIs("Hele kredsen R", whole[ac ? 1 : 0], "Ω", ref.at("R_tot"), z, faults);
     if (ac) {
-        expectPrintedIs("Hele kredsen X", whole[2], "Ω", ref.at("X_tot"), z, faults);
+        // A capacitive circuit's X stands as its size with "kap.".
+        const double x = ref.at("X_tot");
+        expectPrintedIs("Hele kredsen X", whole[2], "Ω", std::fabs(x), z, faults);
+        if (fl::test::has(whole[2], "kap.") ? !(x < 0) : x < -1e-6 * z) {
+            ++faults;
+            ADD_FAILURE() << "Hele kredsen X " << untagged(whole[2]) << " for X = " << x;
+        }
         expectPrintedIs("Hele kredsen Z", whole[3], "Ω", z, z, faults);
         // φ stands among the totals as a positive angle, as Q does.
         const std::size_t phi = html.find("<span class=\"v\">φ</span></span><br><span");
@@ -2289,7 +2279,7 @@ int sheetFaultsAgainst(const std::map<std::string, double>& ref, const std::map<
         if (name == "U_R") {
             reference = ref.at("I") * ref.at("R_tot");
         } else if (name == "U_X") {
-            reference = ref.at("I") * ref.at("X_tot");
+            reference = ref.at("I") * std::fabs(ref.at("X_tot"));
         } else if (ref.count(name)) {
             reference = ref.at(name);
         } else {
@@ -2298,7 +2288,10 @@ int sheetFaultsAgainst(const std::map<std::string, double>& ref, const std::map<
             continue;
         }
         expectPrintedIs("Kontrol " + name, result, unit, reference, reference == 0 ? z : reference, faults);
-        expectTermsAre(name, control.substr(at, end - at), ref, parts, std::fabs(reference), faults);
+        // The voltage triangle's sides are lengths: X by its size.
+        std::map<std::string, double> terms = ref;
+        if (name == "U_X") terms["X_tot"] = std::fabs(ref.at("X_tot"));
+        expectTermsAre(name, control.substr(at, end - at), terms, parts, std::fabs(reference), faults);
         // A check ends in its verdict; the voltage triangle's first two rows lead to its third.
         if (name != "U_R" && name != "U_X" &&
             control.compare(end + 8, std::strlen("<p class=\"ok\">✓ Passer"), "<p class=\"ok\">✓ Passer") != 0) {
@@ -2538,4 +2531,623 @@ TEST_F(JudgeMeters, AQuantityGivenTwiceIsJudgedBothTimes)
     EXPECT_GT(inconsistent, 40);
     EXPECT_GT(twoUnknowns, 5);
     EXPECT_LT(undetermined, twoUnknowns / 3);
+}
+
+namespace {
+
+using cld = std::complex<long double>;
+constexpr long double kPiLong = 3.141592653589793238462643383279502884L;
+
+// A typed decimal text ("4,7", "-3", "3,21e+04", "67,54745576156µ") read exactly but for a rounding
+// or two in long double: its digits as an integer times a power of ten.
+long double exactOf(const std::string& text)
+{
+    long double mantissa = 0;
+    int exponent = 0;
+    bool negative = false, afterComma = false;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char ch = text[at];
+        if (ch == '-') {
+            negative = true;
+        } else if (ch == ',') {
+            afterComma = true;
+        } else if (std::isdigit(static_cast<unsigned char>(ch))) {
+            mantissa = mantissa * 10 + (ch - '0');
+            exponent -= afterComma;
+        } else if (ch == 'e') {
+            exponent += std::stoi(text.substr(at + 1));
+            break;
+        } else if (text.compare(at, std::strlen("µ"), "µ") == 0) {
+            exponent -= 6;
+            break;
+        }
+    }
+    long double power = 1;
+    for (int k = 0; k < std::abs(exponent); ++k) power *= 10;
+    const long double v = exponent < 0 ? mantissa / power : mantissa * power;
+    return negative ? -v : v;
+}
+
+// v to digits significant digits with a decimal comma, written out without a power of ten.
+std::string typedLong(long double v, int digits)
+{
+    char buf[80];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed,
+                                   std::max(0, digits - 1 - static_cast<int>(std::floor(std::log10(v)))));
+    std::string text(buf, res.ptr);
+    std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+}
+
+// What a group at resonance does to the source: blocks the whole current, shorts it, or neither
+// (a resistor beside or in series keeps the circuit's own impedance).
+enum class Effect { blocks, shorts, none };
+
+// A task at or near resonance: the circuit as typed, the group whose terms cancel, and what it does.
+struct ResonanceTask {
+    Ref root;
+    std::string u, f;
+    const Ref* group = nullptr;  // in root
+    Effect effect = Effect::none;
+};
+
+// What is left of the resonant group's terms against their size, worked exactly from the typed
+// texts: |ΣB| / Σ|B| over a parallel group's branches, |ΣX| / Σ|X| over a series group's parts.
+long double shareLeft(const Ref& g, long double w, const std::function<long double(const Ref&)>& part)
+{
+    long double sum = 0, size = 0;
+    for (const Ref& k : g.kids) {
+        const cld z = zAs(k, w, part);
+        const long double term = g.kind == 'P' ? std::imag(1.0L / z) : std::imag(z);
+        sum += term;
+        size += std::fabs(term);
+    }
+    return std::fabs(sum) / size;
+}
+
+// The number a kv cell of the results grid prints for name, "" when there is none.
+std::string gridCell(const std::string& html, const std::string& name)
+{
+    const std::string key = "<span class=\"k\">" + app::htmlValueSpan(name) + "</span><br><span class=\"val";
+    const std::size_t at = html.find(key);
+    if (at == std::string::npos) return "";
+    const std::size_t open = html.find('>', at + key.size()) + 1;
+    return html.substr(open, html.find("</span>", open) - open);
+}
+
+// Every number a sheet of a resonance task prints in its results, against the exact circuit: the
+// totals' grid and each row of the parts table (R, X by its size, Z, U and I). A printed 0 stands
+// for what is no more than the rounding of the largest value of its kind (a circulating current, a
+// part's voltage at series resonance). The number of numbers that are not the circuit's.
+int resonanceSheetFaults(const Ref& root, const std::string& html, long double w, long double u,
+                         const std::function<long double(const Ref&)>& part)
+{
+    std::map<std::string, cld> us, is;
+    Ref whole = root;
+    whole.name = "";
+    spreadAs<long double>(whole, cld(u, 0), w, part, us, is);
+    const cld z = zAs(whole, w, part);
+    const cld i = cld(u, 0) / z;
+    double uMax = 0, iMax = 0, zMax = std::abs(static_cast<double>(std::abs(z)));
+    for (const auto& [name, v] : us) uMax = std::max(uMax, static_cast<double>(std::abs(v)));
+    for (const auto& [name, v] : is) iMax = std::max(iMax, static_cast<double>(std::abs(v)));
+    forEachRef(whole, [&](Ref& r) { zMax = std::max(zMax, static_cast<double>(std::abs(zAs(r, w, part)))); });
+    const double pMax = uMax * iMax;
+    int faults = 0;
+    const auto check = [&](const std::string& what, const std::string& cell, const char* unit, long double exact,
+                           double scale) {
+        if (cell.empty() || fl::test::has(cell, "—")) return;
+        expectPrintedIs(what, cell, unit, static_cast<double>(exact), scale, faults);
+    };
+    const long double phi = std::fabs(std::arg(z)) * 180 / kPiLong;
+    const cld power = cld(u, 0) * std::conj(i);
+    // An angle below 10⁻⁵ rad has a cosine a double does not tell from 1 to five digits of the angle:
+    // its φ, Q and X stand for no more than that 0.
+    const bool noAngle = std::fabs(std::arg(z)) <= 1e-5L;
+    const auto angular = [&](long double exact, double scale) {
+        return noAngle ? std::max(scale, 1e6 * std::fabs(static_cast<double>(exact))) : scale;
+    };
+    check("I", gridCell(html, "I"), "A", std::abs(i), iMax);
+    check("Z", gridCell(html, "Z"), "Ω", std::abs(z), zMax);
+    check("cos φ", gridCell(html, "cosphi"), "", std::cos(std::arg(z)), 1);
+    check("φ", gridCell(html, "phi"), "°", phi, angular(phi, 90));
+    check("P", gridCell(html, "P"), "W", std::real(power), pMax);
+    check("Q", gridCell(html, "Q"), "VAr", std::fabs(std::imag(power)), angular(std::imag(power), pMax));
+    check("S", gridCell(html, "S"), "VA", std::abs(power), pMax);
+    std::function<void(const Ref&, bool)> rows = [&](const Ref& r, bool top) {
+        const CNodePtr n = top ? currentCircuit().root : node(r.name);
+        const std::vector<std::string> cells = rowCells(html, groupHeading(n));
+        const std::string name = top ? "Hele kredsen" : r.name;
+        if (cells.size() == 6) {
+            const cld zr = zAs(r, w, part);
+            // The whole circuit's X, and its one group's, is the whole's.
+            const bool isWhole = top || (whole.kids.size() == 1 && &r == &whole.kids[0]);
+            check(name + " R", cells[1], "Ω", std::real(zr), zMax);
+            check(name + " X", cells[2], "Ω", std::fabs(std::imag(zr)), isWhole ? angular(std::imag(zr), zMax) : zMax);
+            check(name + " Z", cells[3], "Ω", std::abs(zr), zMax);
+            check(name + " U", cells[4], "V", std::abs(us[top ? "" : r.name]), uMax);
+            check(name + " I", cells[5], "A", std::abs(is[top ? "" : r.name]), iMax);
+        } else {
+            ++faults;
+            ADD_FAILURE() << "no row of " << name;
+        }
+        for (const Ref& k : r.kids) rows(k, false);
+    };
+    rows(whole, true);
+    const std::string control = sheetSection(html, "Kontrol");
+    if (fl::test::has(control, "✗") || fl::test::has(control, "Passer ikke")) {
+        ++faults;
+        ADD_FAILURE() << "a Kontrol row fails:\n" << untagged(control);
+    }
+    return faults;
+}
+
+// The sentence a sheet stops with where a group at resonance blocks or shorts the source.
+std::string resonanceStop(const ResonanceTask& task)
+{
+    const std::string stop = "Udregningen stoppede, fordi ";
+    if (task.effect == Effect::blocks)
+        return stop + "parallelgruppe " + task.group->name + " spærrer for strømmen (parallelresonans), så I ≈ 0 A.";
+    const std::string where = task.group == &task.root ? "hele kredsen" : "seriegruppe " + task.group->name;
+    return stop + "reaktanserne i " + where + " ophæver hinanden (serieresonans), så Z ≈ 0 Ω";
+}
+
+// A resonance task typed into the editor and solved.
+CircuitOut solveResonance(ResonanceTask& task)
+{
+    fl::test::Typed t;
+    t.src = {{"U", task.u}, {"f", task.f}};
+    typedCircuit(treeOf(task.root), "ac", t);
+    typeInto(task.root, currentCircuit().root);
+    return solveCircuit(currentCircuit());
+}
+
+// A sheet of a resonance task read against the exact circuit: where the remainder of the resonant
+// group's terms is below what a double carries (1e-12 of them) and the group blocks or shorts the
+// source, the sheet stops with the sentence that names the resonance; where it keeps five digits
+// (above 1e-9) or the group neither blocks nor shorts the source, it is worked through. A stop names
+// what the group does, and a blocking group's voltage and its branches' currents are printed; every
+// number printed is the circuit's and every Kontrol row fits. The number of faults.
+int resonanceFaults(ResonanceTask& task, const CircuitOut& out)
+{
+    const long double w = 2 * kPiLong * exactOf(task.f), u = exactOf(task.u);
+    const auto part = [](const Ref& r) { return exactOf(r.text); };
+    const long double left = shareLeft(*task.group, w, part);
+    SCOPED_TRACE("share left " + std::to_string(static_cast<double>(left)));
+    const std::string html = out.sheet.html();
+    int faults = 0;
+    const auto expect = [&](bool ok, const std::string& what) {
+        if (ok) return;
+        ++faults;
+        ADD_FAILURE() << what;
+    };
+    expect(out.message.empty(), "message " + out.message);
+    expect(!fl::test::has(html, "reelt svar"), "a stop for no real answer");
+    const bool stopped = fl::test::has(html, "Udregningen stoppede");
+    if (task.effect == Effect::none || left > 1e-9L) expect(!stopped, "stopped:\n" + untagged(html).substr(0, 800));
+    if (task.effect != Effect::none && left < 1e-12L) expect(stopped, "not stopped at resonance");
+    if (stopped) {
+        expect(fl::test::has(html, resonanceStop(task)), "the stop says " + untagged(html).substr(0, 600));
+        if (task.effect == Effect::blocks) {
+            const std::vector<std::string> group = rowCells(html, groupHeading(node(task.group->name)));
+            expect(group.size() == 6 && !fl::test::has(group[4], "—"), "no voltage over the blocking group");
+            for (const Ref& k : task.group->kids) {
+                const std::vector<std::string> cells = rowCells(html, groupHeading(node(k.name)));
+                expect(cells.size() == 6 && !fl::test::has(cells[5], "—"), "no current in " + k.name);
+            }
+        }
+    }
+    return faults + resonanceSheetFaults(task.root, html, w, u, part);
+}
+
+Ref typedPart(char kind, const std::string& text)
+{
+    Ref r;
+    r.kind = kind;
+    r.text = text;
+    r.value = static_cast<double>(exactOf(text));
+    return r;
+}
+
+// The judge's generators at resonance, in a suite of their own.
+class JudgeResonance : public JudgeGenerator {};
+
+}  // namespace
+
+// Parallel and series resonance typed to the last digits and 10⁻³ … 10⁻¹⁰ off it, the tuned
+// capacitor typed to 6–13 digits: a tank alone and behind a resistor, a series L–C alone, behind a
+// resistor, as a branch behind a resistor and as a branch across the source, and tanks whose
+// capacitor is two in series. Each sheet is read against the exact circuit worked here in long double
+// from the typed texts: the stop names the resonance where the circuit blocks or shorts, every
+// printed Q, S, φ and number is U·I's circuit's, every Kontrol mark fits, and a blocking tank's
+// voltage and branch currents are printed.
+TEST_F(JudgeResonance, ResonanceTypedToTheLastDigitsIsSaidAndEveryPrintedNumberIsTheCircuits)
+{
+    rng_.seed(123);
+    int sheetsWrong = 0;
+    std::map<Effect, int> atResonance, stopped;  // remainders below what a double carries; sheets stopped
+    // At resonance (three times over), then 10⁻³ … 10⁻¹⁰ off it.
+    const long double offsets[] = {0, 0, 0, 1e-3L, 1e-4L, 1e-5L, 1e-6L, 1e-7L, 1e-8L, 1e-9L, 1e-10L};
+    for (int k = 0; k < 440; ++k) {
+        const int shape = k % 8;
+        const long double offset = offsets[(k / 8) % 11] * (rng_() % 2 ? 1 : -1);
+        // Resonance worked out and typed to 10–13 digits, as a student types it; off it, 6–13.
+        const int digits = offset == 0 ? 10 + static_cast<int>(rng_() % 4) : 6 + static_cast<int>(rng_() % 8);
+        ResonanceTask task;
+        task.f = rng_() % 3 == 0 ? "50" : typed(logUniform(20, 5000), 4);
+        task.u = typed(logUniform(1, 1000), 4);
+        const long double w = 2 * kPiLong * exactOf(task.f);
+        const double x = logUniform(1, 1e4);
+        const Ref l = typedPart('L', typed(x / static_cast<double>(w), 4));
+        const Ref r1 = typedPart('R', typed(x * logUniform(0.1, 10), 4)),
+                  r2 = typedPart('R', typed(x * logUniform(0.1, 10), 4));
+        // The capacitor (or series pair) that resonates with the coil, offset and typed in µF.
+        const long double c0 = 1 / (w * w * exactOf(l.text)) * (1 + offset);
+        const auto tuned = [&](long double c) { return typedPart('C', typedLong(c * 1e6L, digits) + "µ"); };
+        const auto pair = [&]() {
+            const Ref c2 = typedPart('C', typedLong(c0 * 1e6L * (1.5L + (rng_() % 5) / 2.0L), 4) + "µ");
+            return groupOf('S', {tuned(1 / (1 / c0 - 1 / exactOf(c2.text))), c2});
+        };
+        switch (shape) {
+        case 0:  // a tank alone
+            task.root = groupOf('S', {groupOf('P', {l, tuned(c0)})});
+            break;
+        case 1:  // a tank behind a resistor
+            task.root = groupOf('S', {r1, groupOf('P', {l, tuned(c0)})});
+            break;
+        case 2:  // a series L–C alone
+            task.root = groupOf('S', {l, tuned(c0)});
+            break;
+        case 3:  // a series L–C behind a resistor: ohmic
+            task.root = groupOf('S', {r1, l, tuned(c0)});
+            break;
+        case 4:  // a tank of a coil and two capacitors in series, behind a resistor
+            task.root = groupOf('S', {r1, groupOf('P', {l, pair()})});
+            break;
+        case 5:  // the same tank alone
+            task.root = groupOf('S', {groupOf('P', {l, pair()})});
+            break;
+        case 6:  // a series L–C as a branch beside a resistor, behind a resistor: it shorts the group only
+            task.root = groupOf('S', {r1, groupOf('P', {r2, groupOf('S', {l, tuned(c0)})})});
+            break;
+        default:  // a series L–C as a branch beside a resistor across the source
+            task.root = groupOf('S', {groupOf('P', {r2, groupOf('S', {l, tuned(c0)})})});
+            break;
+        }
+        const CircuitOut out = solveResonance(task);
+        task.effect = shape == 2 || shape == 7   ? Effect::shorts
+                      : shape == 3 || shape == 6 ? Effect::none
+                                                 : Effect::blocks;
+        task.group = shape == 2 || shape == 3   ? &task.root
+                     : shape == 0 || shape == 5 ? &task.root.kids[0]
+                     : shape == 7               ? &task.root.kids[0].kids[1]
+                     : shape == 6               ? &task.root.kids[1].kids[1]
+                                                : &task.root.kids[1];
+        std::string label =
+            "shape " + std::to_string(shape) + " " + describe(task.root) + " U=" + task.u + " f=" + task.f;
+        SCOPED_TRACE(label);
+        const int faults = resonanceFaults(task, out);
+        const long double left = shareLeft(*task.group, w, [](const Ref& r) { return exactOf(r.text); });
+        atResonance[task.effect] += left < 1e-12L;
+        stopped[task.effect] += out.stopped;
+        sheetsWrong += faults > 0;
+    }
+    EXPECT_EQ(sheetsWrong, 0);
+    for (const Effect effect : {Effect::blocks, Effect::shorts, Effect::none}) EXPECT_GT(atResonance[effect], 5);
+    EXPECT_GT(stopped[Effect::blocks], 20);
+    EXPECT_GT(stopped[Effect::shorts], 10);
+}
+
+namespace {
+
+// The significant digits a number's text shows, up to its unit or power of ten ("3,36598": 6, "1,00":
+// 3, "0,0050": 2, "230": 2, "1,1·10⁻⁶": 2).
+int digitsShown(const std::string& text)
+{
+    const std::string plain = untagged(text);
+    int count = 0, zerosAtEnd = 0;
+    bool any = false, started = false, comma = false;
+    for (const char ch : plain) {
+        if (ch == ',') {
+            comma = true;
+            continue;
+        }
+        if (!std::isdigit(static_cast<unsigned char>(ch))) {
+            if (any) break;
+            continue;
+        }
+        any = true;
+        started = started || ch != '0';
+        if (!started) continue;
+        ++count;
+        zerosAtEnd = ch == '0' && !comma ? zerosAtEnd + 1 : 0;
+    }
+    return count - zerosAtEnd;
+}
+
+// The text after the first marker in html, up to the next of its ends.
+std::string after(const std::string& html, const std::string& marker)
+{
+    const std::size_t at = html.find(marker);
+    if (at == std::string::npos) return "";
+    const std::size_t from = at + marker.size();
+    std::size_t end = std::string::npos;
+    for (const char* stop : {" <span", "</div>", ", ", " –", "<br>"}) end = std::min(end, html.find(stop, from + 1));
+    return html.substr(from, end - from);
+}
+
+// A quote of a typed value: the value typed, read back, with no typed digit left out.
+void expectQuotedAsTyped(const std::string& what, const std::string& quote, const std::string& typedText,
+                         const char* unit)
+{
+    double value = 0, half = 0;
+    ASSERT_TRUE(readPrinted(quote, unit, value, half)) << what << ": \"" << quote << "\"";
+    const double typedValue = readBack(typedText);
+    EXPECT_NEAR(value, typedValue, 1e-12 * std::fabs(typedValue)) << what << ": \"" << untagged(quote) << "\"";
+    EXPECT_GE(digitsShown(quote), digitsShown(typedText))
+        << what << ": \"" << untagged(quote) << "\" for " << typedText;
+}
+
+class JudgeTypedText : public JudgeGenerator {};
+
+}  // namespace
+
+// The reported tasks, each a row: a conflict and the lines under Givet and Kontrol quote the digits a
+// student typed where they say more than the value ("1,00", "3,36598", a capacitance typed to 13
+// digits), and the value where they do not.
+TEST_F(JudgeTypedText, ReportedTasksQuoteWhatWasTyped)
+{
+    const std::string i = app::htmlValueSpan("I");
+    struct Case {
+        const char* label;
+        const char* tree;
+        const char* mode;
+        std::map<std::string, std::string> values, src;
+        std::vector<std::string> said, notSaid;  // in the message and the sheet
+    };
+    const Case cases[] = {
+        {"two ammeters of one current, typed with their zeros",
+         "S{A,A,R,L}",
+         "ac",
+         {{"A1", "1,00"}, {"A2", "1,10"}},
+         {{"U", "230"}},
+         {i + " = 1,00 A og " + app::htmlValueSpan("I_A2") + " = 1,10 A er den samme strøm"},
+         {"= 1 A og", "= 1,1 A er"}},
+        {"a current typed to six digits, under Givet",
+         "S{R,L}",
+         "ac",
+         {{"R1", "50"}},
+         {{"U", "230"}, {"I", "3,36598"}},
+         {"<div>" + i + " = 3,36598 A <span class=\"crumb\">– samlet strøm</span></div>"},
+         {"3,366 A <span class=\"crumb\">"}},
+        {"a current above what the circuit gives, with its zeros",
+         "S{R,L}",
+         "ac",
+         {{"R1", "100"}},
+         {{"U", "230"}, {"I", "2,500"}},
+         {i + " er opgivet til 2,500 A, men kredsen giver højst " + i + " = 2,3 A"},
+         {}},
+        {"a current off the circuit, beside it under Kontrol",
+         "S{R}",
+         "dc",
+         {{"R1", "100"}},
+         {{"U", "230"}, {"I", "2,500"}},
+         {i + " = 2,500 A, men udregningen giver 2,3 A"},
+         {}},
+        {"a capacitance typed to 13 digits, under Givet",
+         "S{P{L,C}}",
+         "ac",
+         {{"L1", "0,15"}, {"C1", "67,54745576156µ"}},
+         {{"U", "48"}},
+         {app::htmlValueSpan("C1") + " = 67,54745576156 µF = 67,547·10⁻⁶ F"},
+         {}},
+        {"plain values saying no more than their value",
+         "S{R,L}",
+         "ac",
+         {{"R1", "12000000"}, {"L1", "0,1"}},
+         {{"U", "230"}},
+         {app::htmlValueSpan("R1") + " = 12·10⁶ Ω", app::htmlValueSpan("U") + " = 230 V"},
+         {"12000000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        typedCircuit(c.tree, c.mode, {c.values, c.src});
+        const CircuitOut out = solveCircuit(currentCircuit());
+        const std::string all = out.message + out.sheet.html();
+        for (const std::string& text : c.said) EXPECT_TRUE(fl::test::has(all, text)) << text << "\n" << all;
+        for (const std::string& text : c.notSaid) EXPECT_FALSE(fl::test::has(all, text)) << text;
+    }
+}
+
+// A typed current beside a part (S{R1, P{R2, C1}}) that fits: the Kontrol line quotes it as typed.
+TEST_F(JudgeTypedText, APartsTypedCurrentIsQuotedAsTypedUnderKontrol)
+{
+    const double w = fl::twoPi * 50;
+    const cd zp = 1.0 / (1.0 / 100.0 + cd(0, w * 100e-6));
+    const double iR2 = std::abs(230.0 / (10.0 + zp) * zp) / 100;
+    const std::string typedI = typed(iR2, 7);
+    typedCircuit("S{R,P{R,C}}", "ac", {{{"R1", "10"}, {"R2", "100"}, {"C1", "100µ"}}, {{"U", "230"}}});
+    node("R2")->knownI = typedI;
+    SCOPED_TRACE(typedI);
+    const CircuitOut out = solveCircuit(currentCircuit());
+    ASSERT_EQ(out.message, "");
+    const std::string quote = after(out.sheet.html(), app::htmlValueSpan("I_R2") + ": opgivet ");
+    expectQuotedAsTyped("Kontrol", quote, typedI, "A");
+    expectQuotedAsTyped("Givet", after(out.sheet.html(), app::htmlValueSpan("I_R2") + " = "), typedI, "A");
+}
+
+// Currents typed to 1–8 significant digits, zeros at the end half the time, over six decades, in a
+// circuit that fits them or is 5–50 % off: the line under Givet and the conflict (under Kontrol with
+// every part known, in the message with a part unknown) read back as the typed value, with every
+// typed digit.
+TEST_F(JudgeTypedText, TypedCurrentsAreQuotedWithEveryTypedDigit)
+{
+    rng_.seed(1231);
+    int givens = 0, conflicts = 0;
+    for (int k = 0; k < 120; ++k) {
+        const bool unknownPart = k % 2 == 1, off = k % 3 == 0;
+        const std::string rText = typed(logUniform(1, 1e4), 4), uText = typed(logUniform(1, 1e3), 4);
+        const double r = readBack(rText), u = readBack(uText);
+        double current = u / r *
+                         (off ? (unknownPart ? 1 + uniform(0.05, 0.5) : 1 + (rng_() % 2 ? 1 : -1) * uniform(0.05, 0.5))
+                              : (unknownPart ? uniform(0.2, 0.9) : 1));
+        const int digits = 1 + static_cast<int>(rng_() % 8);
+        std::string text = typed(current, digits);
+        // Zeros at the end, typed after a decimal comma.
+        if (rng_() % 2 && text.find('e') == std::string::npos) {
+            if (text.find(',') == std::string::npos) text += ",";
+            text += std::string(1 + rng_() % 3, '0');
+        }
+        if (text.find('e') != std::string::npos) continue;  // a power of ten is no plain number
+        fl::test::Typed t;
+        t.values = {{"R1", rText}};
+        t.src = {{"U", uText}, {"I", text}};
+        SCOPED_TRACE("R1=" + rText + " U=" + uText + " I=" + text + (unknownPart ? " L1 unknown" : " DC"));
+        typedCircuit(unknownPart ? "S{R,L}" : "S{R}", unknownPart ? "ac" : "dc", t);
+        const CircuitOut out = solveCircuit(currentCircuit());
+        const std::string html = out.sheet.html(), i = app::htmlValueSpan("I");
+        if (!html.empty()) {
+            ++givens;
+            expectQuotedAsTyped("Givet", after(sheetSection(html, "Givet"), i + " = "), text, "A");
+        }
+        const std::string said = after(out.message, i + " er opgivet til ");
+        const std::string kontrol = after(html, "Nogle af de givne værdier passer ikke sammen");
+        if (!said.empty()) {
+            ++conflicts;
+            expectQuotedAsTyped("conflict", said, text, "A");
+        } else if (!kontrol.empty()) {
+            ++conflicts;
+            expectQuotedAsTyped("Kontrol", after(html.substr(html.find("Nogle af de givne")), i + " = "), text, "A");
+        }
+    }
+    EXPECT_GT(givens, 40);
+    EXPECT_GT(conflicts, 20);
+}
+
+// The reported tasks at resonance, each a row: what the sheet says, and every number it prints read
+// against the exact circuit of the typed texts as the generator reads it.
+TEST_F(JudgeResonance, ReportedTasksAtResonance)
+{
+    struct Case {
+        const char* label;
+        const char* tree;
+        std::vector<std::string> values;  // the parts' texts in the tree's order
+        const char* u;
+        Effect effect;
+        std::vector<std::string> said, notSaid;
+    };
+    const Case cases[] = {
+        {"a tank near resonance, C worked out and typed to 10 digits",
+         "S{P{L,C}}",
+         {"0,1", "0,0001013211836"},
+         "230",
+         Effect::blocks,
+         {"703,61 nVAr</span>", "703,61 nVA</span>",
+          "<tr><td>Hele kredsen</td><td class=\"mut\">—</td><td class=\"calc\">0 Ω", "✓ Passer"},
+         {"✗", "Passer ikke", "Udregningen stoppede", ">0 VAr</span>"}},
+        {"a tank at resonance",
+         "S{P{L,C}}",
+         {"0,15", "67,54745576156µ"},
+         "48",
+         Effect::blocks,
+         {"Udregningen stoppede, fordi parallelgruppe A spærrer for strømmen (parallelresonans), så I ≈ 0 A.",
+          "Parallelresonans i parallelgruppe A", "✓ Passer"},
+         {"reelt svar", "Disse kunne ikke findes"}},
+        {"a series L–C at resonance",
+         "S{L,C}",
+         {"0,1", "101,3211836423µ"},
+         "12",
+         Effect::shorts,
+         {"Udregningen stoppede, fordi reaktanserne i hele kredsen ophæver hinanden (serieresonans), så Z ≈ 0 Ω – kun "
+          "ledningernes modstand ville begrænse strømmen I."},
+         {"reelt svar", "Disse kunne ikke findes"}},
+        {"a tank behind a resistor at resonance: its voltage and circulating current worked",
+         "S{R,P{L,C}}",
+         {"4700", "0,47", "21,55769864731µ"},
+         "110",
+         Effect::blocks,
+         {"Udregningen stoppede, fordi parallelgruppe A spærrer for strømmen (parallelresonans), så I ≈ 0 A.",
+          "<tr><td>Parallelgruppe A</td><td class=\"mut\">—</td><td class=\"mut\">—</td><td class=\"mut\">—</td><td "
+          "class=\"mut\">—</td><td class=\"calc\">110 V</td>",
+          "<td class=\"calc\">110 V</td><td class=\"calc\">0,74498 A</td></tr>", "✓ Passer"},
+         {"Ingen kontrol mulig", "reelt svar"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ResonanceTask task;
+        task.u = c.u;
+        task.f = "50";
+        {
+            const CNodePtr root = typedCircuit(c.tree, "ac", {});
+            (void)root;
+        }
+        // The tree as the generator builds it, the parts' texts in order.
+        std::size_t next = 0;
+        std::function<Ref(const CNodePtr&)> refOf = [&](const CNodePtr& n) {
+            Ref r;
+            r.kind = n->kind[0];
+            if (!n->isGroup) r.text = c.values.at(next++);
+            for (const CNodePtr& k : n->children) r.kids.push_back(refOf(k));
+            return r;
+        };
+        task.root = refOf(currentCircuit().root);
+        task.effect = c.effect;
+        task.group = task.root.kids.back().kind == 'P' ? &task.root.kids.back() : &task.root;
+        const CircuitOut out = solveResonance(task);
+        const std::string all = out.message + out.sheet.html();
+        for (const std::string& text : c.said) EXPECT_TRUE(fl::test::has(all, text)) << text;
+        for (const std::string& text : c.notSaid) EXPECT_FALSE(fl::test::has(all, text)) << text;
+        EXPECT_EQ(resonanceFaults(task, out), 0);
+    }
+}
+
+// The smaller words of the reported sheets, each a row: a meter with an internal resistance says what
+// it shows, a capacitive group's X is its size with "kap." in every sheet style, and the voltage
+// triangle under Kontrol works with that size.
+TEST_F(JudgeTypedText, ReportedWordsOfTheSheets)
+{
+    struct Case {
+        const char* label;
+        const char* tree;
+        std::map<std::string, std::string> values;
+        std::map<std::string, std::string> ownR;
+        std::vector<std::string> said, notSaid;
+    };
+    const std::string kap = " Ω <span class=\"crumb\">kap.</span></td>";
+    const Case cases[] = {
+        {"a voltmeter with an internal resistance across a coil",
+         "S{R,P{L,V}}",
+         {{"R1", "100"}, {"L1", "0,1"}, {"V1", "21,57"}},
+         {{"V1", "10k"}},
+         {app::htmlValueSpan("U_V1") + " = 21,57 V <span class=\"crumb\">– voltmeter V1 viser spændingen over spole "
+                                       "L1</span>"},
+         {"viser</span>"}},
+        {"a capacitive group in a mixed circuit",
+         "S{R,P{R,C}}",
+         {{"R1", "10"}, {"R2", "100"}, {"C1", "100µ"}},
+         {},
+         {"28,903" + kap},
+         {"−28,903" + kap}},
+        {"a capacitive branch of a parallel circuit",
+         "S{P{S{R,C},R}}",
+         {{"R1", "10"}, {"C1", "100µ"}, {"R2", "100"}},
+         {},
+         {"31,831" + kap, "24,274" + kap},
+         {"−31,831" + kap, "−24,274" + kap}},
+        {"the voltage triangle of a capacitive series circuit",
+         "S{R,C}",
+         {{"R1", "10"}, {"C1", "100µ"}},
+         {},
+         {"6,8935 · 31,831", "<b>219,43 V</b>", "31,831" + kap},
+         {"(−31,831)", "−219,43"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        typedCircuit(c.tree, "ac", {c.values, {{"U", "230"}}});
+        for (const auto& [name, r] : c.ownR) node(name)->ownR = r;
+        const CircuitOut out = solveCircuit(currentCircuit());
+        ASSERT_EQ(out.message, "");
+        for (const std::string& text : c.said) EXPECT_TRUE(fl::test::has(out.sheet.html(), text)) << text;
+        for (const std::string& text : c.notSaid) EXPECT_FALSE(fl::test::has(out.sheet.html(), text)) << text;
+    }
 }

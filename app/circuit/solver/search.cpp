@@ -29,11 +29,11 @@ constexpr int kRefPasses = 3;
 
 // The search's view of the circuit: every name the evaluation reads, the unknowns and the
 // equal references live in numbered slots, so a trial point costs no map or string work.
-class Problem {
+class SearchProblem {
 public:
-    Problem(const Circuit& circuit, const std::map<std::string, double>& known,
-            const std::vector<std::string>& unknowns, const std::vector<KnownTarget>& targets, const EqualRefs& refs,
-            bool ac)
+    SearchProblem(const Circuit& circuit, const std::map<std::string, double>& known,
+                  const std::vector<std::string>& unknowns, const std::vector<KnownTarget>& targets,
+                  const EqualRefs& refs, bool ac)
         : eval_(circuit, ac), targets_(targets)
     {
         for (const auto& name : eval_.inputNames()) slotOf(name);
@@ -154,7 +154,7 @@ std::vector<std::vector<double>> startPoints(const std::vector<std::string>& unk
 }
 
 // Damped least squares from one start point; false when its first residuals fail.
-bool refine(Problem& problem, std::vector<double> x, SearchSolution& out)
+bool refine(SearchProblem& problem, std::vector<double> x, SearchSolution& out)
 {
     std::vector<double> r;
     if (!problem.residuals(x, r)) return false;
@@ -212,14 +212,15 @@ bool refine(Problem& problem, std::vector<double> x, SearchSolution& out)
 }
 
 // One target's residual at a point in logarithms, NaN when the circuit fails there.
-double residualOf(Problem& problem, double x, std::size_t target)
+double residualOf(SearchProblem& problem, double x, std::size_t target)
 {
     std::vector<double> r;
     if (!problem.residuals({x}, r)) return std::nan("");
     return r[target];
 }
 
-double bisect(Problem& problem, double a, double b, double ra, std::size_t target, std::vector<double>* tried = nullptr)
+double bisect(SearchProblem& problem, double a, double b, double ra, std::size_t target,
+              std::vector<double>* tried = nullptr)
 {
     for (int pass = 0; pass < 200 && b - a > 1e-15 * std::max(1.0, std::fabs(a)); ++pass) {
         const double m = 0.5 * (a + b);
@@ -239,7 +240,7 @@ double bisect(Problem& problem, double a, double b, double ra, std::size_t targe
 
 // The point in [a, b] where the residual comes nearest to changing from its sign at the ends,
 // sign · residual least (golden section): between two close roots it is past zero.
-double leastResidual(Problem& problem, double a, double b, std::size_t target, double sign)
+double leastResidual(SearchProblem& problem, double a, double b, std::size_t target, double sign)
 {
     const double g = 0.5 * (std::sqrt(5.0) - 1);
     double c = b - g * (b - a), d = a + g * (b - a);
@@ -274,7 +275,7 @@ constexpr int kPointsPerDecade = 12;
 // over the decades brackets each sign change, which bisection closes; a dip that does not change
 // sign is a double root (or two close ones) and is looked at closely. The first target with any
 // root decides; the judge compares the others.
-std::vector<SearchSolution> rootsAlone(Problem& problem, const std::string& unknown, std::size_t targets)
+std::vector<SearchSolution> rootsAlone(SearchProblem& problem, const std::string& unknown, std::size_t targets)
 {
     double lo = 0, hi = 0;
     kindRange(unknown, lo, hi);
@@ -407,7 +408,7 @@ std::vector<SearchSolution> solveUnknowns(const Circuit& circuit, const std::map
                                           const std::vector<KnownTarget>& targets, const EqualRefs& equalRefs, bool ac)
 {
     std::vector<SearchSolution> found;
-    Problem problem(circuit, known, unknowns, targets, equalRefs, ac);
+    SearchProblem problem(circuit, known, unknowns, targets, equalRefs, ac);
     if (unknowns.size() == 1) return rootsAlone(problem, unknowns.front(), targets.size());
     for (const auto& start : startPoints(unknowns)) {
         SearchSolution s;

@@ -177,7 +177,7 @@ std::string unfixedConflict(const Problem& problem, const std::vector<std::strin
         const std::vector<double> grid = startGrid(name);
         task.inputs[name] = grid.empty() ? 1.0 : grid[grid.size() / 2];
     }
-    return conflictText(judgeCircuit(task), unfixed);
+    return conflictText(judgeCircuit(task), unfixed, problem.givens.typedAs);
 }
 
 // When the typed values fix the unknowns only together, they must still fit together: the first
@@ -207,7 +207,7 @@ std::string togetherConflict(const Problem& problem, int& fitting)
             valuesWithSolution(heldProblem.givens.known, rest, judged.solutions.front(), problem.givens.equalPairs);
         JudgeTask task = judgeTask(heldProblem, rest, solved);
         task.determining = judged.determining;
-        conflict = conflictText(judgeCircuit(task), unknowns);
+        conflict = conflictText(judgeCircuit(task), unknowns, problem.givens.typedAs);
     }
     return fitting > 0 ? "" : conflict;
 }
@@ -304,7 +304,8 @@ std::string fixable(const Problem& problem)
     if (problem.searchUnknowns.size() > problem.targets.size()) {
         // A second value of one quantity fixes nothing more, but it may still disagree with the first.
         const JudgeTask task = judgeTask(problem, {}, {});
-        const std::string conflict = sameQuantityConflict(sameQuantityChecks(task), problem.givens.sameAs);
+        const std::string conflict =
+            sameQuantityConflict(sameQuantityChecks(task), problem.givens.sameAs, problem.givens.typedAs);
         return conflict.empty() ? countMessage(problem.searchUnknowns, problem.targets, problem.ac) : conflict;
     }
     const std::vector<std::string> unfixed = unfixedUnknowns(problem);
@@ -338,7 +339,8 @@ std::string fitOverRanges(const Problem& problem, JudgedSolutions& judged, std::
         // the unknowns fixed from the others; no fit at all: the values no part reaches.
         const std::string together = problem.searchUnknowns.size() >= 2 ? togetherConflict(problem, fitting) : "";
         if (fits || fitting >= 2) return togetherMessage(problem.searchUnknowns, problem.targets);
-        const std::string bound = best.solved ? boundConflict(best, problem.searchUnknowns) : "";
+        const std::string bound =
+            best.solved ? boundConflict(best, problem.searchUnknowns, problem.givens.typedAs) : "";
         if (onlyTogether && !together.empty()) return together;
         return bound.empty() ? together : bound;
     }

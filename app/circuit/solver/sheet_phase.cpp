@@ -120,6 +120,8 @@ CircuitOut assembleSheet(Circuit& circuit, const Problem& problem, Worked& worke
     // are copied after it.
     const CircuitGivens& givens = problem.givens;
     plan.sheet.typedCells = givens.typedCells;
+    plan.sheet.typedCellTexts = givens.typedCellTexts;
+    plan.sheet.typedAs = givens.typedAs;
     for (SheetStep& step : steps) fillWorkedVerdicts(step, verdicts.judgement, givens.halfUnit);
     CircuitOut out;
     out.sheet = kredsSheet(solved, plan.values, givens.givenNames, givens.givenLines, steps, plan.missing,

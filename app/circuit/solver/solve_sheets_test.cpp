@@ -18,6 +18,7 @@
 #include "core/format.h"
 #include "core/html.h"
 #include "core/registries.h"
+#include "core/symbols.h"
 
 using namespace fl;
 using fl::test::calcCell;
@@ -105,9 +106,10 @@ TEST_F(SolveSheets, EverydayParallelTaskHasItsFigures)
         EXPECT_NEAR(out.values.at("X_tot"), z.imag(), 1e-6);
         EXPECT_NEAR(out.values.at("phi"), std::fabs(std::arg(z)) * 180 / fl::pi, 1e-6);
         EXPECT_TRUE(has(out.sheet.html(), calcCell(z.real(), "Ω")));
-        EXPECT_TRUE(has(
-            out.sheet.html(),
-            calcCell(z.imag(), "Ω").insert(calcCell(z.imag(), "Ω").size() - 5, " <span class=\"crumb\">kap.</span>")));
+        // The capacitive circuit's X by its size, with "kap." beside it.
+        const std::string x = calcCell(std::fabs(z.imag()), "Ω");
+        EXPECT_TRUE(has(out.sheet.html(), std::string(x).insert(x.size() - 5, " <span class=\"crumb\">kap.</span>")));
+        EXPECT_FALSE(has(out.sheet.html(), app::figureQuantity(z.imag(), "Ω")));
         EXPECT_FALSE(has(out.sheet.html(), "<td>Hele kredsen</td><td>ohmsk</td>"));
         expectInOrder(out.sheet.html(), {kGraphics, "Vektordiagram: U ligger lodret.",
                                          "Strømtrekant: I = √(I<sub>v</sub>² + I<sub>r</sub>²) – strømmen er før U "

@@ -23,6 +23,13 @@ std::string spansOf(const std::vector<std::string>& names, const char* glue)
     return app::joinStrings(spans, glue);
 }
 
+// A typed value as the student typed it, by its value where nothing typed is known for the name.
+std::string quoted(const TypedTexts& typedAs, const std::string& name, double value)
+{
+    const auto it = typedAs.find(name);
+    return it != typedAs.end() ? it->second : app::figureQuantity(value, unitOf(name));
+}
+
 SheetStep plainStep(const std::string& rule, const std::string& title, const StepBody& body)
 {
     SheetStep step{title, "", "", "", "", rule};
@@ -160,12 +167,12 @@ std::string unfixedMessage(const std::vector<std::string>& unfixed, const std::v
            (unfixed.size() == 1 ? "den" : "dem") + " – fx " + suggestion + ".";
 }
 
-std::string conflictText(const Judgement& judgement, const std::vector<std::string>& parts)
+std::string conflictText(const Judgement& judgement, const std::vector<std::string>& parts, const TypedTexts& typedAs)
 {
     std::vector<std::string> lines, spans;
     for (const TypedCheck& c : judgement.checks)
         if (!c.agrees)
-            lines.push_back(htmlValueSpan(c.name) + " er opgivet til " + app::figureQuantity(c.typed, unitOf(c.name)) +
+            lines.push_back(htmlValueSpan(c.name) + " er opgivet til " + quoted(typedAs, c.name, c.typed) +
                             ", men kredsen giver " + htmlValueSpan(c.name) + " = " +
                             app::figureQuantity(c.computed, unitOf(c.name)));
     if (!judgement.solved || lines.empty()) return "";
@@ -175,7 +182,7 @@ std::string conflictText(const Judgement& judgement, const std::vector<std::stri
 }
 
 std::string sameQuantityConflict(const std::vector<TypedCheck>& checks,
-                                 const std::map<std::string, std::string>& sameAs)
+                                 const std::map<std::string, std::string>& sameAs, const TypedTexts& typedAs)
 {
     std::vector<std::string> lines;
     for (std::size_t k = 0; k < checks.size(); ++k) {
@@ -186,17 +193,18 @@ std::string sameQuantityConflict(const std::vector<TypedCheck>& checks,
         if (second.agrees && (!first || first->agrees)) continue;
         const std::string unit = unitOf(second.name);
         const char* what = unit == "A" ? "strøm" : unit == "V" ? "spænding" : "størrelse";
-        lines.push_back(htmlValueSpan(of->second) + " = " +
-                        app::figureQuantity(first ? first->typed : second.computed, unit) + " og " +
-                        htmlValueSpan(second.name) + " = " + app::figureQuantity(second.typed, unit) +
-                        " er den samme " + what);
+        lines.push_back(
+            htmlValueSpan(of->second) + " = " +
+            (first ? quoted(typedAs, of->second, first->typed) : app::figureQuantity(second.computed, unit)) + " og " +
+            htmlValueSpan(second.name) + " = " + quoted(typedAs, second.name, second.typed) + " er den samme " + what);
     }
     if (lines.empty()) return "";
     return "<b>De opgivne tal passer ikke sammen:</b> " + app::joinStrings(lines, "; ") +
            ", men ligger længere fra hinanden, end afrundingen forklarer. Tjek de opgivne værdier.";
 }
 
-std::string boundConflict(const Judgement& judgement, const std::vector<std::string>& unknowns)
+std::string boundConflict(const Judgement& judgement, const std::vector<std::string>& unknowns,
+                          const TypedTexts& typedAs)
 {
     std::vector<const TypedCheck*> off;
     for (const TypedCheck& c : judgement.checks)
@@ -207,7 +215,7 @@ std::string boundConflict(const Judgement& judgement, const std::vector<std::str
         if (name != "U") parts.push_back(name);
     for (const TypedCheck* c : off) {
         const char* bound = off.size() == 1 ? (c->typed > c->computed ? "højst " : "mindst ") : "";
-        lines.push_back(htmlValueSpan(c->name) + " er opgivet til " + app::figureQuantity(c->typed, unitOf(c->name)) +
+        lines.push_back(htmlValueSpan(c->name) + " er opgivet til " + quoted(typedAs, c->name, c->typed) +
                         ", men kredsen giver " + bound + htmlValueSpan(c->name) + " = " +
                         app::figureQuantity(c->computed, unitOf(c->name)));
     }

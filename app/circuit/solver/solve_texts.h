@@ -25,16 +25,21 @@ std::string countMessage(const std::vector<std::string>& unknowns, const std::ve
 std::string togetherMessage(const std::vector<std::string>& unknowns, const std::vector<KnownTarget>& targets);
 // No measured value depends on the unfixed unknowns.
 std::string unfixedMessage(const std::vector<std::string>& unfixed, const std::vector<KnownTarget>& targets, bool ac);
+// What was typed for each typed value's name, as the sheets quote it (CircuitGivens::typedAs); a
+// conflict quotes a typed value so, and by its value where the name has none.
+using TypedTexts = std::map<std::string, std::string>;
+
 // The conflict of the typed values a judgement refuses, which holds whatever parts are, or "".
-std::string conflictText(const Judgement& judgement, const std::vector<std::string>& parts);
+std::string conflictText(const Judgement& judgement, const std::vector<std::string>& parts, const TypedTexts& typedAs);
 // The conflict of typed values no values of the unknowns reach: each named with the circuit's value
 // nearest to it, a bound ("højst", "mindst") when it is the only one, and a part that comes nearest
 // at 0 said as such; "" when every typed value fits.
-std::string boundConflict(const Judgement& judgement, const std::vector<std::string>& unknowns);
+std::string boundConflict(const Judgement& judgement, const std::vector<std::string>& unknowns,
+                          const TypedTexts& typedAs);
 // Typed values of one quantity that no value of it fits together (sameQuantityChecks; sameAs: each
 // second name -> the first), whatever the circuit, or "".
 std::string sameQuantityConflict(const std::vector<TypedCheck>& checks,
-                                 const std::map<std::string, std::string>& sameAs);
+                                 const std::map<std::string, std::string>& sameAs, const TypedTexts& typedAs);
 
 // Notes above a sheet.
 std::string alternativesNote(const std::vector<SearchSolution>& alternatives, const std::vector<std::string>& unknowns);

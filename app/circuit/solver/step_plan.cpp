@@ -15,6 +15,7 @@
 #include "circuit/sheets/mixed_steps.h"
 #include "circuit/sheets/node_visitors.h"
 #include "circuit/sheets/parallel_names.h"
+#include "circuit/sheets/resonance.h"
 #include "circuit/sheets/sheet_text.h"
 #include "circuit/solver/solve_texts.h"
 #include "core/format.h"
@@ -212,6 +213,7 @@ void mixedWay(const Circuit& circuit, StepPlan& plan, VarMap values, const Angle
     plan.rows = std::move(m.steps);
     plan.stopped = m.stopped;
     plan.sheet.stopCause = std::move(m.stopCause);
+    plan.sheet.blocked = std::move(m.blocked);
     plan.sheet.notSeries = true;
     plan.sheet.mixedParallel = m.branchesFromVoltage;
     plan.sheet.group = m.mainParallel;
@@ -313,6 +315,12 @@ StepPlan equalComponentsSteps(const Circuit& circuit, CircuitTopology topology, 
             for (auto it = values.begin(); it != values.end();)
                 it = inputs.count(it->first) ? std::next(it) : values.erase(it);
             StepPlan plan;
+            if (topology != CircuitTopology::dc && sourceResonance(circuit, resolved) != SourceResonance::none) {
+                // A group at resonance blocks or shorts the source: worked with complex numbers, which
+                // say so and work what it leaves.
+                mixedWay(circuit, plan, resolved, angles);
+                return plan;
+            }
             bool helper = false;
             if (topology == CircuitTopology::parallel && block)
                 helper = helperVoltageWay(circuit, plan, block, values, angles, equalPairs);

@@ -723,6 +723,8 @@ std::vector<Finding> valuesThatDisagree(const CircuitOut& out, const std::map<st
         if ((name == "phi" || name == "Q") && phi != exact.end() && phi->second > 0) {
             const double gap = 2 * std::pow(std::sin(phi->second * fl::pi / 360), 2);  // 1 − cos φ
             spread += 1e-15 / gap * e->second;
+            // Below 10⁻⁵ rad the cosine tells the angle to fewer than five digits: it is 0, and so is Q.
+            if (value == 0 && std::fabs(phi->second) * fl::pi / 180 <= 1e-5) spread += std::fabs(e->second);
         }
         if (!agreesWithExact(value, spread, e->second, scaleOf(unit)))
             found.push_back({where + " " + name, stripTags(html) + ", exact " + exactText(e->second)});
