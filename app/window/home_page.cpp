@@ -28,6 +28,8 @@
 
 namespace app {
 
+const char* const kRecentKey = "recent";
+
 namespace {
 
 constexpr std::size_t maxHits = 18;
@@ -80,7 +82,7 @@ std::string topicName(const std::string& topic)
 std::vector<std::string> recentRoutes()
 {
     std::vector<std::string> routes;
-    const Json stored = dataStore().get("recent", Json());
+    const Json stored = dataStore().get(kRecentKey, Json());
     if (!stored.isArray()) return routes;
     for (const Json& item : stored.items) {
         if (routes.size() >= 3) break;
