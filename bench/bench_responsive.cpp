@@ -232,6 +232,7 @@ const char* partsRoute(bool ac)
 class FirstScreenBrowser : public QTextBrowser {
 public:
     app::Sheet sheet;
+    int column = 0;  // the widest a figure is shown, as the view's column
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override
@@ -243,7 +244,10 @@ protected:
             return app::sheetImage(sheet.figures, sheet.maths, key, devicePixelRatioF());
         QSvgRenderer renderer(QByteArray::fromStdString(sheet.figures[static_cast<std::size_t>(at)]));
         QSize size = renderer.defaultSize();
-        const int shown = app::figureShownWidth(name);
+        const std::vector<fl::FigureUse>& uses = sheet.text.figureUses();
+        const int shown = static_cast<std::size_t>(at) < uses.size()
+                              ? app::shownSize(uses[static_cast<std::size_t>(at)], column).width
+                              : 0;
         if (shown > 0 && shown < size.width())
             size = QSize(shown, std::max(1, size.height() * shown / std::max(1, size.width())));
         const qreal ratio = devicePixelRatioF();
@@ -278,6 +282,7 @@ public:
     PlainFirstScreen(app::SheetView* view, int height)
     {
         browser_.resize(view->width(), height);
+        browser_.column = app::figureColumnWidth(view->viewport()->width());
         browser_.show();
         writer_.resize(view->width(), height);
         // How many steps fill the first screen.

@@ -68,8 +68,12 @@ std::vector<Setting> makeSettings()
 
 const ReadStoreKeys settingKeys([] {
     StoreKeys keys;
-    for (const Setting& setting : allSettings())
-        keys.push_back({setting.key, [&setting](const Json& value) { return readsSetting(setting, value); }});
+    for (const Setting& setting : allSettings()) {
+        StoreKey key{setting.key, [&setting](const Json& value) { return readsSetting(setting, value); }};
+        // The consent to send usage is given on this computer.
+        key.own = setting.id == SettingId::telemetry;
+        keys.push_back(std::move(key));
+    }
     return keys;
 });
 

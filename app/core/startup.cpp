@@ -14,11 +14,11 @@ namespace fs = std::filesystem;
 
 namespace app {
 
+const char* const kStartCountKey = "usage_starts";
+
 namespace {
 
-// Counted up at every start, taken off by the usage report.
-const char* const kStartsKey = "usage_starts";
-const ReadStoreKeys startCountKeys([] { return StoreKeys{{kStartsKey, readsNumber}}; });
+const ReadStoreKeys startCountKeys([] { return StoreKeys{{kStartCountKey, readsNumber}}; });
 
 }  // namespace
 
@@ -48,8 +48,8 @@ void openUserData(const std::string& dataFolder)
         store.load();                 // a first start or an unreadable file leaves the store empty: defaults apply
     }
 
-    const Json starts = store.get(kStartsKey, Json(0));
-    store.put(kStartsKey, Json(starts.isNumber() ? starts.number + 1 : 1.0));
+    const Json starts = store.get(kStartCountKey, Json(0));
+    store.put(kStartCountKey, Json(starts.isNumber() ? starts.number + 1 : 1.0));
 }
 
 std::string damagedDataNotice()

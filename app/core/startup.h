@@ -8,6 +8,9 @@
 
 namespace app {
 
+// The store key of the start count: counted up at every start, taken off by the usage report.
+extern const char* const kStartCountKey;  // "usage_starts"
+
 // On first use (no "data.json" in the folder) copies "data.json" from the sibling folder
 // "../Tivalo", or else "../Quillet". Only the first sibling holding one is tried; failures are silent.
 void seedDataFolder(const std::string& dataFolder);

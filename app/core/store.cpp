@@ -67,9 +67,11 @@ std::string importCopyName(const std::tm& local)
     return "Tivalo data før hentning " + timeStamp(local, "-", " ", ".");
 }
 
+const char* const kStoragePrefix = "fs_";
+
 namespace {
 
-const std::string kPrefix = "fs_";
+const std::string kPrefix = kStoragePrefix;
 
 // The UTF-8 byte-order mark some editors put before a file's text; skipped when a data file is
 // read, never written.

@@ -16,6 +16,9 @@
 
 namespace app {
 
+// What stands before each key in the data file ("fs_" + key): the storage key.
+extern const char* const kStoragePrefix;
+
 class DataStore {
 public:
     DataStore() = default;

@@ -1,5 +1,6 @@
 #include "core/store_keys.h"
 
+#include "core/store.h"
 #include "core/strings.h"
 
 #include <cmath>
@@ -37,6 +38,11 @@ bool readsAnything(const Json&)
     return true;
 }
 
+StoreKey ownStoreKey(std::string name, std::function<bool(const Json&)> reads)
+{
+    return {std::move(name), std::move(reads), false, true};
+}
+
 namespace {
 
 // Filled while the program's files are set up, before main; read-only after.
@@ -71,11 +77,21 @@ const StoreKey* findStoreKey(const StoreKeys& keys, const std::string& key)
     return nullptr;
 }
 
+const StoreKey* findStorageKey(const StoreKeys& keys, const std::string& storageKey)
+{
+    const std::string prefix = kStoragePrefix;
+    if (!startsWith(storageKey, prefix)) return nullptr;
+    return findStoreKey(keys, storageKey.substr(prefix.size()));
+}
+
+std::string storageKeyOf(const std::string& key)
+{
+    return kStoragePrefix + key;
+}
+
 bool readableEntry(const StoreKeys& keys, const std::string& storageKey, const std::string& text)
 {
-    static const std::string prefix = "fs_";
-    if (!startsWith(storageKey, prefix)) return false;
-    const StoreKey* key = findStoreKey(keys, storageKey.substr(prefix.size()));
+    const StoreKey* key = findStorageKey(keys, storageKey);
     Json value;
     return key && key->reads && Json::tryParse(text, value) && key->reads(value);
 }

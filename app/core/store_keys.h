@@ -18,8 +18,14 @@ struct StoreKey {
     std::function<bool(const Json&)> reads;
     // Every key that begins with name: a key the program numbers ("kreds_ulaest-2").
     bool family = false;
+    // This installation's own (its ids, the consent, what the teacher set): an import keeps this
+    // computer's value, never the file's, so an older file cannot lift what the teacher switched off.
+    bool own = false;
 };
 using StoreKeys = std::vector<StoreKey>;
+
+// A key of this installation's own (StoreKey::own).
+StoreKey ownStoreKey(std::string name, std::function<bool(const Json&)> reads);
 
 // What the readers take.
 bool readsText(const Json& value);
@@ -42,6 +48,13 @@ const StoreKeys& programStoreKeys();
 
 // The key of keys that key (without the prefix) is, or nullptr.
 const StoreKey* findStoreKey(const StoreKeys& keys, const std::string& key);
+
+// The same for an entry of a data file by its storage key ("fs_" + key); nullptr for one without
+// the prefix.
+const StoreKey* findStorageKey(const StoreKeys& keys, const std::string& storageKey);
+
+// The storage key of a key: "fs_" + key.
+std::string storageKeyOf(const std::string& key);
 
 // Whether an entry of a data file (its storage key, "fs_" + key, and its value text) is one the
 // program reads and can read: a key of keys whose reader takes the value the text holds.

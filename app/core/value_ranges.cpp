@@ -141,6 +141,11 @@ bool typedValuePossible(Quantity quantity, double value)
     return inRange(quantity, value) && (!valueRange(quantity).whole || wholeNumber(value));
 }
 
+bool fractionOfOne(Quantity quantity)
+{
+    return quantity == Quantity::Efficiency || quantity == Quantity::PowerFactor;
+}
+
 std::string rangeRefusal(Quantity quantity, double value, const std::string& labelHtml, const std::string& typed)
 {
     if (typedValuePossible(quantity, value)) return "";

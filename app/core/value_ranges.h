@@ -109,6 +109,10 @@ bool inRange(Quantity quantity, double value);
 // Whether a typed value is one the quantity can have: in its range, and whole for a count.
 bool typedValuePossible(Quantity quantity, double value);
 
+// Whether the quantity is a fraction of at most 1 (η, cos φ): a per cent of 1 % or less typed for
+// it ("0,87 %") is the fraction written with the sign by habit, asked about, never computed with.
+bool fractionOfOne(Quantity quantity);
+
 // "" when a typed value is possible; else one sentence naming the field by labelHtml (already
 // HTML) and quoting the typed text (escaped here, quotes too):
 // "<label> kan ikke være negativ (du skrev -15).", "<label> skal være større end 0 (du skrev 0)."

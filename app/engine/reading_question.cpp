@@ -85,10 +85,16 @@ std::string twoReadingsChoice(const QuantityReading& reading)
     return r.decimal + " eller " + r.thousands;
 }
 
-std::string fractionPerCentQuestion(const QuantityReading& reading)
+std::string fractionPerCentMeant(const QuantityReading& reading)
 {
     if (!reading.ok() || !reading.perCent || !(reading.value > 0) || reading.value > 0.01) return "";
-    return htmlAttrEscape(reading.typed) + " – mener du " + formatNumber10(reading.value * 10000) + " %?";
+    return "mener du " + formatNumber10(reading.value * 10000) + " %?";
+}
+
+std::string fractionPerCentQuestion(const QuantityReading& reading)
+{
+    const std::string meant = fractionPerCentMeant(reading);
+    return meant.empty() ? "" : htmlAttrEscape(reading.typed) + " – " + meant;
 }
 
 std::string readingProblem(const QuantityReading& reading, const std::string& name, const std::string& typed)

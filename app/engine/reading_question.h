@@ -36,6 +36,10 @@ std::string twoReadingsChoice(const QuantityReading& reading);
 // "0,87 % – mener du 87 %?". The text is quoted escaped; "" for any other reading.
 std::string fractionPerCentQuestion(const QuantityReading& reading);
 
+// What that question asks, alone, for the grey reading beside the field: "mener du 87 %?"; "" for
+// any other reading.
+std::string fractionPerCentMeant(const QuantityReading& reading);
+
 // For a field that shows no reading of its own: the refusal of a reading that failed
 // (readingRefusal, name and typed as it takes them), else the question of one that reads two
 // ways, naming the field ("4.700 i R1 kan betyde …"), else "".

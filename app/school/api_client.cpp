@@ -3,6 +3,7 @@
 #include "core/crash.h"
 #include "core/json.h"
 #include "core/store.h"
+#include "school/sync_run.h"
 
 #include <curl/curl.h>
 
@@ -338,7 +339,7 @@ bool ApiClient::postWithin(const std::string& path, const std::string& body, std
 
 std::string ApiClient::identityUid() const
 {
-    return uid_.empty() ? stateString("class_uid", "") : uid_;
+    return uid_.empty() ? stateString(kClassUidKey, "") : uid_;
 }
 
 bool ApiClient::postWithIdentity(const std::string& path, const std::string& body, std::string& reply,

@@ -16,6 +16,9 @@
 
 namespace app {
 
+const char* const kLockedFeatureKey = "locked_feature";
+const char* const kLockedPageKey = "locked_page";
+
 QString lockedExplanation(const std::string& featureId, const std::string& profileName)
 {
     const fl::CatalogueEntry* entry = fl::findCatalogueEntry(featureId);
@@ -53,7 +56,7 @@ Page* LockedPage::make(PageHost* host)
 
 void LockedPage::onShown()
 {
-    explanation->setText(lockedExplanation(stateString("locked_feature", ""), appConfig().profileName));
+    explanation->setText(lockedExplanation(stateString(kLockedFeatureKey, ""), appConfig().profileName));
 }
 
 }  // namespace app

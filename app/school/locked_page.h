@@ -13,6 +13,11 @@ namespace app {
 
 class PageHost;
 
+// The store keys of the feature last refused and of the route that was asked for, which the
+// window keeps when it shows this page instead.
+extern const char* const kLockedFeatureKey;  // "locked_feature"
+extern const char* const kLockedPageKey;     // "locked_page"
+
 // The explanation for a switched-off catalogue entry (any id; unknown ones read "Denne
 // funktion") under a school profile name.
 QString lockedExplanation(const std::string& featureId, const std::string& profileName);

@@ -4,6 +4,7 @@
 #include "core/crash.h"
 #include "core/json.h"
 #include "core/settings.h"
+#include "core/startup.h"
 #include "core/store.h"
 #include "core/store_keys.h"
 #include "core/strings.h"
@@ -22,24 +23,31 @@
 
 namespace app {
 
-namespace {
-
 const char* const kClassStatsKey = "class_stats";
 const char* const kClassUidKey = "class_uid";
-const char* const kClassStatsLastKey = "class_stats_last";
 const char* const kTasksUpdatedKey = "tasks_updated";
 const char* const kClassTasksKey = "class_tasks";
 const char* const kTasksSeenKey = "tasks_seen";
+const char* const kUsageKey = "usage";
+
+namespace {
+
+const char* const kClassStatsLastKey = "class_stats_last";
 const char* const kTelemetryUidKey = "telemetry_uid";
 const char* const kTelemetryLastKey = "telemetry_last";
-const char* const kUsageKey = "usage";
 const char* const kSchoolProfileKey = "school_profile";
+// The teacher's switches and tasks and this installation's ids are its own: an import keeps them.
 const ReadStoreKeys syncRunKeys([] {
-    return StoreKeys{{kClassStatsKey, readsBool},       {kClassUidKey, readsText},
-                     {kClassStatsLastKey, readsNumber}, {kTasksUpdatedKey, readsNumber},
-                     {kClassTasksKey, readsObject},     {kTasksSeenKey, readsObject},
-                     {kTelemetryUidKey, readsText},     {kTelemetryLastKey, readsNumber},
-                     {kUsageKey, readsObject},          {kSchoolProfileKey, readsObject}};
+    return StoreKeys{ownStoreKey(kClassStatsKey, readsBool),
+                     ownStoreKey(kClassUidKey, readsText),
+                     {kClassStatsLastKey, readsNumber},
+                     ownStoreKey(kTasksUpdatedKey, readsNumber),
+                     ownStoreKey(kClassTasksKey, readsObject),
+                     {kTasksSeenKey, readsObject},
+                     ownStoreKey(kTelemetryUidKey, readsText),
+                     {kTelemetryLastKey, readsNumber},
+                     {kUsageKey, readsObject},
+                     ownStoreKey(kSchoolProfileKey, readsObject)};
 });
 
 const double kReportInterval = 72000;  // 20 hours
@@ -146,7 +154,7 @@ void subtractSentUsage(const Json& sentPages, double sentStarts)
             }
         return left;
     });
-    dataStore().update("usage_starts", [sentStarts](const Json& now) {
+    dataStore().update(kStartCountKey, [sentStarts](const Json& now) {
         return Json(std::max(0.0, std::trunc(now.numberOr(0)) - sentStarts));
     });
 }
@@ -315,7 +323,7 @@ void sendTelemetry(ApiClient& client, const std::string& dataFolder)
     const std::string uid = ensureId(kTelemetryUidKey);
     Json pages = dataStore().get(kUsageKey);
     if (!pages.isObject()) pages = Json::object();
-    const double starts = std::trunc(storedNumber("usage_starts"));
+    const double starts = std::trunc(storedNumber(kStartCountKey));
     const double now = nowSeconds();
     std::string error;
     if ((!pages.members().empty() || starts >= 1) && now - storedNumber(kTelemetryLastKey) > kReportInterval) {

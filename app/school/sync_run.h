@@ -13,6 +13,14 @@ namespace app {
 
 class ApiClient;
 
+// Store keys a run writes that other parts of the program read or write too.
+extern const char* const kClassStatsKey;    // "class_stats": the teacher collects class statistics
+extern const char* const kClassUidKey;      // "class_uid": the id class statistics and hand-ins are sent under
+extern const char* const kClassTasksKey;    // "class_tasks": the teacher's tasks as kept
+extern const char* const kTasksUpdatedKey;  // "tasks_updated": the teacher's stamp of those tasks
+extern const char* const kTasksSeenKey;     // "tasks_seen": the tasks the student has seen
+extern const char* const kUsageKey;         // "usage": page visits since the last usage report
+
 struct SchoolProfile {
     std::vector<std::string> lockedPages;  // ids of switched-off features
     std::string name;

@@ -10,6 +10,7 @@
 #include "practice/engine/class_stats.h"
 #include "school/api_client.h"
 #include "school/school_profile.h"
+#include "school/sync_run.h"
 #include "school/sync_host.h"
 
 #include <QMetaObject>
@@ -69,7 +70,7 @@ void showAutomaticNotices(const SyncResult& r, SyncHost& window)
     if (!r.newTaskTitles.empty() && fl::isPageOpen("opgaver")) {
         // Written as the number it is: a stamp from the server may lie outside every integer.
         char stamp[32];
-        const double updated = dataStore().get("tasks_updated").numberOr(0);
+        const double updated = dataStore().get(kTasksUpdatedKey).numberOr(0);
         char* stampEnd = std::to_chars(stamp, stamp + sizeof stamp, updated).ptr;
         const char* head =
             r.newTaskTitles.size() == 1 ? "<b>Ny opgave fra din lærer:</b> " : "<b>Nye opgaver fra din lærer:</b> ";

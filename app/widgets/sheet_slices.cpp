@@ -89,7 +89,7 @@ void SheetSlices::continueWith(std::vector<QString> pieces)
 
 void SheetSlices::clear()
 {
-    ++generation_;
+    live_ = std::make_shared<char>();
     pieces_.clear();
     dataTables_.clear();
     nextPiece_ = 0;
@@ -154,8 +154,8 @@ void SheetSlices::readPiecesAhead(qsizetype chars, BackgroundWork& work, QObject
         [&work, read, html = takeBatch(chars), layout = viewLayoutOf(*card_->document())] {
             if (!work.stopRequested()) *read = readCardContent(html, layout);
         },
-        [this, read, then = std::move(then), generation = generation_] {
-            if (generation != generation_) return;
+        [this, read, then = std::move(then), live = std::weak_ptr<char>(live_)] {
+            if (live.expired()) return;  // cleared, or the slices gone
             readingBatch_ = false;
             readBatch_ = std::move(*read);
             nextBlock_ = 0;

@@ -11,6 +11,7 @@
 #include <QTextFrame>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,7 +31,7 @@ public:
 
     // Puts the card at the document's end as an empty frame and keeps its pieces to come.
     void start(QTextDocument& document, const CardPieces& cut);
-    // Drops the pieces still to come, a read still running included.
+    // Drops the pieces still to come, a read still running included; so does the slices' end.
     void clear();
     // Goes on with the pieces of another cut of the card that has the pieces taken so far in common.
     void continueWith(std::vector<QString> pieces);
@@ -67,10 +68,10 @@ private:
     QString takeBatch(qsizetype chars);
 
     std::function<bool(const QString&)> waitsForFigure_;
-    int generation_ = 0;                            // a read for pieces cleared since is dropped
-    std::vector<QString> pieces_;                   // of the sheet being shown in slices
-    std::size_t nextPiece_ = 0;                     // the first piece not yet in the document
-    std::vector<QTextDocumentFragment> readBatch_;  // pieces read, in blocks each added by a slice
+    std::shared_ptr<char> live_ = std::make_shared<char>();  // a read's end finds it gone once cleared
+    std::vector<QString> pieces_;                            // of the sheet being shown in slices
+    std::size_t nextPiece_ = 0;                              // the first piece not yet in the document
+    std::vector<QTextDocumentFragment> readBatch_;           // pieces read, in blocks each added by a slice
     std::size_t nextBlock_ = 0;
     bool readingBatch_ = false;  // on the background work
     QPointer<QTextFrame> card_;  // the sheet's card, where the pieces go

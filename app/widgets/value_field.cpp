@@ -214,13 +214,17 @@ void ValueField::showReading()
     // A plain number needs no restating, but one too long to read (999 digits) is marked like
     // anything else that cannot be read when solving.
     const bool unreadable = !empty && !std::isfinite(value);
-    // "1.500" may be 1,5 or 1 500: both said, as the page asks before it computes with either.
+    // "1.500" may be 1,5 or 1 500: both said, as the page asks before it computes with either; an
+    // η of "0,87 %" is asked about as the page asks.
     const std::string choice = twoReadingsChoice(reading);
-    setTone(interp, unreadable || !choice.empty() ? Tone::bad : Tone::none);
+    const std::string meant = quantity && fl::fractionOfOne(*quantity) ? fractionPerCentMeant(reading) : "";
+    setTone(interp, unreadable || !choice.empty() || !meant.empty() ? Tone::bad : Tone::none);
     if (empty || (reading.plain && std::isfinite(value) && choice.empty()))
         interp->clear();
     else if (!choice.empty())
         interp->setText(toQ("kan betyde " + choice));
+    else if (!meant.empty())
+        interp->setText(toQ(meant));
     else if (std::isfinite(value))
         interp->setText(QStringLiteral("= ") + toQ(readingText(value)));
     else if (reading.otherUnit.empty())

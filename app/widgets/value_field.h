@@ -5,7 +5,10 @@
 #include <QWidget>
 #include <string>
 
+#include "core/value_ranges.h"
 #include "engine/eval_input.h"
+
+#include <optional>
 
 class QGridLayout;
 class QHBoxLayout;
@@ -81,6 +84,9 @@ public:
     bool readsUnit = false;
     // How a per cent reads in a field without a unit: 0,85 for "85 %", or a rise (1,5 for "50 %").
     PercentAs percentAs = PercentAs::Fraction;
+    // The quantity the page holds the value to, where it has one: the reading asks what the page
+    // asks of it (an η of "0,87 %": "mener du 87 %?").
+    std::optional<fl::Quantity> quantity;
 
 signals:
     void enterPressed();

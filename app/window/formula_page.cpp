@@ -116,6 +116,8 @@ FormulaPage::FormulaPage(const fl::Formula* f, PageHost* pageHost) : Page(nullpt
         const auto preset = formula->presets.find(var.symbol);
         const QString initial = preset == formula->presets.end() ? QString() : toQ(preset->second);
         ValueField* field = card->addField(toQ(var.symbol), var.name, var.unit, initial);
+        field->quantity = fl::formulaQuantity(*formula, var);
+        field->updateInterpretation();
         connect(field, &ValueField::enterPressed, this, [this] { solve(); });
     }
     QHBoxLayout* buttons = card->addButtonRow();

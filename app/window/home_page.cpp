@@ -29,6 +29,8 @@
 
 namespace app {
 
+const char* const kRecentKey = "recent";
+
 namespace {
 
 constexpr std::size_t maxHits = 18;
@@ -81,7 +83,7 @@ std::string topicName(const std::string& topic)
 std::vector<std::string> recentRoutes()
 {
     std::vector<std::string> routes;
-    const Json stored = dataStore().get("recent", Json());
+    const Json stored = dataStore().get(kRecentKey, Json());
     if (!stored.isArray()) return routes;
     for (const Json& item : stored.items) {
         if (routes.size() >= 3) break;
@@ -284,25 +286,23 @@ std::string HomePage::tile(const std::string& route, bool big)
     int size = big ? 44 : 34;
     std::string title;
     std::string description;
-    std::string source;
+    std::string icon;
     if (const fl::Formula* formula = fl::findFormula(route)) {
         size = 34;
-        source = fl::registerFigure(pageIconSvg("formel", size), size);
+        icon = fl::figureTag(pageIconSvg("formel", size), size, size);
         title = formula->title;
         description = topicName(formula->topic);
         if (!formula->group.empty()) description += " · " + formula->group;
         if (!formula->source.empty()) description += " · s. " + formula->source;
     } else {
-        source = fl::registerFigure(pageIconSvg(route, size), size);
+        icon = fl::figureTag(pageIconSvg(route, size), size, size);
         title = searchTitle(route);
         description = routeDescription(route);
     }
-    const std::string px = intToString(size);
     return "<td class=\"tile\" width=\"33%\" bgcolor=\"" + palette.panel + "\" style=\"border:1px solid " +
-           palette.line + "\"><a href=\"go:" + route + "\"><img src=\"" + source + "\" width=\"" + px + "\" height=\"" +
-           px + "\"><br><b class=\"tilet\" style=\"color:" + palette.text + "\">" +
-           withWordBreaks(subscriptMarkup(title)) + "</b><br><span class=\"crumb\">" + withWordBreaks(description) +
-           "</span></a></td>";
+           palette.line + "\"><a href=\"go:" + route + "\">" + icon +
+           "<br><b class=\"tilet\" style=\"color:" + palette.text + "\">" + withWordBreaks(subscriptMarkup(title)) +
+           "</b><br><span class=\"crumb\">" + withWordBreaks(description) + "</span></a></td>";
 }
 
 std::string HomePage::routeChipsHtml(const std::vector<std::string>& routes)

@@ -20,6 +20,9 @@ namespace app {
 class PageHost;
 class SheetView;
 
+// The store key of the routes last visited, newest first, which the window keeps.
+extern const char* const kRecentKey;  // "recent"
+
 // One hit of the home search: a route id, "gl:" + a glossary title or "it:" + a test id, and
 // the chip's label (HTML).
 struct HomeSearchHit {

@@ -4,6 +4,8 @@
 
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "reference/pages/insttest_page.h"
+#include "reference/pages/ordliste_page.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -35,10 +37,10 @@ void MainWindow::handleLink(const QString& href)
     if (href.startsWith(QLatin1String("go:"))) {
         navigate(href.mid(3));
     } else if (href.startsWith(QLatin1String("gl:"))) {
-        dataStore().put("ordliste_q", Json(toStd(href.mid(3))));
+        dataStore().put(kGlossaryQueryKey, Json(toStd(href.mid(3))));
         navigate(QStringLiteral("ordliste"));
     } else if (href.startsWith(QLatin1String("it:"))) {
-        dataStore().put("insttest_tab", Json("hvad"));
+        dataStore().put(kInstallTestTabKey, Json("hvad"));
         navigate(QStringLiteral("insttest"));
     }
 }

@@ -9,8 +9,11 @@
 #include "formulas/formula.h"
 #include "formulas/lookups.h"
 #include "formulas/nav.h"
+#include "school/locked_page.h"
+#include "school/sync_run.h"
 #include "widgets/controls.h"
 #include "widgets/page.h"
+#include "window/home_page.h"
 #include "window/routes.h"
 
 #include <QApplication>
@@ -31,9 +34,6 @@ namespace app {
 namespace {
 
 const char* const kLastRouteKey = "last";
-const char* const kRecentKey = "recent";
-const char* const kLockedFeatureKey = "locked_feature";
-const char* const kLockedPageKey = "locked_page";
 const ReadStoreKeys navigationKeys([] {
     return StoreKeys{{kLastRouteKey, readsText},
                      {kRecentKey, readsArray},
@@ -72,7 +72,7 @@ void pushRecent(const std::string& route)
 // In one step under the store's lock: the synchronisation run takes sent counts off meanwhile.
 void countUsage(const std::string& title)
 {
-    dataStore().update("usage", [&title](const Json& stored) {
+    dataStore().update(kUsageKey, [&title](const Json& stored) {
         Json usage = stored.isObject() ? stored : Json::object();
         Json& count = usage[title];
         count = Json(count.numberOr(0.0) + 1.0);

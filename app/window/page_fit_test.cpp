@@ -216,7 +216,7 @@ QStringList figureTextsMeeting(const app::Page& page, const QString& shots = QSt
     int place = 0;
     for (const app::test::ShownFigure& figure : app::test::shownFigures(page)) {
         ++place;
-        const double labelScale = app::figureLabelPercent(QUrl(figure.image.name())) / 100.0;
+        const double labelScale = figure.as.labelPercent / 100.0;
         const std::string drawn = app::svgAsDrawn(figure.svg, labelScale);
         const QString start = app::toQ(figure.svg.substr(0, 120));
         const std::vector<std::string> meetings = app::labelsMeeting(drawn);
@@ -411,8 +411,7 @@ TEST_F(NetworkPlugsFigure, KeepsItsTextsApartAndReadable)
             const std::vector<app::test::ShownFigure> shown = figuresHolding(*page, "T-568A");
             ASSERT_EQ(shown.size(), 1u);
             const std::string own = app::svgWithInstalledFonts(shown[0].svg);
-            const std::string drawn =
-                app::svgAsDrawn(shown[0].svg, app::figureLabelPercent(QUrl(shown[0].image.name())) / 100.0);
+            const std::string drawn = app::svgAsDrawn(shown[0].svg, shown[0].as.labelPercent / 100.0);
             const QRectF view = app::figureViewBox(drawn);
             EXPECT_EQ(view, app::figureViewBox(own));
             const std::vector<app::FigureText> ownTexts = app::figureTexts(own), drawnTexts = app::figureTexts(drawn);

@@ -528,8 +528,7 @@ QStringList figureTextBelowTheTextSize(app::Page& page, double textScale, int& i
 {
     QStringList small;
     for (const app::test::ShownFigure& figure : app::test::shownFigures(page)) {
-        const QUrl name(figure.image.name());
-        const std::string drawn = app::svgAsDrawn(figure.svg, app::figureLabelPercent(name) / 100.0);
+        const std::string drawn = app::svgAsDrawn(figure.svg, figure.as.labelPercent / 100.0);
         const double own = smallestLabel(figure.svg), box = app::figureViewBox(drawn).width();
         if (own <= 0 || box <= 0) continue;
         const double shown = smallestLabel(drawn) * figure.image.width() / box;

@@ -7,6 +7,7 @@
 #include "core/qt_convert.h"
 #include "core/store.h"
 #include "formulas/lookups.h"
+#include "school/locked_page.h"
 #include "widgets/page.h"
 #include "window/notices.h"
 
@@ -82,7 +83,7 @@ void MainWindow::recheckLocks()
 
     QString target = currentRoute_;
     if (currentRoute_ == QLatin1String("laast")) {
-        const std::string refused = stateString("locked_page", "");
+        const std::string refused = stateString(kLockedPageKey, "");
         if (!refused.empty() && fl::isPageOpen(refused)) target = toQ(refused);
     }
     if (!fl::isPageOpen(toStd(target))) target = QStringLiteral("hjem");

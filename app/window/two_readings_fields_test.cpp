@@ -119,6 +119,29 @@ protected:
         return withFields;
     }
 
+    // Each field of the page that takes one value gets "0,87 %", Enter is pressed in it: the grey
+    // reading beside it asks what the page asks ("mener du 87 %?", η and cos φ), or restates the
+    // value where the page computes with it. Returns the fields asked about, as "route id".
+    std::vector<std::string> driveSmallPerCents(app::Page& page, const std::string& route)
+    {
+        std::vector<std::string> asked;
+        for (app::ValueField* field : page.findChildren<app::ValueField*>()) {
+            if (field->freeText || !field->isVisibleTo(&page)) continue;
+            const std::string id = app::toStd(field->id());
+            SCOPED_TRACE(route + ", " + id);
+            const QString before = field->text();
+            type(field->edit, "0,87 %");
+            const std::string reading = app::toStd(field->interp->text());
+            QTest::keyClick(field->edit, Qt::Key_Return);
+            settle();
+            const bool pageAsks = has(shownOn(page), "0,87 % – mener du 87 %?");
+            EXPECT_EQ(reading == "mener du 87 %?", pageAsks) << reading << "\n" << shownOn(page);
+            if (pageAsks) asked.push_back(route + " " + id);
+            type(field->edit, app::toStd(before));
+        }
+        return asked;
+    }
+
     int count_ = 0;
 };
 
@@ -141,6 +164,30 @@ TEST_F(TwoReadingsFieldsTest, WithTheDecimalPointChosenACommaBeforeThreeDigitsIs
     window_->resize(1200, 900);
     const std::vector<std::string> driven = driveEveryPage(',', false);
     EXPECT_GT(driven.size(), 10u);
+}
+
+// An η or cos φ typed as a per cent of 1 % or less is asked about by the page, and the grey reading
+// beside the field says so rather than give the value the page will not compute with; any other
+// field reads the same text as the value it is.
+TEST_F(TwoReadingsFieldsTest, ASmallPerCentOfAFractionIsAskedByTheFieldAsByThePage)
+{
+    const DisplaySettingsScope comma(true);
+    openWindow();
+    window_->resize(1200, 900);
+    std::vector<std::string> routes, asked;
+    for (const auto& route : app::pageFactories()) routes.push_back(route.first);
+    for (const fl::Formula& f : fl::formulas()) routes.push_back(f.id);
+    for (const std::string& route : routes) {
+        SCOPED_TRACE(route);
+        window_->navigate(app::toQ(route));
+        settle();
+        app::Page* page = app::test::cachedPage(*window_, app::toQ(route));
+        if (!page) continue;
+        for (const std::string& field : driveSmallPerCents(*page, route)) asked.push_back(field);
+    }
+    for (const char* field : {"motor eta", "motor cosphi", "trefase cosphi", "komp cosphi1", "sf1 cosphi",
+                              "kabel cosphi", "ikmax cosphi_k", "motI3 eta", "motI3 cosphi"})
+        EXPECT_NE(std::find(asked.begin(), asked.end(), field), asked.end()) << field;
 }
 
 // What the user sees: the question on a calculator card, the formula page and the converter, and

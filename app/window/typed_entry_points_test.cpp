@@ -506,6 +506,7 @@ TEST_F(TypedEntryPointsTest, TheReportedTextsAreRefusedOrAskedAboutWhereTheyWere
         }
         std::string shown;
         EXPECT_EQ(resultsAfter([&] { shown = run(); }), "");  // nothing worked out is recorded
+        EXPECT_TRUE(has(shown, c.said)) << shown;
     }
 }
 

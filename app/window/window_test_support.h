@@ -111,6 +111,7 @@ T* cachedPage(const MainWindow& window, const QString& route)
 struct ShownFigure {
     std::string svg;
     QTextImageFormat image;
+    app::ShownFigure as;  // how its view shows it
 };
 
 inline std::vector<ShownFigure> shownFigures(const Page& page)
@@ -126,7 +127,7 @@ inline std::vector<ShownFigure> shownFigures(const Page& page)
                 const QUrl name(format.toImageFormat().name());
                 const auto index = static_cast<std::size_t>(name.path().toInt());
                 if (name.scheme() == QStringLiteral("f") && index < figures.size())
-                    out.push_back({figures[index], format.toImageFormat()});
+                    out.push_back({figures[index], format.toImageFormat(), view->shownFigure(static_cast<int>(index))});
             }
     }
     return out;

@@ -312,8 +312,8 @@ Circuit loadCircuitOf(std::optional<CircuitMode> mode)
     bool ok = readOrSetAside(*mode, c);
     if (mode == CircuitMode::dc && ok && c.mode == CircuitMode::ac) {
         // An alternating-current circuit kept under the direct-current key moves to its own.
-        if (!app::dataStore().get("kreds_ac", app::Json()).isObject())
-            app::dataStore().put("kreds_ac", circuitToJson(c));  // as the program writes it
+        if (!app::dataStore().get(keyOf(CircuitMode::ac), app::Json()).isObject())
+            app::dataStore().put(keyOf(CircuitMode::ac), circuitToJson(c));  // as the program writes it
         ok = false;
     }
     if (mode == CircuitMode::ac && !ok) {

@@ -664,7 +664,7 @@ QWidget* EksamenPage::resultCard(std::size_t i)
     view->setMinimumHeight(60);
     view->setMaximumHeight(500);
     fl::SheetText result = resultHtml(i);
-    result.setFigureWidths(sheets[i].text.figureWidths());  // it shows the task's figures as the task did
+    result.setFigureUses(sheets[i].text.figureUses());  // it shows the task's figures as the task did
     view->setSheet(Sheet{result, sheets[i].figures, sheets[i].maths});
     card->layout->addWidget(view);
     QPushButton* toggle = makeButton(QStringLiteral("Vis løsning"), card);

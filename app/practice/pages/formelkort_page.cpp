@@ -37,9 +37,10 @@
 
 namespace app {
 
+const char* const kCardOptionsKey = "fc_opt";
+
 namespace {
 
-const char* const kCardOptionsKey = "fc_opt";
 const ReadStoreKeys cardOptionKeys([] { return StoreKeys{{kCardOptionsKey, readsObject}}; });
 
 const char* const kHint =

@@ -17,6 +17,9 @@ class FlowLayout;
 class PageHost;
 class SheetView;
 
+// The store key of the flash-card options, which the reference pages also set to open a deck.
+extern const char* const kCardOptionsKey;  // "fc_opt"
+
 class FormelkortPage : public Page {
     Q_OBJECT
 public:

@@ -8,7 +8,7 @@
 #include "window/shown_theme_test_support.h"
 #include "tools/pages/tool_page_test_support.h"
 #include "practice/engine/categories.h"
-#include "practice/pages/worksheet_sheet_test_support.h"
+#include "widgets/worksheet_sheet_test_support.h"
 #include "widgets/pdf_text_test_support.h"
 #include "widgets/widget_test_support.h"
 #include "widgets/result_area.h"
@@ -457,12 +457,13 @@ TEST_P(WorksheetPdfBreaks, NeverAfterAHeadingOrBeforeAnAnswerLine)
         if (std::string(s.facit) != "ingen")
             QTest::mouseClick(app::test::named<QPushButton>(page, "keyButton"), Qt::LeftButton);
         const std::string html = sheet();
+        const fl::SheetText shown = app::test::named<app::ResultArea>(page, "result")->view()->sheet().text;
         EXPECT_EQ(has(html, ">Facit</h3>"), std::string(s.facit) != "ingen");
         QTemporaryDir folder;
         const QString path = folder.filePath("ark.pdf");
         ASSERT_TRUE(
             app::test::named<app::ResultArea>(page, "result")->view()->exportPdf(path, QStringLiteral("Opgaveark")));
-        EXPECT_EQ(app::test::pageCutFaults(html, path), "");
+        EXPECT_EQ(app::test::pageCutFaults(shown, path), "");
         pagesRead += static_cast<int>(app::test::pdfPages(path).size());
     }
     EXPECT_GT(circuitTasks, 10);
@@ -489,7 +490,7 @@ TEST(WorksheetPdfOfAnySize, EveryTopicFromOneToFiftyTasks)
         app::SheetView view;
         view.setSheet(sheet);
         ASSERT_TRUE(view.exportPdf(path, QStringLiteral("Opgaveark")));
-        EXPECT_EQ(app::test::pageCutFaults(sheet.html(), path), "");
+        EXPECT_EQ(app::test::pageCutFaults(sheet.text, path), "");
     }
 }
 

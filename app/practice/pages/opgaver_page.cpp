@@ -62,7 +62,7 @@ std::string memberString(const Json& object, const std::string& key)
 
 double storedUpdated()
 {
-    const Json value = dataStore().get("tasks_updated");
+    const Json value = dataStore().get(kTasksUpdatedKey);
     return value.isNumber() ? value.number : 0.0;
 }
 
@@ -371,7 +371,7 @@ void OpgaverPage::render()
     if (!deleting && !retired_.empty()) QTimer::singleShot(0, this, &OpgaverPage::deleteRetiredCards);
     shownUpdated = storedUpdated();
 
-    const Json classTasks = dataStore().get("class_tasks");
+    const Json classTasks = dataStore().get(kClassTasksKey);
     const Json answers = storedObject(kTaskAnswersKey);
     const Json tasks = classTasks.isObject() ? classTasks.get("tasks") : Json();
     if (!tasks.isArray() || tasks.items.empty()) {
@@ -567,8 +567,8 @@ void OpgaverPage::fetchTasks()
             if (!outcome->fetched || !keptTaskList(reply, kept)) return;
             const Json updated = kept.get("updated");
             StoreBatch batch;
-            dataStore().put("class_tasks", kept);
-            dataStore().put("tasks_updated", updated.isNumber() ? updated.number : 0.0);
+            dataStore().put(kClassTasksKey, kept);
+            dataStore().put(kTasksUpdatedKey, updated.isNumber() ? updated.number : 0.0);
             outcome->stored = true;
         },
         [this, outcome] {
@@ -598,10 +598,10 @@ void OpgaverPage::submit(const std::string& taskId, const std::string& status, c
         return;
     }
     dataStore().put(kStudentNameKey, toStd(name));
-    std::string uid = stateString("class_uid", "");
+    std::string uid = stateString(kClassUidKey, "");
     if (uid.empty()) {
         uid = randomHexId();
-        dataStore().put("class_uid", uid);
+        dataStore().put(kClassUidKey, uid);
     }
 
     const std::string answerText = toStd(answer.trimmed());
@@ -660,13 +660,13 @@ void OpgaverPage::submit(const std::string& taskId, const std::string& status, c
 
 void OpgaverPage::markTasksSeen()
 {
-    const Json classTasks = dataStore().get("class_tasks");
+    const Json classTasks = dataStore().get(kClassTasksKey);
     if (!classTasks.isObject()) return;
     // Only the tasks the server still has are kept: a task gone from it is never new again, so
     // the list stays as short as the kept task list instead of growing with every task shown.
     Json seen = Json::object();
     for (const Json& task : classTasks.get("tasks").items) seen[memberString(task, "id")] = true;
-    dataStore().put("tasks_seen", seen);
+    dataStore().put(kTasksSeenKey, seen);
 }
 
 void OpgaverPage::onShown()

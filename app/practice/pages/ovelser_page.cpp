@@ -39,9 +39,10 @@
 
 namespace app {
 
+const char* const kExerciseTopicKey = "ov_cat";
+
 namespace {
 
-const char* const kExerciseTopicKey = "ov_cat";
 const char* const kRightKey = "ov_right";
 const char* const kTotalKey = "ov_total";
 const ReadStoreKeys exerciseKeys([] {

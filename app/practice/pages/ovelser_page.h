@@ -23,6 +23,9 @@ class PageHost;
 class ResultArea;
 class SheetView;
 
+// The store key of the exercise topic last chosen, which the statistics page also sets.
+extern const char* const kExerciseTopicKey;  // "ov_cat"
+
 class OvelserPage : public Page {
     Q_OBJECT
 public:

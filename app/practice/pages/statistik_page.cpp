@@ -8,6 +8,9 @@
 #include "core/strings.h"
 #include "practice/engine/practice_stats.h"
 #include "practice/engine/statistics_sheet.h"
+#include "practice/pages/ovelser_page.h"
+#include "practice/pages/tekst_page.h"
+#include "school/sync_run.h"
 #include "widgets/page_host.h"
 #include "widgets/controls.h"
 #include "widgets/page_utils.h"
@@ -32,7 +35,7 @@ void StatistikPage::render()
 {
     sheetView->setBuilder([] {
         std::string notice;
-        if (dataStore().get("class_stats", Json(false)).boolOr(false))
+        if (dataStore().get(kClassStatsKey, Json(false)).boolOr(false))
             notice = htmlMessageBox(
                 "<b>Klassestatistik er slået til af din lærer.</b> Dine samlede tal pr. emne (antal rigtige og antal "
                 "opgaver) og dit eksamensgennemsnit sendes til lærersiden under et tilfældigt id – uden navn. Læreren "
@@ -50,10 +53,10 @@ void StatistikPage::handleLink(const QString& link)
         } else if (startsWith(href, "ov:")) {
             const std::string key = href.substr(3);
             if (startsWith(key, "tekst:")) {
-                dataStore().put("tx_tpl", Json(key.substr(6)));
+                dataStore().put(kWordProblemKindKey, Json(key.substr(6)));
                 host->navigate(QStringLiteral("tekstopgaver"));
             } else {
-                dataStore().put("ov_cat", Json(key));
+                dataStore().put(kExerciseTopicKey, Json(key));
                 host->navigate(QStringLiteral("ovelser"));
             }
         } else if (href == "act:streset") {

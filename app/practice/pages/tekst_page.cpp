@@ -32,9 +32,10 @@
 
 namespace app {
 
+const char* const kWordProblemKindKey = "tx_tpl";
+
 namespace {
 
-const char* const kWordProblemKindKey = "tx_tpl";
 const ReadStoreKeys wordProblemKeys([] { return StoreKeys{{kWordProblemKindKey, readsText}}; });
 
 // The record the mistake diagnosis reads, made for one part of the problem.

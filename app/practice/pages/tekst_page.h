@@ -26,6 +26,9 @@ class PageHost;
 class ResultArea;
 class SheetView;
 
+// The store key of the kind of word problem last chosen, which the statistics page also sets.
+extern const char* const kWordProblemKindKey;  // "tx_tpl"
+
 class TekstPage : public Page {
     Q_OBJECT
 public:

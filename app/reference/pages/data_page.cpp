@@ -53,15 +53,10 @@ namespace app {
 
 namespace {
 
-// Beside the consent setting.
-const char* const kOwnKeys[] = {"telemetry_uid", "class_uid", "school_profile", "class_tasks", "tasks_updated"};
-
 bool isOwnKey(const std::string& storageKey)
 {
-    if (storageKey == std::string("fs_") + settingOf(SettingId::telemetry).key) return true;
-    for (const char* key : kOwnKeys)
-        if (storageKey == std::string("fs_") + key) return true;
-    return false;
+    const StoreKey* key = findStorageKey(programStoreKeys(), storageKey);
+    return key && key->own;
 }
 
 // "1 gemt ting", "2 gemte ting".
@@ -177,12 +172,11 @@ QString importNotSavedText(int error, const QString& folder)
 void keepOwnIdentity(Json& document)
 {
     std::map<std::string, Json>& data = document["data"].obj();
-    std::vector<const char*> keys(std::begin(kOwnKeys), std::end(kOwnKeys));
-    keys.push_back(settingOf(SettingId::telemetry).key);
-    for (const char* key : keys) {
-        const std::string storageKey = std::string("fs_") + key;
+    for (const StoreKey& key : programStoreKeys()) {
+        if (!key.own) continue;
+        const std::string storageKey = storageKeyOf(key.name);
         data.erase(storageKey);
-        const Json own = dataStore().get(key);
+        const Json own = dataStore().get(key.name);
         if (!own.isNull()) data[storageKey] = Json(own.dump(0));
     }
 }

@@ -93,10 +93,9 @@ private:
 // a full disk, a folder that cannot be written (with the reason), or neither known (0).
 QString importNotSavedText(int error, const QString& folder);
 
-// Puts this installation's own consent, ids and teacher's settings in place of the file's
-// ("telemetry", "telemetry_uid", "class_uid", "school_profile", "class_tasks", "tasks_updated"):
-// an older file must not lift what the teacher switched off. The document must have passed
-// checkDocument.
+// Puts this installation's own consent, ids and teacher's settings (the store keys listed as its
+// own, StoreKey::own) in place of the file's: an older file must not lift what the teacher
+// switched off. The document must have passed checkDocument.
 void keepOwnIdentity(Json& document);
 
 // The largest data file read and written: the largest store the program makes, so that every file it writes

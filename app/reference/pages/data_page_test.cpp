@@ -135,6 +135,16 @@ protected:
         page.readDataFile(path);
         EXPECT_TRUE(app::test::waitUntil([&page] { return !page.reading(); }, 60000));
     }
+    // The store as the next start finds it: first what the program's shutdown does (the file made
+    // to hold every change, those the window's writer has not written yet included), then the
+    // file read afresh by a store that takes changes again.
+    bool restartStore() const
+    {
+        app::requestRestart(false);
+        if (!app::dataStore().flush()) return false;
+        app::dataStore().setPath(dataPath());
+        return app::dataStore().load();
+    }
     std::string statusText() const { return statusOf(*page_)->text().toStdString(); }
     bool statusIsError() const { return app::toneOf(statusOf(*page_)) == app::Tone::bad; }
 
@@ -281,12 +291,13 @@ TEST_F(DataPageTest, AnImportKeepsThisInstallationsSwitchOffsAndTasks)
             app::dataStore().put("school_profile", exam);
             app::dataStore().put("class_tasks", tasks);
             app::dataStore().put("tasks_updated", 9);
+            app::dataStore().put("class_stats", true);  // the teacher's switch, which the statistics say
         }
         writeFile(file("gammel.json"),
                   R"({"app":"Tivalo","saved":"2025-09-01T08:00:00.000Z","data":{
                       "fs_school_profile":"{\"locked\":[],\"name\":\"\"}",
                       "fs_class_tasks":"{\"tasks\":[{\"id\":\"gl\",\"title\":\"Gammel\"}],\"updated\":2}",
-                      "fs_tasks_updated":"2","fs_komma":"true"}})");
+                      "fs_tasks_updated":"2","fs_class_stats":"false","fs_komma":"true"}})");
         DataPage& page = makePage();
         answerBox("Ja", nullptr, nullptr, "OK");
         readAndWait(page, file("gammel.json"));
@@ -295,13 +306,14 @@ TEST_F(DataPageTest, AnImportKeepsThisInstallationsSwitchOffsAndTasks)
             EXPECT_EQ(stored("school_profile").dump(), exam.dump());
             EXPECT_EQ(stored("class_tasks").dump(), tasks.dump());
             EXPECT_EQ(stored("tasks_updated").numberOr(0), 9);
+            EXPECT_EQ(stored("class_stats").dump(), "true");
         } else {
             EXPECT_TRUE(stored("school_profile").isNull());
             EXPECT_TRUE(stored("class_tasks").isNull());
             EXPECT_TRUE(stored("tasks_updated").isNull());
+            EXPECT_TRUE(stored("class_stats").isNull());
         }
-        app::requestRestart(false);
-        app::dataStore().setPath(dataPath());  // the restart: the store takes changes again
+        ASSERT_TRUE(restartStore());  // the store takes changes again
     }
 }
 
@@ -746,9 +758,7 @@ TEST_F(DataPageTest, WhatAnImportReplacesIsKeptAndALaterImportBringsItBack)
                   copy.toStdString() + ", som kan hentes ind igen her.");
 
     // The restart; then the copy is imported as any data file is.
-    app::requestRestart(false);
-    app::dataStore().setPath(dataPath());
-    ASSERT_TRUE(app::dataStore().load());
+    ASSERT_TRUE(restartStore());
     answerBox("Ja", &question, nullptr, "OK");
     readAndWait(page, copy);
     EXPECT_TRUE(question.startsWith("Dine nuværende data")) << question.toStdString();
@@ -858,12 +868,10 @@ TEST_F(DataPageTest, SettingsAnImportBringsOutsideWhatIsOfferedStartAsTheDefault
         ASSERT_TRUE(app::restartRequested()) << statusText();
 
         // The next start reads the file the import wrote.
-        app::dataStore().setPath(dataPath());
-        ASSERT_TRUE(app::dataStore().load());
+        ASSERT_TRUE(restartStore());
         app::test::leaveTheDefaults();
         EXPECT_EQ(app::applyStoredSettings(), app::ThemeMode::automatic);
         app::test::expectTheDefaults();
-        app::requestRestart(false);
     }
 }
 
@@ -919,8 +927,7 @@ TEST_F(DataPageTest, NothingThisRunHoldsWritesItselfOverAnImport)
     }
 
     // The restart reads what the import brought, and takes changes again.
-    app::dataStore().setPath(dataPath());
-    ASSERT_TRUE(app::dataStore().load());
+    ASSERT_TRUE(restartStore());
     EXPECT_EQ(storedTexts(), imported);
     app::writeSetting(app::SettingId::decimalComma, Json(true));
     EXPECT_EQ(stored("komma").dump(0), "true");
@@ -1016,9 +1023,7 @@ TEST_F(DataPageTest, AnImportKeepsExactlyWhatItCountsAndNothingTheProgramCannotR
         }
 
         // The restart reads the file.
-        app::requestRestart(false);
-        app::dataStore().setPath(dataPath());
-        ASSERT_TRUE(app::dataStore().load());
+        ASSERT_TRUE(restartStore());
         EXPECT_EQ(storedTexts(), c.kept.empty() ? students : c.kept);
 
         // The student's store again for the next file.

@@ -5,6 +5,7 @@
 #include "core/qt_convert.h"
 #include "core/registries.h"
 #include "core/store.h"
+#include "practice/pages/formelkort_page.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
 #include "widgets/flow_layout.h"
@@ -147,7 +148,7 @@ Json flashCardOptionsForDeck(const Json& stored, const std::string& section)
 
 void openInstallDeck(PageHost* host, const std::string& section)
 {
-    dataStore().put("fc_opt", flashCardOptionsForDeck(dataStore().get("fc_opt"), section));
+    dataStore().put(kCardOptionsKey, flashCardOptionsForDeck(dataStore().get(kCardOptionsKey), section));
     host->navigate(QStringLiteral("formelkort"));
 }
 

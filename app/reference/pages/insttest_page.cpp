@@ -34,9 +34,10 @@
 
 namespace app {
 
+const char* const kInstallTestTabKey = "insttest_tab";
+
 namespace {
 
-const char* const kInstallTestTabKey = "insttest_tab";
 const ReadStoreKeys installTestKeys([] { return StoreKeys{{kInstallTestTabKey, readsText}}; });
 
 const char* const pageHint =

@@ -19,6 +19,9 @@ class PageHost;
 class ResultArea;
 class SheetView;
 
+// The store key of the tab last open, which a link to the tests also sets.
+extern const char* const kInstallTestTabKey;  // "insttest_tab"
+
 // "hvad" gives the explanation sheet, every other key the how-to sheet.
 std::string instTestSheetHtml(const std::string& tab);
 

@@ -29,10 +29,11 @@
 
 namespace app {
 
+const char* const kGlossaryQueryKey = "ordliste_q";
+
 namespace {
 
 const char* const kGlossarySectionKey = "ordliste_sec";
-const char* const kGlossaryQueryKey = "ordliste_q";
 const ReadStoreKeys glossaryKeys([] {
     return StoreKeys{{kGlossarySectionKey, readsText}, {kGlossaryQueryKey, readsText}};
 });

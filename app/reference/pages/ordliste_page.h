@@ -16,6 +16,9 @@ namespace app {
 class FlowLayout;
 class PageHost;
 
+// The store key of the glossary's search, which a glossary link also sets.
+extern const char* const kGlossaryQueryKey;  // "ordliste_q"
+
 // The rows of every visible term, in glossary order. Registers the cards' figures.
 std::vector<OrdlisteRow> ordlisteRows();
 

@@ -629,18 +629,19 @@ TEST(OrdlisteRows, EachCardRecordsTheWidthOfItsWidestFigure)
         rows = app::ordlisteRows();
         return std::string();
     });
+    const std::vector<fl::FigureUse>& uses = sheet.text.figureUses();
     int withFigures = 0;
     for (const app::OrdlisteRow& row : rows) {
         SCOPED_TRACE(row.title);
         const int widest = row.widestFigure;
-        EXPECT_EQ(app::limitFigureWidths(row.cardHtml, std::max(widest, 1)), row.cardHtml);
+        EXPECT_EQ(app::withFigureSizes(row.cardHtml, uses, std::max(widest, 1)), row.cardHtml);
         if (widest > 1) {
-            EXPECT_NE(app::limitFigureWidths(row.cardHtml, widest - 1), row.cardHtml);
+            EXPECT_NE(app::withFigureSizes(row.cardHtml, uses, widest - 1), row.cardHtml);
         }
         withFigures += widest > 0;
     }
     EXPECT_GT(withFigures, 10);
-    EXPECT_EQ(sheet.text.figureWidths().size(), sheet.figures.size());
+    EXPECT_EQ(uses.size(), sheet.figures.size());
     EXPECT_GE(sheet.figures.size(), static_cast<std::size_t>(withFigures));
 }
 

@@ -151,6 +151,7 @@ void MotorPage::buildForm()
             field->setObjectName(QStringLiteral("formField"));
             field->readsUnit = true;
             field->percentAs = f.percent;
+            field->quantity = f.quantity;
             field->updateInterpretation();
             formLayout->addWidget(field);
             fields.push_back(field);

@@ -154,6 +154,8 @@ ValueField* addToolField(Card* card, const fl::ToolField& row, const QString& st
 {
     ValueField* field = card->addField(toQ(row.id), row.label, row.unit, start);
     field->percentAs = row.percent;
+    field->quantity = row.quantity;
+    field->updateInterpretation();
     return field;
 }
 

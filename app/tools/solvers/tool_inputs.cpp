@@ -155,7 +155,7 @@ std::string refuseTyped(const ToolInputs& inputs, const std::vector<FieldQuantit
 void askFractionPerCents(ToolInputs& inputs, const std::vector<FieldQuantity>& fields)
 {
     for (const FieldQuantity& field : fields) {
-        if (field.quantity != Quantity::Efficiency && field.quantity != Quantity::PowerFactor) continue;
+        if (!fractionOfOne(field.quantity)) continue;
         const std::string question = app::fractionPerCentQuestion(readingOf(inputs, field.id));
         if (question.empty()) continue;
         inputs.unreadReadings[field.id] = inputs.readings.at(field.id);
