@@ -1,6 +1,7 @@
 #include "widgets/sheet_markup.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -611,14 +612,86 @@ std::string withSpoilers(std::string html, bool reveal)
     return unwrapDivs(std::move(html), "spoiler-alt");
 }
 
+// The text of a chip with no break inside a word: its soft hyphens gone and a word joiner after
+// each hyphen, dash and slash, where a line would break too; a short one with no-break spaces as
+// well, so that it breaks nowhere.
+std::string wholeChipText(const std::string& text)
+{
+    static const std::string softHyphen = "\xC2\xAD", joiner = "\xE2\x81\xA0";
+    static const std::string dashes[] = {"-", "/", "\xE2\x80\x93", "\xE2\x80\x94"};  // -, /, en and em dash
+    const bool whole = chipKeptWhole(text);
+    std::string out;
+    out.reserve(text.size() + text.size() / 4);
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '<' || text[i] == '&') {  // tags and entities as they stand
+            const std::size_t end = text.find(text[i] == '<' ? '>' : ';', i);
+            const std::size_t stop = end == std::string::npos ? text.size() : end + 1;
+            out.append(text, i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (text.compare(i, softHyphen.size(), softHyphen) == 0) {
+            i += softHyphen.size();
+            continue;
+        }
+        if (text[i] == ' ' && whole) {
+            out += "&nbsp;";
+            ++i;
+            continue;
+        }
+        const auto dash = std::find_if(std::begin(dashes), std::end(dashes),
+                                       [&](const std::string& d) { return text.compare(i, d.size(), d) == 0; });
+        const std::size_t n = dash == std::end(dashes) ? 1 : dash->size();
+        out.append(text, i, n);
+        if (dash != std::end(dashes)) out += joiner;
+        i += n;
+    }
+    return out;
+}
+
+// Every link drawn as a chip ("chip", the home page's "hchip") written so that it breaks at no
+// hyphen and, when short, nowhere.
+std::string withChipsWhole(const std::string& html)
+{
+    std::string out;
+    std::size_t at = 0;
+    for (std::size_t open = html.find("<a ", at); open != std::string::npos; open = html.find("<a ", at)) {
+        const std::size_t tagEnd = html.find('>', open);
+        const std::size_t close = tagEnd == std::string::npos ? std::string::npos : html.find("</a>", tagEnd);
+        if (close == std::string::npos) break;
+        const std::optional<std::string> cls = attrValueOf(html.substr(open, tagEnd - open), "class");
+        out.append(html, at, tagEnd + 1 - at);
+        const std::string text = html.substr(tagEnd + 1, close - tagEnd - 1);
+        out += cls && (hasClassWord(*cls, "chip") || hasClassWord(*cls, "hchip")) ? wholeChipText(text) : text;
+        at = close;
+    }
+    return out + html.substr(at);
+}
+
 // What screen and print share first: cards and tables to write in made tables, long words given
-// the soft hyphens the screen breaks them at, values kept with their units.
+// the soft hyphens the screen breaks them at, values kept with their units, chips whole.
 std::string withTablesAndBreaks(const std::string& html)
 {
-    return withUnitsKept(withWordBreaks(widenDataTables(cardsToTables(html))));
+    return withChipsWhole(withUnitsKept(withWordBreaks(widenDataTables(cardsToTables(html)))));
 }
 
 }  // namespace
+
+bool chipKeptWhole(const std::string& labelHtml)
+{
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i < labelHtml.size();) {
+        if (labelHtml[i] == '<' || labelHtml[i] == '&') {
+            const std::size_t end = labelHtml.find(labelHtml[i] == '<' ? '>' : ';', i);
+            shown += labelHtml[i] == '&';
+            i = end == std::string::npos ? labelHtml.size() : end + 1;
+            continue;
+        }
+        shown += (static_cast<unsigned char>(labelHtml[i]) & 0xC0) != 0x80;
+        ++i;
+    }
+    return shown <= kWholeChipChars;
+}
 
 std::string sheetRichTextAtOwnSizes(const fl::SheetText& sheet, const RichTextState& state)
 {

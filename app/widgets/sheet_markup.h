@@ -101,6 +101,13 @@ std::optional<std::string> dataTableSkeleton(const std::string& richText,
 // Data tables, then the boxes (a "msg" box also reads "bad" and "ok-box").
 std::string blocksToTables(std::string html);
 
+// A chip (a link of class "chip" or "hchip") never breaks inside a word; one of up to
+// kWholeChipChars characters, which fits a line of the narrowest view at the largest text, never
+// breaks at all, and a longer one breaks only at its blanks. Whether a chip's label (HTML) is
+// that short.
+constexpr std::size_t kWholeChipChars = 32;
+bool chipKeptWhole(const std::string& labelHtml);
+
 // The whole screen pipeline, long words given their soft hyphens (withWordBreaks) and values
 // kept with their units (withUnitsKept). Each step is written from the sheet's record of it as a
 // table of a line and its number in a badge beside its title and body. In step mode the sheet is

@@ -1,5 +1,6 @@
 #include "widgets/sheet_view.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
@@ -18,6 +19,8 @@
 #include "core/qt_convert.h"
 #include "core/strings.h"
 #include "widgets/figure_fit.h"
+#include "widgets/focus_ring.h"
+#include "widgets/page.h"
 #include "widgets/sheet_figure_room.h"
 #include "widgets/sheet_figures.h"
 #include "widgets/sheet_images.h"
@@ -54,6 +57,7 @@ SheetView::SheetView(QWidget* parent) : QTextBrowser(parent), render_(makeRender
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    takeFocusByLinks();
     // Qt hands the link on as a QUrl, which writes "|", spaces and "%" encoded and lowers the
     // scheme; the target goes on as the sheet wrote it.
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
@@ -83,8 +87,14 @@ void SheetView::setSheet(const Sheet& sheet)
     imageCache_.clear();
     layoutFigures_.clear();  // a figure of the old sheet must not be taken for one of the new
     shownSteps_ = stepMode_ ? sheet_.text.leadingGivenSteps() : 0;
+    takeFocusByLinks();
     render();
     emit contentChanged();
+}
+
+void SheetView::takeFocusByLinks()
+{
+    setFocusPolicy(html_.find("href=") != std::string::npos ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void SheetView::render()
@@ -329,6 +339,7 @@ void SheetView::clear()
     droppedDocuments_.replaceDocument(*this);
     setHtml(QString());
     setFixedHeight(0);
+    takeFocusByLinks();
     emit contentChanged();
 }
 
@@ -529,12 +540,100 @@ void SheetView::mouseReleaseEvent(QMouseEvent* event)
 
 void SheetView::keyPressEvent(QKeyEvent* event)
 {
-    // Enter activates the link the keyboard selected: the one at the selection's start.
-    QTextCursor at = textCursor();
-    at.setPosition(at.selectionStart());
-    at.movePosition(QTextCursor::NextCharacter);
-    const QScopedValueRollback<QString> activating(activatedHref_, at.charFormat().anchorHref());
+    // Enter activates the link the keyboard selected.
+    const QScopedValueRollback<QString> activating(activatedHref_, focusedLink());
     QTextBrowser::keyPressEvent(event);
+}
+
+std::pair<int, int> SheetView::focusedLinkRange() const
+{
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection()) return {-1, -1};
+    // The keyboard selects a link whole; a selection by the mouse that is not one link is none.
+    const auto hrefAt = [this](int position) {
+        QTextCursor at(document());
+        at.setPosition(position);
+        return at.charFormat().anchorHref();  // of the character before the position
+    };
+    const int start = cursor.selectionStart(), end = cursor.selectionEnd();
+    const QString href = hrefAt(start + 1);
+    if (href.isEmpty() || hrefAt(end) != href) return {-1, -1};
+    return {start, end};
+}
+
+QString SheetView::focusedLink() const
+{
+    const auto [start, end] = focusedLinkRange();
+    if (start < 0) return QString();
+    QTextCursor at(document());
+    at.setPosition(start + 1);
+    return at.charFormat().anchorHref();
+}
+
+std::vector<QRectF> SheetView::focusedLinkRects() const
+{
+    const auto [start, end] = focusedLinkRange();
+    std::vector<QRectF> rects;
+    if (start < 0) return rects;
+    // One rectangle per line: the cursor's places from the link's start to its end, by their line.
+    QTextCursor at(document());
+    for (int position = start; position <= end; ++position) {
+        at.setPosition(position);
+        const QRect place = cursorRect(at);
+        if (!rects.empty() && std::abs(rects.back().center().y() - place.center().y()) < place.height() / 2.0) {
+            rects.back() = rects.back().united(QRectF(place));
+            continue;
+        }
+        // A line's first place is where the link goes on from the line before: it counts only
+        // once a character follows it on this line.
+        if (!rects.empty() && position == end) break;
+        rects.emplace_back(place);
+    }
+    return rects;
+}
+
+QRect SheetView::keyboardPlace() const
+{
+    const std::vector<QRectF> links = focusedLinkRects();
+    if (links.empty()) return QRect();
+    const QRect line = links.front().toAlignedRect().adjusted(-4, -2, 4, 2);
+    return QRect(viewport()->mapTo(this, line.topLeft()), line.size());
+}
+
+bool SheetView::focusNextPrevChild(bool next)
+{
+    const bool moved = QTextBrowser::focusNextPrevChild(next);
+    if (hasFocus()) {
+        viewport()->update();
+        for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+            if (auto* page = qobject_cast<Page*>(up)) {
+                page->revealFocus();
+                break;
+            }
+    }
+    return moved;
+}
+
+void SheetView::focusInEvent(QFocusEvent* event)
+{
+    if (const std::optional<bool> rings = ringsFocus(event->reason())) ringsView_ = *rings;
+    QTextBrowser::focusInEvent(event);
+    viewport()->update();
+}
+
+void SheetView::focusOutEvent(QFocusEvent* event)
+{
+    QTextBrowser::focusOutEvent(event);
+    viewport()->update();
+}
+
+// The keyboard's place: its link ringed as a chip is, or, on no link, the view itself.
+void SheetView::paintFocus(QPainter& painter) const
+{
+    if (!hasFocus()) return;
+    const std::vector<QRectF> links = focusedLinkRects();
+    for (const QRectF& line : links) paintFocusRing(painter, line.adjusted(-4, -2, 4, 2), 4);
+    if (links.empty() && ringsView_) paintFocusRing(painter, viewport()->rect(), 6);
 }
 
 void SheetView::leaveEvent(QEvent* event)
@@ -549,8 +648,9 @@ void SheetView::paintEvent(QPaintEvent* event)
         *document(), QRectF(event->rect()).translated(horizontalScrollBar()->value(), verticalScrollBar()->value()));
     installPaintedFigures(true);
     QTextBrowser::paintEvent(event);
-    if (hoverRect_.isNull()) return;
     QPainter painter(viewport());
+    paintFocus(painter);
+    if (hoverRect_.isNull()) return;
     painter.setRenderHint(QPainter::Antialiasing);
     QPen pen(qcolor(currentPalette().accent), 2.0, Qt::SolidLine);
     painter.setPen(pen);

@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QRectF>
+#include <utility>
 #include <QTextBrowser>
 #include <QUrl>
 #include <map>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "widgets/focus_ring.h"
 #include "widgets/sheet.h"
 #include "widgets/sheet_dropped_documents.h"
 #include "widgets/sheet_figures.h"
@@ -30,11 +32,13 @@
 #include "widgets/sheet_slices.h"
 #include "widgets/sheet_tables_ahead.h"
 
+class QPainter;
+
 namespace app {
 
 class BackgroundWork;
 
-class SheetView : public QTextBrowser {
+class SheetView : public QTextBrowser, public KeyboardPlace {
     Q_OBJECT
 public:
     explicit SheetView(QWidget* parent = nullptr);
@@ -99,6 +103,12 @@ public:
     // How the document shown shows figure index ("f:" + index): the size the sheet's record gives
     // it at the view's column, how its labels are enlarged and the width it is drawn at.
     ShownFigure shownFigure(int index) const { return render_->shown.figures.at(index); }
+    // The link the keyboard is on, as the sheet wrote it; empty when none.
+    QString focusedLink() const;
+    // Where that link stands, a rectangle per line it runs over, in the viewport's coordinates.
+    std::vector<QRectF> focusedLinkRects() const;
+    // Its first line, in the view's coordinates; empty when the keyboard is on no link.
+    QRect keyboardPlace() const override;
 
 signals:
     // A link or a tile was clicked: "go:" + route id, "gl:" + term, ... The view never acts on it.
@@ -115,6 +125,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void customEvent(QEvent* event) override;
+    // Tab walks the sheet's links, each ringed and brought into the page's view.
+    bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     // Only "f:" and "m:" images are answered, from the sheet's own lists: sheet HTML never
     // makes the view read a file.
     QVariant loadResource(int type, const QUrl& name) override;
@@ -154,6 +168,11 @@ private:
     void installPaintedFigures(bool waiting);
     void setHtmlWith(const QString& html, const QString& css);
     void clearHover();
+    // The start and end of the link the keyboard selected; both -1 when none.
+    std::pair<int, int> focusedLinkRange() const;
+    void paintFocus(QPainter& painter) const;
+    // Only a sheet with links is a Tab stop: a view without one has nothing for the keyboard.
+    void takeFocusByLinks();
 
     // The sheet.
     SheetProducer producer_;
@@ -163,6 +182,7 @@ private:
     std::shared_ptr<const TablesVerdict> tablesVerdict_;  // the last one found for the sheet
     std::map<QString, QImage> imageCache_;                // of the sheet in the palette, its figures as last shown
     bool stepMode_ = false;
+    bool ringsView_ = false;  // the focus came by the keyboard or the program, not a click
     int shownSteps_ = 0;
 
     // The rendering under way or shown, and the document's figures it has painted or given.

@@ -17,6 +17,7 @@
 #include "widgets/page_host.h"
 #include "widgets/page_utils.h"
 #include "widgets/sheet_links.h"
+#include "widgets/sheet_markup.h"
 #include "widgets/sheet_view.h"
 #include "window/route_icons.h"
 
@@ -328,10 +329,17 @@ void HomePage::search()
     } else {
         firstHit = toQ(hits.front().key);
         html = "<p class=\"chips\">";
+        // A hit too long to be kept whole has a line of its own: it breaks only where it is
+        // longer than the line.
+        bool lineTaken = false;
         for (const HomeSearchHit& hit : hits) {
             const bool ownScheme = startsWith(hit.key, "gl:") || startsWith(hit.key, "it:");
             const std::string link = ownScheme ? hit.key : "go:" + hit.key;
-            html += "<a class=\"hchip\" href=\"" + htmlAttrEscape(link) + "\">" + hit.label + "</a> &nbsp; ";
+            const bool alone = !chipKeptWhole(hit.label);
+            if (alone && lineTaken) html += "<br>";
+            html += "<a class=\"hchip\" href=\"" + htmlAttrEscape(link) + "\">" + hit.label + "</a>" +
+                    (alone ? "<br>" : " &nbsp; ");
+            lineTaken = !alone;
         }
         html += "</p>";
     }

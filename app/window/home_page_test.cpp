@@ -13,16 +13,19 @@
 #include "widgets/sheet_images.h"
 #include "widgets/sheet_markup.h"
 #include "widgets/sheet_view.h"
+#include "window/keyboard_test_support.h"
 #include "window/route_icons.h"
 #include "window/window_test_support.h"
 
 #include <QLineEdit>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace {
@@ -406,6 +409,68 @@ TEST_F(HomePageTest, InstallationTestsJoinTheSearch)
     app::appConfig().lockedPages = {"insttest"};
     EXPECT_TRUE(testHits(QStringLiteral("rcd")).empty());
     app::appConfig().lockedPages.clear();
+}
+
+}  // namespace
+
+namespace {
+
+class HomeSearchChipsTest : public app::test::WindowTest {};
+
+// The search's hits in the window of 800 × 600 at both text sizes: a chip short enough to fit a
+// line never breaks, none past the view's right edge; a longer one ("Impedans: spole med egen
+// modstand + R Vekselstrøm") starts a line of its own and breaks only at a blank, never inside a
+// word ("Veksel-/strøm").
+TEST_F(HomeSearchChipsTest, AHitChipNeverBreaksInsideItself)
+{
+    app::MainWindow& window = openWindow();
+    window.navigate(QStringLiteral("hjem"));
+    auto* home = app::test::cachedPage<HomePage>(window, QStringLiteral("hjem"));
+    ASSERT_TRUE(home);
+    for (const app::test::WindowDisplay& display : {app::test::kKeyboardDisplays[0], app::test::kKeyboardDisplays[1]}) {
+        SCOPED_TRACE(app::test::displayName(display));
+        ASSERT_NO_FATAL_FAILURE(app::test::showAt(window, display));
+        int whole = 0, long_ = 0;
+        for (const char* query : {"impedans", "spole", "kreds", "spænding", "modstand", "test", "effekt"}) {
+            SCOPED_TRACE(query);
+            searchField(*home)->setText(QString::fromUtf8(query));
+            app::test::settle();
+            app::SheetView* view = searchView(*home);
+            ASSERT_TRUE(app::test::waitUntil([view] { return view->isComplete(); }));
+            const QString text = view->document()->toPlainText();
+            // Each link's first and last character, by its target.
+            std::map<QString, std::pair<int, int>> spans;
+            for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next())
+                for (auto it = block.begin(); !it.atEnd(); ++it) {
+                    const QTextFragment f = it.fragment();
+                    const QString href = f.charFormat().anchorHref();
+                    if (href.isEmpty()) continue;
+                    auto [at, fresh] = spans.try_emplace(href, f.position(), f.position() + f.length() - 1);
+                    if (!fresh) at->second.second = f.position() + f.length() - 1;
+                }
+            for (const auto& [href, span] : spans) {
+                SCOPED_TRACE(text.mid(span.first, span.second - span.first + 1).toStdString());
+                QTextCursor at(view->document());
+                const auto placeOf = [&](int position) {
+                    at.setPosition(position);
+                    return view->cursorRect(at);
+                };
+                const bool startsALine = placeOf(span.first).left() <= placeOf(0).left();
+                int lines = 1;
+                for (int position = span.first + 1; position <= span.second + 1; ++position) {
+                    EXPECT_LE(placeOf(position).right(), view->viewport()->width());
+                    if (placeOf(position).top() == placeOf(position - 1).top()) continue;
+                    ++lines;
+                    // Broken: only after a blank, and only in a chip that starts its own line.
+                    EXPECT_EQ(text.at(position - 1), QLatin1Char(' ')) << "broken at " << position - span.first;
+                    EXPECT_TRUE(startsALine);
+                }
+                ++(lines == 1 ? whole : long_);
+            }
+        }
+        EXPECT_GT(whole, 20);
+    }
+    searchField(*home)->clear();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "practice/pages/statistik_page.h"
 #include "reference/pages/ordliste_page.h"
 #include "window/home_page.h"
+#include "window/keyboard_test_support.h"
 
 #include <QComboBox>
 
@@ -88,6 +89,43 @@ TEST_F(SheetLinkClicks, FixChipsChangeTheValueShownAndStored)
         EXPECT_TRUE(has(storedText("kreds_ac"), "\"cos\":\"0.8\"")) << storedText("kreds_ac");
         EXPECT_EQ(sourceField(p, "cosphi")->text(), "0.8");
     }
+}
+
+// A "Ret til" chip followed by the keyboard (Tab to it, Enter) and by a click, in the window at
+// each size and text size: the value is put right, and the focus stays on the page rather than
+// going on to the window's header ("↻ Opdatér", where the next Enter would start a
+// synchronisation); after the keyboard it is on the recomputed sheet, in sight.
+TEST_F(SheetLinkClicks, AFixChipLeavesTheFocusOnThePage)
+{
+    for (const app::test::WindowDisplay& display : app::test::kKeyboardDisplays)
+        for (const bool byKeyboard : {true, false}) {
+            SCOPED_TRACE(app::test::displayName(display) + (byKeyboard ? ", Enter" : ", click"));
+            app::KredsPage& p = route("kredsac");
+            fl::Circuit fresh = fl::newCircuit();
+            fresh.mode = fl::CircuitMode::ac;
+            fl::setCurrentCircuit(fresh);
+            p.render();
+            ASSERT_NO_FATAL_FAILURE(app::test::showAt(*window_, display));
+            acCircuit("1500", "");
+            const auto [view, href] = shownLink(p, "fix:");
+            ASSERT_NE(view, nullptr) << notice(p);
+            if (byKeyboard) {
+                ASSERT_NO_FATAL_FAILURE(app::test::tabIntoPage(*window_, &p));
+                ASSERT_TRUE(app::test::tabTo(*window_, &p, [view = view, href = href](QWidget* w) {
+                    return w == view && view->focusedLink() == href;
+                }));
+                QTest::keyClick(view, Qt::Key_Return);
+            } else {
+                ASSERT_TRUE(clickSheetLink(view, href));
+            }
+            settle();
+            EXPECT_EQ(cell(p, "C1", QString::fromUtf8("Værdi"))->text(), "1500u");
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus == &p || p.isAncestorOf(focus)) << app::test::focusName();
+            if (!byKeyboard) continue;
+            EXPECT_EQ(focus, resultArea(p)->view()) << app::test::focusName();
+            ASSERT_NO_FATAL_FAILURE(app::test::expectFocusInSight(*window_, &p));
+        }
 }
 
 // Payloads holding what a URL would encode reach the page as written: "|", spaces, "Ω", "µ",

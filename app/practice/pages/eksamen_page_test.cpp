@@ -15,10 +15,13 @@
 #include "widgets/sheet_view.h"
 #include "widgets/success_sound.h"
 #include "window/display_settings_test_support.h"
+#include "window/keyboard_test_support.h"
 #include "window/shown_theme_test_support.h"
 #include "window/settings_popover_test_support.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -406,10 +409,12 @@ TEST_F(EksamenPageTest, WholeExamHandedInByTheClock)
                         "<p class=\"hint0\">Dit svar: <b>1 V</b> · Facit: <b>1 V</b></p>"),
               std::string::npos)
         << html;
-    // Unreadable: escaped, not judged, the reason given, no tip; unanswered: said so.
-    EXPECT_NE(html.find("? Opgave 2: Titel 1"), std::string::npos);
-    EXPECT_NE(html.find("Dit svar: <b>&lt;7</b> · Facit: <b>2 V</b></p><div class=\"msg bad\">Jeg kan ikke læse dit "
-                        "svar (du skrev &lt;7). Skriv et tal, fx 2,38 eller 2,38 V. Svaret er ikke rettet.</div>\n"),
+    // Unreadable: escaped, marked wrong and said so beside it, the reason given, no tip;
+    // unanswered: said so.
+    EXPECT_NE(html.find("✗ Opgave 2: Titel 1"), std::string::npos);
+    EXPECT_NE(html.find("Dit svar: <b>&lt;7</b> – kunne ikke læses · Facit: <b>2 V</b></p><div class=\"msg bad\">Jeg "
+                        "kan ikke læse dit svar (du skrev &lt;7). Skriv et tal, fx 2,38 eller 2,38 V. Svaret tæller "
+                        "som forkert.</div>\n"),
               std::string::npos)
         << html;
     EXPECT_NE(html.find("Dit svar: <b>– (ikke besvaret)</b> · Facit: <b>3 V</b></p>\n"), std::string::npos);
@@ -755,9 +760,9 @@ TEST_F(EksamenPageTest, EveryUnclearAnswerIsNamedAtTheHandIn)
     EXPECT_TRUE(hasLabel("Resultat: 2 af 5 rigtige (40 %)"));
     EXPECT_EQ(counted().total, 2);  // the three unclear answers are not counted
     const std::string html = sheets();
-    EXPECT_NE(html.find("? Opgave 2: Titel 1"), std::string::npos);
-    EXPECT_NE(html.find("? Opgave 4: Titel 3"), std::string::npos);
-    EXPECT_NE(html.find("? Opgave 5: Titel 4"), std::string::npos);
+    EXPECT_NE(html.find("✗ Opgave 2: Titel 1"), std::string::npos);
+    EXPECT_NE(html.find("✗ Opgave 4: Titel 3"), std::string::npos);
+    EXPECT_NE(html.find("✗ Opgave 5: Titel 4"), std::string::npos);
 }
 
 // An answer typed with markup in it is quoted as typed, beside the field and in the question.
@@ -784,8 +789,9 @@ TEST_F(EksamenPageTest, AnUnreadableAnswerIsQuotedAsTyped)
     EXPECT_TRUE(asked.contains("(du skrev <b>7</b>)")) << asked.toStdString();
 }
 
-// Handed in as it stands, an unreadable answer is shown with the reason, not judged.
-TEST_F(EksamenPageTest, AnUnreadableAnswerHandedInIsNotJudged)
+// Handed in as it stands, an unreadable answer is marked wrong, as the score counts it, with the
+// wrong answer's border, and says beside it that it could not be read, and why.
+TEST_F(EksamenPageTest, AnUnreadableAnswerHandedInIsMarkedWrong)
 {
     auto& p = open();
     start(5, 0);
@@ -799,11 +805,13 @@ TEST_F(EksamenPageTest, AnUnreadableAnswerHandedInIsNotJudged)
     EXPECT_TRUE(hasLabel("Resultat: 4 af 5 rigtige (80 %)"));
     EXPECT_EQ(counted().total, 4);  // not counted in the statistics
     const std::string html = sheets();
-    EXPECT_NE(html.find("? Opgave 2: Titel 1"), std::string::npos);
-    EXPECT_NE(html.find("det skal skrives i V (du skrev 2 A). Svaret er ikke rettet."), std::string::npos);
+    EXPECT_NE(html.find("✗ Opgave 2: Titel 1"), std::string::npos);
+    EXPECT_EQ(html.find("? Opgave"), std::string::npos);
+    EXPECT_NE(html.find("Dit svar: <b>2 A</b> – kunne ikke læses · Facit:"), std::string::npos) << html;
+    EXPECT_NE(html.find("det skal skrives i V (du skrev 2 A). Svaret tæller som forkert."), std::string::npos);
     QList<app::ResultArea*> areas = body(p)->findChildren<app::ResultArea*>();
     ASSERT_EQ(areas.size(), 5);
-    EXPECT_EQ(app::toneOf(areas[1]->parentWidget()), app::Tone::none);
+    EXPECT_EQ(app::toneOf(areas[1]->parentWidget()), app::Tone::bad);
     EXPECT_EQ(app::toneOf(areas[0]->parentWidget()), app::Tone::ok);
 }
 
@@ -970,6 +978,54 @@ TEST_F(EksamenWindowTest, NoRecentResultsDuringARunningExam)
     w.navigate(QStringLiteral("kabel"));
     app::test::settle();
     EXPECT_TRUE(bar->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+class EksamenInTheWindowTest : public app::test::WindowTest {};
+
+// In the window at each size and text size, by the keyboard: an exam of five tasks whose first
+// answer cannot be read, handed in as it stands, marks that task ✗ with the wrong answer's
+// border down its card's left edge and says beside the answer that it could not be read.
+TEST_F(EksamenInTheWindowTest, AnUnreadableAnswerIsMarkedWrongWithItsBorder)
+{
+    app::MainWindow& window = openWindow();
+    window.navigate(QStringLiteral("eksamen"));
+    auto* p = app::test::cachedPage<app::EksamenPage>(window, QStringLiteral("eksamen"));
+    ASSERT_TRUE(p);
+    for (const app::test::WindowDisplay& display : app::test::kKeyboardDisplays) {
+        SCOPED_TRACE(app::test::displayName(display));
+        ASSERT_NO_FATAL_FAILURE(app::test::showAt(window, display));
+        app::test::chooseData(countBox(*p), QStringLiteral("5"));
+        app::test::chooseData(timeBox(*p), QStringLiteral("0"));
+        startButton(*p)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(startButton(*p), Qt::Key_Return);
+        app::test::settle();
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_EQ(QApplication::focusWidget(), answerEdit(*p)) << app::test::focusName();
+            QTest::keyClicks(answerEdit(*p), i == 0 ? QStringLiteral("abc") : QStringLiteral("1"));
+            // The last Enter hands in: the question about the answer it cannot read says no.
+            if (i == 4) app::test::answerNextBox(QStringLiteral("Nej"));
+            QTest::keyClick(answerEdit(*p), Qt::Key_Return);
+            app::test::settle();
+        }
+        ASSERT_TRUE(p->submitted);
+        ASSERT_TRUE(newExamButton(*p));
+        const QList<app::ResultArea*> areas = body(*p)->findChildren<app::ResultArea*>();
+        ASSERT_EQ(areas.size(), 5);
+        QWidget* card = areas[0]->parentWidget();
+        const std::string shown = card->findChild<app::SheetView*>()->html();
+        EXPECT_TRUE(has(shown, "✗ Opgave 1:")) << shown;
+        EXPECT_TRUE(has(shown, "Dit svar: <b>abc</b> – kunne ikke læses")) << shown;
+        EXPECT_EQ(app::toneOf(card), app::Tone::bad);
+        const QImage drawn = card->grab().toImage();
+        EXPECT_EQ(drawn.pixelColor(1, drawn.height() / 2).name().toStdString(), app::currentPalette().bad);
+        // On to the next display from a new exam's choices.
+        QTest::mouseClick(newExamButton(*p), Qt::LeftButton);
+        app::test::settle();
+    }
 }
 
 }  // namespace

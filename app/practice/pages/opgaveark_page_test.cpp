@@ -210,7 +210,8 @@ TEST_F(OpgavearkPageTest, TheScreenFollowsTheFacitChoice)
     EXPECT_EQ(calls, 10) << "the kept tasks are drawn again, none made";
 }
 
-// Every choice of the Facit box reads whole in the box.
+// Every choice of the Facit box reads whole in the box, focused too (its thicker line once took
+// the last letters: "Facit og hele løsning…").
 TEST_F(OpgavearkPageTest, TheFacitBoxShowsItsWholeTexts)
 {
     auto& page = open();
@@ -218,13 +219,16 @@ TEST_F(OpgavearkPageTest, TheFacitBoxShowsItsWholeTexts)
     ASSERT_TRUE(box);
     for (int i = 0; i < box->count(); ++i) {
         box->setCurrentIndex(i);
-        SCOPED_TRACE(box->currentText().toStdString());
-        QStyleOptionComboBox option;
-        option.initFrom(box);
-        option.currentText = box->currentText();
-        const QRect field =
-            box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
-        EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(box->currentText()));
+        for (const bool focused : {false, true}) {
+            SCOPED_TRACE(box->currentText().toStdString() + (focused ? ", focused" : ""));
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            option.currentText = box->currentText();
+            if (focused) option.state |= QStyle::State_HasFocus;
+            const QRect field =
+                box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+            EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(box->currentText()));
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "practice/pages/ovelser_page.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include "widgets/sheet_view.h"
 #include "widgets/success_sound.h"
 #include "window/display_settings_test_support.h"
+#include "window/keyboard_test_support.h"
 #include "window/shown_theme_test_support.h"
 #include "window/settings_popover_test_support.h"
 
@@ -377,6 +379,70 @@ TEST_F(OvelserTest, StoredTopicNotOfferedFallsBackToTheShownOne)
             ASSERT_TRUE(p.task.ok) << questionView(p)->html();
             QTest::mouseClick(newTaskButton(p), Qt::LeftButton);
         }
+    }
+}
+
+// In the window at each size and text size: "Ny opgave" pressed after the solution of a tall
+// circuit task, by a click and by Enter, brings the new task from its top and the answer field
+// holding the focus into view; the verdict after Enter in the field comes into view with the
+// field; "→ svar" by the keyboard writes the result into the answer field, which comes into view.
+TEST_F(OvelserTest, NewTaskVerdictAndCalculatorResultComeIntoView)
+{
+    OvelserPage& p = open();
+    topicCombo(p)->setCurrentIndex(topicCombo(p)->findData("circ:ac|R, L og C i serie"));
+    QWidget* taskCard = answerEdit(p)->parentWidget();
+    for (const app::test::WindowDisplay& display : app::test::kKeyboardDisplays) {
+        SCOPED_TRACE(app::test::displayName(display));
+        ASSERT_NO_FATAL_FAILURE(app::test::showAt(*window_, display));
+        for (const bool byKeyboard : {false, true}) {
+            SCOPED_TRACE(byKeyboard ? "Enter" : "click");
+            QTest::mouseClick(solutionButton(p), Qt::LeftButton);
+            ASSERT_TRUE(app::test::waitUntil([&p] { return resultArea(p)->view()->isComplete(); }));
+            app::test::settle();
+            if (byKeyboard) {
+                newTaskButton(p)->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(newTaskButton(p), Qt::Key_Return);
+            } else {
+                QTest::mouseClick(newTaskButton(p), Qt::LeftButton);
+            }
+            app::test::settle();
+            EXPECT_EQ(QApplication::focusWidget(), answerEdit(p));
+            EXPECT_TRUE(app::test::wholeInView(p, answerEdit(p)));
+            // The task from its top, unless the view cannot hold it down to the answer field.
+            const int cardTop = taskCard->mapTo(p.viewport(), QPoint(0, 0)).y();
+            const int fieldBottom = answerEdit(p)->mapTo(p.viewport(), QPoint(0, answerEdit(p)->height())).y();
+            EXPECT_TRUE(cardTop >= 0 || fieldBottom - cardTop > p.viewport()->height()) << cardTop;
+        }
+        // A plain ✗, and one a thousand times too large, whose tip makes the verdict taller once
+        // its sheet is laid out.
+        const QString tipped = app::toQ(app::shortestNumber(p.task.answer / p.task.inputScale * 1000));
+        for (const QString& typed : {wrongAnswer(p), tipped}) {
+            SCOPED_TRACE(typed.toStdString());
+            answer(p, typed);
+            ASSERT_TRUE(app::test::waitUntil([&p] { return noteView(p)->isComplete(); }));
+            app::test::settle();
+            EXPECT_TRUE(noteView(p)->isVisible());
+            EXPECT_TRUE(app::test::wholeInView(p, noteView(p))) << note(p);
+            EXPECT_TRUE(app::test::wholeInView(p, answerEdit(p)));
+        }
+        EXPECT_NE(note(p).find("Tip:"), std::string::npos) << note(p);
+
+        QLineEdit* calculator = calcPanel(p)->edit;
+        calculator->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(calculator, "2+3");
+        QTest::keyClick(calculator, Qt::Key_Return);
+        app::test::settle();
+        const auto onResultLink = [](QWidget* w) {
+            auto* view = qobject_cast<app::SheetView*>(w);
+            return view && view->focusedLink().startsWith("use:");
+        };
+        ASSERT_TRUE(app::test::tabTo(*window_, &p, onResultLink));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        app::test::settle();
+        EXPECT_EQ(answerEdit(p)->text(), "5");
+        EXPECT_EQ(QApplication::focusWidget(), answerEdit(p));
+        EXPECT_TRUE(app::test::wholeInView(p, answerEdit(p)));
+        answerEdit(p)->clear();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "practice/pages/tekst_page.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include "widgets/result_area.h"
 #include "widgets/sheet_view.h"
 #include "window/display_settings_test_support.h"
+#include "window/keyboard_test_support.h"
 #include "window/main_window.h"
 #include "window/settings_popover.h"
 #include "window/shown_theme_test_support.h"
@@ -170,6 +172,51 @@ TEST_F(TekstTest, PartsAreJudgedAndCountedOnce)
     EXPECT_EQ(recorded(p).right, 2);
     type(p, 2, "");  // empty: the feedback stays
     EXPECT_NE(feedback(p, 2).find("Rigtigt!"), std::string::npos);
+}
+
+// In the window at each size and text size: "Ny opgave" under the shown solution, by a click and
+// by Enter, brings the new task from its top and its first answer field, which takes the focus,
+// into view; each part answered by Enter (a thousand times too large, which may bring a tip)
+// shows its feedback in view, with its field.
+TEST_F(TekstTest, NewTaskAndFeedbackComeIntoView)
+{
+    TekstPage& p = open();
+    QWidget* taskCard = storyView(p)->parentWidget();
+    for (const app::test::WindowDisplay& display : app::test::kKeyboardDisplays) {
+        SCOPED_TRACE(app::test::displayName(display));
+        ASSERT_NO_FATAL_FAILURE(app::test::showAt(*window_, display));
+        for (const bool byKeyboard : {false, true}) {
+            SCOPED_TRACE(byKeyboard ? "Enter" : "click");
+            QTest::mouseClick(solutionButton(p), Qt::LeftButton);
+            ASSERT_TRUE(app::test::waitUntil([&p] { return resultArea(p)->view()->isComplete(); }));
+            app::test::settle();
+            if (byKeyboard) {
+                newTaskButton(p)->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(newTaskButton(p), Qt::Key_Return);
+            } else {
+                QTest::mouseClick(newTaskButton(p), Qt::LeftButton);
+            }
+            app::test::settle();
+            ASSERT_FALSE(answerEdits(p).empty());
+            QLineEdit* first = answerEdits(p).front();
+            EXPECT_EQ(QApplication::focusWidget(), first) << app::test::focusName();
+            EXPECT_TRUE(app::test::wholeInView(p, first));
+            // The task from its top, unless the view cannot hold it down to the first field.
+            const int cardTop = taskCard->mapTo(p.viewport(), QPoint(0, 0)).y();
+            const int fieldBottom = first->mapTo(p.viewport(), QPoint(0, first->height())).y();
+            EXPECT_TRUE(cardTop >= 0 || fieldBottom - cardTop > p.viewport()->height()) << cardTop;
+        }
+        for (std::size_t i = 0; i < answerEdits(p).size(); ++i) {
+            SCOPED_TRACE(i);
+            const fl::TekstPart& part = p.problem.parts[i];
+            answerEdits(p)[i]->setFocus(Qt::TabFocusReason);
+            type(p, i, app::toQ(app::shortestNumber(part.value / part.scale * 1000)));
+            ASSERT_TRUE(app::test::waitUntil([&p, i] { return feedbackViews(p)[i]->isComplete(); }));
+            app::test::settle();
+            EXPECT_TRUE(app::test::wholeInView(p, feedbackViews(p)[i])) << feedback(p, i);
+            EXPECT_TRUE(app::test::wholeInView(p, answerEdits(p)[i]));
+        }
+    }
 }
 
 // Every part answered with its unit, as a student writes it, is right; in another unit it is

@@ -697,6 +697,18 @@ QString OrdlisteView::focusedLink() const
     return card ? card->links[static_cast<std::size_t>(linkFocus_.link)].href : QString();
 }
 
+QRect OrdlisteView::keyboardPlace() const
+{
+    if (linkFocus_.row < 0) return QRect();
+    const QModelIndex index = filter_->index(linkFocus_.row, 0);
+    const OrdlisteDelegate::Laid* card = delegate_->card(index);
+    if (!card) return QRect();
+    const QTextBlock block = card->doc->findBlock(card->links[static_cast<std::size_t>(linkFocus_.link)].start);
+    const QRectF inDoc = card->doc->documentLayout()->blockBoundingRect(block);
+    const QRect inRow = inDoc.translated(0, delegate_->cardTop(index)).toAlignedRect();
+    return QRect(viewport()->mapTo(this, visualRect(index).topLeft() + inRow.topLeft()), inRow.size());
+}
+
 bool OrdlisteView::moveLinkFocus(bool next)
 {
     LinkFocus at = linkFocus_;
