@@ -191,7 +191,7 @@ inline void showAt(MainWindow& window, const WindowDisplay& display)
 // that reaches the page lands on the page itself, ringed.
 inline void tabIntoPage(MainWindow& window, Page* page)
 {
-    navTree(window)->setFocus(Qt::OtherFocusReason);
+    named<QTreeWidget>(window, "navTree")->setFocus(Qt::OtherFocusReason);
     settle();
     for (int strip = 0; strip < 30 && QApplication::focusWidget() != page; ++strip) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -46,8 +46,7 @@
 namespace {
 
 using app::test::cachedPage;
-using app::test::messageViewOf;
-using app::test::resultAreaOf;
+using app::test::named;
 
 struct Display {
     int theme;  // 1 light, 2 dark
@@ -273,7 +272,8 @@ TEST_P(PageFitTest, EveryPageFitsItsViewDownTo800By600)
             app::test::settle();
             if (auto* tool = dynamic_cast<app::ToolPage*>(page);
                 tool && tool->findChild<QPushButton*>(QStringLiteral("primaryButton"))) {
-                EXPECT_FALSE(resultAreaOf(*tool)->view()->html().empty()) << messageViewOf(*tool)->html();
+                EXPECT_FALSE(named<app::ResultArea>(*tool, "resultArea")->view()->html().empty())
+                    << named<app::SheetView>(*tool, "messageView")->html();
             }
             // Every sheet in whole, and its tables written narrow where they need it.
             EXPECT_TRUE(app::test::waitUntil([page] {

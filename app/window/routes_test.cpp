@@ -61,10 +61,7 @@
 namespace {
 
 using app::test::cachedPage;
-using app::test::cardOf;
-using app::test::messageViewOf;
-using app::test::primaryButtonOf;
-using app::test::resultAreaOf;
+using app::test::named;
 
 QStringList labelTexts(const QWidget* page)
 {
@@ -628,7 +625,7 @@ TEST_F(DisplaySettingsTest, EveryResultSheetBreaksLinesOnlyAtABreak)
             {"tri", {{"a", "3"}, {"b", "4"}}},
         };
         const auto given = inputs.find(route.first);
-        for (app::ValueField* field : cardOf(*page)->fields()) {
+        for (app::ValueField* field : named<app::Card>(*page, "card")->fields()) {
             if (!field->isVisibleTo(page)) continue;
             if (given != inputs.end()) {
                 const auto it = given->second.find(field->id());
@@ -637,10 +634,10 @@ TEST_F(DisplaySettingsTest, EveryResultSheetBreaksLinesOnlyAtABreak)
                 field->setText(QStringLiteral("1"));
             }
         }
-        QTest::mouseClick(primaryButtonOf(*page), Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(*page, "primaryButton"), Qt::LeftButton);
         app::test::settle();
-        const bool shown = !resultAreaOf(*page)->view()->html().empty();
-        EXPECT_TRUE(shown) << messageViewOf(*page)->html();
+        const bool shown = !named<app::ResultArea>(*page, "resultArea")->view()->html().empty();
+        EXPECT_TRUE(shown) << named<app::SheetView>(*page, "messageView")->html();
         sheets += shown;
         const QStringList broken = wordsBrokenMidWord(*page);
         EXPECT_TRUE(broken.isEmpty()) << broken.join(QStringLiteral("\n")).toStdString();
@@ -650,8 +647,9 @@ TEST_F(DisplaySettingsTest, EveryResultSheetBreaksLinesOnlyAtABreak)
         for (int theme : {1, 2}) {
             app::test::chooseTheme(window, theme);
             app::test::settle();
-            resultAreaOf(*page)->grab().save(shots + "/result_" + page->objectName() +
-                                             (theme == 1 ? "_light.png" : "_dark.png"));
+            named<app::ResultArea>(*page, "resultArea")
+                ->grab()
+                .save(shots + "/result_" + page->objectName() + (theme == 1 ? "_light.png" : "_dark.png"));
         }
     }
     EXPECT_GE(sheets, 12);

@@ -14,6 +14,7 @@
 namespace {
 
 using app::test::clickSheetLink;
+using app::test::named;
 using app::test::settle;
 using app::test::sheetLinks;
 
@@ -35,7 +36,8 @@ protected:
     // The link of the page's notice or result whose target starts so, with the view showing it.
     static std::pair<app::SheetView*, QString> shownLink(app::KredsPage& p, const QString& start)
     {
-        for (app::SheetView* view : {noticeView(p), resultArea(p)->view()}) {
+        for (app::SheetView* view :
+             {named<app::SheetView>(p, "noticeView"), named<app::ResultArea>(p, "resultArea")->view()}) {
             if (view->isHidden() || !view->isVisibleTo(&p)) continue;
             for (const QString& href : sheetLinks(view))
                 if (href.startsWith(start)) return {view, href};
@@ -79,7 +81,8 @@ TEST_F(SheetLinkClicks, FixChipsChangeTheValueShownAndStored)
         app::KredsPage& p = acCircuit("10u", "80");
         QString chosen;
         app::SheetView* shown = nullptr;
-        for (app::SheetView* view : {noticeView(p), resultArea(p)->view()})
+        for (app::SheetView* view :
+             {named<app::SheetView>(p, "noticeView"), named<app::ResultArea>(p, "resultArea")->view()})
             if (view->isVisibleTo(&p))
                 for (const QString& href : sheetLinks(view))
                     if (href == "fix:src|cos|0.8") chosen = href, shown = view;
@@ -123,7 +126,7 @@ TEST_F(SheetLinkClicks, AFixChipLeavesTheFocusOnThePage)
             QWidget* focus = QApplication::focusWidget();
             ASSERT_TRUE(focus == &p || p.isAncestorOf(focus)) << app::test::focusName();
             if (!byKeyboard) continue;
-            EXPECT_EQ(focus, resultArea(p)->view()) << app::test::focusName();
+            EXPECT_EQ(focus, named<app::ResultArea>(p, "resultArea")->view()) << app::test::focusName();
             ASSERT_NO_FATAL_FAILURE(app::test::expectFocusInSight(*window_, &p));
         }
 }
@@ -147,7 +150,9 @@ TEST_F(SheetLinkClicks, WrittenTargetsArriveAsWritten)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.payload);
-        app::SheetView* view = resultArea(p)->isHidden() ? noticeView(p) : resultArea(p)->view();
+        app::SheetView* view = named<app::ResultArea>(p, "resultArea")->isHidden()
+                                   ? named<app::SheetView>(p, "noticeView")
+                                   : named<app::ResultArea>(p, "resultArea")->view();
         const std::string href = "fix:" + c.payload;
         view->setSheet(
             app::Sheet{"<p><a class=\"chip big\" href=\"" + app::htmlAttrEscape(href) + "\">Ret</a></p>", {}, {}});

@@ -38,6 +38,7 @@
 namespace {
 
 using app::test::cachedPage;
+using app::test::named;
 
 const char* const kCategory = "sub:El-lære|Ohm";
 
@@ -83,77 +84,6 @@ QString boxText(QWidget* dialog)
     return box ? QTextDocumentFragment::fromHtml(box->text()).toPlainText() : QString();
 }
 
-// The page's parts, found by their object names as a user finds them; null where the view shown
-// has none.
-template <class T>
-T* part(const app::EksamenPage& p, const char* name)
-{
-    return p.findChild<T*>(QLatin1String(name));
-}
-QWidget* body(const app::EksamenPage& p)
-{
-    return part<QWidget>(p, "body");
-}
-QWidget* header(const app::EksamenPage& p)
-{
-    return part<QWidget>(p, "header");
-}
-QTimer* timer(const app::EksamenPage& p)
-{
-    return part<QTimer>(p, "timer");
-}
-QLabel* timeLabel(const app::EksamenPage& p)
-{
-    return part<QLabel>(p, "timeLabel");
-}
-QLineEdit* answerEdit(const app::EksamenPage& p)
-{
-    return part<QLineEdit>(p, "answerEdit");
-}
-QLabel* answerNote(const app::EksamenPage& p)
-{
-    return part<QLabel>(p, "answerNote");
-}
-app::CalcPanel* calcPanel(const app::EksamenPage& p)
-{
-    return part<app::CalcPanel>(p, "calcPanel");
-}
-QComboBox* topicBox(const app::EksamenPage& p)
-{
-    return part<QComboBox>(p, "topicBox");
-}
-QComboBox* countBox(const app::EksamenPage& p)
-{
-    return part<QComboBox>(p, "countBox");
-}
-QComboBox* timeBox(const app::EksamenPage& p)
-{
-    return part<QComboBox>(p, "timeBox");
-}
-QPushButton* startButton(const app::EksamenPage& p)
-{
-    return part<QPushButton>(p, "startButton");
-}
-app::SheetView* setupMessage(const app::EksamenPage& p)
-{
-    return part<app::SheetView>(p, "setupMessage");
-}
-QPushButton* primaryButton(const app::EksamenPage& p)
-{
-    return part<QPushButton>(p, "primaryButton");
-}
-QPushButton* previousButton(const app::EksamenPage& p)
-{
-    return part<QPushButton>(p, "previousButton");
-}
-QPushButton* handInButton(const app::EksamenPage& p)
-{
-    return part<QPushButton>(p, "handInButton");
-}
-QPushButton* newExamButton(const app::EksamenPage& p)
-{
-    return part<QPushButton>(p, "newExamButton");
-}
 // The task buttons, in order.
 std::vector<QPushButton*> navButtons(const app::EksamenPage& p)
 {
@@ -190,16 +120,16 @@ protected:
     void start(int n, int minutes)
     {
         auto& p = page();
-        app::test::chooseData(countBox(p), QString::number(n));
-        app::test::chooseData(timeBox(p), QString::number(minutes));
-        QTest::mouseClick(startButton(p), Qt::LeftButton);
+        app::test::chooseData(named<QComboBox>(p, "countBox"), QString::number(n));
+        app::test::chooseData(named<QComboBox>(p, "timeBox"), QString::number(minutes));
+        QTest::mouseClick(named<QPushButton>(p, "startButton"), Qt::LeftButton);
         flush();
     }
     // Old views go once their deferred deletion has run.
     static void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     void answer(const char* text)
     {
-        QLineEdit* edit = answerEdit(page());
+        QLineEdit* edit = named<QLineEdit>(page(), "answerEdit");
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, QString::fromUtf8(text));
@@ -212,7 +142,7 @@ protected:
     QStringList labels()
     {
         QStringList texts;
-        for (QWidget* part : {header(page()), body(page())})
+        for (QWidget* part : {named<QWidget>(page(), "header"), named<QWidget>(page(), "body")})
             for (QLabel* label : part->findChildren<QLabel*>()) texts << label->text();
         return texts;
     }
@@ -220,7 +150,8 @@ protected:
     std::string sheets()
     {
         std::string html;
-        for (app::SheetView* view : body(page())->findChildren<app::SheetView*>()) html += view->html() + "\n";
+        for (app::SheetView* view : named<QWidget>(page(), "body")->findChildren<app::SheetView*>())
+            html += view->html() + "\n";
         return html;
     }
     static const fl::StatEntry& counted() { return fl::practiceStats().byCategory[kCategory]; }
@@ -261,9 +192,9 @@ TEST(ExamScore, PercentAndVerdict)
 TEST_F(EksamenPageTest, FreshSetupThenAStartWithoutLimitCountsUp)
 {
     auto& p = open();
-    EXPECT_EQ(topicBox(p)->currentText(), "Alt blandet");
-    EXPECT_EQ(countBox(p)->currentText(), "10 opgaver");
-    EXPECT_EQ(timeBox(p)->currentText(), "20 minutter");
+    EXPECT_EQ(named<QComboBox>(p, "topicBox")->currentText(), "Alt blandet");
+    EXPECT_EQ(named<QComboBox>(p, "countBox")->currentText(), "10 opgaver");
+    EXPECT_EQ(named<QComboBox>(p, "timeBox")->currentText(), "20 minutter");
     EXPECT_EQ(sheets().find("Dine seneste eksamener"), std::string::npos);
 
     start(5, 0);
@@ -271,21 +202,21 @@ TEST_F(EksamenPageTest, FreshSetupThenAStartWithoutLimitCountsUp)
     EXPECT_EQ(stored("ex_t").dump(), "\"0\"");
     EXPECT_EQ(stored("ex_cat").dump(), "\"alle\"");
     EXPECT_EQ(keys, std::vector<std::string>(5, "alle"));
-    ASSERT_TRUE(timeLabel(p));
-    EXPECT_EQ(timeLabel(p)->text(), "◷ 0:00");
+    ASSERT_TRUE(named<QLabel>(p, "timeLabel"));
+    EXPECT_EQ(named<QLabel>(p, "timeLabel")->text(), "◷ 0:00");
     EXPECT_TRUE(hasLabel("Opgave 1 af 5"));
     now += 65'000;
     p.tick();
-    EXPECT_EQ(timeLabel(p)->text(), "◷ 1:05");
-    EXPECT_EQ(textColour(timeLabel(p)), app::currentPalette().text);
-    EXPECT_TRUE(timer(p)->isActive());
+    EXPECT_EQ(named<QLabel>(p, "timeLabel")->text(), "◷ 1:05");
+    EXPECT_EQ(textColour(named<QLabel>(p, "timeLabel")), app::currentPalette().text);
+    EXPECT_TRUE(named<QTimer>(p, "timer")->isActive());
 }
 
 TEST_F(EksamenPageTest, CountdownTurnsBadUnderAMinute)
 {
     auto& p = open();
     start(5, 10);
-    EXPECT_EQ(timeLabel(p)->text(), "◷ 10:00 tilbage");
+    EXPECT_EQ(named<QLabel>(p, "timeLabel")->text(), "◷ 10:00 tilbage");
     struct Case {
         double left;
         const char* text;
@@ -300,8 +231,9 @@ TEST_F(EksamenPageTest, CountdownTurnsBadUnderAMinute)
         SCOPED_TRACE(c.left);
         now = started + static_cast<qint64>((600.0 - c.left) * 1000.0);
         p.tick();
-        EXPECT_EQ(timeLabel(p)->text(), QString::fromUtf8(c.text));
-        EXPECT_EQ(textColour(timeLabel(p)), c.isBad ? app::currentPalette().bad : app::currentPalette().text);
+        EXPECT_EQ(named<QLabel>(p, "timeLabel")->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(textColour(named<QLabel>(p, "timeLabel")),
+                  c.isBad ? app::currentPalette().bad : app::currentPalette().text);
     }
 }
 
@@ -310,30 +242,30 @@ TEST_F(EksamenPageTest, NavigationKeepsTrimmedAnswers)
     auto& p = open();
     start(5, 0);
     ASSERT_EQ(navButtons(p).size(), 5u);
-    EXPECT_FALSE(previousButton(p)->isEnabled());
-    EXPECT_EQ(primaryButton(p)->text(), "Næste →");
+    EXPECT_FALSE(named<QPushButton>(p, "previousButton")->isEnabled());
+    EXPECT_EQ(named<QPushButton>(p, "primaryButton")->text(), "Næste →");
     answer("  2,0 ");
     EXPECT_EQ(p.answers[0], "2,0");
-    QTest::keyClick(answerEdit(p), Qt::Key_Return);  // acts as "Næste →"
+    QTest::keyClick(named<QLineEdit>(p, "answerEdit"), Qt::Key_Return);  // acts as "Næste →"
     flush();
     EXPECT_EQ(p.current, 1u);
     EXPECT_TRUE(hasLabel("Opgave 2 af 5"));
-    EXPECT_TRUE(previousButton(p)->isEnabled());
+    EXPECT_TRUE(named<QPushButton>(p, "previousButton")->isEnabled());
     EXPECT_TRUE(app::hasLookState(navButtons(p)[0], app::LookState::filled));
     EXPECT_FALSE(app::hasLookState(navButtons(p)[2], app::LookState::filled));
     EXPECT_TRUE(app::hasLookState(navButtons(p)[1], app::LookState::chosen));
     EXPECT_FALSE(app::hasLookState(navButtons(p)[0], app::LookState::chosen));
 
     click(navButtons(p)[4]);
-    EXPECT_EQ(primaryButton(p)->text(), "Aflever");
-    click(previousButton(p));
+    EXPECT_EQ(named<QPushButton>(p, "primaryButton")->text(), "Aflever");
+    click(named<QPushButton>(p, "previousButton"));
     EXPECT_EQ(p.current, 3u);
     click(navButtons(p)[0]);
-    EXPECT_EQ(answerEdit(p)->text(), "2,0");
+    EXPECT_EQ(named<QLineEdit>(p, "answerEdit")->text(), "2,0");
     // The calculator's "→ svar" writes into the field of the task shown.
-    ASSERT_TRUE(calcPanel(p));
-    ASSERT_TRUE(calcPanel(p)->answerField);
-    EXPECT_EQ(calcPanel(p)->answerField(), answerEdit(p));
+    ASSERT_TRUE(named<app::CalcPanel>(p, "calcPanel"));
+    ASSERT_TRUE(named<app::CalcPanel>(p, "calcPanel")->answerField);
+    EXPECT_EQ(named<app::CalcPanel>(p, "calcPanel")->answerField(), named<QLineEdit>(p, "answerEdit"));
 }
 
 TEST_F(EksamenPageTest, HandInAsksAboutUnansweredTasks)
@@ -346,10 +278,10 @@ TEST_F(EksamenPageTest, HandInAsksAboutUnansweredTasks)
         asked = boxText(box);
         clickBoxButton(box, "Nej");
     });
-    click(handInButton(p));
+    click(named<QPushButton>(p, "handInButton"));
     EXPECT_EQ(asked, "Du mangler at svare på 4 opgaver. Vil du aflevere alligevel?");
     EXPECT_FALSE(p.submitted);
-    EXPECT_TRUE(timeLabel(p));
+    EXPECT_TRUE(named<QLabel>(p, "timeLabel"));
 
     for (int i = 1; i < 4; ++i) {
         click(navButtons(p)[i]);
@@ -359,7 +291,7 @@ TEST_F(EksamenPageTest, HandInAsksAboutUnansweredTasks)
         asked = boxText(box);
         clickBoxButton(box, "Ja");
     });
-    click(handInButton(p));
+    click(named<QPushButton>(p, "handInButton"));
     EXPECT_EQ(asked, "Du mangler at svare på 1 opgave. Vil du aflevere alligevel?");
     EXPECT_TRUE(p.submitted);
     EXPECT_TRUE(hasLabel("Resultat: 4 af 5 rigtige (80 %)"));
@@ -373,7 +305,7 @@ TEST_F(EksamenPageTest, WholeExamHandedInByTheClock)
     auto& p = open();
     start(5, 10);
     answer("1");
-    click(primaryButton(p));
+    click(named<QPushButton>(p, "primaryButton"));
     answer("<7");
     const qint64 started = p.startMs;
     now = started + 601'500;  // the tick comes late
@@ -388,8 +320,8 @@ TEST_F(EksamenPageTest, WholeExamHandedInByTheClock)
     EXPECT_EQ(said, "Tiden er gået – eksamen afleveres.");
     ASSERT_TRUE(p.submitted);
     EXPECT_EQ(p.endMs, started + 600'000);
-    EXPECT_FALSE(timer(p)->isActive());
-    EXPECT_EQ(timeLabel(p), nullptr);
+    EXPECT_FALSE(named<QTimer>(p, "timer")->isActive());
+    EXPECT_EQ(p.findChild<QLabel*>(QStringLiteral("timeLabel")), nullptr);
 
     const auto history = fl::examHistory();
     ASSERT_EQ(history.size(), 1u);
@@ -447,7 +379,7 @@ TEST_F(EksamenPageTest, ManualHandInAnsweredAfterTheClockFired)
         handedInMeanwhile = p.submitted;
         clickBoxButton(question, "Ja");
     });
-    click(handInButton(p));
+    click(named<QPushButton>(p, "handInButton"));
     EXPECT_TRUE(clockBoxSeen);
     EXPECT_TRUE(handedInMeanwhile);
     EXPECT_TRUE(p.submitted);
@@ -465,8 +397,8 @@ TEST_F(EksamenPageTest, RealClockTickDuringTheHandInQuestion)
     auto& p = open();
     start(5, 10);
     answer("1");
-    timer(p)->setInterval(20);
-    QPointer<QPushButton> pressed = handInButton(p);
+    named<QTimer>(p, "timer")->setInterval(20);
+    QPointer<QPushButton> pressed = named<QPushButton>(p, "handInButton");
     bool timeUpSeen = false;
     bool questionStillOpen = false;
     bool pressedAliveInQuestion = false;
@@ -491,7 +423,7 @@ TEST_F(EksamenPageTest, RealClockTickDuringTheHandInQuestion)
         pressedAliveInQuestion = !pressed.isNull();
         clickBoxButton(question, "Nej");
     });
-    QTest::mouseClick(handInButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "handInButton"), Qt::LeftButton);
     flush();
     EXPECT_TRUE(timeUpSeen);
     EXPECT_TRUE(questionStillOpen);
@@ -501,7 +433,7 @@ TEST_F(EksamenPageTest, RealClockTickDuringTheHandInQuestion)
     EXPECT_EQ(fl::examHistory().size(), 1u);
     EXPECT_EQ(p.results.size(), 5u);
     EXPECT_TRUE(hasLabel("Resultat: 1 af 5 rigtige (20 %)"));
-    EXPECT_FALSE(timer(p)->isActive());
+    EXPECT_FALSE(named<QTimer>(p, "timer")->isActive());
 }
 
 TEST_F(EksamenPageTest, NinetyPercentCelebratesAndSolutionsToggle)
@@ -510,7 +442,7 @@ TEST_F(EksamenPageTest, NinetyPercentCelebratesAndSolutionsToggle)
     start(10, 20);
     for (int i = 0; i < 10; ++i) {
         answer(i == 9 ? "99" : std::to_string(i + 1).c_str());
-        click(primaryButton(p));  // the last one hands in: every task answered, no question
+        click(named<QPushButton>(p, "primaryButton"));  // the last one hands in: every task answered, no question
     }
     ASSERT_TRUE(p.submitted);
     EXPECT_TRUE(hasLabel("Resultat: 9 af 10 rigtige (90 %)"));
@@ -518,11 +450,11 @@ TEST_F(EksamenPageTest, NinetyPercentCelebratesAndSolutionsToggle)
     EXPECT_EQ(sounds, 1);
     EXPECT_EQ(p.findChild<app::ConfettiOverlay*>(), nullptr);  // 150 ms later
     EXPECT_TRUE(app::test::waitUntil([&] { return p.findChild<app::ConfettiOverlay*>() != nullptr; }));
-    auto* bar = body(p)->findChild<QProgressBar*>();
+    auto* bar = named<QWidget>(p, "body")->findChild<QProgressBar*>();
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->value(), 90);
 
-    QList<app::ResultArea*> areas = body(p)->findChildren<app::ResultArea*>();
+    QList<app::ResultArea*> areas = named<QWidget>(p, "body")->findChildren<app::ResultArea*>();
     ASSERT_EQ(areas.size(), 10);
     QPushButton* toggle = nullptr;
     for (QPushButton* b : areas[0]->parentWidget()->findChildren<QPushButton*>())
@@ -546,11 +478,11 @@ TEST_F(EksamenPageTest, NinetyPercentCelebratesAndSolutionsToggle)
     EXPECT_TRUE(hasLabel("Resultat: 9 af 10 rigtige (90 %)"));
     EXPECT_EQ(fl::examHistory().size(), 1u);
 
-    click(newExamButton(p));
+    click(named<QPushButton>(p, "newExamButton"));
     EXPECT_TRUE(p.tasks.empty());
     EXPECT_FALSE(p.submitted);
-    ASSERT_TRUE(startButton(p));
-    EXPECT_EQ(countBox(p)->currentText(), "10 opgaver");
+    ASSERT_TRUE(named<QPushButton>(p, "startButton"));
+    EXPECT_EQ(named<QComboBox>(p, "countBox")->currentText(), "10 opgaver");
     EXPECT_NE(sheets().find("Dine seneste eksamener"), std::string::npos);
 }
 
@@ -564,16 +496,16 @@ TEST_F(EksamenPageTest, NewExamLeavesTheFocusOnTheFirstChoice)
     start(5, 0);
     for (int i = 0; i < 5; ++i) {
         answer("1");
-        click(primaryButton(p));
+        click(named<QPushButton>(p, "primaryButton"));
     }
     ASSERT_TRUE(p.submitted);
-    ASSERT_TRUE(newExamButton(p));
-    QPointer<QPushButton> pressed = newExamButton(p);
+    ASSERT_TRUE(named<QPushButton>(p, "newExamButton"));
+    QPointer<QPushButton> pressed = named<QPushButton>(p, "newExamButton");
     QTest::mouseClick(pressed, Qt::LeftButton);
     app::test::settle();
     EXPECT_TRUE(pressed.isNull());
-    ASSERT_TRUE(topicBox(p));
-    EXPECT_TRUE(app::test::waitUntil([&p] { return QApplication::focusWidget() == topicBox(p); }));
+    ASSERT_TRUE(named<QComboBox>(p, "topicBox"));
+    EXPECT_TRUE(app::test::waitUntil([&p] { return QApplication::focusWidget() == named<QComboBox>(p, "topicBox"); }));
 }
 
 // Tasks made in one theme show in the other once it is chosen, the one in view and the one
@@ -587,18 +519,18 @@ TEST_F(EksamenPageTest, TasksMadeBeforeAThemeChangeShowInTheNewTheme)
     auto& p = *dynamic_cast<app::EksamenPage*>(cachedPage(*window_, QStringLiteral("eksamen")));
     app::test::chooseTheme(*window_, 1);
     p.makeTask = [](const std::string&) { return fl::makeExercise("circ:ac|R, L og C i serie"); };
-    app::test::chooseData(countBox(p), QString::number(10));
-    QTest::mouseClick(startButton(p), Qt::LeftButton);
+    app::test::chooseData(named<QComboBox>(p, "countBox"), QString::number(10));
+    QTest::mouseClick(named<QPushButton>(p, "startButton"), Qt::LeftButton);
     flush();
     ASSERT_FALSE(p.tasks.empty());
     auto shownTask = [&p]() -> app::SheetView* {
-        for (app::SheetView* view : body(p)->findChildren<app::SheetView*>())
+        for (app::SheetView* view : named<QWidget>(p, "body")->findChildren<app::SheetView*>())
             if (view->isVisible() && view->html().find("src=\"f:") != std::string::npos) return view;
         return nullptr;
     };
     auto views = [&p] {
         std::string out;
-        for (app::SheetView* view : body(p)->findChildren<app::SheetView*>())
+        for (app::SheetView* view : named<QWidget>(p, "body")->findChildren<app::SheetView*>())
             out += (view->isVisible() ? "shown: " : "hidden: ") + view->html().substr(0, 300) + "\n";
         return out;
     };
@@ -626,7 +558,7 @@ TEST_F(EksamenPageTest, SevenDistinctTasksOfTenMakeASmallerExam)
     ASSERT_EQ(p.tasks.size(), 7u);
     EXPECT_TRUE(hasLabel("Opgave 1 af 7"));
     app::test::answerNextModal([](QWidget* box) { clickBoxButton(box, "Ja"); });
-    click(handInButton(p));
+    click(named<QPushButton>(p, "handInButton"));
     ASSERT_EQ(fl::examHistory().size(), 1u);
     EXPECT_EQ(fl::examHistory()[0].count, 7);
 }
@@ -650,19 +582,19 @@ TEST_F(EksamenPageTest, AStartThatMakesNothingStaysOnTheSetup)
         start(5, 10);
         EXPECT_EQ(calls, 15);
         EXPECT_TRUE(p.tasks.empty());
-        EXPECT_EQ(timeLabel(p), nullptr);
-        EXPECT_FALSE(timer(p)->isActive());
-        ASSERT_TRUE(startButton(p));
-        EXPECT_TRUE(startButton(p)->isEnabled());
-        EXPECT_EQ(startButton(p)->text(), "Start eksamen");
-        ASSERT_TRUE(setupMessage(p));
-        EXPECT_TRUE(setupMessage(p)->isVisible());
-        EXPECT_EQ(setupMessage(p)->html(),
+        EXPECT_EQ(p.findChild<QLabel*>(QStringLiteral("timeLabel")), nullptr);
+        EXPECT_FALSE(named<QTimer>(p, "timer")->isActive());
+        ASSERT_TRUE(named<QPushButton>(p, "startButton"));
+        EXPECT_TRUE(named<QPushButton>(p, "startButton")->isEnabled());
+        EXPECT_EQ(named<QPushButton>(p, "startButton")->text(), "Start eksamen");
+        ASSERT_TRUE(named<app::SheetView>(p, "setupMessage"));
+        EXPECT_TRUE(named<app::SheetView>(p, "setupMessage")->isVisible());
+        EXPECT_EQ(named<app::SheetView>(p, "setupMessage")->html(),
                   "<div class=\"msg bad\">Kunne ikke lave opgaver i det emne – prøv igen eller vælg et andet.</div>");
         p.onShown();
         flush();
-        EXPECT_TRUE(startButton(p));
-        EXPECT_EQ(timeLabel(p), nullptr);
+        EXPECT_TRUE(named<QPushButton>(p, "startButton"));
+        EXPECT_EQ(p.findChild<QLabel*>(QStringLiteral("timeLabel")), nullptr);
         // A later start that works draws the exam.
         generator = fakeTask;
         start(5, 10);
@@ -686,28 +618,29 @@ TEST_F(EksamenPageTest, AnswersWithTheirUnitAndAnUnreadableOnePointedAt)
     for (std::size_t i = 0; i < 5; ++i) {
         click(navButtons(p)[i]);
         answer(typed[i]);
-        ASSERT_TRUE(answerNote(p));
-        EXPECT_EQ(answerNote(p)->isHidden(), i != 4) << typed[i];
+        ASSERT_TRUE(named<QLabel>(p, "answerNote"));
+        EXPECT_EQ(named<QLabel>(p, "answerNote")->isHidden(), i != 4) << typed[i];
     }
-    EXPECT_EQ(answerNote(p)->text(), "Jeg kan ikke læse dit svar: det skal skrives i A (du skrev 22,98 V).");
+    EXPECT_EQ(named<QLabel>(p, "answerNote")->text(),
+              "Jeg kan ikke læse dit svar: det skal skrives i A (du skrev 22,98 V).");
     click(navButtons(p)[0]);
     QString asked;
     app::test::answerNextModal([&](QWidget* box) {
         asked = boxText(box);
         clickBoxButton(box, "Ja");
     });
-    click(handInButton(p));
+    click(named<QPushButton>(p, "handInButton"));
     EXPECT_EQ(asked,
               "Opgave 5: Jeg kan ikke læse dit svar: det skal skrives i A (du skrev 22,98 V). Vil du rette "
               "det, før du afleverer?");
     EXPECT_FALSE(p.submitted);
     EXPECT_EQ(p.current, 4u);  // the answer to fix is shown
-    ASSERT_TRUE(answerNote(p));
-    EXPECT_FALSE(answerNote(p)->isHidden());
+    ASSERT_TRUE(named<QLabel>(p, "answerNote"));
+    EXPECT_FALSE(named<QLabel>(p, "answerNote")->isHidden());
 
     answer("22980 mA");
-    EXPECT_TRUE(answerNote(p)->isHidden());
-    click(handInButton(p));  // every answer readable and given: no question
+    EXPECT_TRUE(named<QLabel>(p, "answerNote")->isHidden());
+    click(named<QPushButton>(p, "handInButton"));  // every answer readable and given: no question
     ASSERT_TRUE(p.submitted);
     EXPECT_TRUE(hasLabel("Resultat: 5 af 5 rigtige (100 %)"));
     const std::string html = sheets();
@@ -741,7 +674,7 @@ TEST_F(EksamenPageTest, EveryUnclearAnswerIsNamedAtTheHandIn)
         asked = boxText(box);
         clickBoxButton(box, "Ja");
     });
-    click(handInButton(p));
+    click(named<QPushButton>(p, "handInButton"));
     EXPECT_EQ(asked.toStdString(),
               "Opgave 2: 1.835 kan betyde 1,835 eller 1835 – skriv 1835 eller 1,835.\n"
               "Opgave 4: 6.717 kan betyde 6,717 eller 6717 – skriv 6717 eller 6,717.\n"
@@ -754,7 +687,7 @@ TEST_F(EksamenPageTest, EveryUnclearAnswerIsNamedAtTheHandIn)
         asked = boxText(box);
         clickBoxButton(box, "Nej");
     });
-    click(handInButton(p));
+    click(named<QPushButton>(p, "handInButton"));
     EXPECT_TRUE(asked.startsWith("Opgave 2: ")) << asked.toStdString();
     ASSERT_TRUE(p.submitted);
     EXPECT_TRUE(hasLabel("Resultat: 2 af 5 rigtige (40 %)"));
@@ -775,16 +708,17 @@ TEST_F(EksamenPageTest, AnUnreadableAnswerIsQuotedAsTyped)
         answer(i == 2 ? "<b>7</b>" : std::to_string(i + 1).c_str());
     }
     click(navButtons(p)[2]);
-    ASSERT_TRUE(answerNote(p));
-    EXPECT_EQ(answerNote(p)->textFormat(), Qt::PlainText);
-    EXPECT_TRUE(answerNote(p)->text().contains("(du skrev <b>7</b>)")) << answerNote(p)->text().toStdString();
+    ASSERT_TRUE(named<QLabel>(p, "answerNote"));
+    EXPECT_EQ(named<QLabel>(p, "answerNote")->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(named<QLabel>(p, "answerNote")->text().contains("(du skrev <b>7</b>)"))
+        << named<QLabel>(p, "answerNote")->text().toStdString();
     click(navButtons(p)[0]);
     QString asked;
     app::test::answerNextModal([&](QWidget* box) {
         asked = boxText(box);
         clickBoxButton(box, "Nej");
     });
-    click(handInButton(p));
+    click(named<QPushButton>(p, "handInButton"));
     EXPECT_TRUE(asked.startsWith("Opgave 3: ")) << asked.toStdString();
     EXPECT_TRUE(asked.contains("(du skrev <b>7</b>)")) << asked.toStdString();
 }
@@ -800,7 +734,7 @@ TEST_F(EksamenPageTest, AnUnreadableAnswerHandedInIsMarkedWrong)
         answer(i == 1 ? "2 A" : std::to_string(i + 1).c_str());
     }
     app::test::answerNextModal([&](QWidget* box) { clickBoxButton(box, "Nej"); });
-    click(handInButton(p));
+    click(named<QPushButton>(p, "handInButton"));
     ASSERT_TRUE(p.submitted);
     EXPECT_TRUE(hasLabel("Resultat: 4 af 5 rigtige (80 %)"));
     EXPECT_EQ(counted().total, 4);  // not counted in the statistics
@@ -809,7 +743,7 @@ TEST_F(EksamenPageTest, AnUnreadableAnswerHandedInIsMarkedWrong)
     EXPECT_EQ(html.find("? Opgave"), std::string::npos);
     EXPECT_NE(html.find("Dit svar: <b>2 A</b> – kunne ikke læses · Facit:"), std::string::npos) << html;
     EXPECT_NE(html.find("det skal skrives i V (du skrev 2 A). Svaret tæller som forkert."), std::string::npos);
-    QList<app::ResultArea*> areas = body(p)->findChildren<app::ResultArea*>();
+    QList<app::ResultArea*> areas = named<QWidget>(p, "body")->findChildren<app::ResultArea*>();
     ASSERT_EQ(areas.size(), 5);
     EXPECT_EQ(app::toneOf(areas[1]->parentWidget()), app::Tone::bad);
     EXPECT_EQ(app::toneOf(areas[0]->parentWidget()), app::Tone::ok);
@@ -820,7 +754,7 @@ TEST_F(EksamenPageTest, TwentyAlternatingCurrentTasksAreTwenty)
 {
     auto& p = open();
     p.makeTask = [](const std::string& key) { return fl::makeExercise(key); };
-    app::test::chooseData(topicBox(p), QStringLiteral("ac"));
+    app::test::chooseData(named<QComboBox>(p, "topicBox"), QStringLiteral("ac"));
     start(20, 0);
     EXPECT_EQ(p.tasks.size(), 20u);
     EXPECT_TRUE(hasLabel("Opgave 1 af 20"));
@@ -834,7 +768,7 @@ TEST_F(EksamenPageTest, FewerDistinctTasksThanAskedAreSaid)
     start(10, 0);
     EXPECT_TRUE(hasLabel("Emnet gav kun 7 forskellige opgaver – du bad om 10."));
     app::test::answerNextModal([](QWidget* box) { clickBoxButton(box, "Ja"); });
-    click(handInButton(p));
+    click(named<QPushButton>(p, "handInButton"));
     EXPECT_TRUE(hasLabel("Emnet gav kun 7 forskellige opgaver – du bad om 10."));
 }
 
@@ -870,10 +804,10 @@ TEST_F(EksamenWindowTest, TwentyTasksFitASmallWindowWithTheClockInView)
     w.navigate(QStringLiteral("eksamen"));
     auto* p = dynamic_cast<app::EksamenPage*>(cachedPage(w, QStringLiteral("eksamen")));
     ASSERT_TRUE(p);
-    topicBox(*p)->setCurrentIndex(topicBox(*p)->findData(QStringLiteral("ac")));
-    countBox(*p)->setCurrentIndex(countBox(*p)->findData(QStringLiteral("20")));
-    timeBox(*p)->setCurrentIndex(timeBox(*p)->findData(QStringLiteral("10")));
-    QTest::mouseClick(startButton(*p), Qt::LeftButton);
+    named<QComboBox>(*p, "topicBox")->setCurrentIndex(named<QComboBox>(*p, "topicBox")->findData(QStringLiteral("ac")));
+    named<QComboBox>(*p, "countBox")->setCurrentIndex(named<QComboBox>(*p, "countBox")->findData(QStringLiteral("20")));
+    named<QComboBox>(*p, "timeBox")->setCurrentIndex(named<QComboBox>(*p, "timeBox")->findData(QStringLiteral("10")));
+    QTest::mouseClick(named<QPushButton>(*p, "startButton"), Qt::LeftButton);
     app::test::settle();
     ASSERT_EQ(navButtons(*p).size(), 20u);
     const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
@@ -881,13 +815,14 @@ TEST_F(EksamenWindowTest, TwentyTasksFitASmallWindowWithTheClockInView)
         SCOPED_TRACE(name);
         app::test::settingList(w.settingsPopover(), app::SettingId::textScale)->setCurrentIndex(textSize);
         app::test::settle();
-        ASSERT_TRUE(timeLabel(*p));
-        EXPECT_TRUE(timeLabel(*p)->isVisible());
-        EXPECT_TRUE(timeLabel(*p)->text().startsWith(QStringLiteral("◷"))) << timeLabel(*p)->text().toStdString();
+        ASSERT_TRUE(named<QLabel>(*p, "timeLabel"));
+        EXPECT_TRUE(named<QLabel>(*p, "timeLabel")->isVisible());
+        EXPECT_TRUE(named<QLabel>(*p, "timeLabel")->text().startsWith(QStringLiteral("◷")))
+            << named<QLabel>(*p, "timeLabel")->text().toStdString();
         EXPECT_EQ(beyondTheView(*p), std::vector<std::string>());
         // The calculator in use is in view with the clock: its line and its first row of keys.
-        ASSERT_TRUE(calcPanel(*p));
-        const QList<QPushButton*> keys = calcPanel(*p)->keypad->findChildren<QPushButton*>();
+        ASSERT_TRUE(named<app::CalcPanel>(*p, "calcPanel"));
+        const QList<QPushButton*> keys = named<app::CalcPanel>(*p, "calcPanel")->keypad->findChildren<QPushButton*>();
         ASSERT_FALSE(keys.isEmpty());
         p->ensureWidgetVisible(keys.front());
         app::test::settle();
@@ -895,10 +830,11 @@ TEST_F(EksamenWindowTest, TwentyTasksFitASmallWindowWithTheClockInView)
             return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
         };
         const QRect view = onScreen(p->viewport());
-        const QRect clock = onScreen(timeLabel(*p));
+        const QRect clock = onScreen(named<QLabel>(*p, "timeLabel"));
         EXPECT_TRUE(onScreen(p).contains(clock) && clock.bottom() < view.bottom())
             << "clock at " << clock.y() - view.y() << " of " << view.height();
-        for (const QWidget* part : {static_cast<QWidget*>(calcPanel(*p)->edit), static_cast<QWidget*>(keys.front())}) {
+        for (const QWidget* part : {static_cast<QWidget*>(named<app::CalcPanel>(*p, "calcPanel")->edit),
+                                    static_cast<QWidget*>(keys.front())}) {
             const QRect box = onScreen(part);
             EXPECT_TRUE(view.contains(box) && !box.intersects(clock))
                 << part->metaObject()->className() << " at " << box.y() - view.y() << " of " << view.height();
@@ -956,18 +892,18 @@ TEST_F(EksamenWindowTest, NoRecentResultsDuringARunningExam)
     app::MainWindow& w = openWindow();
     w.resize(1024, 700);
     w.addResult("U_R1", 230, "V");
-    app::RecentResults* bar = app::test::resultsBar(w);
+    app::RecentResults* bar = named<app::RecentResults>(w, "resultsBar");
     w.navigate(QStringLiteral("kabel"));
     app::test::settle();
     ASSERT_TRUE(bar->isVisible());
     w.navigate(QStringLiteral("eksamen"));
     auto* p = dynamic_cast<app::EksamenPage*>(cachedPage(w, QStringLiteral("eksamen")));
     ASSERT_TRUE(p);
-    countBox(*p)->setCurrentIndex(countBox(*p)->findData(QStringLiteral("5")));
-    QTest::mouseClick(startButton(*p), Qt::LeftButton);
+    named<QComboBox>(*p, "countBox")->setCurrentIndex(named<QComboBox>(*p, "countBox")->findData(QStringLiteral("5")));
+    QTest::mouseClick(named<QPushButton>(*p, "startButton"), Qt::LeftButton);
     app::test::settle();
-    ASSERT_TRUE(answerEdit(*p));
-    QTest::mouseClick(answerEdit(*p), Qt::LeftButton);
+    ASSERT_TRUE(named<QLineEdit>(*p, "answerEdit"));
+    QTest::mouseClick(named<QLineEdit>(*p, "answerEdit"), Qt::LeftButton);
     for (QLineEdit* edit : p->findChildren<QLineEdit*>()) edit->setFocus(Qt::MouseFocusReason);
     app::test::settle();
     EXPECT_FALSE(bar->isVisible());
@@ -998,22 +934,22 @@ TEST_F(EksamenInTheWindowTest, AnUnreadableAnswerIsMarkedWrongWithItsBorder)
     for (const app::test::WindowDisplay& display : app::test::kKeyboardDisplays) {
         SCOPED_TRACE(app::test::displayName(display));
         ASSERT_NO_FATAL_FAILURE(app::test::showAt(window, display));
-        app::test::chooseData(countBox(*p), QStringLiteral("5"));
-        app::test::chooseData(timeBox(*p), QStringLiteral("0"));
-        startButton(*p)->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(startButton(*p), Qt::Key_Return);
+        app::test::chooseData(named<QComboBox>(*p, "countBox"), QStringLiteral("5"));
+        app::test::chooseData(named<QComboBox>(*p, "timeBox"), QStringLiteral("0"));
+        named<QPushButton>(*p, "startButton")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(named<QPushButton>(*p, "startButton"), Qt::Key_Return);
         app::test::settle();
         for (int i = 0; i < 5; ++i) {
-            ASSERT_EQ(QApplication::focusWidget(), answerEdit(*p)) << app::test::focusName();
-            QTest::keyClicks(answerEdit(*p), i == 0 ? QStringLiteral("abc") : QStringLiteral("1"));
+            ASSERT_EQ(QApplication::focusWidget(), named<QLineEdit>(*p, "answerEdit")) << app::test::focusName();
+            QTest::keyClicks(named<QLineEdit>(*p, "answerEdit"), i == 0 ? QStringLiteral("abc") : QStringLiteral("1"));
             // The last Enter hands in: the question about the answer it cannot read says no.
             if (i == 4) app::test::answerNextBox(QStringLiteral("Nej"));
-            QTest::keyClick(answerEdit(*p), Qt::Key_Return);
+            QTest::keyClick(named<QLineEdit>(*p, "answerEdit"), Qt::Key_Return);
             app::test::settle();
         }
         ASSERT_TRUE(p->submitted);
-        ASSERT_TRUE(newExamButton(*p));
-        const QList<app::ResultArea*> areas = body(*p)->findChildren<app::ResultArea*>();
+        ASSERT_TRUE(named<QPushButton>(*p, "newExamButton"));
+        const QList<app::ResultArea*> areas = named<QWidget>(*p, "body")->findChildren<app::ResultArea*>();
         ASSERT_EQ(areas.size(), 5);
         QWidget* card = areas[0]->parentWidget();
         const std::string shown = card->findChild<app::SheetView*>()->html();
@@ -1023,7 +959,7 @@ TEST_F(EksamenInTheWindowTest, AnUnreadableAnswerIsMarkedWrongWithItsBorder)
         const QImage drawn = card->grab().toImage();
         EXPECT_EQ(drawn.pixelColor(1, drawn.height() / 2).name().toStdString(), app::currentPalette().bad);
         // On to the next display from a new exam's choices.
-        QTest::mouseClick(newExamButton(*p), Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(*p, "newExamButton"), Qt::LeftButton);
         app::test::settle();
     }
 }

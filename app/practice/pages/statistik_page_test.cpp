@@ -30,6 +30,7 @@ namespace {
 
 using app::StatistikPage;
 using app::test::cachedPage;
+using app::test::named;
 
 // Where a card shows its left and right borders on row y of the window's image: the first pixels,
 // from the edges of the page's view inward, that differ from the page's background there.
@@ -67,11 +68,7 @@ protected:
         return *page;
     }
     // The statistics sheet, found by its object name as a user finds it.
-    static app::SheetView* sheetViewOf(const StatistikPage& p)
-    {
-        return app::test::named<app::SheetView>(p, "sheetView");
-    }
-    static std::string sheet(const StatistikPage& p) { return sheetViewOf(p)->html(); }
+    static std::string sheet(const StatistikPage& p) { return named<app::SheetView>(p, "sheetView")->html(); }
     // Answers the reset question with the button of this text.
     static void answerReset(const QString& button)
     {
@@ -170,12 +167,13 @@ TEST_F(StatistikTest, CardsStandOnThePageAndUntriedTopicsAreApart)
     const QImage shot = window_->grab().toImage();
     // Just inside the view's top edge (above the first card) and just above the view: the same
     // background.
-    const app::SheetView* view = sheetViewOf(p);
+    const app::SheetView* view = named<app::SheetView>(p, "sheetView");
     const QPoint inView = view->mapTo(window_.get(), QPoint(view->width() / 2, 2));
     const QPoint abovePage = view->mapTo(window_.get(), QPoint(view->width() / 2, -3));
     EXPECT_EQ(shot.pixelColor(inView).name().toStdString(), shot.pixelColor(abovePage).name().toStdString());
 
-    const QString text = sheetViewOf(p)->document()->toPlainText().remove(QChar(0x00AD));  // soft hyphens aside
+    const QString text =
+        named<app::SheetView>(p, "sheetView")->document()->toPlainText().remove(QChar(0x00AD));  // soft hyphens aside
     const int head = text.indexOf(QStringLiteral("Emner du ikke har prøvet endnu"));
     ASSERT_GE(head, 0);
     const QString links = text.mid(head).section(QLatin1Char('\n'), 1, 1, QString::SectionSkipEmpty);
@@ -191,7 +189,7 @@ TEST_F(StatistikTest, TabScrollsToEachLink)
     const std::vector<std::string> topics = fl::exerciseCategories();
     for (std::size_t i = 0; i < topics.size(); i += 2) fl::recordAnswer(topics[i], "", i % 4 == 0);
     StatistikPage& p = open();
-    app::SheetView* view = sheetViewOf(p);
+    app::SheetView* view = named<app::SheetView>(p, "sheetView");
     for (const app::test::WindowDisplay& display : app::test::kKeyboardDisplays) {
         SCOPED_TRACE(app::test::displayName(display));
         ASSERT_NO_FATAL_FAILURE(app::test::showAt(*window_, display));
@@ -226,7 +224,8 @@ TEST_F(StatistikTest, UntriedTopicsAreNamedOnceAndTheFiguresShareARow)
     fl::recordAnswer("sub:El-lære|Jævnstrøm", "ohm", true);
     StatistikPage& p = open();
     app::test::settle();
-    const QString text = sheetViewOf(p)->document()->toPlainText().remove(QChar(0x00AD));  // soft hyphens aside
+    const QString text =
+        named<app::SheetView>(p, "sheetView")->document()->toPlainText().remove(QChar(0x00AD));  // soft hyphens aside
     const int head = text.indexOf(QStringLiteral("Emner du ikke har prøvet endnu"));
     ASSERT_GE(head, 0);
     const QString links = text.mid(head).section(QLatin1Char('\n'), 1, 1, QString::SectionSkipEmpty);
@@ -267,7 +266,7 @@ TEST_F(StatistikTest, CardsLineUpWithOtherPagesCards)
     }));
 
     StatistikPage& p = open();
-    const int statsRow = sheetViewOf(p)->mapTo(&w, QPoint(0, 40)).y();
+    const int statsRow = named<app::SheetView>(p, "sheetView")->mapTo(&w, QPoint(0, 40)).y();
     CardEdges shown;
     ASSERT_TRUE(app::test::waitUntil([&] {
         shown = cardEdges(w.grab().toImage(), w, p, statsRow);
