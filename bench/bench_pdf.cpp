@@ -33,7 +33,7 @@
 #include "core/store.h"
 #include "core/theme.h"
 #include "formulas/examples.h"
-#include "practice/pages/worksheet_sheet_test_support.h"
+#include "widgets/worksheet_sheet_test_support.h"
 #include "ratio_reporter.h"
 #include "widgets/sheet.h"
 #include "widgets/sheet_images.h"

@@ -204,6 +204,7 @@ public:
     PlainFirstScreen(app::SheetView* view, int height)
     {
         browser_.resize(view->width(), height);
+        browser_.column = app::figureColumnWidth(view->viewport()->width());
         browser_.show();
         writer_.resize(view->width(), height);
         // How many steps fill the first screen.

@@ -29,6 +29,7 @@
 #include "circuit/solver/solve.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
+#include "core/registries.h"
 #include "core/startup.h"
 #include "core/store.h"
 #include "core/theme.h"
@@ -201,6 +202,7 @@ void BM_GlossaryView(benchmark::State& state)
 void BM_PlainListView(benchmark::State& state)
 {
     QStringList texts;
+    const fl::SheetImages lists;  // the rows' figures go somewhere, as the list's own build gives them
     for (const app::OrdlisteRow& row : app::ordlisteRows())
         texts
             << QTextDocumentFragment::fromHtml(app::toQ(row.groupHtml + row.sectionHtml + row.cardHtml)).toPlainText();

@@ -15,15 +15,18 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include "widgets/sheet.h"
 #include "widgets/sheet_figures.h"
+#include "widgets/sheet_markup.h"
 
 namespace bench {
 
 class PlainSheetBrowser : public QTextBrowser {
 public:
     app::Sheet sheet;
+    int column = 0;  // the widest a figure is shown, as the view's column
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override
@@ -35,7 +38,10 @@ protected:
             return app::sheetImage(sheet.figures, sheet.maths, key, devicePixelRatioF());
         QSvgRenderer renderer(QByteArray::fromStdString(sheet.figures[static_cast<std::size_t>(at)]));
         QSize size = renderer.defaultSize();
-        const int shown = app::figureShownWidth(name);
+        const std::vector<fl::FigureUse>& uses = sheet.text.figureUses();
+        const int shown = static_cast<std::size_t>(at) < uses.size()
+                              ? app::shownSize(uses[static_cast<std::size_t>(at)], column).width
+                              : 0;
         if (shown > 0 && shown < size.width())
             size = QSize(shown, std::max(1, size.height() * shown / std::max(1, size.width())));
         const qreal ratio = devicePixelRatioF();

@@ -39,6 +39,7 @@
 #include "ratio_reporter.h"
 #include "widgets/page.h"
 #include "widgets/result_area.h"
+#include "widgets/sheet_markup.h"
 #include "widgets/sheet_view.h"
 #include "window/main_window.h"
 
@@ -160,6 +161,7 @@ double plainSheetsCpu(QWidget* page, int windowHeight)
         if (!view->isVisible() || view->html().empty()) continue;
         PlainSheetBrowser plain;
         plain.sheet = view->sheet();
+        plain.column = app::figureColumnWidth(view->viewport()->width());
         plain.resize(view->width(), std::min(std::max(view->height(), 100), windowHeight));
         plain.show();
         const QString html = view->toRichText();

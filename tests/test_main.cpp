@@ -22,6 +22,7 @@
 #include <QPalette>
 
 #include "core/theme.h"
+#include "widgets/focus_ring.h"
 #include "widgets/sheet_images.h"
 #include "widgets/widget_test_support.h"
 #endif
@@ -70,6 +71,8 @@ public:
 #ifdef TIVALO_GUI_TEST
         themeMode_ = app::themeMode();
         appPalette_ = QApplication::palette();
+        // Each test starts as the program does: no key pressed yet.
+        app::setKeyboardInUse(false);
 #endif
         storePath_ = app::dataStore().path();
         storeText_ = app::dataStore().toText();

@@ -13,6 +13,8 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QStyleFactory>
+#include <QTextBrowser>
+#include <QTextCharFormat>
 #include <QWidget>
 
 namespace app {
@@ -406,6 +408,21 @@ int HouseStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWid
     }
     case SH_ComboBox_AllowWheelScrolling:
         if (widget) return house::wheelChangesField(widget);
+        break;
+    case SH_TextControl_FocusIndicatorTextCharFormat:
+        // The link the keyboard is on: a text browser rings it itself (round, a little outside the
+        // text, as a chip is ringed); other text is outlined solid in the accent colour.
+        if (auto* variant = qstyleoption_cast<QStyleHintReturnVariant*>(returnData)) {
+            const bool browser = widget && (qobject_cast<const QTextBrowser*>(widget) ||
+                                            qobject_cast<const QTextBrowser*>(widget->parentWidget()));
+            QTextCharFormat format;
+            if (!browser) {
+                const QPalette pal = option ? option->palette : widget ? widget->palette() : QPalette();
+                format.setProperty(QTextFormat::OutlinePen, QPen(inkColour(pal, Ink::accent), 2.0));
+            }
+            variant->variant = format;
+            return 1;
+        }
         break;
     default:
         break;

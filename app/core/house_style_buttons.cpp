@@ -119,11 +119,12 @@ ButtonLook buttonLook(const QStyleOption& option, const QWidget* widget)
         look.align = Qt::AlignLeft | Qt::AlignVCenter;
     }
     if (kind == Look::swatch) {
-        // The band's own colour whatever the theme and state; the chosen one is ringed.
+        // The band's own colour whatever the theme and state; the chosen one is ringed thicker,
+        // the focused one in the text's colour.
         look.fill = bandColour(widget);
         const bool chosen = on(widget, LookState::chosen);
         look.border = chosen ? 3 : 2;
-        look.borderColour = ink(chosen ? Ink::accent : Ink::line);
+        look.borderColour = ink(focus ? Ink::text : chosen ? Ink::accent : Ink::line);
         look.radius = 6;
         look.padding = QMargins();
         look.minContents = look.maxContents = QSize(26, 26);

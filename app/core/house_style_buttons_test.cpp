@@ -170,6 +170,18 @@ const ColourCase kColourCases[] = {
          b->setProperty("band", QColor("#d32f2f"));
      },
      State::normal, 3, Paint(Ink::accent), Paint("#d32f2f"), std::nullopt},
+    {"swatch focus",
+     [](QPushButton* b) {
+         cls(b, Look::swatch);
+         b->setProperty("band", QColor("#7b3f00"));
+     },
+     State::focus, 2, Paint(Ink::text), Paint("#7b3f00"), std::nullopt},
+    {"swatch on focus",
+     [](QPushButton* b) {
+         withOn(Look::swatch, LookState::chosen)(b);
+         b->setProperty("band", QColor("#d32f2f"));
+     },
+     State::focus, 3, Paint(Ink::text), Paint("#d32f2f"), std::nullopt},
     {"swatch without band", with(Look::swatch), State::normal, 2, Paint(Ink::line), Paint(Ink::bg), std::nullopt},
     {"key", with(Look::key), State::normal, 1, Paint(Ink::line), Paint(Ink::chip), Paint(Ink::text)},
     {"key hover", with(Look::key), State::hover, 1, Paint(Ink::accent), Paint(Ink::chip), Paint(Ink::text)},

@@ -215,8 +215,10 @@ std::optional<QRect> comboRect(const QStyleOptionComplex* option, QStyle::SubCon
     case QStyle::SC_ComboBoxFrame:
         return option->rect;
     case QStyle::SC_ComboBoxEditField:
+        // The focus's thicker line takes its pixel from the padding, not from the text: a box
+        // sized to its longest choice shows it whole when chosen too.
         return QStyle::visualRect(option->direction, option->rect,
-                                  insidePadding(option->rect, border).adjusted(0, 0, -kDropDownWidth, 0));
+                                  insidePadding(option->rect, 1).adjusted(0, 0, -kDropDownWidth, 0));
     case QStyle::SC_ComboBoxArrow:
         return QStyle::visualRect(option->direction, option->rect, comboArrowRect(option->rect, border));
     default:

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
+#include <QRegion>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOption>
@@ -66,6 +67,17 @@ const QTableWidget* tableOf(const QWidget* widget)
 const QScrollArea* scrollAreaOf(const QWidget* widget)
 {
     return qobject_cast<const QScrollArea*>(widget);
+}
+
+// The filled part of a progress bar: as much of its width as is done.
+QRect progressChunk(const QStyleOptionProgressBar& bar)
+{
+    const qint64 range = qint64(bar.maximum) - bar.minimum;
+    if (range <= 0 || bar.progress <= bar.minimum) return QRect();
+    const qint64 done = std::min<qint64>(range, qint64(bar.progress) - bar.minimum);
+    QRect chunk = bar.rect;
+    chunk.setWidth(int(qint64(bar.rect.width()) * done / range));
+    return chunk;
 }
 
 // A sheet view standing bare on the page: no fill, no padding.
@@ -419,19 +431,21 @@ bool drawPanelControl(const QStyle& base, QStyle::ControlElement element, const 
     case QStyle::CE_ProgressBarContents: {
         const auto* bar = qstyleoption_cast<const QStyleOptionProgressBar*>(option);
         if (!bar) return false;
-        const qint64 range = qint64(bar->maximum) - bar->minimum;
-        if (range <= 0 || bar->progress <= bar->minimum) return true;
-        const qint64 done = std::min<qint64>(range, qint64(bar->progress) - bar->minimum);
-        QRect chunk = bar->rect;
-        chunk.setWidth(int(qint64(bar->rect.width()) * done / range));
-        drawBox(painter, QRectF(chunk), 5, inkColour(pal, Ink::accent), QColor(), 0);
+        const QRect chunk = progressChunk(*bar);
+        if (!chunk.isEmpty()) drawBox(painter, QRectF(chunk), 5, inkColour(pal, Ink::accent), QColor(), 0);
         return true;
     }
     case QStyle::CE_ProgressBarLabel: {
         const auto* bar = qstyleoption_cast<const QStyleOptionProgressBar*>(option);
         if (!bar) return false;
         if (bar->textVisible) {
+            // The text over the accent's fill in the colour made for it, the rest in the text's.
+            const QRect chunk = progressChunk(*bar);
             painter->save();
+            painter->setClipRect(chunk);
+            painter->setPen(inkColour(pal, Ink::buttonText));
+            painter->drawText(bar->rect, Qt::AlignCenter, bar->text);
+            painter->setClipRegion(QRegion(bar->rect).subtracted(chunk));
             painter->setPen(inkColour(pal, Ink::text));
             painter->drawText(bar->rect, Qt::AlignCenter, bar->text);
             painter->restore();

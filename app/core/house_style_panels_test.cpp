@@ -391,6 +391,27 @@ TEST(HouseStylePanels, ColoursComeFromThePaletteAndFollowATheme)
     }
 }
 
+// A progress bar's text reads on its fill in the colour made for text on the accent, and on the
+// rest in the text's colour, in both themes (the PDF's "Side n af m" half done).
+TEST(HouseStylePanels, AProgressBarsTextReadsOnTheFillAndBesideIt)
+{
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        app::setTheme(dark ? app::ThemeMode::dark : app::ThemeMode::light);
+        const app::Palette& palette = dark ? app::darkPalette() : app::lightPalette();
+        QProgressBar bar;
+        bar.setRange(0, 100);
+        bar.setValue(50);
+        bar.setTextVisible(true);
+        bar.setFormat(QString::fromUtf8("██████████"));  // blocks: every pixel inside one is the text's
+        bar.resize(200, 30);
+        bar.show();
+        const QImage image = bar.grab().toImage();
+        EXPECT_EQ(app::toStd(image.pixelColor(94, 15).name()), palette.onAccent);
+        EXPECT_EQ(app::toStd(image.pixelColor(106, 15).name()), palette.text);
+    }
+}
+
 TEST(HouseStylePanels, ToolTipFollowsATheme)
 {
     app::setTheme(app::ThemeMode::light);

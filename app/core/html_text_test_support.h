@@ -1,9 +1,11 @@
 #pragma once
 // The text a student reads in a piece of HTML: tags dropped, the few entities decoded; the
-// numbered steps' titles of a sheet.
+// numbered steps' titles of a sheet; the steps a sheet writes as markup outside its record.
 
 #include <string>
 #include <vector>
+
+#include "core/sheet_text.h"
 
 namespace app {
 
@@ -40,6 +42,18 @@ inline std::vector<std::string> stepTitles(const std::string& html)
         titles.push_back(html.substr(start, html.find("</p>", start) - start));
     }
     return titles;
+}
+
+// How many step numbers the sheet's text shows beside its record of steps: a step written as
+// markup by hand, which nothing that shows the sheet counts, cuts or writes in its own form.
+inline int stepsWrittenByHand(const fl::SheetText& sheet)
+{
+    const std::string outside = sheet.htmlWithSteps(0, fl::stepDiv);
+    int count = 0;
+    for (auto at = outside.find("class=\"stnum\""); at != std::string::npos;
+         at = outside.find("class=\"stnum\"", at + 1))
+        ++count;
+    return count;
 }
 
 }  // namespace app

@@ -35,12 +35,18 @@ SheetImages::~SheetImages()
     openImages = outer_;
 }
 
-std::string registerFigure(const std::string& svg, int shownWidth)
+std::string registerFigure(const std::string& svg, FigureUse use)
 {
     SheetImages& lists = openLists("figure");
     lists.figures_.push_back(svg);
-    lists.figureWidths_.push_back(shownWidth);
+    lists.figureUses_.push_back(use);
     return "f:" + app::uintToString(lists.figures_.size() - 1);
+}
+
+std::string figureTag(const std::string& svg, int width, int height)
+{
+    return "<img src=\"" + registerFigure(svg, {width, height}) + "\" width=\"" + app::intToString(width) +
+           "\" height=\"" + app::intToString(height) + "\">";
 }
 
 std::string figureImg(const std::string& svg, double width, double height, int maxWidth)
@@ -49,9 +55,7 @@ std::string figureImg(const std::string& svg, double width, double height, int m
     const int shownWidth = static_cast<int>(std::trunc(std::min(static_cast<double>(maxWidth), width)));
     const double shownHeight = std::round(shownWidth * height / width);
     if (!(std::fabs(shownHeight) < 1e9)) return "";
-    const std::string src = registerFigure(svg, shownWidth);
-    return "<p class=\"fig\"><img src=\"" + src + "\" width=\"" + app::intToString(shownWidth) + "\" height=\"" +
-           app::intToString(static_cast<int>(shownHeight)) + "\"></p>";
+    return "<p class=\"fig\">" + figureTag(svg, shownWidth, static_cast<int>(shownHeight)) + "</p>";
 }
 
 std::string registerFormulaImage(const std::shared_ptr<const Node>& tree)
@@ -72,7 +76,7 @@ ImageTrial::~ImageTrial()
 {
     if (kept_ || !lists_) return;
     lists_->figures_.resize(figures_);
-    lists_->figureWidths_.resize(figures_);
+    lists_->figureUses_.resize(figures_);
     lists_->formulas_.resize(formulas_);
 }
 

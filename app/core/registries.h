@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/sheet_text.h"
+
 namespace fl {
 
 struct Node;
@@ -31,18 +33,18 @@ public:
     SheetImages& operator=(const SheetImages&) = delete;
 
     const std::vector<std::string>& figures() const { return figures_; }  // complete SVG documents
-    // The width each figure is shown at, as its image tag says.
-    const std::vector<int>& figureWidths() const { return figureWidths_; }
+    // How each figure is shown, as its image tag was written.
+    const std::vector<FigureUse>& figureUses() const { return figureUses_; }
     const std::vector<std::shared_ptr<const Node>>& formulas() const { return formulas_; }  // trees to typeset
 
 private:
-    friend std::string registerFigure(const std::string& svg, int shownWidth);
+    friend std::string registerFigure(const std::string& svg, FigureUse use);
     friend std::string registerFormulaImage(const std::shared_ptr<const Node>& tree);
     friend class ImageTrial;
 
     SheetImages* outer_;
     std::vector<std::string> figures_;
-    std::vector<int> figureWidths_;
+    std::vector<FigureUse> figureUses_;
     std::vector<std::shared_ptr<const Node>> formulas_;
 };
 
@@ -50,9 +52,12 @@ private:
 // OutsideSheet when none are open.
 const SheetImages& openSheetImages();
 
-// Appends the SVG document, shown shownWidth wide, to the open lists and returns "f:" + its index.
+// Appends the SVG document, shown as use says, to the open lists and returns "f:" + its index.
 // Throws OutsideSheet when no lists are open.
-std::string registerFigure(const std::string& svg, int shownWidth);
+std::string registerFigure(const std::string& svg, FigureUse use);
+// The one writer of a figure's image tag: registers the SVG shown width x height and returns
+// <img src="f:N" width="W" height="H">.
+std::string figureTag(const std::string& svg, int width, int height);
 // Registers the SVG and returns the paragraph that shows it: width min(maxWidth, trunc(width)),
 // height scaled and rounded. "" when the size is not a drawable number.
 std::string figureImg(const std::string& svg, double width, double height, int maxWidth);

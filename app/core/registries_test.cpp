@@ -33,16 +33,24 @@ const char* const kBody = "<line x1=\"0\" y1=\"0\" x2=\"10\" y2=\"10\" stroke=\"
 
 TEST_F(Registries, ListsCountSeparatelyAndNeverMerge)
 {
-    EXPECT_EQ(fl::registerFigure("<svg/>", 30), "f:0");
+    EXPECT_EQ(fl::registerFigure("<svg/>", {30, 15}), "f:0");
     const auto tree = treeHandle();
     EXPECT_EQ(fl::registerFormulaImage(tree), "m:0");
-    EXPECT_EQ(fl::registerFigure("<svg/>", 20), "f:1");
+    EXPECT_EQ(fl::registerFigure("<svg/>", {20, 10}), "f:1");
     EXPECT_EQ(fl::registerFormulaImage(tree), "m:1");
     ASSERT_EQ(images_.figures().size(), 2u);
-    EXPECT_EQ(images_.figureWidths(), (std::vector<int>{30, 20}));
+    EXPECT_EQ(images_.figureUses(), (std::vector<fl::FigureUse>{{30, 15}, {20, 10}}));
     ASSERT_EQ(images_.formulas().size(), 2u);
     EXPECT_EQ(images_.formulas()[0].get(), tree.get());  // shared, not copied
     EXPECT_EQ(&fl::openSheetImages(), &images_);
+}
+
+// The one writer of a figure's tag gives the figure the size its sheet records for it.
+TEST_F(Registries, AFiguresTagGivesTheSizeItsSheetRecords)
+{
+    EXPECT_EQ(fl::figureTag("<svg/>", 320, 110), "<img src=\"f:0\" width=\"320\" height=\"110\">");
+    EXPECT_EQ(fl::figureTag("<svg>b</svg>", 34, 34), "<img src=\"f:1\" width=\"34\" height=\"34\">");
+    EXPECT_EQ(images_.figureUses(), (std::vector<fl::FigureUse>{{320, 110}, {34, 34}}));
 }
 
 // Lists opened while others are open take what is registered until they close; the outer ones
@@ -51,7 +59,7 @@ TEST_F(Registries, InnerListsKeepTheirOwnAndReleaseItWhenClosed)
 {
     std::weak_ptr<const fl::Node> onlyListed;
     const auto keptElsewhere = treeHandle();
-    EXPECT_EQ(fl::registerFigure("<svg>outer</svg>", 100), "f:0");
+    EXPECT_EQ(fl::registerFigure("<svg>outer</svg>", {100, 50}), "f:0");
     {
         const fl::SheetImages inner;
         {
@@ -60,7 +68,7 @@ TEST_F(Registries, InnerListsKeepTheirOwnAndReleaseItWhenClosed)
             EXPECT_EQ(fl::registerFormulaImage(tree), "m:0");
         }
         fl::registerFormulaImage(keptElsewhere);
-        for (int i = 0; i < 100; ++i) fl::registerFigure(kBody, 40);
+        for (int i = 0; i < 100; ++i) fl::registerFigure(kBody, {40, 20});
         EXPECT_EQ(&fl::openSheetImages(), &inner);
         EXPECT_EQ(inner.figures().size(), 100u);
         EXPECT_EQ(inner.formulas().size(), 2u);
@@ -69,9 +77,9 @@ TEST_F(Registries, InnerListsKeepTheirOwnAndReleaseItWhenClosed)
     EXPECT_TRUE(onlyListed.expired());
     EXPECT_EQ(keptElsewhere.use_count(), 1);
     EXPECT_EQ(&fl::openSheetImages(), &images_);
-    EXPECT_EQ(fl::registerFigure("<svg/>", 50), "f:1");
+    EXPECT_EQ(fl::registerFigure("<svg/>", {50, 25}), "f:1");
     EXPECT_EQ(images_.figures(), (std::vector<std::string>{"<svg>outer</svg>", "<svg/>"}));
-    EXPECT_EQ(images_.figureWidths(), (std::vector<int>{100, 50}));
+    EXPECT_EQ(images_.figureUses(), (std::vector<fl::FigureUse>{{100, 50}, {50, 25}}));
     EXPECT_TRUE(images_.formulas().empty());
 }
 
@@ -83,7 +91,7 @@ TEST(RegistriesOutsideASheet, RegisteringThrowsAndNothingIsKept)
     struct Closed {
         static void check()
         {
-            EXPECT_THROW(fl::registerFigure("<svg/>", 10), fl::OutsideSheet);
+            EXPECT_THROW(fl::registerFigure("<svg/>", {10, 5}), fl::OutsideSheet);
             EXPECT_THROW(fl::registerFormulaImage(treeHandle()), fl::OutsideSheet);
             EXPECT_THROW(fl::figureImg("<svg/>", 10, 10, 10), fl::OutsideSheet);
             EXPECT_THROW(fl::openSheetImages(), fl::OutsideSheet);
@@ -96,7 +104,7 @@ TEST(RegistriesOutsideASheet, RegisteringThrowsAndNothingIsKept)
 // A try that fails leaves nothing in the open lists; one that is kept leaves all it registered.
 TEST_F(Registries, AFailedTryLeavesNoImageBehind)
 {
-    fl::registerFigure("<svg>before</svg>", 10);
+    fl::registerFigure("<svg>before</svg>", {10, 5});
     fl::registerFormulaImage(treeHandle());
     std::weak_ptr<const fl::Node> tried;
     {
@@ -104,26 +112,26 @@ TEST_F(Registries, AFailedTryLeavesNoImageBehind)
         const auto tree = treeHandle();
         tried = tree;
         fl::registerFormulaImage(tree);
-        fl::registerFigure("<svg>failed</svg>", 900);
+        fl::registerFigure("<svg>failed</svg>", {900, 450});
     }
     EXPECT_TRUE(tried.expired());
     EXPECT_EQ(images_.figures(), (std::vector<std::string>{"<svg>before</svg>"}));
-    EXPECT_EQ(images_.figureWidths(), (std::vector<int>{10}));
+    EXPECT_EQ(images_.figureUses(), (std::vector<fl::FigureUse>{{10, 5}}));
     EXPECT_EQ(images_.formulas().size(), 1u);
     try {
         const fl::ImageTrial trial;
-        fl::registerFigure("<svg>thrown</svg>", 900);
+        fl::registerFigure("<svg>thrown</svg>", {900, 450});
         throw std::runtime_error("no good");
     } catch (const std::runtime_error&) {
     }
     EXPECT_EQ(images_.figures().size(), 1u);
     {
         fl::ImageTrial trial;
-        EXPECT_EQ(fl::registerFigure("<svg>kept</svg>", 20), "f:1");
+        EXPECT_EQ(fl::registerFigure("<svg>kept</svg>", {20, 10}), "f:1");
         trial.keep();
     }
     EXPECT_EQ(images_.figures(), (std::vector<std::string>{"<svg>before</svg>", "<svg>kept</svg>"}));
-    EXPECT_EQ(images_.figureWidths(), (std::vector<int>{10, 20}));
+    EXPECT_EQ(images_.figureUses(), (std::vector<fl::FigureUse>{{10, 5}, {20, 10}}));
 }
 
 TEST_F(Registries, SvgFigureSizesAndCaptions)
@@ -146,9 +154,10 @@ TEST_F(Registries, SvgFigureSizesAndCaptions)
         SCOPED_TRACE(c.html);
         EXPECT_EQ(app::htmlSvgFigure(kBody, c.width, c.height, c.caption, c.maxWidth), c.html);
     }
-    // The documents keep the drawing's own size whatever the display limit; the width shown is
-    // recorded beside each.
-    EXPECT_EQ(images_.figureWidths(), (std::vector<int>{480, 540, 540, 2, 600}));
+    // The documents keep the drawing's own size whatever the display limit; the size shown is
+    // recorded beside each, as its tag gives it.
+    EXPECT_EQ(images_.figureUses(),
+              (std::vector<fl::FigureUse>{{480, 92}, {540, 270}, {540, 140}, {2, 3}, {600, 300}}));
     ASSERT_EQ(images_.figures().size(), 5u);
     EXPECT_EQ(images_.figures()[0], std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 480 92\" "
                                                 "width=\"480\" height=\"92\">") +
@@ -175,15 +184,15 @@ TEST(FigureImgTest, ShownSizeIsTruncatedWidthAndRoundedHeight)
         double width, height;
         int maxWidth;
         const char* size;
-        int shownWidth;
+        fl::FigureUse shown;
     };
     const Case cases[] = {
-        {240, 80, 240, "width=\"240\" height=\"80\"", 240},
-        {660, 300, 540, "width=\"540\" height=\"245\"", 540},
-        {400, 200, 540, "width=\"400\" height=\"200\"", 400},
-        {240.9, 80, 540, "width=\"240\" height=\"80\"", 240},  // 79.67 rounds up
-        {300, 101, 200, "width=\"200\" height=\"67\"", 200},   // 67.33
-        {200, 101, 100, "width=\"100\" height=\"51\"", 100},   // 50.5: halves away from zero
+        {240, 80, 240, "width=\"240\" height=\"80\"", {240, 80}},
+        {660, 300, 540, "width=\"540\" height=\"245\"", {540, 245}},
+        {400, 200, 540, "width=\"400\" height=\"200\"", {400, 200}},
+        {240.9, 80, 540, "width=\"240\" height=\"80\"", {240, 80}},  // 79.67 rounds up
+        {300, 101, 200, "width=\"200\" height=\"67\"", {200, 67}},   // 67.33
+        {200, 101, 100, "width=\"100\" height=\"51\"", {100, 51}},   // 50.5: halves away from zero
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
@@ -192,7 +201,7 @@ TEST(FigureImgTest, ShownSizeIsTruncatedWidthAndRoundedHeight)
         EXPECT_EQ(html, std::string("<p class=\"fig\"><img src=\"f:0\" ") + c.size + "></p>");
         ASSERT_EQ(images.figures().size(), 1u);
         EXPECT_EQ(images.figures()[0], "<svg id=\"x\"/>");
-        EXPECT_EQ(images.figureWidths(), std::vector<int>{c.shownWidth});
+        EXPECT_EQ(images.figureUses(), std::vector<fl::FigureUse>{c.shown});
     }
 }
 

@@ -12,12 +12,11 @@ namespace {
 
 const char* const kStepsHead = "<h3 class=\"sh\">Udregning trin for trin</h3><div class=\"steps\">";
 
-std::string stepHtml(std::size_t number, const std::string& title, const std::string& source, const std::string& body)
+// A step's title with its formula-collection reference after it, when it has one.
+std::string titleWithSource(const std::string& title, const std::string& source)
 {
-    std::string out =
-        "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + uintToString(number) + "</span> " + title;
-    if (!source.empty()) out += " <span class=\"crumb\">(" + sourceRef(source, "formelsamlingen") + ")</span>";
-    return out + "</p>" + body + "</div>";
+    if (source.empty()) return title;
+    return title + " <span class=\"crumb\">(" + sourceRef(source, "formelsamlingen") + ")</span>";
 }
 
 std::string section(const std::string& heading, const std::string& html)
@@ -32,7 +31,7 @@ fl::SheetText htmlSteps(const std::vector<PlainStep>& steps)
 {
     fl::SheetText out = kStepsHead;
     for (std::size_t i = 0; i < steps.size(); ++i)
-        out.addStep(steps[i].kind, stepHtml(i + 1, steps[i].title, "", steps[i].body));
+        out.addStep(steps[i].kind, uintToString(i + 1), steps[i].title, steps[i].body);
     return out += "</div>";
 }
 
@@ -40,8 +39,8 @@ fl::SheetText htmlStepsWithSource(const std::vector<fl::SheetStep>& steps, bool 
 {
     fl::SheetText out = kStepsHead;
     for (std::size_t i = 0; i < steps.size(); ++i)
-        out.addStep(fl::StepKind::worked,
-                    stepHtml(i + 1, steps[i].title, showReferences ? steps[i].ref : std::string(), steps[i].body));
+        out.addStep(fl::StepKind::worked, uintToString(i + 1),
+                    titleWithSource(steps[i].title, showReferences ? steps[i].ref : std::string()), steps[i].body);
     return out += "</div>";
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/html_text_test_support.h"
+
 namespace {
 
 const std::string kStepsHead = "<h3 class=\"sh\">Udregning trin for trin</h3><div class=\"steps\">";
@@ -25,6 +27,12 @@ TEST(HtmlSteps, NumbersEveryStep)
     std::string expected = kStepsHead;
     for (int i = 1; i <= 11; ++i) expected += step(i, "t", "b");
     EXPECT_EQ(app::htmlSteps(many).html(), expected + "</div>");
+
+    // Each step is the record's, numbered there, and none is written beside it.
+    const fl::SheetText sheet = app::htmlSteps(many);
+    ASSERT_EQ(sheet.steps().size(), 11u);
+    for (std::size_t i = 0; i < many.size(); ++i) EXPECT_EQ(sheet.steps()[i].number, std::to_string(i + 1));
+    EXPECT_EQ(app::stepsWrittenByHand(sheet), 0);
 }
 
 TEST(HtmlStepsWithSource, ReferenceAfterTheTitle)
@@ -91,11 +99,19 @@ TEST(HtmlSheetCard, BlocksInTheirOrder)
                   "<div class=\"spoiler\"><h3 class=\"sh\">Resultater</h3>RES<h3 class=\"sh\">Kontrol</h3>CHK"
                   "<h3 class=\"sh\">Grafik</h3>FIGTAIL</div></div>");
 
+    const fl::SheetText card = app::htmlSheetCard("ensheet", s);
+    ASSERT_EQ(card.steps().size(), 1u);
+    EXPECT_EQ(card.steps()[0].number, "1");
+    EXPECT_EQ(card.steps()[0].title, "T <span class=\"crumb\">(formelsamlingen s. 12)</span>");
+    EXPECT_EQ(card.steps()[0].body, "B");
+    EXPECT_EQ(app::stepsWrittenByHand(card), 0);
+
     // Sections without content leave no heading; the tail stays.
     s.results.clear();
     s.figure.clear();
-    const std::string card = app::htmlSheetCard("ensheet", s).html();
-    EXPECT_NE(card.find("<div class=\"spoiler\"><h3 class=\"sh\">Kontrol</h3>CHKTAIL</div></div>"), std::string::npos);
+    const std::string shorter = app::htmlSheetCard("ensheet", s).html();
+    EXPECT_NE(shorter.find("<div class=\"spoiler\"><h3 class=\"sh\">Kontrol</h3>CHKTAIL</div></div>"),
+              std::string::npos);
 }
 
 TEST(HtmlSheetCard, IdCannotBreakOutOfItsAttribute)

@@ -5,13 +5,19 @@
 
 namespace fl {
 
+std::string stepDiv(const WrittenStep& step)
+{
+    return "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + step.number + "</span> " + step.title +
+           "</p>" + step.body + "</div>";
+}
+
 SheetText::SheetText(std::string html) : between_{std::move(html)} {}
 
 SheetText::SheetText(const char* html) : between_{std::string(html ? html : "")} {}
 
-void SheetText::addStep(StepKind kind, std::string html)
+void SheetText::addStep(StepKind kind, std::string number, std::string title, std::string body)
 {
-    steps_.push_back({kind, std::move(html)});
+    steps_.push_back({kind, std::move(number), std::move(title), std::move(body)});
     between_.emplace_back();
 }
 
@@ -32,9 +38,7 @@ SheetText& SheetText::operator+=(const SheetText& more)
     between_.back() += more.between_.front();  // more's leading text goes after ours
     between_.insert(between_.end(), std::next(more.between_.begin()), more.between_.end());
     steps_.insert(steps_.end(), more.steps_.begin(), more.steps_.end());
-    if (figureWidths_.size() < more.figureWidths_.size()) figureWidths_.resize(more.figureWidths_.size());
-    for (std::size_t i = 0; i < more.figureWidths_.size(); ++i)
-        figureWidths_[i] = std::max(figureWidths_[i], more.figureWidths_[i]);
+    if (figureUses_.empty()) figureUses_ = more.figureUses_;
     return *this;
 }
 
@@ -47,14 +51,16 @@ int SheetText::leadingGivenSteps() const
 
 int SheetText::widestFigure() const
 {
-    return figureWidths_.empty() ? 0 : std::max(0, *std::max_element(figureWidths_.begin(), figureWidths_.end()));
+    int widest = 0;
+    for (const FigureUse& use : figureUses_) widest = std::max(widest, use.width);
+    return widest;
 }
 
-std::string SheetText::htmlWithSteps(std::size_t count) const
+std::string SheetText::htmlWithSteps(std::size_t count, const StepWriter& writeStep) const
 {
     std::string out = between_.front();
     for (std::size_t i = 0; i < steps_.size(); ++i) {
-        if (i < count) out += steps_[i].html;
+        if (i < count) out += writeStep(steps_[i]);
         out += between_[i + 1];
     }
     return out;
@@ -64,10 +70,12 @@ SheetText SheetText::transformed(const std::function<std::string(const std::stri
 {
     SheetText out = change(between_.front());
     for (std::size_t i = 0; i < steps_.size(); ++i) {
-        out.addStep(steps_[i].kind, change(steps_[i].html));
+        const WrittenStep& step = steps_[i];
+        std::string title = change(step.title);  // before the body: a change may keep count of what it met
+        out.addStep(step.kind, step.number, std::move(title), change(step.body));
         out.between_.back() = change(between_[i + 1]);
     }
-    out.figureWidths_ = figureWidths_;
+    out.figureUses_ = figureUses_;
     return out;
 }
 

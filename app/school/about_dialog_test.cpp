@@ -13,7 +13,7 @@ namespace {
 
 using app::AboutDialog;
 using app::Json;
-using app::test::aboutButton;
+using app::test::named;
 
 class AboutDialogTest : public app::test::ServerDialogTest {};
 
@@ -135,7 +135,7 @@ TEST_F(AboutDialogTest, TheWindowsOmButtonOpensItWithTheCurrentPage)
         about->bugButton->click();
         about->accept();
     });
-    QTest::mouseClick(aboutButton(window), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(window, "aboutButton"), Qt::LeftButton);
     EXPECT_EQ(title, "Om Tivalo");
 }
 

@@ -10,17 +10,7 @@
 namespace {
 
 using app::test::cachedPage;
-using app::test::pageStack;
-
-// The page's parts, found by their object names.
-QLabel* explanationLabel(const app::LockedPage& p)
-{
-    return app::test::named<QLabel>(p, "explanation");
-}
-QPushButton* homeButton(const app::LockedPage& p)
-{
-    return app::test::named<QPushButton>(p, "homeButton");
-}
+using app::test::named;
 
 const QString rest = QStringLiteral(
     ".<br><br>Det er din lærer, der bestemmer, hvilke dele af programmet der er åbne – fx under en prøve. "
@@ -55,7 +45,7 @@ protected:
     QString explanation() const
     {
         auto* page = dynamic_cast<app::LockedPage*>(cachedPage(*window_, QStringLiteral("laast")));
-        return page ? explanationLabel(*page)->text() : QString();
+        return page ? named<QLabel>(*page, "explanation")->text() : QString();
     }
 };
 
@@ -69,7 +59,7 @@ TEST_F(LockedPageTest, ASwitchedOffRouteShowsTheFeatureAndTheProfile)
     ASSERT_EQ(window.currentRoute(), "laast");
     auto* page = dynamic_cast<app::LockedPage*>(cachedPage(window, QStringLiteral("laast")));
     ASSERT_TRUE(page);
-    EXPECT_EQ(pageStack(window)->currentWidget(), page);
+    EXPECT_EQ(named<QStackedWidget>(window, "pageStack")->currentWidget(), page);
     EXPECT_EQ(explanation(), "<b>Tegn et kredsløb</b> er slået fra på din skole (profil: Prøve)" + rest);
     QStringList labels;
     for (const QLabel* label : page->findChildren<QLabel*>()) labels << label->text();
@@ -82,10 +72,10 @@ TEST_F(LockedPageTest, ASwitchedOffRouteShowsTheFeatureAndTheProfile)
     EXPECT_EQ(cachedPage(window, QStringLiteral("laast")), page);
     EXPECT_EQ(explanation(), "<b>Lommeregner</b> er slået fra på din skole" + rest);
 
-    QTest::mouseClick(homeButton(*page), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(*page, "homeButton"), Qt::LeftButton);
     app::test::settle();
     EXPECT_EQ(window.currentRoute(), "hjem");
-    EXPECT_EQ(app::lookOf(homeButton(*page)), app::Look::primary);
+    EXPECT_EQ(app::lookOf(named<QPushButton>(*page, "homeButton")), app::Look::primary);
 }
 
 TEST_F(LockedPageTest, WithoutAStoredFeatureItSaysDenneFunktion)

@@ -16,8 +16,7 @@
 namespace {
 
 using app::Json;
-using app::test::noticeStrip;
-using app::test::refreshButton;
+using app::test::named;
 using app::testing::route;
 
 class SyncThreadTest : public app::testing::HttpsServerTest<app::test::WindowTest> {
@@ -46,7 +45,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&work] { return work.idle(); }, 60000));
         app::test::settle();
     }
-    std::string noticeText(app::MainWindow& w) { return noticeStrip(w)->noticeLabel->text().toStdString(); }
+    std::string noticeText(app::MainWindow& w)
+    {
+        return named<app::NoticeStrip>(w, "notice")->noticeLabel->text().toStdString();
+    }
 };
 
 const char* const kTasksReply =
@@ -83,9 +85,9 @@ TEST_F(SyncThreadTest, AnAutomaticRunAppliesTheProfileAndQueuesItsNotices)
     for (const std::string& text : expected) {
         SCOPED_TRACE(text);
         EXPECT_EQ(noticeText(window), text);
-        noticeStrip(window)->closeButton->click();
+        named<app::NoticeStrip>(window, "notice")->closeButton->click();
     }
-    EXPECT_TRUE(noticeStrip(window)->isHidden());
+    EXPECT_TRUE(named<app::NoticeStrip>(window, "notice")->isHidden());
 }
 
 // A message from the server's "message" member without an id, as text for a "/tasks" reply.
@@ -122,7 +124,7 @@ TEST_F(SyncThreadTest, AMessageOfTwoMegabytesIsShownCutAndRememberedByAShortKey)
 
     const std::string head = "<b>Besked fra din lærer:</b> ";
     const std::string text = noticeText(window);
-    ASSERT_FALSE(noticeStrip(window)->isHidden());
+    ASSERT_FALSE(named<app::NoticeStrip>(window, "notice")->isHidden());
     ASSERT_EQ(text.substr(0, head.size()), head);
     const std::size_t cut = app::kMaxTaskTextBytes;
     std::string shown = whole.substr(0, cut);
@@ -131,7 +133,7 @@ TEST_F(SyncThreadTest, AMessageOfTwoMegabytesIsShownCutAndRememberedByAShortKey)
     EXPECT_EQ(text, head + app::htmlEscape(shown)) << "the message cut at " << cut << " bytes, on a character";
     EXPECT_TRUE(endsOnACharacter(text));
 
-    noticeStrip(window)->closeButton->click();
+    named<app::NoticeStrip>(window, "notice")->closeButton->click();
     const std::vector<std::string> seen = storedStrings("notice_seen");
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].rfind("class:#", 0), 0u) << seen[0].substr(0, 80);
@@ -140,16 +142,16 @@ TEST_F(SyncThreadTest, AMessageOfTwoMegabytesIsShownCutAndRememberedByAShortKey)
     EXPECT_LT(stored("notice_seen").dump(0).size(), 40u);
 
     run(window, false);  // the same message: known again
-    EXPECT_TRUE(noticeStrip(window)->isHidden());
+    EXPECT_TRUE(named<app::NoticeStrip>(window, "notice")->isHidden());
 
     // Changed only past the part shown: another message, shown again.
     whole.back() = '?';
     routes["/api/tasks"] = route(200, tasksReplyWithMessage(whole));
     server->setRoutes(routes);
     run(window, false);
-    EXPECT_FALSE(noticeStrip(window)->isHidden());
+    EXPECT_FALSE(named<app::NoticeStrip>(window, "notice")->isHidden());
     EXPECT_EQ(noticeText(window), head + app::htmlEscape(shown));
-    noticeStrip(window)->closeButton->click();
+    named<app::NoticeStrip>(window, "notice")->closeButton->click();
     EXPECT_EQ(storedStrings("notice_seen").size(), 2u);
 
     // A manual update names the message cut in the same way.
@@ -177,7 +179,7 @@ TEST_F(SyncThreadTest, AMessageClosedBeforeStaysClosedAndAnIdIsKeptShort)
         routes["/api/tasks"] = route(200, tasksReplyWithMessage(message));
         server->setRoutes(routes);
         run(window, false);
-        EXPECT_TRUE(noticeStrip(window)->isHidden()) << noticeText(window).substr(0, 80);
+        EXPECT_TRUE(named<app::NoticeStrip>(window, "notice")->isHidden()) << noticeText(window).substr(0, 80);
     }
 
     const std::string id(1'000'000, 'i');
@@ -185,9 +187,9 @@ TEST_F(SyncThreadTest, AMessageClosedBeforeStaysClosedAndAnIdIsKeptShort)
     routes["/api/tasks"] = route(200, tasksReplyWithMessage("Ny besked", id));
     server->setRoutes(routes);
     run(window, false);
-    ASSERT_FALSE(noticeStrip(window)->isHidden());
+    ASSERT_FALSE(named<app::NoticeStrip>(window, "notice")->isHidden());
     EXPECT_EQ(noticeText(window), "<b>Besked fra din lærer:</b> Ny besked");
-    noticeStrip(window)->closeButton->click();
+    named<app::NoticeStrip>(window, "notice")->closeButton->click();
     // The earlier version's long key is kept as its digest; the short one as it was.
     const std::vector<std::string> kept = storedStrings("notice_seen");
     ASSERT_EQ(kept.size(), 3u);
@@ -195,12 +197,12 @@ TEST_F(SyncThreadTest, AMessageClosedBeforeStaysClosedAndAnIdIsKeptShort)
     EXPECT_EQ(kept[1], app::teacherMessageKey("", longText));
     EXPECT_EQ(kept[2], "class:" + id.substr(0, app::kMaxTaskTitleBytes));
     run(window, false);
-    EXPECT_TRUE(noticeStrip(window)->isHidden());
+    EXPECT_TRUE(named<app::NoticeStrip>(window, "notice")->isHidden());
     for (const std::string& message : {std::string("Husk prøven"), longText}) {
         routes["/api/tasks"] = route(200, tasksReplyWithMessage(message));
         server->setRoutes(routes);
         run(window, false);
-        EXPECT_TRUE(noticeStrip(window)->isHidden());
+        EXPECT_TRUE(named<app::NoticeStrip>(window, "notice")->isHidden());
     }
 }
 
@@ -220,7 +222,7 @@ TEST_F(SyncThreadTest, AVersionOrAddressOfNoReleaseIsNotOffered)
     server->setRoutes(routes);
     auto& window = openWindow();
     run(window, false);
-    EXPECT_TRUE(noticeStrip(window)->isHidden()) << noticeText(window).substr(0, 80);
+    EXPECT_TRUE(named<app::NoticeStrip>(window, "notice")->isHidden()) << noticeText(window).substr(0, 80);
 
     version["version"] = "2.0";
     version["url"] = longUrl;
@@ -277,9 +279,10 @@ TEST_F(SyncThreadTest, AStampBeyondEveryIntegerTellsTaskListsApart)
         app::dataStore().remove("tasks_seen");
         run(window, false);
         const bool listed = Json::parse(body).get("updated").numberOr(0) > 0;
-        const bool shown = !noticeStrip(window)->isHidden() && noticeText(window).find("opgave") != std::string::npos;
+        const bool shown = !named<app::NoticeStrip>(window, "notice")->isHidden() &&
+                           noticeText(window).find("opgave") != std::string::npos;
         EXPECT_EQ(shown, listed) << noticeText(window);
-        noticeStrip(window)->closeButton->click();
+        named<app::NoticeStrip>(window, "notice")->closeButton->click();
     }
 }
 
@@ -290,11 +293,11 @@ TEST_F(SyncThreadTest, AManualRunEndsWithItsSummaryAndNothingElse)
     routes["/api/version"] = route(200, R"({"version":"2.0","url":"https://x.dk/ny"})");
     server->setRoutes(routes);
     auto& window = openWindow();
-    refreshButton(window)->click();  // no starter: the button comes straight back
-    refreshButton(window)->setEnabled(false);
+    named<QPushButton>(window, "refreshButton")->click();  // no starter: the button comes straight back
+    named<QPushButton>(window, "refreshButton")->setEnabled(false);
     run(window, true);
-    EXPECT_TRUE(refreshButton(window)->isEnabled());
-    EXPECT_EQ(refreshButton(window)->text(), QString("↻  Opdatér"));
+    EXPECT_TRUE(named<QPushButton>(window, "refreshButton")->isEnabled());
+    EXPECT_EQ(named<QPushButton>(window, "refreshButton")->text(), QString("↻  Opdatér"));
     const std::string text = noticeText(window);
     EXPECT_NE(text.find("Nye opgaver: Ohm &amp; &lt;watt> · Serie – <a href=\"go:opgaver\">Åbn</a>. "),
               std::string::npos)
@@ -302,8 +305,8 @@ TEST_F(SyncThreadTest, AManualRunEndsWithItsSummaryAndNothingElse)
     const std::string message = "<b>Besked fra din lærer:</b> Husk &lt;b>prøven&lt;/b>";
     EXPECT_EQ(text.substr(text.size() - std::min(text.size(), message.size())), message);
     EXPECT_EQ(text.find("Ny version"), std::string::npos);
-    noticeStrip(window)->closeButton->click();
-    EXPECT_TRUE(noticeStrip(window)->isHidden());
+    named<app::NoticeStrip>(window, "notice")->closeButton->click();
+    EXPECT_TRUE(named<app::NoticeStrip>(window, "notice")->isHidden());
     std::vector<std::string> paths;
     for (const Json& r : server->takeRequests()) paths.push_back(r.get("path").str());
     EXPECT_EQ(paths, (std::vector<std::string>{"/api/tasks", "/api/version"}));
@@ -378,7 +381,7 @@ TEST_F(SyncThreadTest, ShutdownStopsARunWaitingOnTheServerAndJoinsIt)
     EXPECT_FALSE(server->awaitRequests().empty());  // the request is with the server
     EXPECT_EQ(work.finish(30000), 0);
     app::test::settle();
-    EXPECT_TRUE(noticeStrip(window)->isHidden());  // an interrupted run hands nothing over
+    EXPECT_TRUE(named<app::NoticeStrip>(window, "notice")->isHidden());  // an interrupted run hands nothing over
 }
 
 }  // namespace

@@ -10,6 +10,8 @@ BoundedHolder::BoundedHolder(QWidget* content, int minHeight, int maxHeight, boo
     : QScrollArea(parent), minHeight_(minHeight), maxHeight_(maxHeight)
 {
     setFrameShape(QFrame::NoFrame);
+    // The content is the Tab stop (a sheet's links); the holder only scrolls it.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);

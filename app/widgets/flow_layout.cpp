@@ -107,11 +107,15 @@ int FlowLayout::doLayout(const QRect& rect, bool testOnly) const
     // each item where the row alignment puts it in the row's height.
     std::vector<std::pair<QLayoutItem*, int>> row;
     const auto placeRow = [&] {
+        // A centred row stands in the middle of the width it leaves free.
+        int across = 0;
+        if ((rowAlignment_ & Qt::AlignHCenter) && !row.empty())
+            across = std::max(0, area.right() + 1 - (row.back().second + row.back().first->sizeHint().width())) / 2;
         if (!testOnly)
             for (const auto& [item, left] : row) {
                 const QSize hint = item->sizeHint();
                 const int down = rowAlignment_ & Qt::AlignTop ? 0 : (rowHeight - hint.height()) / 2;
-                item->setGeometry(QRect(QPoint(left, y + down), hint));
+                item->setGeometry(QRect(QPoint(left + across, y + down), hint));
             }
         row.clear();
     };

@@ -32,7 +32,8 @@ public:
 
     // Where an item stands in the height of its row: centred (the default), so a label's text
     // stands on the line of the text in the field beside it, or at the top, for items of
-    // different heights such as columns of a list.
+    // different heights such as columns of a list. With Qt::AlignHCenter each row stands in the
+    // middle of the width (a bar of buttons under a card); else rows start at the left.
     void setRowAlignment(Qt::Alignment alignment);
 
 private:

@@ -71,6 +71,32 @@ TEST(FlowLayout, MarginsFrameTheRows)
     EXPECT_EQ(row.flow->minimumSize(), QSize(100 + 44, 30 + 12));
 }
 
+// Centred, each row stands in the middle of the width it leaves free, the last row too.
+TEST(FlowLayout, CentredRowsStandInTheMiddle)
+{
+    struct Case {
+        int width;
+        std::initializer_list<int> items;
+        std::vector<QPoint> at;
+    };
+    const Case cases[] = {
+        {300, {100, 100}, {{47, 0}, {153, 0}}},                  // (300 - 206) / 2
+        {300, {100, 100, 100}, {{47, 0}, {153, 0}, {100, 36}}},  // the third alone on its row
+        {312, {100, 100, 100}, {{0, 0}, {106, 0}, {212, 0}}},    // the row fills the width
+        {300, {400}, {{0, 0}}},                                  // too wide: from the left edge
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "width " << c.width << ", " << c.items.size() << " items");
+        Row row(c.width, c.items);
+        row.flow->setRowAlignment(Qt::AlignCenter);
+        row.flow->setGeometry(QRect(0, 0, c.width, row.flow->heightForWidth(c.width)));
+        for (size_t i = 0; i < c.at.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(row.buttons[i]->pos(), c.at[i]);
+        }
+    }
+}
+
 TEST(FlowLayout, EmptyLayoutNeedsNoHeight)
 {
     QWidget host;

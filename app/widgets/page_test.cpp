@@ -13,11 +13,7 @@ using app::Page;
 
 namespace {
 
-// The page's column of content, found by its object name.
-QWidget* pageInner(const Page& page)
-{
-    return app::test::named<QWidget>(page, "pageInner");
-}
+using app::test::named;
 
 // A shown page 600 × 400 with 3000 pixels of content and a single step of 20.
 struct TallPage : ::testing::Test {
@@ -62,14 +58,14 @@ TEST(Page, ContentGoesBeforeTheTrailingStretch)
     app::Card* card = page.addCard();
     auto* extra = new QWidget;
     page.addWidget(extra, 1);
-    auto* column = qobject_cast<QVBoxLayout*>(pageInner(page)->layout());
+    auto* column = qobject_cast<QVBoxLayout*>(named<QWidget>(page, "pageInner")->layout());
     ASSERT_NE(column, nullptr);
     ASSERT_EQ(column->count(), 3);
     EXPECT_EQ(column->itemAt(0)->widget(), card);
     EXPECT_EQ(column->itemAt(1)->widget(), extra);
     EXPECT_EQ(column->stretch(1), 1);
     EXPECT_NE(column->itemAt(2)->spacerItem(), nullptr);
-    EXPECT_EQ(card->parentWidget(), pageInner(page));
+    EXPECT_EQ(card->parentWidget(), named<QWidget>(page, "pageInner"));
 }
 
 // Content that grows past the page's height and shrinks again never changes the column's
@@ -83,8 +79,8 @@ TEST(Page, ColumnKeepsItsWidthWhenTheBarComesAndGoes)
     page.resize(600, 400);
     page.show();
     QScrollBar* bar = page.verticalScrollBar();
-    ASSERT_TRUE(app::test::waitUntil([&] { return pageInner(page)->width() > 0; }));
-    const int width = pageInner(page)->width();
+    ASSERT_TRUE(app::test::waitUntil([&] { return named<QWidget>(page, "pageInner")->width() > 0; }));
+    const int width = named<QWidget>(page, "pageInner")->width();
     EXPECT_LT(width, 600 - 10);  // the room of the bar is there
     EXPECT_FALSE(bar->isVisible());
 
@@ -95,7 +91,7 @@ TEST(Page, ColumnKeepsItsWidthWhenTheBarComesAndGoes)
         ASSERT_TRUE(app::test::waitUntil([&] { return (bar->maximum() > 0) == scrolls; }));
         EXPECT_EQ(bar->isVisible(), scrolls);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        EXPECT_EQ(pageInner(page)->width(), width);
+        EXPECT_EQ(named<QWidget>(page, "pageInner")->width(), width);
         EXPECT_EQ(page.viewport()->width(), width);
     }
 }
@@ -106,9 +102,9 @@ TEST(Page, ColumnIsAtMost1080WideAndCentred)
     page.addCard()->addTitle("Titel");
     page.resize(1400, 500);
     page.show();
-    ASSERT_TRUE(app::test::waitUntil([&] { return pageInner(page)->width() == 1080; }));
-    const int left = pageInner(page)->x();
-    const int right = page.viewport()->width() - pageInner(page)->geometry().right() - 1;
+    ASSERT_TRUE(app::test::waitUntil([&] { return named<QWidget>(page, "pageInner")->width() == 1080; }));
+    const int left = named<QWidget>(page, "pageInner")->x();
+    const int right = page.viewport()->width() - named<QWidget>(page, "pageInner")->geometry().right() - 1;
     EXPECT_LE(std::abs(left - right), 1);
 }
 

@@ -3,6 +3,7 @@
 #include "core/html.h"
 #include "core/qt_convert.h"
 #include "core/registries.h"
+#include "widgets/page.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -138,20 +139,31 @@ QString pdfFileName(const QString& title, const QDateTime& at)
 
 namespace {
 
-void takeItems(QLayout* layout, QWidget* keeper)
+Page* pageHolding(QWidget* widget)
+{
+    for (QWidget* up = widget; up; up = up->parentWidget())
+        if (auto* page = qobject_cast<Page*>(up)) return page;
+    return nullptr;
+}
+
+void takeItems(QLayout* layout, QWidget* keeper, Page* page)
 {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             // Hiding the focused widget would hand the focus on through the window's tab chain.
-            const QWidget* focus = widget->window()->focusWidget();
-            if (keeper && focus && (focus == widget || widget->isAncestorOf(focus)))
-                keeper->setFocus(Qt::OtherFocusReason);
+            QWidget* focus = widget->window()->focusWidget();
+            if (focus && (focus == widget || widget->isAncestorOf(focus))) {
+                if (keeper)
+                    keeper->setFocus(Qt::OtherFocusReason);
+                else if (page)
+                    page->holdFocus(focus);
+            }
             widget->hide();
             widget->setObjectName(QString());
             for (QObject* part : widget->findChildren<QObject*>()) part->setObjectName(QString());
             widget->deleteLater();
         } else if (QLayout* inner = item->layout()) {
-            takeItems(inner, keeper);
+            takeItems(inner, keeper, page);
         }
         delete item;
     }
@@ -168,7 +180,11 @@ void nameParts(std::initializer_list<std::pair<QObject*, const char*>> parts)
 void clearLayout(QLayout* layout, QWidget* keeper)
 {
     if (!layout) return;
-    takeItems(layout, keeper ? keeper : layout->parentWidget());
+    // On a page, the page holds a focus its rebuild takes away and hands it to the widget made in
+    // its place (Page::holdFocus).
+    Page* page = keeper ? nullptr : pageHolding(layout->parentWidget());
+    if (!keeper && !page) keeper = layout->parentWidget();
+    takeItems(layout, keeper, page);
 }
 
 void returnFocus(QWidget* keeper, QWidget* target)

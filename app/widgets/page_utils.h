@@ -44,13 +44,15 @@ void nameParts(std::initializer_list<std::pair<QObject*, const char*>> parts);
 
 // Takes every item out of the layout and the layouts inside it; widgets are hidden and deleted
 // after the current event, so a click on one of them may still be running when the layout is
-// rebuilt. They lose their object names at once, so a part found by name is one of the new ones. A keyboard focus held
-// by one of them first goes to keeper (the layout's own widget when null), a widget that stays, rather than on to the
-// next widget of the window.
+// rebuilt. They lose their object names at once, so a part found by name is one of the new ones.
+// A keyboard focus held by one of them first goes to keeper, a widget that stays, rather than on
+// to the next widget of the window; without a keeper, the page holding the layout keeps it and
+// gives it to the widget made in the same place (outside a page: the layout's own widget keeps it).
 void clearLayout(QLayout* layout, QWidget* keeper = nullptr);
 
-// After a rebuild: the focus that clearLayout left at keeper goes to target (the new button of
-// the same choice, or the page's first field). A focus elsewhere stays where it is.
+// After a rebuild: the focus that clearLayout left at keeper (or that the page holding the
+// layout keeps: keeper is then the page) goes to target (the new button of the same choice, or
+// the page's first field). A focus elsewhere stays where it is.
 void returnFocus(QWidget* keeper, QWidget* target);
 
 // The outermost scroll area between the widget and root whose content holds the widget, or null.

@@ -40,12 +40,12 @@ inline QStringList bodyLines(const QString& page)
 
 // The headings of a sheet as they read on paper: the text of every h1–h6 and every paragraph
 // styled as a heading that print keeps, blanks collapsed.
-inline QStringList headingTexts(const std::string& html)
+inline QStringList headingTexts(const fl::SheetText& sheet)
 {
     static const QRegularExpression heading(QStringLiteral("<h[1-6][^>]*>(.*?)</h[1-6]>|<p class=\"h4\">(.*?)</p>"),
                                             QRegularExpression::DotMatchesEverythingOption);
     QStringList texts;
-    auto it = heading.globalMatch(QString::fromStdString(printSheetHtml(html, 1000)));
+    auto it = heading.globalMatch(QString::fromStdString(printSheetHtml(sheet, 1000)));
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         const QString inner = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
@@ -76,10 +76,10 @@ inline QString squeezed(const QString& text)
 
 // "" when the PDF printed from the sheet holds every heading the sheet shows, ends no page with a
 // heading or a step's number alone and starts none with an answer line; else each fault found.
-inline std::string pageCutFaults(const std::string& html, const QString& pdfPath)
+inline std::string pageCutFaults(const fl::SheetText& sheet, const QString& pdfPath)
 {
     static const QRegularExpression number(QStringLiteral("^\\d+$"));
-    const QStringList headings = headingTexts(html);
+    const QStringList headings = headingTexts(sheet);
     const QStringList pages = pdfPages(pdfPath);
     if (pages.isEmpty()) return "no text read from the PDF";
     std::string faults;

@@ -16,7 +16,7 @@ Sheet buildSheet(const SheetProducer& producer)
     const fl::SheetImages lists;
     Sheet sheet;
     sheet.text = producer();
-    sheet.text.setFigureWidths(lists.figureWidths());
+    sheet.text.setFigureUses(lists.figureUses());
     sheet.figures = lists.figures();
     sheet.maths = lists.formulas();
     return sheet;
@@ -72,14 +72,15 @@ std::string renamedSources(const std::string& html, const std::map<std::string, 
 
 fl::SheetText reregisterFigures(const fl::SheetText& text, const Sheet& kept)
 {
-    const std::vector<int>& widths = kept.text.figureWidths();
+    const std::vector<fl::FigureUse>& uses = kept.text.figureUses();
     std::map<std::string, std::string> renamed;
     for (std::size_t i = 0; i < kept.figures.size(); ++i)
-        renamed["f:" + uintToString(i)] = fl::registerFigure(kept.figures[i], i < widths.size() ? widths[i] : 0);
+        renamed["f:" + uintToString(i)] =
+            fl::registerFigure(kept.figures[i], i < uses.size() ? uses[i] : fl::FigureUse());
     for (std::size_t i = 0; i < kept.maths.size(); ++i)
         renamed["m:" + uintToString(i)] = fl::registerFormulaImage(kept.maths[i]);
     fl::SheetText out = text.transformed([&renamed](const std::string& html) { return renamedSources(html, renamed); });
-    out.setFigureWidths({});  // recorded for the old names
+    out.setFigureUses({});  // recorded for the old names
     return out;
 }
 

@@ -30,7 +30,7 @@ struct Sheet {
 using SheetProducer = std::function<fl::SheetText()>;
 
 // Runs the producer with lists of the sheet's own open (fl::SheetImages) and keeps what it
-// registered there, with each figure's shown width recorded in the text. A producer may build
+// registered there, with how each figure is shown recorded in the text. A producer may build
 // another sheet inside its run: that one has lists of its own, and reregisterFigures shows it in
 // the outer. An empty producer throws std::bad_function_call; whatever the producer throws passes
 // through, and what it registered goes with its lists.
@@ -41,9 +41,9 @@ Sheet buildSheet(const SheetProducer& producer);
 Sheet buildSheetOrMessage(const SheetProducer& producer, bool* failed = nullptr);
 
 // Text written with a kept sheet's lists (its own or a part of it), shown again from inside a
-// later producer run: registers the kept figures, at the widths the kept sheet shows them, and
+// later producer run: registers the kept figures, shown as the kept sheet shows them, and
 // formula trees anew in the lists now open, and points the "f:"/"m:" sources of the text, its
-// steps' included, at the new names. The build now running records the widths of the result.
+// steps' included, at the new names. The build now running records how the result shows them.
 fl::SheetText reregisterFigures(const fl::SheetText& text, const Sheet& kept);
 
 }  // namespace app

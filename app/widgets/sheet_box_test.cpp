@@ -19,8 +19,7 @@ using app::SheetBox;
 fl::SheetText step(int n, const std::string& title, fl::StepKind kind = fl::StepKind::worked)
 {
     fl::SheetText out;
-    out.addStep(kind, "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + std::to_string(n) + "</span> " +
-                          title + "</p><p>" + title + " …</p></div>");
+    out.addStep(kind, std::to_string(n), title, "<p>" + title + " …</p>");
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "core/qt_convert.h"
+#include "widgets/sheet_figures.h"
 #include "widgets/sheet_markup.h"
 #include "widgets/sheet_slices.h"
 
@@ -21,17 +22,15 @@ constexpr std::size_t kMostChars = 16000;
 
 }  // namespace
 
-std::optional<int> firstFigureOverhang(const std::string& richText, const QString& css, const QFont& font,
-                                       const QTextDocument& like, int viewWidth)
+std::optional<int> firstFigureOverhang(const std::string& richText, const ShownFigures& shown, const QString& css,
+                                       const QFont& font, const QTextDocument& like, int viewWidth)
 {
     const std::optional<FigureSource> figure = nextFigureSource(richText, 0);
-    if (!figure || !figure->inImg || figure->sourceEnd == std::string::npos) return std::nullopt;
-    // The screen's tags name the size after the source: src="f:0?k=141&w=400#l" width="400" height="268".
-    const std::string sized = "\" width=\"";
-    const std::size_t tagEnd = richText.find('>', figure->sourceEnd);
-    if (richText.compare(figure->sourceEnd, sized.size(), sized) != 0 || tagEnd == std::string::npos ||
-        tagEnd >= kMostChars)
+    if (!figure || !figure->inImg || !figure->index || figure->sourceEnd == std::string::npos ||
+        !shown.sized(static_cast<int>(*figure->index)))
         return std::nullopt;
+    const std::size_t tagEnd = richText.find('>', figure->sourceEnd);
+    if (tagEnd == std::string::npos || tagEnd >= kMostChars) return std::nullopt;
     QTextDocument probe;
     probe.setUndoRedoEnabled(false);
     probe.setDefaultFont(font);

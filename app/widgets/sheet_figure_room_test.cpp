@@ -35,12 +35,11 @@ double firstFigureWidth(const QTextDocument& document)
     return -1;
 }
 
-std::string steps(int count)
+fl::SheetText steps(int count)
 {
-    std::string out;
+    fl::SheetText out;
     for (int n = 1; n <= count; ++n)
-        out += "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + std::to_string(n) +
-               "</span> Trin</p><p>R = U / I = 230 / 10 = 23 Ω</p></div>";
+        out.addStep(fl::StepKind::worked, std::to_string(n), "Trin", "<p>R = U / I = 230 / 10 = 23 Ω</p>");
     return out;
 }
 
@@ -92,9 +91,9 @@ TEST(SheetFigureRoom, AGrowingSheetsFirstFigureHasTheRoomItsCardLeaves)
          }},
         {"a figure in a step of a card", 430, true, true,
          [] {
-             return "<div class=\"card sheet\"><h2>Kreds</h2><div class=\"step\"><p class=\"h4\"><span "
-                    "class=\"stnum\">1</span> Figuren</p>" +
-                    app::test::sampleFigure(900, 300) + "</div>" + steps(30) + "<p>Slut</p></div>";
+             fl::SheetText sheet = "<div class=\"card sheet\"><h2>Kreds</h2>";
+             sheet.addStep(fl::StepKind::worked, "1", "Figuren", app::test::sampleFigure(900, 300));
+             return sheet + steps(30) + "<p>Slut</p></div>";
          }},
         {"a wide figure outside a card", 500, false, true,
          [] { return app::test::sampleFigure(900, 300) + "<div class=\"card sheet\">" + steps(30) + "</div>"; }},

@@ -3,7 +3,6 @@
 #include <QCache>
 #include <QHashFunctions>
 #include <QThread>
-#include <QUrlQuery>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -142,14 +141,6 @@ int figureBands()
     return bands;
 }
 
-std::optional<QImage> figureBlank(const std::vector<std::string>& figures, const QUrl& name)
-{
-    const int width = figureShownWidth(name);
-    const int index = imageIndexOf(name.toString());
-    if (width < 1 || index < 0 || index >= static_cast<int>(figures.size())) return std::nullopt;
-    return blankInProportions(figures[static_cast<std::size_t>(index)]);
-}
-
 std::optional<QImage> blankInProportions(const std::string& svg)
 {
     const QSize own = figureOwnSize(svg);
@@ -162,30 +153,55 @@ std::optional<QImage> blankInProportions(const std::string& svg)
     return blank;
 }
 
-int figureLabelPercent(const QUrl& name)
+ShownFigures::ShownFigures(const std::vector<fl::FigureUse>& uses, const std::vector<double>& ownWidths,
+                           int columnWidth, double textScale)
 {
-    const int percent = QUrlQuery(name).queryItemValue(QStringLiteral("k")).toInt();
-    return percent > 100 ? std::min(percent, 400) : 100;
+    figures_.reserve(uses.size());
+    for (std::size_t i = 0; i < uses.size(); ++i) {
+        const fl::FigureUse size = shownSize(uses[i], columnWidth);
+        ShownFigure figure{size.width, size.height, 100, 0};
+        const double own = i < ownWidths.size() ? ownWidths[i] : 0;
+        if (size.width >= 1) {
+            const int percent = static_cast<int>(std::ceil(textScale * own / size.width * 100.0 - 0.5));
+            if (own > 0 && percent > 100) figure.labelPercent = std::min(percent, 400);
+            if (own > size.width) figure.drawnWidth = std::min(size.width, 20000);
+        }
+        figures_.push_back(figure);
+    }
 }
 
-int figureShownWidth(const QUrl& name)
+ShownFigure ShownFigures::at(int index) const
 {
-    const int width = QUrlQuery(name).queryItemValue(QStringLiteral("w")).toInt();
-    return width > 0 ? std::min(width, 20000) : 0;
+    return sized(index) ? figures_[static_cast<std::size_t>(index)] : ShownFigure();
+}
+
+bool ShownFigures::sized(int index) const
+{
+    return index >= 0 && static_cast<std::size_t>(index) < figures_.size() &&
+           figures_[static_cast<std::size_t>(index)].width >= 1;
+}
+
+std::vector<double> figureOwnWidths(const std::vector<std::string>& figures)
+{
+    std::vector<double> out;
+    out.reserve(figures.size());
+    for (const std::string& svg : figures) out.push_back(std::max(0.0, figureViewBox(svg).width()));
+    return out;
 }
 
 QImage sheetImage(const std::vector<std::string>& figures, const std::vector<std::shared_ptr<const fl::Node>>& maths,
-                  const QString& name, double ratio)
+                  const QString& name, double ratio, const ShownFigures& shown)
 {
     const bool figure = name.startsWith(QLatin1String("f:"));
     if (!figure && !name.startsWith(QLatin1String("m:"))) return QImage();
     const int index = imageIndexOf(name);
     if (index < 0) return QImage();
     const auto at = static_cast<std::size_t>(index);
-    if (figure)
-        return at < figures.size() ? themedFigureImage(figures[at], currentPalette(), ratio,
-                                                       figureLabelPercent(QUrl(name)), figureShownWidth(QUrl(name)))
-                                   : QImage();
+    if (figure) {
+        if (at >= figures.size()) return QImage();
+        const ShownFigure as = shown.at(index);
+        return themedFigureImage(figures[at], currentPalette(), ratio, as.labelPercent, as.drawnWidth);
+    }
     return at < maths.size() ? formulaImage(maths[at], qcolor(currentPalette().text), ratio) : QImage();
 }
 

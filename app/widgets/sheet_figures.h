@@ -1,7 +1,7 @@
 #pragma once
-// The figures of the sheet views: the figure images every view shares, a figure's kept layers,
-// the picture behind an "f:" or "m:" image source and what such a source names (its index, its
-// labels' enlargement, the width it is shown at), and the figure sources a sheet's HTML names.
+// The figures of the sheet views: how a rendering shows each figure of its sheet, the figure
+// images every view shares, a figure's kept layers, the picture behind an "f:" or "m:" image
+// source and which image such a source names, and the figure sources a sheet's HTML names.
 
 #include <QImage>
 #include <QString>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/sheet_text.h"
 #include "widgets/figure_fit.h"
 
 namespace fl {
@@ -23,16 +24,49 @@ namespace app {
 
 struct Palette;
 
-// The picture behind a sheet's "f:" or "m:" image source, at ratio image pixels per logical
-// pixel; figures come from the drawn images every view shares. Null for any other name.
-QImage sheetImage(const std::vector<std::string>& figures, const std::vector<std::shared_ptr<const fl::Node>>& maths,
-                  const QString& name, double ratio);
+// A figure as a rendering shows it: the size its tag is given, how much larger than their own
+// size its labels are drawn (in percent, 100 when not at all), and the width it is drawn at when
+// narrower than its own (else 0).
+struct ShownFigure {
+    int width = 0;
+    int height = 0;
+    int labelPercent = 100;
+    int drawnWidth = 0;
+    bool operator==(const ShownFigure& other) const
+    {
+        return width == other.width && height == other.height && labelPercent == other.labelPercent &&
+               drawnWidth == other.drawnWidth;
+    }
+};
 
-// How much larger than their own size the labels of the figure behind an "f:" source are drawn,
-// in percent (100 when not at all).
-int figureLabelPercent(const QUrl& name);
-// The width the figure behind an "f:" source is shown at, when narrower than its own; else 0.
-int figureShownWidth(const QUrl& name);
+// How a rendering shows each figure of its sheet: as the sheet's record writes it (uses, by
+// index) in a column columnWidth wide (shownSize), its labels never smaller than textScale times
+// their size: a label of size s in a figure of view-box width v shown w wide is s·w/v pixels.
+// ownWidths holds each figure's view-box width (figureOwnWidths).
+class ShownFigures {
+public:
+    ShownFigures() = default;
+    ShownFigures(const std::vector<fl::FigureUse>& uses, const std::vector<double>& ownWidths, int columnWidth,
+                 double textScale);
+    // Figure index as shown; one the record does not size is drawn at its own size.
+    ShownFigure at(int index) const;
+    // Whether the record gives the figure's size, which every tag showing it then gives.
+    bool sized(int index) const;
+    bool operator==(const ShownFigures& other) const { return figures_ == other.figures_; }
+    bool operator!=(const ShownFigures& other) const { return !(*this == other); }
+
+private:
+    std::vector<ShownFigure> figures_;
+};
+
+// The width of each figure's view box (figureViewBox), 0 where it has none.
+std::vector<double> figureOwnWidths(const std::vector<std::string>& figures);
+
+// The picture behind a sheet's "f:" or "m:" image source, at ratio image pixels per logical
+// pixel; a figure drawn as shown says, from the drawn images every view shares. Null for any
+// other name.
+QImage sheetImage(const std::vector<std::string>& figures, const std::vector<std::shared_ptr<const fl::Node>>& maths,
+                  const QString& name, double ratio, const ShownFigures& shown = ShownFigures());
 
 // A figure drawn: its SVG (by hash and length), the palette it is coloured in, the pixel ratio,
 // how much its labels are enlarged and the width it is drawn at.
@@ -63,15 +97,12 @@ FigureLayers themedFigureLayers(const std::string& svg, const Palette& palette, 
 // Forgets the kept layers: they serve the renderings of one sheet only.
 void dropKeptFigureLayers();
 
-// A blank as wide as the figure of figures behind an "f:" source shown narrowed ("w="), in its
-// proportions and small: the tag names that width, which the layout takes. Nothing for any other.
-std::optional<QImage> figureBlank(const std::vector<std::string>& figures, const QUrl& name);
 // A small transparent image in the figure's proportions, for a layout that takes the figure's size
 // from its tag. Nothing when the SVG does not give its size plainly.
 std::optional<QImage> blankInProportions(const std::string& svg);
 
-// The index of the figure behind an "f:" or "m:" source ("f:3?k=141#d"); an unreadable one reads
-// as the first.
+// The index of the image an "f:" or "m:" source names ("f:3#d"); an unreadable one reads as the
+// first.
 int imageIndexOf(const QString& name);
 // Each figure source the html names not in seen, in its order, added to out and seen.
 void addFigureSources(const std::string& html, std::vector<QString>& out, std::set<QString>& seen);

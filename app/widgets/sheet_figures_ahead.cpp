@@ -2,7 +2,6 @@
 
 #include <QElapsedTimer>
 #include <QImage>
-#include <QUrl>
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -16,17 +15,24 @@ namespace app {
 
 FiguresAhead::FiguresAhead(std::function<void()> drawn) : drawn_(std::move(drawn)) {}
 
-void FiguresAhead::start(std::vector<QString> sources)
+void FiguresAhead::add(const std::vector<QString>& names, const ShownFigures& shown)
 {
-    sources_ = std::move(sources);
+    for (const QString& name : names) sources_.push_back({name, shown.at(imageIndexOf(name))});
     next_ = 0;
 }
 
-void FiguresAhead::addSourcesOf(const std::string& richText)
+void FiguresAhead::start(const std::vector<QString>& sources, const ShownFigures& shown)
 {
+    sources_.clear();
+    add(sources, shown);
+}
+
+void FiguresAhead::addSourcesOf(const std::string& richText, const ShownFigures& shown)
+{
+    std::vector<QString> names;
     std::set<QString> seen;
-    addFigureSources(richText, sources_, seen);
-    next_ = 0;
+    addFigureSources(richText, names, seen);
+    add(names, shown);
 }
 
 bool FiguresAhead::prepare(const std::vector<std::string>& figures, qreal ratio, BackgroundWork& work,
@@ -37,11 +43,12 @@ bool FiguresAhead::prepare(const std::vector<std::string>& figures, qreal ratio,
     spent.start();
     const Palette& palette = currentPalette();
     while (next_ < sources_.size() && spent.elapsed() < turnMs) {
-        const QString& name = sources_[next_++];
+        const QString name = sources_[next_].name;
+        const ShownFigure shown = sources_[next_++].shown;
         const int index = imageIndexOf(name);
         if (index < 0 || index >= static_cast<int>(figures.size())) continue;
         const std::string& svg = figures[static_cast<std::size_t>(index)];
-        const int percent = figureLabelPercent(QUrl(name)), width = figureShownWidth(QUrl(name));
+        const int percent = shown.labelPercent, width = shown.drawnWidth;
         const FigureKey key = figureKeyOf(svg, palette, ratio, percent, width);
         if (hasFigureImage(key)) continue;
         FigureLayers layers = themedFigureLayers(svg, palette, percent, true);
@@ -53,10 +60,10 @@ bool FiguresAhead::prepare(const std::vector<std::string>& figures, qreal ratio,
             [&work, image, layers = std::move(layers), ratio, width] {
                 if (!work.stopRequested()) *image = drawnFigure(layers, ratio, Qt::transparent, width);
             },
-            [this, image, key, name, generation = generation_] {
+            [this, image, key, name, live = std::weak_ptr<char>(live_)] {
                 if (!image->isNull() && !hasFigureImage(key)) keepFigureImage(key, *image);
-                if (generation != generation_) return;
-                drawing_.erase(name);
+                if (live.expired()) return;  // cleared, or these gone
+                if (const auto it = drawing_.find(name); it != drawing_.end()) drawing_.erase(it);
                 if (waiting_) {
                     waiting_ = false;
                     drawn_();
@@ -75,7 +82,7 @@ bool FiguresAhead::drawingIn(const QString& piece) const
 
 void FiguresAhead::clear()
 {
-    ++generation_;
+    live_ = std::make_shared<char>();
     sources_.clear();
     next_ = 0;
     drawing_.clear();

@@ -8,9 +8,12 @@
 #include <QString>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "widgets/sheet_figures.h"
 
 class QObject;
 
@@ -23,10 +26,11 @@ public:
     // drawn runs once a figure is drawn that the view waits for (waitForOne).
     explicit FiguresAhead(std::function<void()> drawn);
 
-    // The figure sources to draw ahead, from the first.
-    void start(std::vector<QString> sources);
-    // Adds the figure sources of the rich text not yet among them, and starts from the first.
-    void addSourcesOf(const std::string& richText);
+    // The figure sources to draw ahead, from the first, each drawn as shown says.
+    void start(const std::vector<QString>& sources, const ShownFigures& shown);
+    // Adds the figure sources of the rich text not yet among them, drawn as shown says, and starts
+    // from the first.
+    void addSourcesOf(const std::string& richText, const ShownFigures& shown);
     // Some are still to be made ready.
     bool toPrepare() const { return next_ < sources_.size(); }
     // Makes the next ones ready and sets them drawing on work, for up to turnMs; the figures are
@@ -39,16 +43,24 @@ public:
     bool drawingIn(const QString& piece) const;
     // The next one drawn runs drawn.
     void waitForOne() { waiting_ = true; }
-    // Forgets them all; a figure still being drawn is kept when done, but waits for nothing.
+    // Forgets them all; a figure still being drawn is kept when done, but waits for nothing, as
+    // when these are gone.
     void clear();
 
 private:
+    // A figure source of the pieces to come and how its rendering shows it.
+    struct Source {
+        QString name;
+        ShownFigure shown;
+    };
+    void add(const std::vector<QString>& names, const ShownFigures& shown);
+
     std::function<void()> drawn_;
-    std::vector<QString> sources_;  // figure sources of the pieces to come
+    std::vector<Source> sources_;
     std::size_t next_ = 0;
-    std::set<QString> drawing_;  // sources on the background work
-    bool waiting_ = false;       // the view waits until one of them is drawn
-    int generation_ = 0;         // a drawing set going before the last clear is forgotten
+    std::multiset<QString> drawing_;                         // sources on the background work, once for each drawing
+    bool waiting_ = false;                                   // the view waits until one of them is drawn
+    std::shared_ptr<char> live_ = std::make_shared<char>();  // a drawing's end finds it gone once cleared
 };
 
 }  // namespace app

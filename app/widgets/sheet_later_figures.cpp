@@ -11,7 +11,6 @@
 #include "core/palette.h"
 #include "widgets/sheet_figures.h"
 #include "widgets/sheet_images.h"
-#include "widgets/sheet_markup.h"
 
 namespace app {
 
@@ -31,26 +30,18 @@ LaterFigures::LaterFigures(std::function<void(const QUrl&)> draw, int turnMs) : 
 {
 }
 
-void LaterFigures::noteSheet(const std::string& html, std::size_t figureCount)
-{
-    sized_.clear();
-    std::set<int> unsized;
-    for (auto tag = nextFigureSource(html, 0); tag; tag = nextFigureSource(html, tag->at + 1))
-        if (tag->index && *tag->index < figureCount)
-            (tag->end != 0 ? sized_ : unsized).insert(static_cast<int>(*tag->index));
-    for (int index : unsized) sized_.erase(index);
-}
-
 std::optional<QImage> LaterFigures::blank(const QUrl& name, const std::vector<std::string>& figures,
-                                          const std::vector<std::shared_ptr<const fl::Node>>& maths, qreal ratio)
+                                          const std::vector<std::shared_ptr<const fl::Node>>& maths, qreal ratio,
+                                          const ShownFigures& shown)
 {
     const QString source = name.toString();
     const int index = imageIndexOf(source);
     std::optional<QImage> blank;
     if (source.startsWith(QLatin1String("f:"))) {
-        if (!sized_.count(index)) return std::nullopt;
+        if (!shown.sized(index) || static_cast<std::size_t>(index) >= figures.size()) return std::nullopt;
         const std::string& svg = figures[static_cast<std::size_t>(index)];
-        if (hasFigureImage(figureKeyOf(svg, currentPalette(), ratio, figureLabelPercent(name), figureShownWidth(name))))
+        const ShownFigure as = shown.at(index);
+        if (hasFigureImage(figureKeyOf(svg, currentPalette(), ratio, as.labelPercent, as.drawnWidth)))
             return std::nullopt;
         blank = blankInProportions(svg);
     } else {

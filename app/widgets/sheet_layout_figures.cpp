@@ -19,16 +19,17 @@ struct LayoutFigures::PaintingFigure {
     std::function<void(const QImage&)> keep;  // in the images every view shares
 };
 
-std::optional<QImage> LayoutFigures::paint(const QUrl& name, const std::vector<std::string>& figures, qreal ratio,
-                                           BackgroundWork& work, QObject* receiver,
-                                           const std::function<void()>& painted, const QImage* givenBlank)
+std::optional<QImage> LayoutFigures::paint(const QUrl& name, const ShownFigure& shown,
+                                           const std::vector<std::string>& figures, qreal ratio, BackgroundWork& work,
+                                           QObject* receiver, const std::function<void()>& painted,
+                                           const QImage* givenBlank)
 {
     const QString source = name.toString();
     const int index = imageIndexOf(source);
     if (index < 0 || index >= static_cast<int>(figures.size())) return std::nullopt;
     const std::string& svg = figures[static_cast<std::size_t>(index)];
     const Palette& palette = currentPalette();
-    const int percent = figureLabelPercent(name), width = figureShownWidth(name);
+    const int percent = shown.labelPercent, width = shown.drawnWidth;
     const FigureKey key = figureKeyOf(svg, palette, ratio, percent, width);
     if (hasFigureImage(key)) return std::nullopt;
     FigureLayers layers = themedFigureLayers(svg, palette, percent, false);

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "widgets/sheet_figures.h"
+
 class QObject;
 class QTextDocument;
 
@@ -23,14 +25,14 @@ class BackgroundWork;
 
 class LayoutFigures {
 public:
-    // The figure behind the "f:" source name, one of figures, painted on work: its blank is handed
-    // back, and painted runs on receiver's thread as each of its bands is done. Only the outlines
-    // of its texts are made here, as fonts must be. Nothing when the figure is drawn already, or
-    // is drawn here at once (kept with the figures every view shares). With givenBlank, that is
-    // the blank.
-    std::optional<QImage> paint(const QUrl& name, const std::vector<std::string>& figures, qreal ratio,
-                                BackgroundWork& work, QObject* receiver, const std::function<void()>& painted,
-                                const QImage* givenBlank = nullptr);
+    // The figure behind the "f:" source name, one of figures, painted on work as shown says: its
+    // blank is handed back, and painted runs on receiver's thread as each of its bands is done. Only
+    // the outlines of its texts are made here, as fonts must be. Nothing when the figure is drawn
+    // already, or is drawn here at once (kept with the figures every view shares). With givenBlank,
+    // that is the blank.
+    std::optional<QImage> paint(const QUrl& name, const ShownFigure& shown, const std::vector<std::string>& figures,
+                                qreal ratio, BackgroundWork& work, QObject* receiver,
+                                const std::function<void()>& painted, const QImage* givenBlank = nullptr);
     // Whether the figure behind the source is painted here and not yet installed.
     bool has(const QString& source) const { return painting_.count(source) > 0; }
     // Its blank while its painting is not done; nothing once it is.

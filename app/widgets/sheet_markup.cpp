@@ -1,6 +1,7 @@
 #include "widgets/sheet_markup.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -50,7 +51,7 @@ std::optional<std::size_t> cardOpeningAt(const std::string& html, std::size_t po
     return opening.size();
 }
 
-// The width of a step's number column, and its body cell as stepsToTables opens it.
+// The width of a step's number column, and its body cell as a step's table opens it.
 const std::string kStepBadgeWidth = "34";
 const std::string kStepBodyOpen = "<td" + attr("class", "stbody") + attr("valign", "top") + ">";
 
@@ -291,19 +292,12 @@ std::size_t digitsEnd(const std::string& text, std::size_t at)
     return at;
 }
 
-double numberIn(const std::string& text, std::size_t begin, std::size_t end)
-{
-    double value = 0;
-    std::from_chars(text.data() + begin, text.data() + end, value);
-    return value;
-}
-
 }  // namespace
 
 // Read by hand: a regular expression was slow on a long sheet.
 std::optional<FigureSource> nextFigureSource(const std::string& html, std::size_t from)
 {
-    static const std::string lead = "src=\"f:", img = "<img ", widthAttr = "\" width=\"", heightAttr = "\" height=\"";
+    static const std::string lead = "src=\"f:", img = "<img ";
     const std::size_t at = html.find(lead, from);
     if (at == std::string::npos) return std::nullopt;
     FigureSource source;
@@ -316,17 +310,6 @@ std::optional<FigureSource> nextFigureSource(const std::string& html, std::size_
     if (source.indexEnd > digits && error == std::errc() && ptr == last) source.index = index;
     source.sourceEnd = html.find('"', digits);
     source.inImg = at >= img.size() && html.compare(at - img.size(), img.size(), img) == 0;
-    if (!source.inImg || source.indexEnd == digits || html.compare(source.indexEnd, widthAttr.size(), widthAttr) != 0)
-        return source;
-    const std::size_t width = source.indexEnd + widthAttr.size(), widthEnd = digitsEnd(html, width);
-    if (widthEnd == width || widthEnd >= html.size() || html[widthEnd] != '"') return source;
-    source.width = numberIn(html, width, widthEnd);
-    const std::size_t height = widthEnd + heightAttr.size();
-    if (html.compare(widthEnd, heightAttr.size(), heightAttr) != 0) return source;
-    const std::size_t heightEnd = digitsEnd(html, height);
-    if (heightEnd == height || html.compare(heightEnd, 2, "\">") != 0) return source;
-    source.height = numberIn(html, height, heightEnd);
-    source.end = heightEnd + 2;
     return source;
 }
 
@@ -335,18 +318,29 @@ int figureColumnWidth(int viewportWidth)
     return std::max(viewportWidth, 200) - 30;
 }
 
-std::string limitFigureWidths(const std::string& html, int maxWidth)
+fl::FigureUse shownSize(const fl::FigureUse& use, int maxWidth)
 {
+    if (maxWidth <= 0 || use.width <= maxWidth) return use;
+    return {maxWidth, static_cast<int>(std::lround(static_cast<double>(maxWidth) * use.height / use.width))};
+}
+
+std::string withFigureSizes(const std::string& html, const std::vector<fl::FigureUse>& uses, int maxWidth)
+{
+    if (uses.empty()) return html;
     std::string out;
     out.reserve(html.size());
     std::size_t copied = 0;
     for (auto tag = nextFigureSource(html, 0); tag; tag = nextFigureSource(html, tag->at + 1)) {
-        if (!tag->end || maxWidth <= 0 || !(*tag->width > maxWidth)) continue;
-        const long newHeight = std::lround(maxWidth * *tag->height / *tag->width);
+        if (!tag->inImg || !tag->index || *tag->index >= uses.size() || tag->sourceEnd == std::string::npos ||
+            tag->sourceEnd < copied)
+            continue;
+        const std::size_t tagEnd = html.find('>', tag->sourceEnd);
+        const fl::FigureUse& use = uses[*tag->index];
+        if (tagEnd == std::string::npos || use.width < 1) continue;
+        const fl::FigureUse shown = shownSize(use, maxWidth);
         out.append(html, copied, tag->sourceEnd - copied);
-        out +=
-            "\" width=\"" + intToString(maxWidth) + "\" height=\"" + intToString(static_cast<int>(newHeight)) + "\">";
-        copied = tag->end;
+        out += "\" width=\"" + intToString(shown.width) + "\" height=\"" + intToString(shown.height) + "\">";
+        copied = tagEnd + 1;
     }
     out.append(html, copied, std::string::npos);
     return out;
@@ -635,30 +629,21 @@ std::optional<std::string> dataTableSkeleton(const std::string& richText, Skelet
     return out;
 }
 
-std::string stepsToTables(std::string html)
+namespace {
+
+// A step as screen and print draw it: a table of a line, then its number in a badge beside its title
+// and body. headMark goes before the number and before the title.
+std::string stepTable(const fl::WrittenStep& step, const std::string& headMark)
 {
-    int n = 0;
-    static const std::string badgeOpen = "<span class=\"stnum\">";
-    static const std::string spanClose = "</span>";
-    const Palette& p = inkPalette();
-    // A step inside a step stays as it is.
-    return rewriteDivs(std::move(html), holdingClassWord("step"), [&](const std::string&, std::string content) {
-        std::string badge = intToString(++n);
-        const std::size_t a = content.find(badgeOpen);
-        if (a != std::string::npos) {
-            const std::size_t b = content.find(spanClose, a + badgeOpen.size());
-            if (b != std::string::npos) {
-                badge = content.substr(a + badgeOpen.size(), b - a - badgeOpen.size());
-                content.erase(a, b + spanClose.size() - a);
-            }
-        }
-        return "<table" + attr("class", "stept") + attr("width", "100%") + attr("cellspacing", "0") +
-               attr("cellpadding", "0") + attr("style", "margin-top:6px") + "><tr><td" + attr("class", "stline") +
-               attr("colspan", "2") + attr("height", "1") + attr("bgcolor", p.line) + "></td></tr><tr><td" +
-               attr("class", "stbadge") + attr("width", kStepBadgeWidth) + attr("valign", "top") + "><span" +
-               attr("class", "stnum") + ">&nbsp;" + badge + "&nbsp;</span></td>" + kStepBodyOpen + content + kBoxClose;
-    });
+    return "<table" + attr("class", "stept") + attr("width", "100%") + attr("cellspacing", "0") +
+           attr("cellpadding", "0") + attr("style", "margin-top:6px") + "><tr><td" + attr("class", "stline") +
+           attr("colspan", "2") + attr("height", "1") + attr("bgcolor", inkPalette().line) + "></td></tr><tr><td" +
+           attr("class", "stbadge") + attr("width", kStepBadgeWidth) + attr("valign", "top") + "><span" +
+           attr("class", "stnum") + ">&nbsp;" + headMark + step.number + "&nbsp;</span></td>" + kStepBodyOpen +
+           "<p class=\"h4\">" + headMark + " " + step.title + "</p>" + step.body + kBoxClose;
 }
+
+}  // namespace
 
 std::string blocksToTables(std::string html)
 {
@@ -681,7 +666,7 @@ std::string blocksToTables(std::string html)
                attr("style", "text-align:left" + (colour.empty() ? "" : ";color:" + colour)) + ">";
     };
     const auto isBox = [&](const std::string& classValue) { return boxOf(classValue) != std::end(boxes); };
-    return stepsToTables(wrapDivs(stripeDataTables(std::move(html)), isBox, opening, kBoxClose));
+    return wrapDivs(stripeDataTables(std::move(html)), isBox, opening, kBoxClose);
 }
 
 namespace {
@@ -696,21 +681,94 @@ std::string withSpoilers(std::string html, bool reveal)
     return unwrapDivs(std::move(html), "spoiler-alt");
 }
 
+// The text of a chip with no break inside a word: its soft hyphens gone and a word joiner after
+// each hyphen, dash and slash, where a line would break too; a short one with no-break spaces as
+// well, so that it breaks nowhere.
+std::string wholeChipText(const std::string& text)
+{
+    static const std::string softHyphen = "\xC2\xAD", joiner = "\xE2\x81\xA0";
+    static const std::string dashes[] = {"-", "/", "\xE2\x80\x93", "\xE2\x80\x94"};  // -, /, en and em dash
+    const bool whole = chipKeptWhole(text);
+    std::string out;
+    out.reserve(text.size() + text.size() / 4);
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '<' || text[i] == '&') {  // tags and entities as they stand
+            const std::size_t end = text.find(text[i] == '<' ? '>' : ';', i);
+            const std::size_t stop = end == std::string::npos ? text.size() : end + 1;
+            out.append(text, i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (text.compare(i, softHyphen.size(), softHyphen) == 0) {
+            i += softHyphen.size();
+            continue;
+        }
+        if (text[i] == ' ' && whole) {
+            out += "&nbsp;";
+            ++i;
+            continue;
+        }
+        const auto dash = std::find_if(std::begin(dashes), std::end(dashes),
+                                       [&](const std::string& d) { return text.compare(i, d.size(), d) == 0; });
+        const std::size_t n = dash == std::end(dashes) ? 1 : dash->size();
+        out.append(text, i, n);
+        if (dash != std::end(dashes)) out += joiner;
+        i += n;
+    }
+    return out;
+}
+
+// Every link drawn as a chip ("chip", the home page's "hchip") written so that it breaks at no
+// hyphen and, when short, nowhere.
+std::string withChipsWhole(const std::string& html)
+{
+    std::string out;
+    std::size_t at = 0;
+    for (std::size_t open = html.find("<a ", at); open != std::string::npos; open = html.find("<a ", at)) {
+        const std::size_t tagEnd = html.find('>', open);
+        const std::size_t close = tagEnd == std::string::npos ? std::string::npos : html.find("</a>", tagEnd);
+        if (close == std::string::npos) break;
+        const std::optional<std::string> cls = attrValueOf(html.substr(open, tagEnd - open), "class");
+        out.append(html, at, tagEnd + 1 - at);
+        const std::string text = html.substr(tagEnd + 1, close - tagEnd - 1);
+        out += cls && (hasClassWord(*cls, "chip") || hasClassWord(*cls, "hchip")) ? wholeChipText(text) : text;
+        at = close;
+    }
+    return out + html.substr(at);
+}
+
 // What screen and print share first: cards and tables to write in made tables, long words given
-// the soft hyphens the screen breaks them at, values kept with their units.
+// the soft hyphens the screen breaks them at, values kept with their units, chips whole.
 std::string withTablesAndBreaks(const std::string& html)
 {
-    return withUnitsKept(withWordBreaks(widenDataTables(cardsToTables(html))));
+    return withChipsWhole(withUnitsKept(withWordBreaks(widenDataTables(cardsToTables(html)))));
 }
 
 }  // namespace
+
+bool chipKeptWhole(const std::string& labelHtml)
+{
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i < labelHtml.size();) {
+        if (labelHtml[i] == '<' || labelHtml[i] == '&') {
+            const std::size_t end = labelHtml.find(labelHtml[i] == '<' ? '>' : ';', i);
+            shown += labelHtml[i] == '&';
+            i = end == std::string::npos ? labelHtml.size() : end + 1;
+            continue;
+        }
+        shown += (static_cast<unsigned char>(labelHtml[i]) & 0xC0) != 0x80;
+        ++i;
+    }
+    return shown <= kWholeChipChars;
+}
 
 std::string sheetRichTextAtOwnSizes(const fl::SheetText& sheet, const RichTextState& state)
 {
     const int steps = static_cast<int>(sheet.steps().size());
     const bool cut = state.stepMode && steps >= 1;
     const int shown = std::max(state.shownSteps, 0);
-    const std::string html = cut ? sheet.htmlWithSteps(static_cast<std::size_t>(shown)) : sheet.html();
+    const auto step = [](const fl::WrittenStep& s) { return stepTable(s, std::string()); };
+    const std::string html = sheet.htmlWithSteps(cut ? static_cast<std::size_t>(shown) : sheet.steps().size(), step);
     const bool reveal = !cut || shown >= steps;
     // The name an equation row works out stays on one line, however narrow the table.
     std::string text =
@@ -720,13 +778,17 @@ std::string sheetRichTextAtOwnSizes(const fl::SheetText& sheet, const RichTextSt
 
 std::string sheetRichText(const fl::SheetText& sheet, const RichTextState& state)
 {
-    return limitFigureWidths(sheetRichTextAtOwnSizes(sheet, state), figureColumnWidth(state.viewportWidth));
+    return withFigureSizes(sheetRichTextAtOwnSizes(sheet, state), sheet.figureUses(),
+                           figureColumnWidth(state.viewportWidth));
 }
 
-std::string printSheetHtml(const std::string& html, int maxFigureWidth, const std::vector<int>& narrowTables)
+std::string printSheetHtml(const fl::SheetText& sheet, int maxFigureWidth, const std::vector<int>& narrowTables,
+                           const std::string& stepHeadMark)
 {
+    const auto step = [&stepHeadMark](const fl::WrittenStep& s) { return stepTable(s, stepHeadMark); };
+    const std::string html = sheet.htmlWithSteps(sheet.steps().size(), step);
     const std::string text = removeDivs(withSpoilers(withTablesAndBreaks(html), true), "no-print");
-    return limitFigureWidths(blocksToTables(narrowDataTables(text, narrowTables)), maxFigureWidth);
+    return withFigureSizes(blocksToTables(narrowDataTables(text, narrowTables)), sheet.figureUses(), maxFigureWidth);
 }
 
 namespace {

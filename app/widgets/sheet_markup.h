@@ -60,31 +60,27 @@ std::string piecesRichText(const CardPieces& cut);
 // Tables of class "dataTable" (a table to write in by hand) take the whole width and get
 // ruled cells; the text browser reads a table's width only from its attribute.
 std::string widenDataTables(const std::string& html);
-// A figure's image source src="f:N…" in any tag, read from its "src". Producers write the exact
-// form <img src="f:N" width="W" height="H">; the view adds to a source after N ("f:3?k=141#d").
+// A figure's image source src="f:N…" in any tag, read from its "src": which figure it names.
+// Producers write its tag with fl::figureTag; the view adds to a source after N ("f:3#d").
 struct FigureSource {
     std::size_t at = 0;                         // the "s" of "src"
     std::size_t indexEnd = 0;                   // just after N's digits
     std::size_t sourceEnd = std::string::npos;  // the source's closing quote, npos without one
     std::optional<std::size_t> index;           // N, when it has digits and fits
     bool inImg = false;                         // written right after "<img "
-    // In an "<img " whose source is just N: W when width="W" follows, then H and just after the
-    // tag's ">" when the tag is the exact form.
-    std::optional<double> width;
-    std::optional<double> height;
-    std::size_t end = 0;  // 0 when not the exact form
 };
 // The first figure source at or after from.
 std::optional<FigureSource> nextFigureSource(const std::string& html, std::size_t from);
-// Figure images wider than maxWidth are scaled down to it, keeping their proportions.
-// Only the exact form is touched.
-std::string limitFigureWidths(const std::string& html, int maxWidth);
+// The size a figure written as use is shown at in a column maxWidth wide: narrowed to the column
+// in its proportions when wider.
+fl::FigureUse shownSize(const fl::FigureUse& use, int maxWidth);
+// Each figure's image tag written anew from the sheet's record of how it is shown (uses, by its
+// index), narrowed to maxWidth (shownSize); a figure the record does not size is left as it stands.
+std::string withFigureSizes(const std::string& html, const std::vector<fl::FigureUse>& uses, int maxWidth);
 // The widest a figure is shown in a sheet view of the viewport width.
 int figureColumnWidth(int viewportWidth);
 
 std::string stripeDataTables(std::string html);
-// Steps become numbered two-row tables; a stnum span inside gives the badge text.
-std::string stepsToTables(std::string html);
 // The data tables (a "tbl" div around a table) whose indexes, counted in order, are in which,
 // written narrow: each body row its own two-column table, headed by the row's first cell, with
 // a row per other cell beside its column's header. For a table wider than its column, whose
@@ -108,13 +104,21 @@ DataTablePlaces dataTablePlaces(const std::string& richText);
 enum class SkeletonTables { AllData, WithoutEquations };
 std::optional<std::string> dataTableSkeleton(const std::string& richText,
                                              SkeletonTables which = SkeletonTables::AllData);
-// Data tables, then the boxes (a "msg" box also reads "bad" and "ok-box"), then the steps.
+// Data tables, then the boxes (a "msg" box also reads "bad" and "ok-box").
 std::string blocksToTables(std::string html);
 
+// A chip (a link of class "chip" or "hchip") never breaks inside a word; one of up to
+// kWholeChipChars characters, which fits a line of the narrowest view at the largest text, never
+// breaks at all, and a longer one breaks only at its blanks. Whether a chip's label (HTML) is
+// that short.
+constexpr std::size_t kWholeChipChars = 32;
+bool chipKeptWhole(const std::string& labelHtml);
+
 // The whole screen pipeline, long words given their soft hyphens (withWordBreaks) and values
-// kept with their units (withUnitsKept). In step mode the sheet is written with its first
-// shownSteps steps only; the spoilers open only once every step is shown. The data tables are
-// counted for narrowTables as they stand once steps and spoilers are settled.
+// kept with their units (withUnitsKept). Each step is written from the sheet's record of it as a
+// table of a line and its number in a badge beside its title and body. In step mode the sheet is
+// written with its first shownSteps steps only; the spoilers open only once every step is shown.
+// The data tables are counted for narrowTables as they stand once steps and spoilers are settled.
 struct RichTextState {
     int viewportWidth = 0;
     bool stepMode = false;
@@ -122,13 +126,14 @@ struct RichTextState {
     std::vector<int> narrowTables;  // the data tables written narrow (narrowDataTables)
 };
 std::string sheetRichText(const fl::SheetText& sheet, const RichTextState& state);
-// The same with each figure at the size its tag gives: sheetRichText before limitFigureWidths.
+// The same with each figure at the size its tag gives: sheetRichText before withFigureSizes.
 std::string sheetRichTextAtOwnSizes(const fl::SheetText& sheet, const RichTextState& state);
 
-// The printed form: long words given their soft hyphens and values their units as on screen, spoilers open, their
-// alternatives and "no-print" blocks left out, figures no wider than maxFigureWidth, the data tables in narrowTables
-// written narrow (narrowDataTables).
-std::string printSheetHtml(const std::string& html, int maxFigureWidth, const std::vector<int>& narrowTables = {});
+// The printed form: steps, long words and values as on screen, spoilers open, their alternatives and "no-print"
+// blocks left out, figures no wider than maxFigureWidth, the data tables in narrowTables written narrow
+// (narrowDataTables); stepHeadMark goes before each step's number and title.
+std::string printSheetHtml(const fl::SheetText& sheet, int maxFigureWidth, const std::vector<int>& narrowTables = {},
+                           const std::string& stepHeadMark = std::string());
 
 // The style sheet without the rules that cannot match the html: those whose every selector
 // names a class that appears nowhere in it as a word. The text browser matches each element

@@ -47,6 +47,11 @@ std::string stepOpen(const std::string& badge)
            "<tr><td class=\"stbadge\" width=\"34\" valign=\"top\"><span class=\"stnum\">&nbsp;" +
            badge + "&nbsp;</span></td><td class=\"stbody\" valign=\"top\">";
 }
+// A whole step as the screen draws it.
+std::string stepTableOf(const std::string& badge, const std::string& title, const std::string& body)
+{
+    return stepOpen(badge) + "<p class=\"h4\"> " + title + "</p>" + body + kClose;
+}
 
 TEST_F(SheetMarkup, CardsBecomeBorderedTablesNestedOnesToo)
 {
@@ -230,16 +235,18 @@ TEST_F(SheetMarkup, ALongStepComesApartIntoTheStepAndItsContinuations)
         return "<table class=\"eqs\"><tr><td class=\"l\">Z<sub>" + std::to_string(n) +
                "</sub></td><td class=\"m\">=</td><td class=\"r\"><b>" + std::to_string(n) + " Ω</b></td></tr></table>";
     };
-    std::string body = "<p class=\"h4\"><span class=\"stnum\">4</span> Hver del</p>";
+    std::string body;
     for (int n = 1; n <= 80; ++n) {
         if (n % 6 == 0) body += "<p class=\"hint0\">note " + std::to_string(n) + "</p>";
         body += n == 20 ? "<table class=\"data\"><tr><td>" + eqs(100) + eqs(101) + "</td></tr></table>" : eqs(n);
     }
     const std::string big = "<table class=\"eqs\"><tr><td>" + std::string(3000, 'w') + "</td></tr></table>";
-    const std::string sheet =
-        "<div class=\"card\"><h2>T</h2><div class=\"step\"><p>a</p></div><div class=\"steps\">"
-        "<div class=\"step\">" +
-        body + "</div><div class=\"step\"><p>b</p>" + big + big + big + "</div></div><p>c</p></div>";
+    fl::SheetText sheet = "<div class=\"card\"><h2>T</h2>";
+    sheet.addStep(fl::StepKind::worked, "1", "a", "");
+    sheet += "<div class=\"steps\">";
+    sheet.addStep(fl::StepKind::worked, "4", "Hver del", body);
+    sheet.addStep(fl::StepKind::worked, "3", "b", big + big + big);
+    sheet += "</div><p>c</p></div>";
     const std::string rich = sheetRichText(sheet, {800, false, 0, {}});
     const auto uncut = cardPiecesOf(rich, std::string::npos);
     ASSERT_TRUE(uncut.has_value());
@@ -299,8 +306,11 @@ TEST_F(SheetMarkup, HandWorkTablesTakeTheWholeWidth)
     EXPECT_NE(sheet.find("class=\"dataTable\" width=\"100%\""), std::string::npos) << sheet;
 }
 
-TEST_F(SheetMarkup, WideFiguresShrinkToTheLimitKeepingProportions)
+// Each figure's tag is written from the sheet's record of how it is shown, narrowed to the limit
+// in its proportions; what the record does not size, and any image that is not a figure, stays.
+TEST_F(SheetMarkup, FigureTagsAreWrittenFromTheRecordShrunkToTheLimit)
 {
+    const std::vector<fl::FigureUse> uses = {{640, 320}, {300, 200}, {1000, 100}, {400, 401}};
     struct Case {
         std::string in;
         int max;
@@ -308,42 +318,47 @@ TEST_F(SheetMarkup, WideFiguresShrinkToTheLimitKeepingProportions)
     };
     const Case cases[] = {
         {"<img src=\"f:0\" width=\"640\" height=\"320\">", 370, "<img src=\"f:0\" width=\"370\" height=\"185\">"},
-        {"<img src=\"f:12\" width=\"640\" height=\"320\">", 170, "<img src=\"f:12\" width=\"170\" height=\"85\">"},
+        {"<img src=\"f:0\" width=\"640\" height=\"320\">", 170, "<img src=\"f:0\" width=\"170\" height=\"85\">"},
         {"<img src=\"f:1\" width=\"300\" height=\"200\">", 370, "<img src=\"f:1\" width=\"300\" height=\"200\">"},
-        {"<img src=\"f:1\" width=\"370\" height=\"200\">", 370, "<img src=\"f:1\" width=\"370\" height=\"200\">"},
+        {"<img src=\"f:1\" width=\"300\" height=\"200\">", 300, "<img src=\"f:1\" width=\"300\" height=\"200\">"},
         // Rounded to the nearest pixel: 371 · 100 / 1000 = 37.1.
-        {"<img src=\"f:1\" width=\"1000\" height=\"100\">", 371, "<img src=\"f:1\" width=\"371\" height=\"37\">"},
-        {"<img src=\"f:1\" width=\"1000\" height=\"100\">", 0, "<img src=\"f:1\" width=\"1000\" height=\"100\">"},
-        // Other forms are left alone.
-        {"<img src=\"f:1\" height=\"320\" width=\"640\">", 370, "<img src=\"f:1\" height=\"320\" width=\"640\">"},
+        {"<img src=\"f:2\" width=\"1000\" height=\"100\">", 371, "<img src=\"f:2\" width=\"371\" height=\"37\">"},
+        {"<img src=\"f:2\" width=\"1000\" height=\"100\">", 0, "<img src=\"f:2\" width=\"1000\" height=\"100\">"},
+        // The size comes from the record, not from what the tag said.
+        {"<img src=\"f:0\">", 700, "<img src=\"f:0\" width=\"640\" height=\"320\">"},
+        {"<img src=\"f:1\" height=\"9\" width=\"9\">", 370, "<img src=\"f:1\" width=\"300\" height=\"200\">"},
+        {"<img src=\"f:0#d\" width=\"1\" height=\"1\">", 370, "<img src=\"f:0#d\" width=\"370\" height=\"185\">"},
+        // No figure of the record, or no figure at all, or not the tag's own source: left alone.
+        {"<img src=\"f:4\" width=\"640\" height=\"320\">", 370, "<img src=\"f:4\" width=\"640\" height=\"320\">"},
         {"<img src=\"m:1\" width=\"640\" height=\"320\">", 370, "<img src=\"m:1\" width=\"640\" height=\"320\">"},
         {"<img class=\"x\" src=\"f:1\" width=\"640\" height=\"320\">", 370,
          "<img class=\"x\" src=\"f:1\" width=\"640\" height=\"320\">"},
-        {"<p>a<img src=\"f:0\" width=\"800\" height=\"400\">b<img src=\"f:1\" width=\"100\" height=\"50\">c"
-         "<img src=\"f:2\" width=\"400\" height=\"401\"></p>",
+        {"<img src=\"f:1", 370, "<img src=\"f:1"},
+        {"<p>a<img src=\"f:0\" width=\"640\" height=\"320\">b<img src=\"f:1\" width=\"300\" height=\"200\">c"
+         "<img src=\"f:3\" width=\"400\" height=\"401\"></p>",
          200,
-         "<p>a<img src=\"f:0\" width=\"200\" height=\"100\">b<img src=\"f:1\" width=\"100\" height=\"50\">c"
-         "<img src=\"f:2\" width=\"200\" height=\"201\"></p>"},
+         "<p>a<img src=\"f:0\" width=\"200\" height=\"100\">b<img src=\"f:1\" width=\"200\" height=\"133\">c"
+         "<img src=\"f:3\" width=\"200\" height=\"201\"></p>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in + " / " + std::to_string(c.max));
-        EXPECT_EQ(limitFigureWidths(c.in, c.max), c.out);
+        EXPECT_EQ(withFigureSizes(c.in, uses, c.max), c.out);
     }
+    EXPECT_EQ(withFigureSizes("<img src=\"f:0\">", {}, 370), "<img src=\"f:0\">");  // a text no build made
 }
 
 TEST_F(SheetMarkup, TheWidestFigureIsWhereLimitingStartsToMatter)
 {
-    // The sheet records the width each figure is shown at when the figure is registered.
+    // The sheet records how each figure is shown when the figure is registered.
     const Sheet sheet = buildSheet([] {
-        return "<p>a<img src=\"" + fl::registerFigure("<svg/>", 44) + "\" width=\"44\" height=\"44\">b<img src=\"" +
-               fl::registerFigure("<svg/>", 360) + "\" width=\"360\" height=\"200\"><img src=\"" +
+        return "<p>a" + fl::figureTag("<svg/>", 44, 44) + "b" + fl::figureTag("<svg/>", 360, 200) + "<img src=\"" +
                fl::registerFormulaImage(fl::mkVar("U")) + "\" width=\"900\" height=\"20\"></p>";
     });
     const std::string html = sheet.html();
     EXPECT_EQ(sheet.widestFigure(), 360);  // formula images ("m:") are never limited
     EXPECT_EQ(buildSheet([] { return "<p>no figure</p>"; }).widestFigure(), 0);
-    EXPECT_EQ(limitFigureWidths(html, 360), html);
-    EXPECT_NE(limitFigureWidths(html, 359), html);
+    EXPECT_EQ(withFigureSizes(html, sheet.text.figureUses(), 360), html);
+    EXPECT_NE(withFigureSizes(html, sheet.text.figureUses(), 359), html);
     // The column is 30 px narrower than the view, and never under 170.
     EXPECT_EQ(figureColumnWidth(600), 570);
     EXPECT_EQ(figureColumnWidth(100), 170);
@@ -447,7 +462,7 @@ TEST_F(SheetMarkup, NarrowDataTablesWriteEachRowAsItsOwnBlock)
     }
     // Counted as the screen pipeline counts them: the steps cut and the spoilers settled first.
     fl::SheetText sheet = "<div class=\"spoiler\">" + table + "</div>" + table;
-    sheet.addStep(fl::StepKind::worked, "<div class=\"step\">s</div>");
+    sheet.addStep(fl::StepKind::worked, "1", "", "s");
     const std::string shut = sheetRichText(sheet, {800, true, 0, {0}});
     // On screen a value keeps its unit: the blank between them is a no-break space.
     EXPECT_EQ(shut, replaceAll(replaceAll(blocksToTables(narrow), " Ω", "\u00a0Ω"), " V", "\u00a0V"));
@@ -581,9 +596,6 @@ TEST_F(SheetMarkup, BoxesBecomeOneCellTablesInTheirColours)
          boxOpen(p.chip) + "a" + boxOpen(p.soft, p.ok) + "b" + kClose + "c" + kClose},
         {"<div class=\"note\">a<div class=\"msg\">b</div>c",
          boxOpen(p.soft) + "a" + boxOpen(p.chip) + "b" + kClose + "c" + kClose},
-        // Boxes inside a step are rewritten before the step itself.
-        {"<div class=\"step\"><div class=\"msg\">m</div></div>",
-         stepOpen("1") + boxOpen(p.chip) + "m" + kClose + kClose},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
@@ -591,41 +603,34 @@ TEST_F(SheetMarkup, BoxesBecomeOneCellTablesInTheirColours)
     }
 }
 
-TEST_F(SheetMarkup, StepsBecomeNumberedTablesWithTheirOwnBadges)
+// Each step is drawn from the sheet's record of it, its badge reading the number the record gives
+// (a part's letter, two digits), with the boxes of its body drawn too. A step written as plain HTML is
+// no step: nothing reads one back from the markup.
+TEST_F(SheetMarkup, StepsAreDrawnAsNumberedTablesFromTheirRecords)
 {
-    struct Case {
-        std::string in, out;
-    };
-    const Case cases[] = {
-        {"<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">1</span> Det kender vi</p>x</div>",
-         stepOpen("1") + "<p class=\"h4\"> Det kender vi</p>x" + kClose},
-        {"<div class=\"step\">a</div><div class=\"step\">b</div>",
-         stepOpen("1") + "a" + kClose + stepOpen("2") + "b" + kClose},
-        {"<div class=\"step\"><span class=\"stnum\">A</span>a</div><div class=\"step\">b</div>",
-         stepOpen("A") + "a" + kClose + stepOpen("2") + "b" + kClose},
-        // A stnum span without its closing tag is left in place.
-        {"<div class=\"step\"><span class=\"stnum\">7 a</div>", stepOpen("1") + "<span class=\"stnum\">7 a" + kClose},
-        // A step nested in a step is not rewritten.
-        {"<div class=\"step\">a<div class=\"step\">b</div></div>",
-         stepOpen("1") + "a<div class=\"step\">b</div>" + kClose},
-        {"<div class=\"step\">open", stepOpen("1") + "open" + kClose},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.in);
-        EXPECT_EQ(stepsToTables(c.in), c.out);
-    }
+    const Palette p = lightPalette();
+    fl::SheetText sheet = "<p>før</p>";
+    sheet.addStep(fl::StepKind::given, "1", "Det kender vi", "x");
+    sheet.addStep(fl::StepKind::worked, "a", "Hvor stor er strømmen?", "<p>y</p>");
+    sheet += "<p>mellem</p>";
+    sheet.addStep(fl::StepKind::worked, "10", "", "<div class=\"msg\">m</div>");
+    EXPECT_EQ(sheetRichText(sheet, {800, false, 0, {}}), "<p>før</p>" + stepTableOf("1", "Det kender vi", "x") +
+                                                             stepTableOf("a", "Hvor stor er strømmen?", "<p>y</p>") +
+                                                             "<p>mellem</p>" +
+                                                             stepTableOf("10", "", boxOpen(p.chip) + "m" + kClose));
+    const std::string handWritten = "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">7</span> t</p>x</div>";
+    EXPECT_EQ(sheetRichText(handWritten, {800, false, 0, {}}), handWritten);
 }
 
 TEST_F(SheetMarkup, StepModeCutsUnrevealedStepsAndFlipsSpoilers)
 {
     const Palette p = lightPalette();
     fl::SheetText sheet;
-    for (int i = 1; i <= 5; ++i)
-        sheet.addStep(fl::StepKind::worked, "<div class=\"step\">s" + std::to_string(i) + "</div>");
+    for (int i = 1; i <= 5; ++i) sheet.addStep(fl::StepKind::worked, std::to_string(i), "t", "s" + std::to_string(i));
     sheet += "<div class=\"spoiler\"><div class=\"facit\">F</div></div><div class=\"spoiler-alt\">alt</div>";
-    const std::string steps12 = stepOpen("1") + "s1" + kClose + stepOpen("2") + "s2" + kClose;
+    const std::string steps12 = stepTableOf("1", "t", "s1") + stepTableOf("2", "t", "s2");
     const std::string steps345 =
-        stepOpen("3") + "s3" + kClose + stepOpen("4") + "s4" + kClose + stepOpen("5") + "s5" + kClose;
+        stepTableOf("3", "t", "s3") + stepTableOf("4", "t", "s4") + stepTableOf("5", "t", "s5");
     const std::string facit = boxOpen(p.soft) + "F" + kClose;
 
     struct Case {
@@ -650,7 +655,8 @@ TEST_F(SheetMarkup, StepModeCutsUnrevealedStepsAndFlipsSpoilers)
 
 TEST_F(SheetMarkup, ScreenPipelineLimitsFiguresToTheViewport)
 {
-    const std::string fig = "<img src=\"f:0\" width=\"640\" height=\"320\">";
+    fl::SheetText fig = "<img src=\"f:0\" width=\"640\" height=\"320\">";
+    fig.setFigureUses({{640, 320}});
     struct Case {
         int viewport;
         const char* out;
@@ -669,12 +675,19 @@ TEST_F(SheetMarkup, ScreenPipelineLimitsFiguresToTheViewport)
 TEST_F(SheetMarkup, PrintedFormOpensSpoilersAndDropsNoPrintBlocks)
 {
     const Palette p = lightPalette();
-    const std::string html =
+    fl::SheetText html =
         "<div class=\"card sheet\"><div class=\"no-print\"><a href=\"go:x\">knap</a></div>"
-        "<div class=\"spoiler\"><div class=\"facit\">F</div></div><div class=\"spoiler-alt\">skjult</div>"
-        "<div class=\"step\">s</div><img src=\"f:0\" width=\"900\" height=\"300\"></div>";
-    EXPECT_EQ(printSheetHtml(html, 600), kCardOpen + boxOpen(p.soft) + "F" + kClose + stepOpen("1") + "s" + kClose +
+        "<div class=\"spoiler\"><div class=\"facit\">F</div></div><div class=\"spoiler-alt\">skjult</div>";
+    html.addStep(fl::StepKind::worked, "1", "t", "s");
+    html += "<img src=\"f:0\" width=\"900\" height=\"300\"></div>";
+    html.setFigureUses({{900, 300}});
+    EXPECT_EQ(printSheetHtml(html, 600), kCardOpen + boxOpen(p.soft) + "F" + kClose + stepTableOf("1", "t", "s") +
                                              "<img src=\"f:0\" width=\"600\" height=\"200\">" + kClose);
+    // What print marks a step's head with goes before its number and its title.
+    EXPECT_EQ(printSheetHtml(html, 600, {}, "<a name=\"k\"></a>"),
+              kCardOpen + boxOpen(p.soft) + "F" + kClose + stepOpen("<a name=\"k\"></a>1") +
+                  "<p class=\"h4\"><a name=\"k\"></a> t</p>s" + kClose +
+                  "<img src=\"f:0\" width=\"600\" height=\"200\">" + kClose);
 }
 
 }  // namespace
@@ -706,15 +719,12 @@ TEST_F(SheetMarkup, UnusedClassRulesLeaveTheStyleSheet)
     EXPECT_EQ(app::cssUsedBy(".gone{x:y} .open{x:y", ""), " .open{x:y");
 }
 
-// Figure sources are read as regular expressions of each form read them, in any text: runs of the
-// exact form <img src="f:N" width="W" height="H"> with pieces left out, put in the wrong place or
-// added to (a bare source, one with more after N, a tag without its height, an index too long to
-// read). The exact forms are limited and measured as the expression finds them.
-TEST(SheetMarkupFigures, FindsExactlyTheFormsARegularExpressionFinds)
+// Figure sources are read as regular expressions read them, in any text: runs of the form
+// <img src="f:N" width="W" height="H"> with pieces left out, put in the wrong place or added to (a
+// bare source, one with more after N, a tag without its height, an index too long to read).
+TEST(SheetMarkupFigures, FindsExactlyTheSourcesARegularExpressionFinds)
 {
-    const std::regex form(R"re(<img src="(f:[0-9]+)" width="([0-9]+)" height="([0-9]+)">)re");
-    const std::regex source(R"re(src="f:([0-9]*))re"), quoted(R"re(src="f:[^"]*")re"),
-        sized(R"re(<img src="f:[0-9]+" width="([0-9]+)")re");
+    const std::regex source(R"re(src="f:([0-9]*))re"), quoted(R"re(src="f:[^"]*")re");
     const char* const tag[] = {"<img src=\"f:", "#", "\" width=\"", "#", "\" height=\"", "#", "\">"};
     const char* const strays[] = {"<p>",
                                   "x",
@@ -740,21 +750,8 @@ TEST(SheetMarkupFigures, FindsExactlyTheFormsARegularExpressionFinds)
                 if (roll == 1) html += strays[random() % std::size(strays)];
                 html += piece[0] == '#' ? numbers[random() % std::size(numbers)] : piece;
             }
-        const int max = static_cast<int>(random() % 600);
-        std::string limited;
-        std::size_t copied = 0;
-        for (auto it = std::sregex_iterator(html.begin(), html.end(), form); it != std::sregex_iterator(); ++it) {
-            const double width = std::stod(it->str(2)), height = std::stod(it->str(3));
-            if (max <= 0 || width <= max) continue;
-            limited += html.substr(copied, static_cast<std::size_t>(it->position(0)) - copied) + "<img src=\"" +
-                       it->str(1) + "\" width=\"" + std::to_string(max) + "\" height=\"" +
-                       std::to_string(std::lround(max * height / width)) + "\">";
-            copied = static_cast<std::size_t>(it->position(0) + it->length(0));
-        }
-        limited += html.substr(copied);
-        SCOPED_TRACE(html + " / " + std::to_string(max));
-        EXPECT_EQ(limitFigureWidths(html, max), limited);
-        // Every source, and what each form reads of it.
+        SCOPED_TRACE(html);
+        // Every source, and what is read of it.
         auto read = nextFigureSource(html, 0);
         for (auto it = std::sregex_iterator(html.begin(), html.end(), source); it != std::sregex_iterator();
              ++it, read = nextFigureSource(html, read->at + 1)) {
@@ -773,17 +770,7 @@ TEST(SheetMarkupFigures, FindsExactlyTheFormsARegularExpressionFinds)
             const bool closed = std::regex_search(html.cbegin() + static_cast<std::ptrdiff_t>(at), html.cend(), whole,
                                                   quoted, std::regex_constants::match_continuous);
             EXPECT_EQ(read->sourceEnd, closed ? at + static_cast<std::size_t>(whole.length(0)) - 1 : std::string::npos);
-            const bool inImg = at >= 5 && html.compare(at - 5, 5, "<img ") == 0;
-            EXPECT_EQ(read->inImg, inImg);
-            std::smatch size, exact;
-            const auto tag = html.cbegin() + static_cast<std::ptrdiff_t>(inImg ? at - 5 : at);
-            const bool hasSize =
-                inImg && std::regex_search(tag, html.cend(), size, sized, std::regex_constants::match_continuous);
-            const bool isExact =
-                inImg && std::regex_search(tag, html.cend(), exact, form, std::regex_constants::match_continuous);
-            EXPECT_EQ(read->width, hasSize ? std::optional<double>(std::stod(size.str(1))) : std::nullopt);
-            EXPECT_EQ(read->height, isExact ? std::optional<double>(std::stod(exact.str(3))) : std::nullopt);
-            EXPECT_EQ(read->end, isExact ? at - 5 + static_cast<std::size_t>(exact.length(0)) : 0u);
+            EXPECT_EQ(read->inImg, at >= 5 && html.compare(at - 5, 5, "<img ") == 0);
         }
         EXPECT_FALSE(read.has_value());
     }

@@ -60,8 +60,6 @@ std::string markKeptUnits(const std::string& html)
 {
     std::string out = replaceAll(html, "<div class=\"wsprob\">", "<div class=\"wsprob\"><a name=\"pdf-keep\"></a>");
     out = replaceAll(std::move(out), "<p class=\"h4\">", "<p class=\"h4\"><a name=\"pdf-keep-next\"></a>");
-    // A step's number heads its step.
-    out = replaceAll(std::move(out), "<span class=\"stnum\">", "<span class=\"stnum\"><a name=\"pdf-keep-next\"></a>");
     return replaceAll(std::move(out), "<p class=\"wsans\">", "<p class=\"wsans\"><a name=\"pdf-keep-last\"></a>");
 }
 
@@ -75,6 +73,13 @@ QPageLayout a4Layout()
 int printFigureWidth()
 {
     return static_cast<int>(a4Layout().paintRectPixels(kDpi).width()) - 70;
+}
+
+// The sheet as printed, its units marked; a step's number and title head its step.
+std::string printedHtml(const fl::SheetText& sheet, const std::vector<int>& narrow)
+{
+    return printSheetHtml(sheet.transformed(markKeptUnits), printFigureWidth(), narrow,
+                          "<a name=\"pdf-keep-next\"></a>");
 }
 
 // The printed document answers its "m:" and "f:" images from the sheet, drawn for print when the
@@ -399,7 +404,7 @@ private:
 
 QString narrowedHtml(const PdfJob& job, const std::vector<int>& narrow)
 {
-    return toQ(printSheetHtml(markKeptUnits(job.sheet.html()), printFigureWidth(), narrow));
+    return toQ(printedHtml(job.sheet.text, narrow));
 }
 
 // The data tables the print writes narrow, and whether the document that prints is laid out with
@@ -526,7 +531,7 @@ PdfJob preparePdf(const Sheet& sheet, const QString& path, const QString& title)
 {
     PdfJob job;
     job.sheet = sheet;
-    const std::string html = printSheetHtml(markKeptUnits(sheet.html()), printFigureWidth());
+    const std::string html = printedHtml(sheet.text, {});
     job.html = toQ(html);
     for (const std::size_t index : printedFigures(html, sheet.figures.size())) {
         FigureLayers layers = figureLayersAsDrawn(sheet.figures[index], 1.0);
@@ -563,8 +568,7 @@ bool SheetView::exportPdf(const QString& path, const QString& title)
 {
     try {
         bool failed = false;
-        const PdfJob job =
-            producer_ ? preparePdf(producer_, path, title, &failed) : preparePdf(currentSheet(), path, title);
+        const PdfJob job = producer_ ? preparePdf(producer_, path, title, &failed) : preparePdf(sheet_, path, title);
         return !failed && writePdf(job);
     } catch (const fl::OutsideSheet&) {
         throw;  // the caller's fault, never the user's

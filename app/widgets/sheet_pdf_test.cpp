@@ -339,7 +339,7 @@ TEST_F(SheetPdf, CircuitSheetsOfEverySizeKeepTheirHeadings)
         view.setSheet(sheet);
         ASSERT_TRUE(view.exportPdf(path("kreds.pdf"), QStringLiteral("Kredsløb")));
         EXPECT_GT(pdfInfo(path("kreds.pdf")).pages, c.parts / 10);
-        EXPECT_EQ(app::test::pageCutFaults(sheet.html(), path("kreds.pdf")), "");
+        EXPECT_EQ(app::test::pageCutFaults(sheet.text, path("kreds.pdf")), "");
         // The tables written narrow are those the whole sheet would split.
         const app::PdfJob job = app::preparePdf(sheet, QString(), QStringLiteral("Kredsløb"));
         EXPECT_EQ(app::printedNarrowTables(job), app::printedNarrowTables(job, app::NarrowCheck::WholeSheet));

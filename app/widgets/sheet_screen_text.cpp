@@ -1,11 +1,8 @@
 #include "widgets/sheet_screen_text.h"
 
-#include <cmath>
-#include <limits>
 #include <utility>
 
 #include "core/palette.h"
-#include "widgets/figure_fit.h"
 #include "widgets/sheet_images.h"
 
 namespace app {
@@ -34,35 +31,6 @@ std::string withThemeTag(const std::string& richText, const Palette& palette)
     return out;
 }
 
-// Each figure source shown narrower than its text size allows, with the enlargement its labels
-// need ("f:3?k=162"): a label of size s in a figure of view-box width v shown w wide is s·w/v
-// pixels, and it is never less than s times the text scale. One shown narrower than its own size
-// also names that width ("f:3?k=162&w=460"), which it is drawn at.
-std::string withLabelScales(const std::string& richText, const std::vector<std::string>& figures, double textScale)
-{
-    std::string out;
-    out.reserve(richText.size() + 64);
-    std::size_t done = 0;
-    // The tag need not name its height.
-    for (auto tag = nextFigureSource(richText, 0); tag; tag = nextFigureSource(richText, tag->at + 1)) {
-        if (!tag->width || !tag->index || *tag->width > std::numeric_limits<int>::max()) continue;
-        const std::size_t index = *tag->index, end = tag->indexEnd;
-        const int shown = static_cast<int>(*tag->width);
-        if (index >= figures.size() || shown < 1) continue;
-        const double own = figureViewBox(figures[index]).width();
-        const int percent = static_cast<int>(std::ceil(textScale * own / shown * 100.0 - 0.5));
-        const bool narrower = own > shown, enlarged = own > 0 && percent > 100;
-        if (!narrower && !enlarged) continue;
-        out.append(richText, done, end - done);
-        out += "?";
-        if (enlarged) out += "k=" + std::to_string(percent) + (narrower ? "&" : "");
-        if (narrower) out += "w=" + std::to_string(shown);
-        done = end;
-    }
-    out.append(richText, done, std::string::npos);
-    return out;
-}
-
 }  // namespace
 
 std::string sheetDocumentCss()
@@ -75,21 +43,19 @@ std::string screenTextAtOwnSizes(const fl::SheetText& text, const RichTextState&
     return themedColours(sheetRichTextAtOwnSizes(text, state), palette);
 }
 
-std::string withScreenFigures(const std::string& text, int viewportWidth, const std::vector<std::string>& figures,
-                              double textScale, const Palette& palette)
+std::string withScreenFigures(const std::string& text, int viewportWidth, const std::vector<fl::FigureUse>& uses,
+                              const Palette& palette)
 {
-    const std::string limited = limitFigureWidths(text, figureColumnWidth(viewportWidth));
-    return withThemeTag(withLabelScales(limited, figures, textScale), palette);
+    return withThemeTag(withFigureSizes(text, uses, figureColumnWidth(viewportWidth)), palette);
 }
 
-std::string screenRichText(const fl::SheetText& text, const RichTextState& state,
-                           const std::vector<std::string>& figures, double textScale, const Palette& palette)
+std::string screenRichText(const fl::SheetText& text, const RichTextState& state, const Palette& palette)
 {
-    return withScreenFigures(screenTextAtOwnSizes(text, state, palette), state.viewportWidth, figures, textScale,
+    return withScreenFigures(screenTextAtOwnSizes(text, state, palette), state.viewportWidth, text.figureUses(),
                              palette);
 }
 
-RenderedText renderedTextOf(std::string richText, const std::string& documentCss, bool cut)
+RenderedText renderedTextOf(std::string richText, ShownFigures figures, const std::string& documentCss, bool cut)
 {
     RenderedText out;
     if (cut) out.cut = cardPiecesOf(richText);
@@ -98,7 +64,17 @@ RenderedText renderedTextOf(std::string richText, const std::string& documentCss
     // Only the rules the sheet can use: each element is matched against fewer of them.
     out.css = cssUsedBy(documentCss, richText);
     out.richText = std::move(richText);
+    out.figures = std::move(figures);
     return out;
+}
+
+RenderedText screenRendering(const fl::SheetText& text, const RichTextState& state,
+                             const std::vector<double>& ownWidths, double textScale, const Palette& palette,
+                             const std::string& documentCss, bool cut)
+{
+    return renderedTextOf(screenRichText(text, state, palette),
+                          ShownFigures(text.figureUses(), ownWidths, figureColumnWidth(state.viewportWidth), textScale),
+                          documentCss, cut);
 }
 
 }  // namespace app

@@ -130,7 +130,7 @@ void SheetSlices::notePieces()
 
 void SheetSlices::clear()
 {
-    ++generation_;
+    live_ = std::make_shared<char>();
     pieces_.clear();
     kinds_.clear();
     contentEnd_ = 0;
@@ -251,8 +251,8 @@ void SheetSlices::readPiecesAhead(qsizetype chars, BackgroundWork& work, QObject
         [&work, read, format, html = std::move(html), layout = viewLayoutOf(*batchCard_->document()), cards] {
             if (!work.stopRequested()) *read = readCardContent(html, layout, cards, *format);
         },
-        [this, read, format, then = std::move(then), generation = generation_] {
-            if (generation != generation_) return;
+        [this, read, format, then = std::move(then), live = std::weak_ptr<char>(live_)] {
+            if (live.expired()) return;  // cleared, or the slices gone
             readingBatch_ = false;
             readBatch_ = std::move(*read);
             batchFormat_ = *format;

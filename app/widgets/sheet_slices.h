@@ -13,6 +13,7 @@
 #include <QTextFrame>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -32,7 +33,7 @@ public:
 
     // Puts the card at the document's end as an empty frame and keeps its pieces to come.
     void start(QTextDocument& document, const CardPieces& cut);
-    // Drops the pieces still to come, a read still running included.
+    // Drops the pieces still to come, a read still running included; so does the slices' end.
     void clear();
     // Goes on with the pieces of another cut of the card that has the pieces taken so far in common.
     void continueWith(std::vector<QString> pieces);
@@ -81,12 +82,12 @@ private:
     QString takeBatch(qsizetype chars, std::size_t& cards);
 
     std::function<bool(const QString&)> waitsForFigure_;
-    int generation_ = 0;                            // a read for pieces cleared since is dropped
-    std::vector<QString> pieces_;                   // of the sheet being shown in slices
-    std::vector<Piece> kinds_;                      // of each of pieces_
-    std::size_t contentEnd_ = 0;                    // just after the last piece of content
-    std::size_t nextPiece_ = 0;                     // the first piece not yet in the document
-    std::vector<QTextDocumentFragment> readBatch_;  // pieces read, in blocks each added by a slice
+    std::shared_ptr<char> live_ = std::make_shared<char>();  // a read's end finds it gone once cleared
+    std::vector<QString> pieces_;                            // of the sheet being shown in slices
+    std::vector<Piece> kinds_;                               // of each of pieces_
+    std::size_t contentEnd_ = 0;                             // just after the last piece of content
+    std::size_t nextPiece_ = 0;                              // the first piece not yet in the document
+    std::vector<QTextDocumentFragment> readBatch_;           // pieces read, in blocks each added by a slice
     std::size_t nextBlock_ = 0;
     QTextBlockFormat batchFormat_;    // of their first block
     bool batchFormatted_ = false;     // which goes in as the first block of a card inside the card, or after one

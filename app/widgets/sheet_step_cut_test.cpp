@@ -39,7 +39,7 @@ std::string equation(int n)
 }
 
 // A sheet of three steps, the second of many equations with a note before some.
-std::string longStepSheet(int equations, int noteEvery)
+fl::SheetText longStepSheet(int equations, int noteEvery)
 {
     std::string body;
     for (int n = 1; n <= equations; ++n) {
@@ -48,11 +48,11 @@ std::string longStepSheet(int equations, int noteEvery)
     }
     // Nothing but steps in the card: the card's heading and text are drawn half a pixel apart
     // whether the card is a table (whole) or a frame (in slices).
-    return "<div class=\"card sheet\">"
-           "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">1</span> Først</p><p>x</p></div>"
-           "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">2</span> Hver del</p>" +
-           body +
-           "</div><div class=\"step\"><p class=\"h4\"><span class=\"stnum\">3</span> Sidst</p><p>y</p></div></div>";
+    fl::SheetText sheet = "<div class=\"card sheet\">";
+    sheet.addStep(fl::StepKind::worked, "1", "Først", "<p>x</p>");
+    sheet.addStep(fl::StepKind::worked, "2", "Hver del", body);
+    sheet.addStep(fl::StepKind::worked, "3", "Sidst", "<p>y</p>");
+    return sheet + "</div>";
 }
 
 // How a row of pixels from x to end looks: blank (the paper's colour), a line of one other colour,
@@ -82,7 +82,7 @@ TEST_F(SheetStepCut, ALongStepGrownInSlicesLooksAsTheWholeStep)
         for (const int noteEvery : {3, 7}) {
             SCOPED_TRACE(std::string(dark ? "dark" : "light") + ", a note before every " + std::to_string(noteEvery));
             app::currentPalette() = dark ? app::darkPalette() : app::lightPalette();
-            const std::string sheet = longStepSheet(60, noteEvery);
+            const fl::SheetText sheet = longStepSheet(60, noteEvery);
             const auto cut = app::cardPiecesOf(app::sheetRichText(sheet, {480, false, 0, {}}));
             ASSERT_TRUE(cut.has_value());
             ASSERT_GE(cut->pieces.size(), 5u) << "the long step is cut at least twice";

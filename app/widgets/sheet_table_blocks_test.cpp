@@ -42,16 +42,14 @@ std::vector<QTextTable*> tablesOf(QTextFrame* frame)
 
 // A sheet of steps, then a table of results of many rows, striped, whose columns differ in width,
 // and a check after it.
-std::string sheetWithResults(int rows)
+fl::SheetText sheetWithResults(int rows)
 {
-    std::string steps;
-    for (int n = 1; n <= 30; ++n) steps += "<div class=\"step\"><p>Trin " + std::to_string(n) + ": R = U / I</p></div>";
     std::string table = "<tr><th align=\"left\">Del</th><th>R</th><th>U</th><th>I</th><th>P</th></tr>";
     for (int r = 1; r <= rows; ++r)
         table += "<tr><td align=\"left\">R" + std::to_string(r) + " <span class=\"crumb\">modstand</span></td><td>" +
                  std::to_string(10 + r % 17) + " Ω</td><td>" + std::to_string(r % 13) + ",5" + std::string(r % 5, '7') +
                  " V</td><td>0,0" + std::to_string(r * 37 % 1000) + " A</td><td>—</td></tr>";
-    return "<div class=\"card sheet\"><h2>Kredsløb</h2>" + steps +
+    return "<div class=\"card sheet\"><h2>Kredsløb</h2>" + app::test::numberedSteps(1, 30) +
            "<h3 class=\"sh\">Resultater</h3><div class=\"tbl\"><table>" + table +
            "</table></div><h3 class=\"sh\">Kontrol</h3><p>Slut</p></div>";
 }
@@ -178,7 +176,7 @@ bool holdsBlocks(const SheetView& view)
 // the text the whole sheet has.
 TEST(SheetTableBlocks, ASlicedViewInsertsALongTableInBlocks)
 {
-    const std::string sheet = sheetWithResults(300);
+    const fl::SheetText sheet = sheetWithResults(300);
     ViewsSideBySide row({kInSlicesWithWork, kWhole}, {720, 600}, 740, 700);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&row.window));
     SheetView* sliced = row.views[0];
@@ -198,7 +196,7 @@ TEST(SheetTableBlocks, ASlicedViewInsertsALongTableInBlocks)
 // written a row at a time, as a view set whole at that width shows it.
 TEST(SheetTableBlocks, BlocksMadeTooNarrowAreWrittenARowAtATime)
 {
-    const std::string sheet = sheetWithResults(300);
+    const fl::SheetText sheet = sheetWithResults(300);
     {
         ViewsSideBySide row({kInSlicesWithWork, kWhole}, {720, 600}, 740, 700);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&row.window));

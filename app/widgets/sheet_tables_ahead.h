@@ -23,8 +23,8 @@ struct TablesVerdict {
 };
 // The verdict on the data tables of the rich text laid out so, their formulas measured; that of
 // known when it was found from the same tables laid out the same way. Nothing when the text cannot
-// be cut down to its tables, or when the layout asks for a figure (a tag that does not give its
-// size): its size would be a guess. Any thread.
+// be cut down to its tables, or when the layout asks for a figure (one the sheet's record does
+// not size, so its tag gives no size): its size would be a guess. Any thread.
 std::optional<TablesVerdict> tablesVerdict(const std::string& richText, const ViewLayout& layout,
                                            const std::shared_ptr<const TablesVerdict>& known);
 

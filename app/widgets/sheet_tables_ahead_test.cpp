@@ -88,10 +88,9 @@ protected:
 };
 
 // A sheet of steps with a table of numbers too wide for a narrow view, after the steps or before.
-std::string sheetWithWideTable(bool tableFirst)
+fl::SheetText sheetWithWideTable(bool tableFirst)
 {
-    std::string steps;
-    for (int n = 1; n <= 60; ++n) steps += "<div class=\"step\"><p>Trin " + std::to_string(n) + ": R = U / I</p></div>";
+    const fl::SheetText steps = app::test::numberedSteps(1, 60);
     const std::string table = app::test::wideNumbersTable(true);
     return "<div class=\"card sheet\"><h2>Kredsløb</h2>" + (tableFirst ? table + steps : steps + table) +
            "<p>Slut</p></div>";

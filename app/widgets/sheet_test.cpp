@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
+#include <regex>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -29,14 +31,14 @@ namespace {
 using namespace app;
 
 // A sheet keeps what its producer registered, in lists of its own whatever else is open, with
-// the width each figure is shown at.
+// how each figure is shown.
 TEST(BuildSheet, KeepsWhatTheProducerRegisteredInListsOfItsOwn)
 {
     const fl::SheetImages around;
-    fl::registerFigure("<svg>around</svg>", 700);
+    fl::registerFigure("<svg>around</svg>", {700, 300});
     const auto tree = fl::mkVar("R");
     const Sheet sheet = buildSheet([&] {
-        const std::string f = fl::registerFigure("<svg>a</svg>", 120);
+        const std::string f = fl::registerFigure("<svg>a</svg>", {120, 60});
         const std::string m = fl::registerFormulaImage(tree);
         return "<img src=\"" + f + "\"><img src=\"" + m + "\" class=\"math\">" +
                fl::figureImg("<svg>b</svg>", 800, 400, 540);
@@ -45,7 +47,7 @@ TEST(BuildSheet, KeepsWhatTheProducerRegisteredInListsOfItsOwn)
               "<img src=\"f:0\"><img src=\"m:0\" class=\"math\"><p class=\"fig\"><img src=\"f:1\" "
               "width=\"540\" height=\"270\"></p>");
     EXPECT_EQ(sheet.figures, (std::vector<std::string>{"<svg>a</svg>", "<svg>b</svg>"}));
-    EXPECT_EQ(sheet.text.figureWidths(), (std::vector<int>{120, 540}));
+    EXPECT_EQ(sheet.text.figureUses(), (std::vector<fl::FigureUse>{{120, 60}, {540, 270}}));
     EXPECT_EQ(sheet.widestFigure(), 540);
     ASSERT_EQ(sheet.maths.size(), 1u);
     EXPECT_EQ(sheet.maths[0], tree);
@@ -58,7 +60,7 @@ TEST(BuildSheet, KeepsWhatTheProducerRegisteredInListsOfItsOwn)
 TEST(BuildSheet, EmptyProducerThrowsAndTouchesNoList)
 {
     const fl::SheetImages around;
-    fl::registerFigure("<svg/>", 10);
+    fl::registerFigure("<svg/>", {10, 5});
     EXPECT_THROW(buildSheet(SheetProducer()), std::bad_function_call);
     EXPECT_EQ(around.figures().size(), 1u);
     EXPECT_TRUE(around.formulas().empty());
@@ -87,7 +89,7 @@ TEST(BuildSheet, FailingProducerGivesTheEscapedBadMessage)
         bool failed = false;
         const Sheet sheet = buildSheetOrMessage(
             [&] {
-                fl::registerFigure("<svg/>", 300);
+                fl::registerFigure("<svg/>", {300, 150});
                 return c.producer();
             },
             &failed);
@@ -105,29 +107,33 @@ TEST(BuildSheet, FailingProducerGivesTheEscapedBadMessage)
 TEST(ReregisterFigures, PointsAKeptSheetAtTheCurrentRunsLists)
 {
     const Sheet kept = buildSheet([] {
-        fl::registerFigure("<svg>A</svg>", 300);
-        fl::registerFigure("<svg>B</svg>", 500);
+        fl::registerFigure("<svg>A</svg>", {300, 100});
+        fl::registerFigure("<svg>B</svg>", {500, 200});
         fl::registerFormulaImage(fl::mkVar("I"));
         fl::SheetText text = "<img src=\"f:0\">";
-        text.addStep(fl::StepKind::given, "<div class=\"step\"><img src=\"f:1\"></div>");
-        text.addStep(fl::StepKind::worked, "<div class=\"step\"><img src=\"m:0\" class=\"math\"></div>");
+        text.addStep(fl::StepKind::given, "1", "<img src=\"f:1\">", "");
+        text.addStep(fl::StepKind::worked, "2", "", "<img src=\"m:0\" class=\"math\">");
         return text + "<img src=\"f:7\"><a href=\"go:f:0\">x</a>";
     });
     const Sheet now = buildSheet([&] {
-        fl::registerFigure("<svg>first</svg>", 100);
+        fl::registerFigure("<svg>first</svg>", {100, 50});
         fl::registerFormulaImage(fl::mkVar("U"));
         fl::registerFormulaImage(fl::mkVar("P"));
         fl::SheetText text = "<p>ny</p>";
-        text.addStep(fl::StepKind::worked, "<div class=\"step\">0</div>");
+        text.addStep(fl::StepKind::worked, "1", "0", "");
         return text + reregisterFigures(kept.text, kept);
     });
-    EXPECT_EQ(now.html(),
-              "<p>ny</p><div class=\"step\">0</div><img src=\"f:1\"><div class=\"step\"><img src=\"f:2\"></div>"
-              "<div class=\"step\"><img src=\"m:2\" class=\"math\"></div><img src=\"f:7\"><a href=\"go:f:0\">x</a>");
+    const auto step = [](const char* number, const char* title, const char* body) {
+        return fl::stepDiv({fl::StepKind::worked, number, title, body});
+    };
+    EXPECT_EQ(now.html(), "<p>ny</p>" + step("1", "0", "") + "<img src=\"f:1\">" + step("1", "<img src=\"f:2\">", "") +
+                              step("2", "", "<img src=\"m:2\" class=\"math\">") +
+                              "<img src=\"f:7\"><a href=\"go:f:0\">x</a>");
     ASSERT_EQ(now.figures.size(), 3u);
     EXPECT_EQ(now.figures[1], "<svg>A</svg>");
     EXPECT_EQ(now.figures[2], "<svg>B</svg>");
-    EXPECT_EQ(now.text.figureWidths(), (std::vector<int>{100, 300, 500}));  // shown as the kept sheet shows them
+    // Shown as the kept sheet shows them.
+    EXPECT_EQ(now.text.figureUses(), (std::vector<fl::FigureUse>{{100, 50}, {300, 100}, {500, 200}}));
     ASSERT_EQ(now.maths.size(), 3u);
     EXPECT_EQ(now.maths[2], kept.maths[0]);
     std::vector<fl::StepKind> kinds;
@@ -173,9 +179,10 @@ TEST(ReregisterFigures, AnUnclosedSourceEndsTheRewriting)
 {
     const Sheet kept{fl::SheetText(), {"<svg/>", "<svg/>"}, {}};
     const fl::SheetImages images;
-    fl::registerFigure("<svg>x</svg>", 10);
+    fl::registerFigure("<svg>x</svg>", {10, 5});
     EXPECT_EQ(reregisterFigures("<img src=\"f:0\"><img src=\"f:1", kept).html(), "<img src=\"f:1\"><img src=\"f:1");
-    EXPECT_EQ(images.figureWidths(), (std::vector<int>{10, 0, 0}));  // the kept sheet recorded no width
+    // The kept sheet recorded no size.
+    EXPECT_EQ(images.figureUses(), (std::vector<fl::FigureUse>{{10, 5}, {0, 0}, {0, 0}}));
 }
 
 // A producer may make a sheet inside its own run: the inner one keeps its lists, and shown in
@@ -201,30 +208,28 @@ TEST(BuildSheet, ASheetMadeInsideAnotherKeepsItsOwnLists)
 
 namespace {
 
-// The width of the widest figure image the HTML shows, found as the narrowest column that
-// limitFigureWidths leaves the HTML alone at; 0 without one.
-int widestShown(const std::string& html)
+// Each figure image of the HTML, read from its tag: the figure its source names and the size the
+// tag gives it. A figure source in any other form is counted in odd.
+std::vector<std::pair<std::size_t, fl::FigureUse>> figureTagsOf(const std::string& html, int* odd)
 {
-    if (limitFigureWidths(html, 1) == html) return 0;
-    int low = 2, high = 100000;
-    while (low < high) {
-        const int mid = (low + high) / 2;
-        if (limitFigureWidths(html, mid) == html)
-            high = mid;
-        else
-            low = mid + 1;
-    }
-    return low;
+    static const std::regex tag(R"re(<img src="f:(\d+)" width="(\d+)" height="(\d+)">)re");
+    std::vector<std::pair<std::size_t, fl::FigureUse>> out;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), tag); it != std::sregex_iterator(); ++it)
+        out.push_back({std::stoul((*it)[1]), {std::stoi((*it)[2]), std::stoi((*it)[3])}});
+    std::size_t sources = 0;
+    for (std::size_t at = html.find("src=\"f:"); at != std::string::npos; at = html.find("src=\"f:", at + 1)) ++sources;
+    *odd = static_cast<int>(sources - out.size());
+    return out;
 }
 
 }  // namespace
 
-// What the sheet records of its figures' widths is what its HTML shows, for the producers that
-// draw figures: circuit sheets, worked formulas, practice tasks, the glossary's figures and the
-// plan symbols. A circuit's procedure registers the solved sheet's figures too (it shows the
-// solve's formula images) and shows only the plain drawing: its record may be wider, never
-// narrower, than what it shows.
-TEST(BuildSheet, RecordsTheWidthItsWidestFigureIsShownAt)
+// What the sheet records of how each figure is shown is what the figure's tag in its HTML gives,
+// for the producers that draw figures: circuit sheets and their procedures, worked formulas,
+// practice tasks, the glossary's figures and the plan symbols. A circuit's procedure registers the solved sheet's
+// figures too (it shows the solve's formula images) and shows only the plain drawing: its widest figure may be one it
+// does not show.
+TEST(BuildSheet, RecordsHowEachFigureItsHtmlShowsIsShown)
 {
     DisplaySettingsScope display;
     std::vector<std::pair<std::string, SheetProducer>> producers;
@@ -272,12 +277,21 @@ TEST(BuildSheet, RecordsTheWidthItsWidestFigureIsShownAt)
     for (const auto& [label, producer] : producers) {
         SCOPED_TRACE(label);
         const Sheet sheet = buildSheet(producer);
-        if (label.rfind("procedure", 0) == 0) {
-            EXPECT_GE(sheet.widestFigure(), widestShown(sheet.html()));
-        } else {
-            EXPECT_EQ(sheet.widestFigure(), widestShown(sheet.html()));
+        const std::vector<fl::FigureUse>& uses = sheet.text.figureUses();
+        ASSERT_EQ(uses.size(), sheet.figures.size());
+        int odd = 0, widest = 0;
+        for (const auto& [index, size] : figureTagsOf(sheet.html(), &odd)) {
+            ASSERT_LT(index, uses.size());
+            EXPECT_EQ(uses[index].width, size.width) << "f:" << index;
+            EXPECT_EQ(uses[index].height, size.height) << "f:" << index;
+            widest = std::max(widest, size.width);
         }
-        EXPECT_EQ(sheet.text.figureWidths().size(), sheet.figures.size());
+        EXPECT_EQ(odd, 0) << "a figure source not in a tag of its own";
+        if (label.rfind("procedure", 0) == 0) {
+            EXPECT_GE(sheet.widestFigure(), widest);
+        } else {
+            EXPECT_EQ(sheet.widestFigure(), widest);
+        }
         withFigures += sheet.widestFigure() > 0;
     }
     EXPECT_GT(withFigures, 60);

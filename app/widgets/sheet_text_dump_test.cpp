@@ -25,6 +25,7 @@
 #include "formulas/examples.h"
 #include "formulas/formula.h"
 #include "formulas/sample_values_test_support.h"
+#include "practice/engine/tekst_task.h"
 #include "reference/content/install_test_calc.h"
 #include "tools/solvers/ac_demo.h"
 #include "tools/solvers/ac_solver.h"
@@ -42,6 +43,7 @@
 #include "tools/solvers/units_calc.h"
 #include "tools/solvers/vector_sum.h"
 #include "widgets/sheet_view.h"
+#include "widgets/worksheet_sheet_test_support.h"
 #include "worked/solution.h"
 
 namespace {
@@ -307,6 +309,20 @@ void dumpFormulas(SheetTextDump& dump)
     }
 }
 
+// Word problems' solutions, lettered steps, and worksheets whose key holds each task's worked
+// solution in print form.
+void dumpPractice(SheetTextDump& dump)
+{
+    for (const fl::TekstKind& kind : fl::textTaskRegistry())
+        for (int k = 0; k < 3; ++k)
+            dump.sheet("tekst " + kind.id + " " + std::to_string(k),
+                       [&] { return fl::solutionCardHtml(fl::makeTextTask(kind.id)); });
+    for (const char* topic : {"dc", "ac", "alle"}) {
+        const app::Sheet sheet = app::test::worksheetSheet(topic, 6, "losning");
+        dump.sheet(std::string("worksheet ") + topic, [&] { return app::reregisterFigures(sheet.text, sheet); });
+    }
+}
+
 TEST(SheetViewTextDump, DISABLED_WritesEverySheet)
 {
     const char* path = std::getenv("TIVALO_SHEET_DUMP");
@@ -317,6 +333,7 @@ TEST(SheetViewTextDump, DISABLED_WritesEverySheet)
     dumpCircuits(dump);
     dumpCalculators(dump);
     dumpFormulas(dump);
+    dumpPractice(dump);
     dump.line("sheets: " + std::to_string(dump.sheets()));
     std::printf("%d sheets\n", dump.sheets());
 }
@@ -367,6 +384,18 @@ TEST(SheetViewTextDump, DISABLED_SavesScreenshots)
              for (const fl::Formula& f : fl::formulas())
                  if (f.id == "ohm") ohm = &f;
              return fl::formulaSolution(*ohm, {{"U", 230}, {"R", 115}}, {}, "I").sheet;
+         }},
+        {"procedure", [&] { return fl::procedureSheet(circuit); }},
+        {"tekst",
+         [] {
+             fl::reseedRng(11);
+             return fl::solutionCardHtml(fl::makeTextTask("alle"));
+         }},
+        {"worksheet",
+         [] {
+             fl::reseedRng(12);
+             const app::Sheet sheet = app::test::worksheetSheet("dc", 3, "losning");
+             return app::reregisterFigures(sheet.text, sheet);
          }},
         {"wide",
          [] {

@@ -1,7 +1,6 @@
 #include "widgets/sheet_view.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
@@ -12,7 +11,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <memory>
 #include <utility>
 
@@ -21,6 +19,8 @@
 #include "core/qt_convert.h"
 #include "core/strings.h"
 #include "widgets/figure_fit.h"
+#include "widgets/focus_ring.h"
+#include "widgets/page.h"
 #include "widgets/sheet_figure_room.h"
 #include "widgets/sheet_figures.h"
 #include "widgets/sheet_images.h"
@@ -41,38 +41,9 @@ QString writtenLinkTarget(const QUrl& url)
     return QUrl::fromPercentEncoding(url.toEncoded());
 }
 
-constexpr int kSliceMs = 12;                  // the most one slice works before the event loop has its turn
-constexpr qsizetype kFirstSliceChars = 4000;  // of HTML: some 10 ms of a circuit sheet's steps
-// The most one slice takes: after a few quick slices the next could be many times the first, and
-// a step slower than the ones before it (one with a figure, or the machine busy) held the window's
-// thread for 60–150 ms.
-constexpr qsizetype kMostSliceChars = 2 * kFirstSliceChars;
-
-// The places of the data tables of a sheet whose card, and each long card in it, is a frame of the
-// document, not one of its tables.
-DataTablePlaces placesInSlices(DataTablePlaces places, const CardPieces& cut)
-{
-    std::vector<int> frames{dataTablePlaces(cut.before).tables};
-    const auto last = std::find_if(cut.pieces.rbegin(), cut.pieces.rend(),
-                                   [](const std::string& piece) { return cardOpeningPiece(piece).has_value(); });
-    int tables = frames.front() + 1;
-    for (auto piece = cut.pieces.begin(); piece != last.base(); ++piece) {
-        if (cardOpeningPiece(*piece)) frames.push_back(tables);
-        tables += dataTablePlaces(*piece).tables;
-    }
-    places.tables -= static_cast<int>(frames.size());
-    for (int& at : places.data)
-        at -= static_cast<int>(std::count_if(frames.begin(), frames.end(), [at](int frame) { return frame < at; }));
-    return places;
-}
-
 }  // namespace
 
-SheetView::SheetView(QWidget* parent)
-    : QTextBrowser(parent),
-      laterFigures_([this](const QUrl& name) { drawLaterFigure(name); }, kSliceMs),
-      slices_([this](const QString& piece) { return figuresAhead_.drawingIn(piece) || waitsForTables(piece); }),
-      figuresAhead_([this] { queueSlice(false); })
+SheetView::SheetView(QWidget* parent) : QTextBrowser(parent), render_(makeRender())
 {
     setReadOnly(true);
     setOpenLinks(false);
@@ -86,6 +57,7 @@ SheetView::SheetView(QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    takeFocusByLinks();
     // Qt hands the link on as a QUrl, which writes "|", spaces and "%" encoded and lowers the
     // scheme; the target goes on as the sheet wrote it.
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
@@ -108,32 +80,63 @@ void SheetView::rebuild()
 
 void SheetView::setSheet(const Sheet& sheet)
 {
-    text_ = sheet.text;
-    html_ = text_.html();
-    figures_ = sheet.figures;
-    maths_ = sheet.maths;
-    widestFigure_ = sheet.widestFigure();
-    laterFigures_.noteSheet(html_, figures_.size());
+    sheet_ = sheet;
+    html_ = sheet_.html();
+    figureOwnWidths_ = figureOwnWidths(sheet_.figures);
     tablesVerdict_.reset();
     imageCache_.clear();
     layoutFigures_.clear();  // a figure of the old sheet must not be taken for one of the new
-    shownSteps_ = stepMode_ ? text_.leadingGivenSteps() : 0;
+    shownSteps_ = stepMode_ ? sheet_.text.leadingGivenSteps() : 0;
+    takeFocusByLinks();
     render();
     emit contentChanged();
 }
 
-void SheetView::render()
+void SheetView::takeFocusByLinks()
 {
-    renderMeasuringFirst(false);
+    setFocusPolicy(html_.find("href=") != std::string::npos ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
-// With blankFigures, the first layout is only measured: a figure shown narrower than its own size
-// is a blank there, as its width is all that tells whether it sticks out of its card or which
-// table splits a word. So at a show, when the figures are not drawn yet, each is drawn once, at
-// the width it ends up shown at (Installation drew each figure twice on its first visit). With the
-// background work, every formula and each figure whose tag names its size stay blanks in every
-// layout of the show and are drawn after it (LaterFigures): their drawing held the first visit's turn.
-void SheetView::renderMeasuringFirst(bool blankFigures)
+void SheetView::render()
+{
+    startRender(false);
+}
+
+void SheetView::renderKeepingScroll()
+{
+    const int scroll = verticalScrollBar()->value();
+    render();
+    verticalScrollBar()->setValue(scroll);
+}
+
+std::shared_ptr<SheetRender> SheetView::makeRender()
+{
+    return std::make_shared<SheetRender>([this] { queueSlice(false); },
+                                         [this](const QUrl& name) { drawLaterFigure(name); }, kSliceMs);
+}
+
+// A rendering made with choices takes the place of the last whole; the document shows what the
+// last showed until the new one shows its text. Laying blanks, it lays its images out as blanks
+// drawn after the show, as the first show's renderings do.
+SheetRender& SheetView::newRender(RenderChoices choices, bool layingBlanks)
+{
+    choices.palette = paletteKey(currentPalette());
+    if (choices.palette != render_->choices.palette) imageCache_.clear();
+    std::shared_ptr<SheetRender> next = makeRender();
+    next->choices = std::move(choices);
+    next->shown = render_->shown;
+    next->laterFigures.setLaying(layingBlanks);
+    render_ = std::move(next);
+    return *render_;
+}
+
+// Measuring, the first layout is only measured: a figure shown narrower than its own size is a
+// blank there, as its width is all that tells whether it sticks out of its card or which table
+// splits a word. So at a show, when the figures are not drawn yet, each is drawn once, at the
+// width it ends up shown at (Installation drew each figure twice on its first visit). With the
+// background work, every formula and each figure the record sizes stay blanks in every layout of
+// the show and are drawn after it (LaterFigures): their drawing held the first visit's turn.
+void SheetView::startRender(bool measuring)
 {
     clearHover();
     if (!everShown_) {
@@ -142,209 +145,140 @@ void SheetView::renderMeasuringFirst(bool blankFigures)
     }
     renderPending_ = false;
     dropKeptFigureLayers();
-    lastRenderWidth_ = viewport()->width();
-    figureShrink_ = 0;
-    narrowTables_.clear();
-    tablesChecked_ = false;
-    blankFigures_ = blankFigures && widestFigure_ > 0 && !growsInSlices_;
-    laterFigures_.setLaying(blankFigures && background_ && !growsInSlices_);
-    blanksGiven_ = 0;
-    renderHtml();
-    blankFigures_ = false;
-    const int measured = renderGeneration_;
-    fitWholeSheet();
+    RenderChoices choices;
+    choices.width = viewport()->width();
+    const bool layingBlanks = measuring && background_ && !growsInSlices_;
+    newRender(choices, layingBlanks).blankFigures = measuring && sheet_.widestFigure() > 0 && !growsInSlices_;
+    showText(writeText());
+    render_->blankFigures = false;
+    const std::weak_ptr<const SheetRender> measured = render_;
+    checkWholeSheet();
     // Nothing was drawn narrower or written narrow: the same sheet again, with its figures.
-    if (blanksGiven_ > 0 && renderGeneration_ == measured) renderHtml();
-    laterFigures_.setLaying(false);
-    laterFigures_.queue(true);
+    if (isCurrent(measured) && render_->blanksGiven > 0) {
+        newRender(render_->choices, layingBlanks);
+        showText(writeText());
+    }
+    render_->laterFigures.setLaying(false);
+    render_->laterFigures.queue(true);
 }
 
-// Once the document holds the whole sheet, each at most once a render: a figure inside a card or a
-// step has less than the view's width, the layout tells how much less, and the figures are drawn
+// Once the document holds the whole sheet, each at most once a rendering: a figure inside a card or
+// a step has less than the view's width, the layout tells how much less, and the figures are drawn
 // again that much narrower, so that no card is cut at the right; a data table wider than its
 // column splits its numbers inside, and is written narrow instead.
-void SheetView::fitWholeSheet()
+void SheetView::checkWholeSheet()
 {
     if (!isComplete()) return;
-    if (figureShrink_ == 0) {
+    if (render_->choices.figureShrink == 0) {
         const int over = static_cast<int>(std::ceil(document()->size().width())) - std::max(viewport()->width(), 200);
-        if (over > 0 && widestFigure_ > figureColumnWidth(viewport()->width()) - over) {
-            figureShrink_ = over;
+        if (over > 0 && sheet_.widestFigure() > figureColumnWidth(viewport()->width()) - over) {
+            RenderChoices narrower = render_->choices;
+            narrower.figureShrink = over;
             // Tables decided ahead were decided beside the wider figures.
-            narrowTables_.clear();
-            tablesChecked_ = false;
-            renderAgain();
+            narrower.narrowTables.clear();
+            narrower.tablesChecked = false;
+            renderAgain(std::move(narrower));
             if (!isComplete()) return;
         }
     }
-    if (tablesChecked_) return;
-    tablesChecked_ = true;
-    narrowTables_ = tablesSplittingWords(*document(), tablePlaces_);
-    if (!narrowTables_.empty()) renderAgain();
+    if (render_->choices.tablesChecked) return;
+    render_->choices.tablesChecked = true;
+    std::vector<int> narrow = tablesSplittingWords(*document(), render_->shown.places);
+    if (narrow.empty()) return;
+    RenderChoices narrower = render_->choices;
+    narrower.narrowTables = std::move(narrow);
+    renderAgain(std::move(narrower));
 }
 
-// A sheet grown in slices is rendered again, narrower, once it is whole, and in slices again: its
-// text is written and its figures drawn on the background work and the old document goes a turn
-// later, as each took 20–300 ms of the window's thread on a 200-part circuit. Until then the view
-// shows the sheet as it stands. Elsewhere at once.
-void SheetView::renderAgain()
+// The sheet again with what the whole sheet's check found. Grown in slices, its text is written
+// and its figures drawn on the background work, it comes in slices again and the old document goes
+// a turn later, as each took 20–300 ms of the window's thread on a 200-part circuit; until then
+// the view shows the sheet as it stands. Elsewhere at once.
+void SheetView::renderAgain(RenderChoices choices)
 {
+    SheetRender& again = newRender(std::move(choices), render_->laterFigures.laying());
     if (!background_ || !growsInSlices_ || !isVisible()) {
-        renderHtml();
+        showText(writeText());
         return;
     }
-    notePalette();
-    dropPendingSlices();
-    writingText_ = true;
+    again.writingText = true;
     auto made = std::make_shared<std::optional<RenderedText>>();
     BackgroundWork& work = *background_;
     work.run(
         this,
-        [&work, made, text = text_, figures = figures_, state = richTextState(), scale = textScale(),
+        [&work, made, text = sheet_.text, own = figureOwnWidths_, state = richTextState(), scale = textScale(),
          palette = currentPalette(), css = sheetDocumentCss()] {
-            if (!work.stopRequested())
-                *made = renderedTextOf(screenRichText(text, state, figures, scale, palette), css, true);
+            if (!work.stopRequested()) *made = screenRendering(text, state, own, scale, palette, css, true);
         },
-        [this, made, generation = renderGeneration_] {
-            if (generation != renderGeneration_ || !*made) return;
-            writingText_ = false;
-            writtenText_ = std::make_unique<RenderedText>(std::move(**made));
-            figuresAhead_.addSourcesOf(writtenText_->richText);
+        [this, made, render = std::weak_ptr<const SheetRender>(render_)] {
+            if (!isCurrent(render) || !*made) return;
+            render_->writingText = false;
+            render_->writtenText = std::make_unique<RenderedText>(std::move(**made));
+            render_->figuresAhead.addSourcesOf(render_->writtenText->richText, render_->writtenText->figures);
             queueSlice(false);
         });
 }
 
-// The sheet written on the background work is shown once the figures it shows are drawn there.
-void SheetView::showWrittenWhenDrawn()
+// The current rendering's text, written here: with its card's pieces when it grows in slices. A
+// growing sheet's figures are given the room their card leaves them before the first layout, told
+// by the text up to the first figure laid out alone: told once the sheet was whole, the sheet went
+// in a second time, which held the window's thread 20–70 ms a turn on a 200-part circuit. The
+// whole sheet's check has the say when the first figure comes too far down.
+RenderedText SheetView::writeText()
 {
-    if (prepareFiguresAhead() || figuresAhead_.toPrepare()) {
-        queueSlice(false);
-        return;
-    }
-    if (figuresAhead_.drawing()) {
-        figuresAhead_.waitForOne();  // the last one's drawing queues the slice
-        return;
-    }
-    const std::unique_ptr<RenderedText> written = std::move(writtenText_);
-    // Freeing the whole sheet's layout here took 20–30 ms.
-    droppedDocuments_.replaceDocument(*this);
-    showRendered(std::move(*written));
-    fitWholeSheet();
-}
-
-// A growing sheet's data tables are checked on the background work meanwhile, laid out alone
-// (tablesVerdict): until the verdict, a slice takes no piece holding one. Without a verdict (a
-// figure among the tables), the whole sheet is checked once it is in.
-void SheetView::decideTablesAhead(RenderedText shown, const QString& css)
-{
-    decidingTables_ = true;
-    auto decided = std::make_shared<std::optional<TablesAhead>>();
-    ViewLayout layout = viewLayoutOf(*document());
-    layout.css = css;
-    layout.maths = maths_;
-    layout.ratio = devicePixelRatioF();
-    BackgroundWork& work = *background_;
-    work.run(
-        this,
-        [&work, decided, shown = std::make_shared<const RenderedText>(std::move(shown)), layout = std::move(layout),
-         known = tablesVerdict_, text = text_, figures = figures_, state = richTextState(), scale = textScale(),
-         palette = currentPalette(), documentCss = sheetDocumentCss()] {
-            if (work.stopRequested()) return;
-            *decided = tablesAhead(*shown, layout, known, [&](const std::vector<int>& narrow) {
-                RichTextState narrowState = state;
-                narrowState.narrowTables = narrow;
-                return renderedTextOf(screenRichText(text, narrowState, figures, scale, palette), documentCss, true);
-            });
-        },
-        [this, decided, generation = renderGeneration_] {
-            if (generation != renderGeneration_ || !decidingTables_) return;
-            decidingTables_ = false;
-            if (*decided) tablesVerdict_ = (*decided)->verdict;
-            // Once the sheet is in, the whole sheet's check has the say.
-            if (*decided && !documentWhole()) takeTablesAhead(std::move(**decided));
-            queueSlice(false);
-        });
-}
-
-// With tables to write narrow, the sheet goes on with the pieces of the one written so when the
-// document holds only pieces the two share; else that one is shown in its place, as renderAgain
-// would show it.
-void SheetView::takeTablesAhead(TablesAhead decided)
-{
-    tablesChecked_ = true;
-    narrowTables_ = decided.verdict->narrow;
-    if (!decided.narrowed) return;
-    RenderedText& narrowed = *decided.narrowed;
-    if (narrowed.cut && slices_.piecesTaken() <= decided.samePieces) {
-        tablePlaces_ = placesInSlices(std::move(narrowed.places), *narrowed.cut);
-        document()->setDefaultStyleSheet(toQ(narrowed.css));
-        slices_.continueWith(std::move(decided.pieces));
-        return;
-    }
-    dropPendingSlices();
-    writtenText_ = std::make_unique<RenderedText>(std::move(narrowed));
-    figuresAhead_.addSourcesOf(writtenText_->richText);
-}
-
-bool SheetView::waitsForTables(const QString& piece) const
-{
-    return decidingTables_ && slices_.holdsDataTable(piece);
-}
-
-void SheetView::reflow(bool fontChanged)
-{
-    fitHeight();
-    if (renderPending_ || !everShown_) return;
-    const bool retry = !narrowTables_.empty() && (fontChanged || viewport()->width() != lastRenderWidth_);
-    // A sheet still coming in, or being rendered narrower, is checked once it is whole.
-    if (retry || (narrowTables_.empty() && isComplete() && !tablesSplittingWords(*document(), tablePlaces_).empty()))
-        renderKeepingScroll();
-}
-
-void SheetView::notePalette()
-{
-    const std::string palette = paletteKey(currentPalette());
-    if (palette != renderedPalette_) imageCache_.clear();
-    renderedPalette_ = palette;
-}
-
-void SheetView::renderHtml()
-{
-    notePalette();
     const bool cut = growsInSlices_ && isVisible();
-    const bool fitFigures = cut && figureShrink_ == 0 && widestFigure_ > 0;
-    showRendered(renderedTextOf(fitFigures ? richTextWithFigureRoom() : richTextOfSheet(), sheetDocumentCss(), cut));
-}
-
-// A growing sheet's figures are given the room their card leaves them before the first layout,
-// told by the text up to the first figure laid out alone: told once the sheet was whole, the sheet
-// went in a second time, which held the window's thread 20–70 ms a turn on a 200-part circuit.
-// The whole sheet's check has the say when the first figure comes too far down.
-std::string SheetView::richTextWithFigureRoom()
-{
-    const RichTextState state = richTextState();
     const Palette& palette = currentPalette();
-    const std::string atOwnSizes = screenTextAtOwnSizes(text_, state, palette);
-    std::string richText = withScreenFigures(atOwnSizes, state.viewportWidth, figures_, textScale(), palette);
-    const int width = viewport()->width();
-    const std::optional<int> over = firstFigureOverhang(richText, documentCss(), font(), *document(), width);
-    if (!over || *over <= 0 || widestFigure_ <= figureColumnWidth(width) - *over) return richText;
-    figureShrink_ = *over;
-    return withScreenFigures(atOwnSizes, width - figureShrink_, figures_, textScale(), palette);
+    RichTextState state = richTextState();
+    std::string richText;
+    if (cut && render_->choices.figureShrink == 0 && sheet_.widestFigure() > 0) {
+        const std::string atOwnSizes = screenTextAtOwnSizes(sheet_.text, state, palette);
+        richText = withScreenFigures(atOwnSizes, state.viewportWidth, sheet_.text.figureUses(), palette);
+        const int width = viewport()->width();
+        const std::optional<int> over = firstFigureOverhang(richText, shownFiguresAt(state.viewportWidth),
+                                                            documentCss(), font(), *document(), width);
+        if (over && *over > 0 && sheet_.widestFigure() > figureColumnWidth(width) - *over) {
+            render_->choices.figureShrink = *over;
+            state.viewportWidth = width - *over;
+            richText = withScreenFigures(atOwnSizes, state.viewportWidth, sheet_.text.figureUses(), palette);
+        }
+    } else {
+        richText = screenRichText(sheet_.text, state, palette);
+    }
+    return renderedTextOf(std::move(richText), shownFiguresAt(state.viewportWidth), sheetDocumentCss(), cut);
 }
 
-void SheetView::showRendered(RenderedText rendered)
+ShownFigures SheetView::shownFiguresAt(int viewportWidth) const
 {
-    tablePlaces_ = std::move(rendered.places);
+    return ShownFigures(sheet_.text.figureUses(), figureOwnWidths_, figureColumnWidth(viewportWidth), textScale());
+}
+
+// The current rendering shows its text: whole, or growing in slices from its start.
+void SheetView::showText(RenderedText rendered)
+{
+    SheetRender& r = *render_;
+    if (rendered.figures != r.shown.figures) {
+        // The figures drawn for the text shown before are drawn another size now.
+        for (auto it = imageCache_.begin(); it != imageCache_.end();)
+            it = it->first.startsWith(QLatin1String("f:")) ? imageCache_.erase(it) : std::next(it);
+        layoutFigures_.clear();
+    }
+    r.shown = {std::move(rendered.places), std::move(rendered.figures)};
     const QString css = toQ(rendered.css);
     if (document()->defaultFont() != font()) document()->setDefaultFont(font());  // a change still pending
-    dropPendingSlices();
-    laterFigures_.clear();
-    replaceInstalledFigures();
+    // What it had under way to show a text, written on the background work, is done with.
+    r.slices.clear();
+    r.figuresAhead.clear();
+    r.fitQueued = r.decidingTables = r.writingText = false;
+    r.writtenText.reset();
+    // An image put into the document takes the place of what the document would load for its name,
+    // on every later rendering too: each is taken out again, so that a new sheet, or the same in
+    // other colours, loads its own and never shows one drawn for the sheet before.
+    layoutFigures_.replaceInstalled(*document());
     if (rendered.cut && isVisible()) {
-        tablePlaces_ = placesInSlices(std::move(tablePlaces_), *rendered.cut);
+        r.shown.places = placesInSlices(std::move(r.shown.places), *rendered.cut);
         growFromStart(*rendered.cut, css);
-        if (background_ && !tablesChecked_ && narrowTables_.empty() && !tablePlaces_.data.empty() && !documentWhole())
+        if (background_ && !r.choices.tablesChecked && r.choices.narrowTables.empty() && !r.shown.places.data.empty() &&
+            !r.slices.whole())
             decideTablesAhead(std::move(rendered), css);
     } else
         setHtmlWith(toQ(rendered.richText), css);
@@ -355,153 +289,29 @@ void SheetView::showRendered(RenderedText rendered)
     verticalScrollBar()->setValue(0);
 }
 
+void SheetView::reflow(bool fontChanged)
+{
+    fitHeight();
+    if (renderPending_ || !everShown_) return;
+    const RenderChoices& made = render_->choices;
+    const bool retry = !made.narrowTables.empty() && (fontChanged || viewport()->width() != made.width);
+    // A sheet still coming in, or being rendered narrower, is checked once it is whole.
+    if (retry || (made.narrowTables.empty() && isComplete() &&
+                  !tablesSplittingWords(*document(), render_->shown.places).empty()))
+        renderKeepingScroll();
+}
+
+RichTextState SheetView::richTextState() const
+{
+    return {viewport()->width() - render_->choices.figureShrink, stepMode_, shownSteps_, render_->choices.narrowTables};
+}
+
 void SheetView::setHtmlWith(const QString& html, const QString& css)
 {
     document()->setDefaultStyleSheet(css);
     setHtml(html);
     // The import is done with it; each view would otherwise keep its own parsed copy.
     document()->setDefaultStyleSheet(QString());
-}
-
-// Qt reads and lays out a document whole, and a table with everything in it whole again on each
-// change: "Beregn" on a 20-part circuit took 300 ms, on a 100-part one 1,6 s, against 5–41 ms for
-// a plain QTextBrowser given the first screenful of the same sheet (bench_responsive). Here the
-// card becomes a frame, which Qt lays out only where it changes, its content comes in pieces cut
-// before its tables, as far down as is seen at once, and the rest from the event loop in slices
-// of about kSliceMs each (bench_responsive gives the times beside the plain browser's).
-void SheetView::growFromStart(const CardPieces& cut, const QString& css)
-{
-    // The pieces are read with it; it goes once the last one is in.
-    document()->setDefaultStyleSheet(css);
-    setHtml(toQ(cut.before));
-    slices_.start(*document(), cut);
-    const qreal width = std::max(viewport()->width(), 200);
-    if (document()->textWidth() != width) document()->setTextWidth(width);
-    // Laid out at once: what the page shows of the view, and at least the window's height, which
-    // is what shows once the page has scrolled to the view's top.
-    const QRect seen = visibleRegion().boundingRect();
-    const qreal wanted = std::max(window()->height(), seen.isEmpty() ? 0 : seen.bottom() + 1);
-    while (!documentWhole() && document()->size().height() < wanted) slices_.appendPieces(0);
-    figuresAhead_.start(background_ ? figureSourcesOf(cut.pieces, slices_.piecesTaken()) : std::vector<QString>());
-    sliceChars_ = kFirstSliceChars;
-    viewport()->update();  // the paint is asked for before the first slice is queued
-    queueSlice(true);
-}
-
-// The next slice's pieces read on the background work, as a long table held the window's thread
-// 25–45 ms to read on a 100-part circuit. The slice is queued once they are read.
-void SheetView::readPiecesAhead()
-{
-    slices_.readPiecesAhead(sliceChars_, *background_, this, [this] {
-        readMs_ = 0;  // none of the window's thread
-        queueSlice(false);
-    });
-}
-
-namespace {
-
-const QEvent::Type kSliceEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
-
-// The next slice of the render it was queued for.
-struct SliceEvent : QEvent {
-    SliceEvent(int generation, bool first) : QEvent(kSliceEvent), generation(generation), first(first) {}
-    int generation;
-    bool first;
-};
-
-}  // namespace
-
-void SheetView::customEvent(QEvent* event)
-{
-    if (event->type() != kSliceEvent) return QTextBrowser::customEvent(event);
-    const auto* slice = static_cast<SliceEvent*>(event);
-    if (slice->generation == renderGeneration_) runSlice(slice->first);
-}
-
-// Posted at low priority, as Qt posts a window's paint, and such events keep their order: the
-// paint the click asked for comes before the first slice, however the page's own queued work
-// (its scroll to the result sends the queued layouts at once) reorders the rest.
-void SheetView::queueSlice(bool first)
-{
-    if (isComplete()) return;
-    QCoreApplication::postEvent(this, new SliceEvent(renderGeneration_, first), Qt::LowEventPriority);
-}
-
-void SheetView::runSlice(bool first)
-{
-    if (std::exchange(fitQueued_, false)) {
-        fitWholeSheet();
-        return;
-    }
-    if (writtenText_) {
-        showWrittenWhenDrawn();
-        return;
-    }
-    if (!slices_.started() || isComplete() || slices_.reading()) return;  // a read's end queues the slice
-    // Behind the start's paint; the slices begin a turn later, once the pass that paints is over.
-    if (first) {
-        queueSlice(false);
-        return;
-    }
-    if (prepareFiguresAhead()) {
-        queueSlice(false);
-        return;
-    }
-    QElapsedTimer spent;
-    spent.start();
-    if (!slices_.batchRead()) {
-        if (figuresAhead_.drawingIn(slices_.nextPiece())) {
-            figuresAhead_.waitForOne();  // the figure's drawing queues the slice once it is done
-            return;
-        }
-        if (waitsForTables(slices_.nextPiece())) return;  // the verdict queues the slice
-        if (background_) {
-            readPiecesAhead();
-            return;
-        }
-        slices_.readPieces(sliceChars_);
-        readMs_ = spent.restart();
-        // A long table is laid out about as long as it is read: after a long read the insertion
-        // waits for the next turn, so that a turn holds one of the two.
-        if (readMs_ > kSliceMs) {
-            queueSlice(false);
-            return;
-        }
-    }
-    slices_.insertReadPieces();
-    fitHeight();
-    // The next slice takes as much as this one's time says fits in kSliceMs, never less than
-    // the first: each insertion goes through the whole document, and on a busy machine ever
-    // smaller slices would make the sheet take ever longer to come in.
-    const qint64 ms = std::max<qint64>(readMs_ + spent.elapsed(), 1);
-    sliceChars_ = std::clamp<qsizetype>(sliceChars_ * kSliceMs / ms, std::max(sliceChars_ / 2, kFirstSliceChars),
-                                        std::min(sliceChars_ * 2, kMostSliceChars));
-    if (documentWhole()) {
-        // A turn of its own: the check goes through the whole document.
-        fitQueued_ = true;
-        queueSlice(false);
-    } else if (background_ && !figuresAhead_.drawingIn(slices_.nextPiece()) && !waitsForTables(slices_.nextPiece()))
-        readPiecesAhead();  // read while this insertion is painted
-    else
-        queueSlice(false);
-}
-
-// The figures of the pieces still to come are drawn on the background work while the slices come
-// in (FiguresAhead), a turn's worth at a time. True when this turn is spent.
-bool SheetView::prepareFiguresAhead()
-{
-    return background_ && figuresAhead_.prepare(figures_, devicePixelRatioF(), *background_, this, kSliceMs);
-}
-
-void SheetView::dropPendingSlices()
-{
-    ++renderGeneration_;
-    slices_.clear();
-    figuresAhead_.clear();
-    fitQueued_ = false;
-    decidingTables_ = false;
-    writingText_ = false;
-    writtenText_.reset();
 }
 
 // Formula images stand on the middle of the line, so a fraction's bar lines up with the "="
@@ -515,22 +325,21 @@ QString SheetView::documentCss()
 void SheetView::clear()
 {
     producer_ = nullptr;
-    text_ = fl::SheetText();
+    sheet_ = Sheet();
     html_.clear();
-    figures_.clear();
-    maths_.clear();
-    widestFigure_ = 0;
-    tablePlaces_ = {};
-    narrowTables_.clear();
+    figureOwnWidths_.clear();
     tablesVerdict_.reset();
     imageCache_.clear();
     layoutFigures_.clear();
-    laterFigures_.clear();
     renderPending_ = false;
-    dropPendingSlices();
+    // An empty rendering, at the width and in the colours of the last.
+    RenderChoices empty;
+    empty.width = render_->choices.width;
+    newRender(std::move(empty)).shown = RenderShown();
     droppedDocuments_.replaceDocument(*this);
     setHtml(QString());
     setFixedHeight(0);
+    takeFocusByLinks();
     emit contentChanged();
 }
 
@@ -554,7 +363,7 @@ qreal SheetView::shownHeight() const
 void SheetView::setStepMode(bool on)
 {
     stepMode_ = on;
-    if (!html_.empty()) setSheet(currentSheet());
+    if (!html_.empty()) setSheet(Sheet(sheet_));
 }
 
 void SheetView::setShownSteps(int count)
@@ -565,24 +374,7 @@ void SheetView::setShownSteps(int count)
 
 QString SheetView::toRichText() const
 {
-    return toQ(richTextOfSheet());
-}
-
-RichTextState SheetView::richTextState() const
-{
-    return {viewport()->width() - figureShrink_, stepMode_, shownSteps_, narrowTables_};
-}
-
-std::string SheetView::richTextOfSheet() const
-{
-    return screenRichText(text_, richTextState(), figures_, textScale(), currentPalette());
-}
-
-void SheetView::renderKeepingScroll()
-{
-    const int scroll = verticalScrollBar()->value();
-    render();
-    verticalScrollBar()->setValue(scroll);
+    return toQ(screenRichText(sheet_.text, richTextState(), currentPalette()));
 }
 
 void SheetView::clearHover()
@@ -597,12 +389,13 @@ void SheetView::resizeEvent(QResizeEvent* event)
     QTextBrowser::resizeEvent(event);
     if (renderPending_) return;  // rendered at the show, at this width
     const int width = viewport()->width();
+    RenderChoices& made = render_->choices;
     // Only a figure too wide for one of the two columns looks different at the new width; the
     // text itself just flows again.
     const bool figuresChange =
-        widestFigure_ > std::min(figureColumnWidth(width), figureColumnWidth(lastRenderWidth_)) - figureShrink_;
-    if (std::abs(width - lastRenderWidth_) > 12 && figuresChange) {
-        lastRenderWidth_ = width;
+        sheet_.widestFigure() > std::min(figureColumnWidth(width), figureColumnWidth(made.width)) - made.figureShrink;
+    if (std::abs(width - made.width) > 12 && figuresChange) {
+        made.width = width;
         QTimer::singleShot(0, this, [this] { renderKeepingScroll(); });
     } else {
         QTimer::singleShot(0, this, [this] { reflow(false); });
@@ -612,7 +405,7 @@ void SheetView::resizeEvent(QResizeEvent* event)
 void SheetView::showEvent(QShowEvent* event)
 {
     everShown_ = true;
-    if (renderPending_) renderMeasuringFirst(true);
+    if (renderPending_) startRender(true);
     QTextBrowser::showEvent(event);
 }
 
@@ -634,8 +427,8 @@ void SheetView::changeEvent(QEvent* event)
         return;
     // A new theme: the kept sheet is shown again in its colours, at once when in view, else when
     // next shown.
-    if (renderPending_ || themePending_ || renderedPalette_.empty() || renderedPalette_ == paletteKey(currentPalette()))
-        return;
+    const std::string& palette = render_->choices.palette;
+    if (renderPending_ || themePending_ || palette.empty() || palette == paletteKey(currentPalette())) return;
     if (!isVisible()) {
         renderPending_ = true;
         return;
@@ -644,7 +437,7 @@ void SheetView::changeEvent(QEvent* event)
     themePending_ = true;
     QTimer::singleShot(0, this, [this] {
         themePending_ = false;
-        if (!renderPending_ && renderedPalette_ != paletteKey(currentPalette())) renderKeepingScroll();
+        if (!renderPending_ && render_->choices.palette != paletteKey(currentPalette())) renderKeepingScroll();
     });
 }
 
@@ -661,7 +454,8 @@ std::optional<QImage> SheetView::paintFigureForLayout(const QUrl& name, const QI
         return imageCache_[source];
     }
     return layoutFigures_.paint(
-        name, figures_, devicePixelRatioF(), *background_, this, [this] { installPaintedFigures(false); }, blank);
+        name, render_->shown.figures.at(imageIndexOf(source)), sheet_.figures, devicePixelRatioF(), *background_, this,
+        [this] { installPaintedFigures(false); }, blank);
 }
 
 // The image a blank stands for goes into the document in its place: a figure painted on the
@@ -670,9 +464,9 @@ void SheetView::drawLaterFigure(const QUrl& name)
 {
     const QString source = name.toString();
     if (source.startsWith(QLatin1String("f:")))
-        if (const auto blank = blankInProportions(figures_[static_cast<std::size_t>(imageIndexOf(source))]))
+        if (const auto blank = blankInProportions(sheet_.figures[static_cast<std::size_t>(imageIndexOf(source))]))
             if (paintFigureForLayout(name, &*blank)) return;
-    const QImage image = sheetImage(figures_, maths_, source, devicePixelRatioF());
+    const QImage image = sheetImage(sheet_.figures, sheet_.maths, source, devicePixelRatioF(), render_->shown.figures);
     imageCache_[source] = image;
     layoutFigures_.put(*document(), name, image);
 }
@@ -684,32 +478,31 @@ void SheetView::installPaintedFigures(bool waiting)
     layoutFigures_.install(*document(), imageCache_, waiting);
 }
 
-// An image put into the document takes the place of what the document would load for its name, on
-// every later render too: before one, each is taken out again, so that a new sheet, or the same in
-// other colours, loads its own and never shows one drawn for the sheet before.
-void SheetView::replaceInstalledFigures()
-{
-    layoutFigures_.replaceInstalled(*document());
-}
-
 QVariant SheetView::loadResource(int type, const QUrl& name)
 {
     const QString key = name.toString();
     if (type != QTextDocument::ImageResource ||
         !(key.startsWith(QLatin1String("f:")) || key.startsWith(QLatin1String("m:"))))
         return QVariant();
+    SheetRender& r = *render_;
+    const ShownFigures& shown = r.shown.figures;
     // A blank for an image not drawn yet, drawn after the layout, before a paint shows it.
-    if (laterFigures_.laying() && background_ && !imageCache_.count(key) && !layoutFigures_.has(key))
-        if (std::optional<QImage> blank = laterFigures_.blank(name, figures_, maths_, devicePixelRatioF()))
+    if (r.laterFigures.laying() && background_ && !imageCache_.count(key) && !layoutFigures_.has(key))
+        if (std::optional<QImage> blank =
+                r.laterFigures.blank(name, sheet_.figures, sheet_.maths, devicePixelRatioF(), shown))
             return *blank;
-    if (blankFigures_ && key.startsWith(QLatin1String("f:")))
-        if (std::optional<QImage> blank = figureBlank(figures_, name)) {
-            ++blanksGiven_;
-            return *blank;
-        }
+    if (r.blankFigures && key.startsWith(QLatin1String("f:"))) {
+        // A figure shown narrowed: only its width counts, which its tag gives.
+        const int index = imageIndexOf(key);
+        if (shown.at(index).drawnWidth > 0 && static_cast<std::size_t>(index) < sheet_.figures.size())
+            if (std::optional<QImage> blank = blankInProportions(sheet_.figures[static_cast<std::size_t>(index)])) {
+                ++r.blanksGiven;
+                return *blank;
+            }
+    }
     if (const auto it = imageCache_.find(key); it != imageCache_.end()) return it->second;
     if (const std::optional<QImage> blank = paintFigureForLayout(name)) return *blank;
-    const QImage image = sheetImage(figures_, maths_, key, devicePixelRatioF());
+    const QImage image = sheetImage(sheet_.figures, sheet_.maths, key, devicePixelRatioF(), shown);
     imageCache_[key] = image;
     return image;
 }
@@ -747,12 +540,100 @@ void SheetView::mouseReleaseEvent(QMouseEvent* event)
 
 void SheetView::keyPressEvent(QKeyEvent* event)
 {
-    // Enter activates the link the keyboard selected: the one at the selection's start.
-    QTextCursor at = textCursor();
-    at.setPosition(at.selectionStart());
-    at.movePosition(QTextCursor::NextCharacter);
-    const QScopedValueRollback<QString> activating(activatedHref_, at.charFormat().anchorHref());
+    // Enter activates the link the keyboard selected.
+    const QScopedValueRollback<QString> activating(activatedHref_, focusedLink());
     QTextBrowser::keyPressEvent(event);
+}
+
+std::pair<int, int> SheetView::focusedLinkRange() const
+{
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection()) return {-1, -1};
+    // The keyboard selects a link whole; a selection by the mouse that is not one link is none.
+    const auto hrefAt = [this](int position) {
+        QTextCursor at(document());
+        at.setPosition(position);
+        return at.charFormat().anchorHref();  // of the character before the position
+    };
+    const int start = cursor.selectionStart(), end = cursor.selectionEnd();
+    const QString href = hrefAt(start + 1);
+    if (href.isEmpty() || hrefAt(end) != href) return {-1, -1};
+    return {start, end};
+}
+
+QString SheetView::focusedLink() const
+{
+    const auto [start, end] = focusedLinkRange();
+    if (start < 0) return QString();
+    QTextCursor at(document());
+    at.setPosition(start + 1);
+    return at.charFormat().anchorHref();
+}
+
+std::vector<QRectF> SheetView::focusedLinkRects() const
+{
+    const auto [start, end] = focusedLinkRange();
+    std::vector<QRectF> rects;
+    if (start < 0) return rects;
+    // One rectangle per line: the cursor's places from the link's start to its end, by their line.
+    QTextCursor at(document());
+    for (int position = start; position <= end; ++position) {
+        at.setPosition(position);
+        const QRect place = cursorRect(at);
+        if (!rects.empty() && std::abs(rects.back().center().y() - place.center().y()) < place.height() / 2.0) {
+            rects.back() = rects.back().united(QRectF(place));
+            continue;
+        }
+        // A line's first place is where the link goes on from the line before: it counts only
+        // once a character follows it on this line.
+        if (!rects.empty() && position == end) break;
+        rects.emplace_back(place);
+    }
+    return rects;
+}
+
+QRect SheetView::keyboardPlace() const
+{
+    const std::vector<QRectF> links = focusedLinkRects();
+    if (links.empty()) return QRect();
+    const QRect line = links.front().toAlignedRect().adjusted(-4, -2, 4, 2);
+    return QRect(viewport()->mapTo(this, line.topLeft()), line.size());
+}
+
+bool SheetView::focusNextPrevChild(bool next)
+{
+    const bool moved = QTextBrowser::focusNextPrevChild(next);
+    if (hasFocus()) {
+        viewport()->update();
+        for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+            if (auto* page = qobject_cast<Page*>(up)) {
+                page->revealFocus();
+                break;
+            }
+    }
+    return moved;
+}
+
+void SheetView::focusInEvent(QFocusEvent* event)
+{
+    if (const std::optional<bool> rings = ringsFocus(event->reason())) ringsView_ = *rings;
+    QTextBrowser::focusInEvent(event);
+    viewport()->update();
+}
+
+void SheetView::focusOutEvent(QFocusEvent* event)
+{
+    QTextBrowser::focusOutEvent(event);
+    viewport()->update();
+}
+
+// The keyboard's place: its link ringed as a chip is, or, on no link, the view itself.
+void SheetView::paintFocus(QPainter& painter) const
+{
+    if (!hasFocus()) return;
+    const std::vector<QRectF> links = focusedLinkRects();
+    for (const QRectF& line : links) paintFocusRing(painter, line.adjusted(-4, -2, 4, 2), 4);
+    if (links.empty() && ringsView_) paintFocusRing(painter, viewport()->rect(), 6);
 }
 
 void SheetView::leaveEvent(QEvent* event)
@@ -763,12 +644,13 @@ void SheetView::leaveEvent(QEvent* event)
 
 void SheetView::paintEvent(QPaintEvent* event)
 {
-    laterFigures_.drawShown(
+    render_->laterFigures.drawShown(
         *document(), QRectF(event->rect()).translated(horizontalScrollBar()->value(), verticalScrollBar()->value()));
     installPaintedFigures(true);
     QTextBrowser::paintEvent(event);
-    if (hoverRect_.isNull()) return;
     QPainter painter(viewport());
+    paintFocus(painter);
+    if (hoverRect_.isNull()) return;
     painter.setRenderHint(QPainter::Antialiasing);
     QPen pen(qcolor(currentPalette().accent), 2.0, Qt::SolidLine);
     painter.setPen(pen);

@@ -5,19 +5,21 @@
 // browser, draws the "f:" and "m:" images, reports link and tile clicks as command strings, and
 // sizes its height to its content (the page scrolls, not the view). A data table that would end a
 // line inside a word at the view's width is written a row at a time (narrowDataTables), as the
-// PDF does on its page.
+// PDF does on its page. What one rendering of the sheet owns is one SheetRender, which the next
+// rendering replaces whole.
 
 #include <QImage>
 #include <QRectF>
+#include <utility>
 #include <QTextBrowser>
 #include <QUrl>
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "widgets/focus_ring.h"
 #include "widgets/sheet.h"
 #include "widgets/sheet_dropped_documents.h"
 #include "widgets/sheet_figures.h"
@@ -25,15 +27,18 @@
 #include "widgets/sheet_later_figures.h"
 #include "widgets/sheet_layout_figures.h"
 #include "widgets/sheet_markup.h"
+#include "widgets/sheet_render.h"
 #include "widgets/sheet_screen_text.h"
 #include "widgets/sheet_slices.h"
 #include "widgets/sheet_tables_ahead.h"
+
+class QPainter;
 
 namespace app {
 
 class BackgroundWork;
 
-class SheetView : public QTextBrowser {
+class SheetView : public QTextBrowser, public KeyboardPlace {
     Q_OBJECT
 public:
     explicit SheetView(QWidget* parent = nullptr);
@@ -46,10 +51,11 @@ public:
     void rebuild();
     // Shows a sheet built elsewhere; the stored producer is left alone.
     void setSheet(const Sheet& sheet);
-    // Shows the kept HTML again at the current width, step state and colours. Until the view is
-    // first shown it has no real width: the rendering waits for that show, so that the sheet is
-    // made and laid out once, at the width it is seen at. After a theme change the view renders
-    // again by itself: at once when it is visible, else when it is next shown.
+    // Shows the kept sheet again at the current width, step state and colours: a new rendering
+    // (SheetRender) in place of the last. Until the view is first shown it has no real width: the
+    // rendering waits for that show, so that the sheet is made and laid out once, at the width it
+    // is seen at. After a theme change the view renders again by itself: at once when it is
+    // visible, else when it is next shown.
     void render();
     // Empty, without producer, height 0.
     void clear();
@@ -64,7 +70,7 @@ public:
     void setBackground(BackgroundWork* work) { background_ = work; }
     // The document holds the whole of the rendered sheet: no slice is still to come, nor a
     // narrower rendering of it.
-    bool isComplete() const { return documentWhole() && !fitQueued_ && !writingText_ && !writtenText_; }
+    bool isComplete() const { return render_->whole(); }
     // Step-by-step reveal; the current sheet starts again from its leading steps.
     void setStepMode(bool on);
     // Shows the first count steps (clamped to the sheet's steps) and renders.
@@ -83,17 +89,26 @@ public:
     // The kept sheet rendered whole.
     const std::string& html() const { return html_; }
     const SheetProducer& producer() const { return producer_; }
-    // The kept HTML with its figure and formula lists.
-    Sheet sheet() const { return currentSheet(); }
+    // The kept sheet with its figure and formula lists.
+    Sheet sheet() const { return sheet_; }
     bool hasProducer() const { return static_cast<bool>(producer_); }
     bool stepMode() const { return stepMode_; }
     int shownSteps() const { return shownSteps_; }
-    int totalSteps() const { return static_cast<int>(text_.steps().size()); }
+    int totalSteps() const { return static_cast<int>(sheet_.text.steps().size()); }
     QRectF hoverRect() const { return hoverRect_; }
     // The kept HTML waits for the view's first show to be rendered.
     bool renderPending() const { return renderPending_; }
     // The data tables written narrow, counted as narrowDataTables counts them.
-    const std::vector<int>& narrowTables() const { return narrowTables_; }
+    const std::vector<int>& narrowTables() const { return render_->choices.narrowTables; }
+    // How the document shown shows figure index ("f:" + index): the size the sheet's record gives
+    // it at the view's column, how its labels are enlarged and the width it is drawn at.
+    ShownFigure shownFigure(int index) const { return render_->shown.figures.at(index); }
+    // The link the keyboard is on, as the sheet wrote it; empty when none.
+    QString focusedLink() const;
+    // Where that link stands, a rectangle per line it runs over, in the viewport's coordinates.
+    std::vector<QRectF> focusedLinkRects() const;
+    // Its first line, in the view's coordinates; empty when the keyboard is on no link.
+    QRect keyboardPlace() const override;
 
 signals:
     // A link or a tile was clicked: "go:" + route id, "gl:" + term, ... The view never acts on it.
@@ -110,6 +125,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void customEvent(QEvent* event) override;
+    // Tab walks the sheet's links, each ringed and brought into the page's view.
+    bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     // Only "f:" and "m:" images are answered, from the sheet's own lists: sheet HTML never
     // makes the view read a file.
     QVariant loadResource(int type, const QUrl& name) override;
@@ -117,78 +136,70 @@ protected:
     virtual qreal shownHeight() const;
 
 private:
-    bool documentWhole() const { return slices_.whole(); }
-    RichTextState richTextState() const;
-    std::string richTextOfSheet() const;
-    std::string richTextWithFigureRoom();
+    // Rendering: a fresh rendering, measuring first at a show; the same sheet again with what a
+    // rendering found (renderAgain); its text written and shown; the whole sheet checked once in;
+    // the text flowed anew at a new width or font.
+    void startRender(bool measuring);
     void renderKeepingScroll();
-    // render, the first layout with blank figures where only their widths count.
-    void renderMeasuringFirst(bool blankFigures);
-    void notePalette();
-    void renderHtml();
-    void showRendered(RenderedText rendered);
-    void renderAgain();
-    void showWrittenWhenDrawn();
+    std::shared_ptr<SheetRender> makeRender();
+    SheetRender& newRender(RenderChoices choices, bool layingBlanks = false);
+    bool isCurrent(const std::weak_ptr<const SheetRender>& render) const { return render.lock() == render_; }
+    RenderedText writeText();
+    void renderAgain(RenderChoices choices);
+    void showText(RenderedText rendered);
+    void checkWholeSheet();
+    void reflow(bool fontChanged);
+    RichTextState richTextState() const;
+    // How a rendering at the viewport width shows the sheet's figures.
+    ShownFigures shownFiguresAt(int viewportWidth) const;
+
+    // A rendering growing in slices.
+    void growFromStart(const CardPieces& cut, const QString& css);
     void decideTablesAhead(RenderedText shown, const QString& css);
     void takeTablesAhead(TablesAhead decided);
-    bool waitsForTables(const QString& piece) const;
-    // Heights again after the text flowed anew (a new width or font); a data table that splits a
-    // word now is written narrow, and narrow ones are tried at their width again.
-    void reflow(bool fontChanged);
-    void fitWholeSheet();
-    void setHtmlWith(const QString& html, const QString& css);
-    void growFromStart(const CardPieces& cut, const QString& css);
+    void queueSlice(bool first);
+    void runSlice(bool first);
     void readPiecesAhead();
     bool prepareFiguresAhead();
+
+    // Images.
     std::optional<QImage> paintFigureForLayout(const QUrl& name, const QImage* blank = nullptr);
     void drawLaterFigure(const QUrl& name);
     void installPaintedFigures(bool waiting);
-    void replaceInstalledFigures();
-    void queueSlice(bool first);
-    void runSlice(bool first);
-    void dropPendingSlices();
+    void setHtmlWith(const QString& html, const QString& css);
     void clearHover();
-    Sheet currentSheet() const { return Sheet{text_, figures_, maths_}; }
+    // The start and end of the link the keyboard selected; both -1 when none.
+    std::pair<int, int> focusedLinkRange() const;
+    void paintFocus(QPainter& painter) const;
+    // Only a sheet with links is a Tab stop: a view without one has nothing for the keyboard.
+    void takeFocusByLinks();
 
+    // The sheet.
     SheetProducer producer_;
-    fl::SheetText text_;
-    std::string html_;  // text_ rendered whole
-    std::vector<std::string> figures_;
-    std::vector<std::shared_ptr<const fl::Node>> maths_;
-    std::map<QString, QImage> imageCache_;
+    Sheet sheet_;
+    std::string html_;                                    // sheet_ rendered whole
+    std::vector<double> figureOwnWidths_;                 // each figure's view-box width
+    std::shared_ptr<const TablesVerdict> tablesVerdict_;  // the last one found for the sheet
+    std::map<QString, QImage> imageCache_;                // of the sheet in the palette, its figures as last shown
+    bool stepMode_ = false;
+    bool ringsView_ = false;  // the focus came by the keyboard or the program, not a click
+    int shownSteps_ = 0;
+
+    // The rendering under way or shown, and the document's figures it has painted or given.
+    std::shared_ptr<SheetRender> render_;
+    LayoutFigures layoutFigures_;        // laid out blank, being painted, or painted into the document
+    DroppedDocuments droppedDocuments_;  // no longer shown, deleted after the next paint
+
+    // The view.
+    bool growsInSlices_ = false;
+    BackgroundWork* background_ = nullptr;
+    bool everShown_ = false;
+    bool renderPending_ = false;  // until the view is shown
+    bool fontPending_ = false;    // a burst of font changes, heard once it is over
+    bool themePending_ = false;   // a burst of palette changes, likewise
+    bool fitting_ = false;
     QRectF hoverRect_;
     QString activatedHref_;  // the link a click or a key is activating, as the sheet wrote it
-    bool stepMode_ = false;
-    int shownSteps_ = 0;
-    bool fitting_ = false;
-    bool everShown_ = false;
-    bool renderPending_ = false;
-    bool fontPending_ = false;
-    bool themePending_ = false;
-    bool blankFigures_ = false;  // a figure shown narrowed is loaded as a blank, only its width counts
-    int blanksGiven_ = 0;
-    LaterFigures laterFigures_;    // laid out as blanks at the first show, drawn after it
-    std::string renderedPalette_;  // key of the palette the shown sheet was rendered in
-    int lastRenderWidth_ = -1000;
-    int widestFigure_ = 0;           // of the kept HTML's figure images
-    int figureShrink_ = 0;           // taken off the figure column where cards and steps leave less room
-    DataTablePlaces tablePlaces_;    // of the rich text shown
-    std::vector<int> narrowTables_;  // data tables written narrow, as they split words at full width
-    bool tablesChecked_ = false;     // for splitting words, since the last render
-    bool decidingTables_ = false;    // which data tables split words, on the background work
-    std::shared_ptr<const TablesVerdict> tablesVerdict_;  // the last one found for the sheet
-    bool growsInSlices_ = false;
-    int renderGeneration_ = 0;  // a slice queued for an older render does nothing
-    SheetSlices slices_;        // of the sheet being shown in slices
-    qsizetype sliceChars_ = 0;  // of HTML the next slice adds
-    qint64 readMs_ = 0;         // it took to read the pieces it adds
-    BackgroundWork* background_ = nullptr;
-    FiguresAhead figuresAhead_;                  // of the pieces to come, drawn on the background work
-    bool fitQueued_ = false;                     // the whole sheet's check for a narrower rendering, a turn later
-    bool writingText_ = false;                   // a narrower rendering's text, on the background work
-    std::unique_ptr<RenderedText> writtenText_;  // shown once its figures are drawn
-    LayoutFigures layoutFigures_;                // laid out blank, being painted, or painted into the document
-    DroppedDocuments droppedDocuments_;          // no longer shown, deleted after the next paint
 };
 
 }  // namespace app

@@ -62,8 +62,7 @@ protected:
 fl::SheetText step(const std::string& title, fl::StepKind kind = fl::StepKind::worked)
 {
     fl::SheetText out;
-    out.addStep(kind,
-                "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">1</span> " + title + "</p><p>x</p></div>");
+    out.addStep(kind, "1", title, "<p>x</p>");
     return out;
 }
 
@@ -548,10 +547,8 @@ TEST_F(SheetViewTest, EachLaterSheetShowsItsOwnFormulasUnderTheNamesOfTheFirst)
 
 TEST_F(SheetViewTest, ATableTooWideArrivingInALateSliceIsWrittenARowAtATime)
 {
-    std::string steps;
-    for (int n = 1; n <= 60; ++n) steps += "<div class=\"step\"><p>Trin " + std::to_string(n) + ": R = U / I</p></div>";
-    const std::string sheet =
-        "<div class=\"card sheet\"><h2>Kredsløb</h2>" + steps + app::test::wideNumbersTable() + "<p>Slut</p></div>";
+    const fl::SheetText sheet = "<div class=\"card sheet\"><h2>Kredsløb</h2>" + app::test::numberedSteps(1, 60) +
+                                app::test::wideNumbersTable() + "<p>Slut</p></div>";
     QWidget window;
     window.resize(330, 300);
     auto* view = new SheetView(&window);
@@ -576,11 +573,8 @@ TEST_F(SheetViewTest, ASheetRenderedNarrowerOnTheBackgroundEndsAsTheOneRenderedH
 {
     // Figures are made inside the producer.
     const auto sheet = [] {
-        std::string steps;
-        for (int n = 1; n <= 40; ++n)
-            steps += "<div class=\"step\"><p>Trin " + std::to_string(n) + ": R = U / I</p></div>";
-        return "<div class=\"card sheet\"><h2>Kredsløb</h2>" + app::test::sampleFigure(900, 300) + steps +
-               app::test::wideNumbersTable() + "<p>Slut</p></div>";
+        return "<div class=\"card sheet\"><h2>Kredsløb</h2>" + app::test::sampleFigure(900, 300) +
+               app::test::numberedSteps(1, 40) + app::test::wideNumbersTable() + "<p>Slut</p></div>";
     };
     ViewsSideBySide row({kInSlices, kInSlicesWithWork}, {400, 300}, 400, 300);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&row.window));
@@ -600,11 +594,9 @@ TEST_F(SheetViewTest, ASheetRenderedNarrowerOnTheBackgroundEndsAsTheOneRenderedH
 }
 
 // A sheet of steps, then a long table of numbers and a line after it.
-std::string sheetWithLongTable(const std::string& name, int rows)
+fl::SheetText sheetWithLongTable(const std::string& name, int rows)
 {
-    std::string steps;
-    for (int n = 1; n <= 40; ++n)
-        steps += "<div class=\"step\"><p>" + name + " trin " + std::to_string(n) + ": R = U / I</p></div>";
+    const fl::SheetText steps = app::test::numberedSteps(1, 40, name + " trin");
     std::string table;
     for (int r = 1; r <= rows; ++r)
         table += "<tr><td>R" + std::to_string(r) + "</td><td>" + std::to_string(10 + r % 7) + " Ω</td><td>" +
@@ -630,7 +622,7 @@ TEST_F(SheetViewTest, ALongTableReadButNotYetInKeepsTheSheetIncomplete)
         view->setFixedWidth(600);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        const std::string sheet = sheetWithLongTable("Kredsløb", 1500);
+        const fl::SheetText sheet = sheetWithLongTable("Kredsløb", 1500);
         view->setBuilder([&] { return sheet; });
         ASSERT_FALSE(view->isComplete());
         // One turn at a time, each looked at.
@@ -651,7 +643,7 @@ TEST_F(SheetViewTest, PiecesReadOnTheBackgroundMakeTheDocumentReadHereAndAnOldRe
     ViewsSideBySide row({kInSlices, kInSlicesWithWork, kInSlicesWithWork}, {400, 300}, 400, 300);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&row.window));
     const std::vector<SheetView*>& views = row.views;
-    const std::string old = sheetWithLongTable("Gammel", 400), sheet = sheetWithLongTable("Ny", 300);
+    const fl::SheetText old = sheetWithLongTable("Gammel", 400), sheet = sheetWithLongTable("Ny", 300);
     views[0]->setBuilder([&] { return sheet; });
     views[1]->setBuilder([&] { return sheet; });
     // The old sheet grows until a slice is in; the next piece is then being read.
@@ -670,6 +662,37 @@ TEST_F(SheetViewTest, PiecesReadOnTheBackgroundMakeTheDocumentReadHereAndAnOldRe
     }
 }
 
+// A rendering replaced while it is under way leaves nothing behind: whatever its slices, its figures
+// drawn ahead, its tables decided or its text written on the background work still had to come, a
+// new sheet given a turn or a few after the old one ends as the new sheet given to a fresh view.
+TEST_F(SheetViewTest, ARenderingReplacedWhileUnderWayLeavesNothingBehind)
+{
+    const auto sheet = [](const std::string& name, int figureWidth) {
+        return [name, figureWidth] {
+            return "<div class=\"card sheet\"><h2>" + name + "</h2>" + app::test::sampleFigure(figureWidth, 300) +
+                   app::test::numberedSteps(1, 30, name) + app::test::wideNumbersTable(true) + "<p>Slut på " + name +
+                   "</p></div>";
+        };
+    };
+    for (int turns = 0; turns <= 6; ++turns) {
+        SCOPED_TRACE(turns);
+        ViewsSideBySide row({kInSlicesWithWork, kInSlicesWithWork}, {330, 300}, 340, 300);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&row.window));
+        SheetView* replaced = row.views[0];
+        SheetView* fresh = row.views[1];
+        replaced->setBuilder(sheet("Gammel", 1100 + turns));
+        for (int turn = 0; turn < turns; ++turn) QCoreApplication::processEvents();
+        replaced->setBuilder(sheet("Ny", 900));
+        fresh->setBuilder(sheet("Ny", 900));
+        ASSERT_TRUE(waitUntil([&] { return row.complete(); }, 60000));
+        app::test::settle();
+        EXPECT_FALSE(replaced->toPlainText().contains(QStringLiteral("Gammel")));
+        EXPECT_EQ(replaced->narrowTables(), fresh->narrowTables());
+        EXPECT_EQ(replaced->shownFigure(0), fresh->shownFigure(0));
+        EXPECT_EQ(app::toStd(replaced->document()->toHtml()), app::toStd(fresh->document()->toHtml()));
+    }
+}
+
 // Several long sheets growing in slices at once, their later figures drawn ahead on one background
 // work: each comes in whole, and every figure it shows is, pixel for pixel, the figure drawn on
 // the window's thread.
@@ -680,13 +703,13 @@ TEST_F(SheetViewTest, FiguresDrawnAheadOfTheirSlicesAreTheFiguresDrawnHere)
     const std::vector<SheetView*>& views = row.views;
     for (std::size_t v = 0; v < views.size(); ++v)
         views[v]->setBuilder([v] {
-            std::string steps;
-            for (int n = 1; n <= 40; ++n) {
-                steps += "<div class=\"step\"><p>Trin " + std::to_string(n) + ": R = U / I</p>";
-                if (n % 4 == 0) steps += app::test::sampleFigure(200 + 40 * n + static_cast<int>(v) * 7, 160);
-                steps += "</div>";
-            }
-            return "<div class=\"card sheet\"><h2>Kredsløb</h2>" + steps + "<p>Slut</p></div>";
+            fl::SheetText sheet = "<div class=\"card sheet\"><h2>Kredsløb</h2>";
+            for (int n = 1; n <= 40; ++n)
+                sheet.addStep(fl::StepKind::worked, std::to_string(n), "Trin " + std::to_string(n),
+                              "<p>R = U / I</p>" +
+                                  (n % 4 == 0 ? app::test::sampleFigure(200 + 40 * n + static_cast<int>(v) * 7, 160)
+                                              : std::string()));
+            return sheet + "<p>Slut</p></div>";
         });
     ASSERT_TRUE(waitUntil([&] { return row.complete(); }, 60000));
     for (SheetView* view : views) {
@@ -700,10 +723,11 @@ TEST_F(SheetViewTest, FiguresDrawnAheadOfTheirSlicesAreTheFiguresDrawnHere)
                 if (!name.startsWith(QLatin1String("f:"))) continue;
                 SCOPED_TRACE(name.toStdString());
                 const QUrl url(name);
+                const int index = url.path().toInt();
                 const QImage here = app::figureImage(
-                    app::themedColours(figures.at(static_cast<std::size_t>(url.path().toInt())), app::currentPalette()),
-                    view->devicePixelRatioF(), Qt::transparent, app::figureLabelPercent(url) / 100.0,
-                    app::figureShownWidth(url));
+                    app::themedColours(figures.at(static_cast<std::size_t>(index)), app::currentPalette()),
+                    view->devicePixelRatioF(), Qt::transparent, view->shownFigure(index).labelPercent / 100.0,
+                    view->shownFigure(index).drawnWidth);
                 EXPECT_TRUE(view->document()->resource(QTextDocument::ImageResource, url).value<QImage>() == here);
                 ++shown;
             }
@@ -755,9 +779,10 @@ int pixelsUnlike(const QImage& a, const QImage& b)
 void expectFigureShown(const SheetView& view, const QUrl& name, const std::string& otherSvg)
 {
     const QImage shown = view.document()->resource(QTextDocument::ImageResource, name).value<QImage>();
+    const app::ShownFigure as = view.shownFigure(name.path().toInt());
     const auto drawn = [&](const std::string& svg) {
         return app::figureImage(app::themedColours(svg, app::currentPalette()), view.devicePixelRatioF(),
-                                Qt::transparent, app::figureLabelPercent(name) / 100.0, app::figureShownWidth(name));
+                                Qt::transparent, as.labelPercent / 100.0, as.drawnWidth);
     };
     const QImage own = drawn(view.sheet().figures.at(static_cast<std::size_t>(name.path().toInt())));
     ASSERT_FALSE(own.isNull());
@@ -867,6 +892,43 @@ TEST_F(SheetViewTest, ALaterSheetShowsItsOwnFigureUnderANamePaintedBefore)
     }
 }
 
+// A figure's source names only the image ("f:0" and the theme's tag); the size it is shown and drawn
+// at is the sheet's record at the view's column, in a card what the card leaves. Made narrower, the
+// view shows the figure, and holds it drawn, at the new width under the same name, never the image
+// drawn for the old width.
+TEST_F(SheetViewTest, AFigureIsShownAndDrawnAtItsRecordsSizeForTheColumn)
+{
+    static const QRegularExpression onlyTheImage(QStringLiteral("^f:0#[dl]$"));
+    for (const app::test::ViewSetting setting : {app::test::kWhole, kInSlicesWithWork}) {
+        SCOPED_TRACE(setting.slices ? "in slices" : "whole");
+        ViewsSideBySide row({setting}, {760, 500}, 780, 600);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&row.window));
+        SheetView* view = row.views[0];
+        view->setBuilder([] {
+            return "<div class=\"card sheet\"><h2>Figur</h2>" + app::test::sampleFigure(900, 300) + "<p>Slut</p></div>";
+        });
+        double last = 0;
+        for (const int width : {760, 420}) {
+            SCOPED_TRACE(width);
+            view->resize(width, view->height());
+            ASSERT_TRUE(waitUntil(
+                [&] { return view->isComplete() && figureWidth(*view) > 0 && figureWidth(*view) != last; }, 60000));
+            view->grab();  // what a paint puts in is in
+            const app::ShownFigure as = view->shownFigure(0);
+            const QUrl name = firstFigureName(*view);
+            EXPECT_TRUE(onlyTheImage.match(name.toString()).hasMatch()) << name.toString().toStdString();
+            EXPECT_EQ(figureWidth(*view), as.width);
+            EXPECT_LE(as.width, app::figureColumnWidth(view->viewport()->width()));
+            EXPECT_EQ(as.height, static_cast<int>(std::lround(as.width * 300.0 / 900)));
+            EXPECT_EQ(as.drawnWidth, as.width) << "shown narrower than its own 900, it is drawn so";
+            const QImage held = view->document()->resource(QTextDocument::ImageResource, name).value<QImage>();
+            EXPECT_EQ(std::lround(held.width() / held.devicePixelRatio()), as.width) << "drawn at the width shown";
+            EXPECT_TRUE(last == 0 || as.width < last);
+            last = as.width;
+        }
+    }
+}
+
 // A sheet shown in a view that showed none yet, 0 high on its page, starts at its top, as one shown
 // after another sheet does: set whole or in slices, it scrolled the text browser to its cursor while
 // the view was lower than its first line, and the height fitted to it left the view a few pixels of
@@ -904,7 +966,7 @@ TEST_F(SheetViewTest, ImagesComeFromTheViewsOwnCopies)
     ProbeView view;
     view.setBuilder([] {
         app::test::sampleFigure(300, 200);
-        fl::registerFigure("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"0\" height=\"0\"></svg>", 0);
+        fl::registerFigure("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"0\" height=\"0\"></svg>", {});
         for (const char* f : {"U/R", "sqrt(P*R)", "a/b"}) fl::registerFormulaImage(fl::parseExpr(f));
         return std::string("<p>x</p>");
     });

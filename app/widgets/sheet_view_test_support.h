@@ -1,11 +1,12 @@
 #pragma once
-// Sheet views side by side in one shown window, to compare what each makes of the same sheet, and a
-// table of numbers too wide for a narrow one.
+// Sheet views side by side in one shown window, to compare what each makes of the same sheet, a
+// table of numbers too wide for a narrow one and a run of short steps; what a view shows (its first
+// figure, the lines read) and its sheet set whole in a view of its own.
 
 #include <QImage>
 #include <QString>
-#include <QTest>
 #include <QSize>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QUrl>
@@ -16,6 +17,7 @@
 
 #include "core/background_work.h"
 #include "core/qt_convert.h"
+#include "core/sheet_text.h"
 #include "widgets/sheet_view.h"
 #include "widgets/widget_test_support.h"
 
@@ -32,6 +34,16 @@ inline std::string wideNumbersTable(bool data = false)
     return std::string("<div class=\"tbl\"><table") + (data ? " class=\"data\"" : "") +
            "><tr><th>Tværsnit</th><th>R pr. leder</th><th>ΔU</th><th>ΔU%</th><th>Grænse 4 %</th></tr>" + rows +
            "</table></div>";
+}
+
+// The steps from to to as a producer writes them, each titled name and its number over a short
+// equation: a long sheet's worth.
+inline fl::SheetText numberedSteps(int from, int to, const std::string& name = "Trin")
+{
+    fl::SheetText out;
+    for (int n = from; n <= to; ++n)
+        out.addStep(fl::StepKind::worked, std::to_string(n), name + " " + std::to_string(n), "<p>R = U / I</p>");
+    return out;
 }
 
 // How a view of the row is set: growing in slices or set whole, with the row's background work or

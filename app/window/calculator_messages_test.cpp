@@ -41,10 +41,7 @@
 namespace {
 
 using app::test::cachedPage;
-using app::test::cardOf;
-using app::test::messageViewOf;
-using app::test::primaryButtonOf;
-using app::test::resultAreaOf;
+using app::test::named;
 using app::test::settle;
 
 class CalculatorMessagesTest : public app::test::WindowTest {
@@ -106,9 +103,9 @@ TEST_F(CalculatorMessagesTest, ResistorListValueThatReadsTwoWays)
 {
     auto& p = pageOf<app::ResPage>("res");
     type(app::test::named<app::ValueField>(p, "valuesField")->edit, "100 4.700 220");
-    click(primaryButtonOf(p));
-    ASSERT_FALSE(messageViewOf(p)->isHidden());
-    EXPECT_EQ(app::readableText(messageViewOf(p)->html()),
+    click(named<QPushButton>(p, "primaryButton"));
+    ASSERT_FALSE(named<app::SheetView>(p, "messageView")->isHidden());
+    EXPECT_EQ(app::readableText(named<app::SheetView>(p, "messageView")->html()),
               "4.700 i R2 kan betyde 4,7 eller 4700 – skriv 4700 eller 4,7.");
     shoot("calc_res_two_readings");
 }
@@ -138,10 +135,10 @@ TEST_F(CalculatorMessagesTest, MotorThatCannotExistIsRefused)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.said);
         p.setFields(c.fields);
-        click(primaryButtonOf(p));
-        ASSERT_FALSE(messageViewOf(p)->isHidden());
-        EXPECT_TRUE(has(app::readableText(messageViewOf(p)->html()), c.said))
-            << app::readableText(messageViewOf(p)->html());
+        click(named<QPushButton>(p, "primaryButton"));
+        ASSERT_FALSE(named<app::SheetView>(p, "messageView")->isHidden());
+        EXPECT_TRUE(has(app::readableText(named<app::SheetView>(p, "messageView")->html()), c.said))
+            << app::readableText(named<app::SheetView>(p, "messageView")->html());
         shoot(c.shot);
     }
 }
@@ -159,9 +156,9 @@ TEST_F(CalculatorMessagesTest, RefusalsQuoteTheTextAndNameWhatCouldNotBeRead)
     int shot = 0;
     for (const auto& [list, said] : lists) {
         type(app::test::named<app::ValueField>(res, "valuesField")->edit, list);
-        click(primaryButtonOf(res));
-        ASSERT_FALSE(messageViewOf(res)->isHidden());
-        EXPECT_EQ(app::readableText(messageViewOf(res)->html()), said);
+        click(named<QPushButton>(res, "primaryButton"));
+        ASSERT_FALSE(named<app::SheetView>(res, "messageView")->isHidden());
+        EXPECT_EQ(app::readableText(named<app::SheetView>(res, "messageView")->html()), said);
         shoot(QStringLiteral("calc_res_list_%1").arg(++shot));
     }
 
@@ -171,18 +168,19 @@ TEST_F(CalculatorMessagesTest, RefusalsQuoteTheTextAndNameWhatCouldNotBeRead)
         {{{"a", "3"}, {"A", "π/6"}}, "A skal skrives i grader, fx 30 (du skrev π/6)."},
     };
     for (const auto& [fields, said] : triangles) {
-        fill(cardOf(tri), fields);
-        click(primaryButtonOf(tri));
-        ASSERT_FALSE(messageViewOf(tri)->isHidden());
-        EXPECT_EQ(app::readableText(messageViewOf(tri)->html()), said);
+        fill(named<app::Card>(tri, "card"), fields);
+        click(named<QPushButton>(tri, "primaryButton"));
+        ASSERT_FALSE(named<app::SheetView>(tri, "messageView")->isHidden());
+        EXPECT_EQ(app::readableText(named<app::SheetView>(tri, "messageView")->html()), said);
         shoot(QStringLiteral("calc_tri_%1").arg(++shot));
     }
 
     auto& kabel = pageOf<app::KabelPage>("kabel");
-    fill(cardOf(kabel), {{"U", "230"}, {"I", "3x16 A"}, {"cosphi", "1"}, {"Lk", "17,5 m + 17,5 m"}, {"dUpmax", "4"}});
-    click(primaryButtonOf(kabel));
-    ASSERT_FALSE(messageViewOf(kabel)->isHidden());
-    EXPECT_EQ(app::readableText(messageViewOf(kabel)->html()),
+    fill(named<app::Card>(kabel, "card"),
+         {{"U", "230"}, {"I", "3x16 A"}, {"cosphi", "1"}, {"Lk", "17,5 m + 17,5 m"}, {"dUpmax", "4"}});
+    click(named<QPushButton>(kabel, "primaryButton"));
+    ASSERT_FALSE(named<app::SheetView>(kabel, "messageView")->isHidden());
+    EXPECT_EQ(app::readableText(named<app::SheetView>(kabel, "messageView")->html()),
               "Jeg kan ikke læse I (du skrev 3x16 A – skriv * for gange, ikke x), Lkabel (du skrev 17,5 m + 17,5 m – "
               "enheden m kan kun stå til sidst, efter hele regnestykket).");
     shoot("calc_kabel_named_parts");
@@ -205,22 +203,23 @@ TEST_F(CalculatorMessagesTest, RefusalsQuoteTheTextAndNameWhatCouldNotBeRead)
     };
     for (const auto& [fields, said] : motors) {
         motor.setFields(fields);
-        click(primaryButtonOf(motor));
-        ASSERT_FALSE(messageViewOf(motor)->isHidden());
-        EXPECT_EQ(app::readableText(messageViewOf(motor)->html()), said);
+        click(named<QPushButton>(motor, "primaryButton"));
+        ASSERT_FALSE(named<app::SheetView>(motor, "messageView")->isHidden());
+        EXPECT_EQ(app::readableText(named<app::SheetView>(motor, "messageView")->html()), said);
         shoot(QStringLiteral("calc_motor_%1").arg(++shot));
     }
 
     // One difference, one verdict: n = 20 against 230 / 12 = 19,167 fails the power balance too.
     auto& trafo = pageOf<app::TrafoPage>("trafo");
-    fill(cardOf(trafo), {{"U_P", "230"}, {"U_S", "12,0"}, {"S", "60"}, {"n", "20"}});
-    click(primaryButtonOf(trafo));
-    const std::string sheet = app::readableText(resultAreaOf(trafo)->view()->html());
+    fill(named<app::Card>(trafo, "card"), {{"U_P", "230"}, {"U_S", "12,0"}, {"S", "60"}, {"n", "20"}});
+    click(named<QPushButton>(trafo, "primaryButton"));
+    const std::string sheet = app::readableText(named<app::ResultArea>(trafo, "resultArea")->view()->html());
     EXPECT_TRUE(has(sheet, "n = 20, men formlen giver 19,167")) << sheet;
     EXPECT_TRUE(has(sheet, "S2=US · IS=12 · 5,2174=62,609 VA")) << sheet;
     EXPECT_TRUE(has(sheet, "✗ Passer ikke")) << sheet;
     EXPECT_FALSE(has(sheet, "✓ Passer")) << sheet;
-    shootAt(trafo, resultAreaOf(trafo)->view(), QStringLiteral("Ideel transformer"), "calc_trafo_one_verdict");
+    shootAt(trafo, named<app::ResultArea>(trafo, "resultArea")->view(), QStringLiteral("Ideel transformer"),
+            "calc_trafo_one_verdict");
 }
 
 // A text pasted (Ctrl+V into the real field) or typed is read as meant or refused for its own
@@ -282,10 +281,10 @@ TEST_F(CalculatorMessagesTest, PastedTextsAreReadOrRefusedForTheirOwnReason)
         QLineEdit* edit = nullptr;
         QPushButton* button = nullptr;
         if (auto* tool = dynamic_cast<app::ToolPage*>(&page)) {
-            fill(cardOf(*tool), c.typed);
-            edit = cardOf(*tool)->field(app::toQ(c.field))->edit;
-            button = primaryButtonOf(*tool);
-            views = {messageViewOf(*tool), resultAreaOf(*tool)->view()};
+            fill(named<app::Card>(*tool, "card"), c.typed);
+            edit = named<app::Card>(*tool, "card")->field(app::toQ(c.field))->edit;
+            button = named<QPushButton>(*tool, "primaryButton");
+            views = {named<app::SheetView>(*tool, "messageView"), named<app::ResultArea>(*tool, "resultArea")->view()};
         } else if (auto* farve = dynamic_cast<app::FarvePage*>(&page)) {
             edit = app::test::named<app::ValueField>(*farve, "valueField")->edit;
             views = {app::test::named<app::SheetView>(*farve, "bandsView")};
@@ -315,19 +314,20 @@ TEST_F(CalculatorMessagesTest, PastedTextsAreReadOrRefusedForTheirOwnReason)
 TEST_F(CalculatorMessagesTest, TypedValuesAgreeByTheOneRule)
 {
     auto& komp = pageOf<app::KompPage>("komp");
-    fill(cardOf(komp),
+    fill(named<app::Card>(komp, "card"),
          {{"P", "2300"}, {"I", "12"}, {"cosphi1", "0,8"}, {"cosphi2", "0,95"}, {"U", "230"}, {"f", "50"}});
-    click(primaryButtonOf(komp));
-    const std::string sheet = app::readableText(resultAreaOf(komp)->view()->html());
+    click(named<QPushButton>(komp, "primaryButton"));
+    const std::string sheet = app::readableText(named<app::ResultArea>(komp, "resultArea")->view()->html());
     EXPECT_TRUE(has(sheet, "(skrevet: 12 A) ✓ passer")) << sheet;
-    shootAt(komp, resultAreaOf(komp)->view(), QStringLiteral("skrevet"), "calc_komp_typed_current");
+    shootAt(komp, named<app::ResultArea>(komp, "resultArea")->view(), QStringLiteral("skrevet"),
+            "calc_komp_typed_current");
 
     auto& trafo = pageOf<app::TrafoPage>("trafo");
-    fill(cardOf(trafo), {{"U_P", "230"}, {"U_S", "12"}, {"N_P", "1000"}, {"N_S", "50"}});
-    click(primaryButtonOf(trafo));
-    const std::string trafoSheet = app::readableText(resultAreaOf(trafo)->view()->html());
+    fill(named<app::Card>(trafo, "card"), {{"U_P", "230"}, {"U_S", "12"}, {"N_P", "1000"}, {"N_S", "50"}});
+    click(named<QPushButton>(trafo, "primaryButton"));
+    const std::string trafoSheet = app::readableText(named<app::ResultArea>(trafo, "resultArea")->view()->html());
     EXPECT_FALSE(has(trafoSheet, "passer ikke sammen")) << trafoSheet;
-    shootAt(trafo, resultAreaOf(trafo)->view(), QStringLiteral("Omsætningsforholdet skal"),
+    shootAt(trafo, named<app::ResultArea>(trafo, "resultArea")->view(), QStringLiteral("Omsætningsforholdet skal"),
             "calc_trafo_rounded_voltage");
 }
 

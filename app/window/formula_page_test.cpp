@@ -31,7 +31,7 @@
 namespace {
 
 using app::FormulaPage;
-using app::test::resultsBar;
+using app::test::named;
 
 class FormulaPageTest : public app::test::WindowTest {
 protected:
@@ -176,10 +176,10 @@ TEST_F(FormulaPageTest, ASolvedFormulaFillsThePlaceholderAndTheRecentResults)
     QTest::keyClick(field("I")->edit, Qt::Key_Return);  // Enter solves too
     EXPECT_TRUE(has(result(), "<span class=\"big\"><span class=\"v\">R</span> = 115 Ω</span>")) << result();
     EXPECT_EQ(field("R")->edit->placeholderText(), QStringLiteral("= 115"));
-    ASSERT_EQ(resultsBar(window)->results().size(), 1u);
-    EXPECT_EQ(resultsBar(window)->results()[0].name, "R");
-    EXPECT_EQ(resultsBar(window)->results()[0].value, 115.0);
-    EXPECT_EQ(resultsBar(window)->results()[0].unit, "Ω");
+    ASSERT_EQ(named<app::RecentResults>(window, "resultsBar")->results().size(), 1u);
+    EXPECT_EQ(named<app::RecentResults>(window, "resultsBar")->results()[0].name, "R");
+    EXPECT_EQ(named<app::RecentResults>(window, "resultsBar")->results()[0].value, 115.0);
+    EXPECT_EQ(named<app::RecentResults>(window, "resultsBar")->results()[0].unit, "Ω");
 
     // A settings change runs the solution again; the placeholder and the recent results stay.
     {
@@ -188,7 +188,7 @@ TEST_F(FormulaPageTest, ASolvedFormulaFillsThePlaceholderAndTheRecentResults)
         page_->onSettingsChanged();
         EXPECT_TRUE(has(result(), "= 115 Ω"));
         EXPECT_EQ(field("R")->edit->placeholderText(), QStringLiteral("= 115"));
-        EXPECT_EQ(resultsBar(window)->results().size(), 1u);
+        EXPECT_EQ(named<app::RecentResults>(window, "resultsBar")->results().size(), 1u);
     }
 
     // A solve that fails shows the no-real-answer box and records nothing.
@@ -199,7 +199,7 @@ TEST_F(FormulaPageTest, ASolvedFormulaFillsThePlaceholderAndTheRecentResults)
                                             "være den længste side, og man kan ikke dividere med 0.",
                                             true));
     EXPECT_TRUE(field("a")->edit->placeholderText().isEmpty());
-    EXPECT_EQ(resultsBar(window)->results().size(), 1u);
+    EXPECT_EQ(named<app::RecentResults>(window, "resultsBar")->results().size(), 1u);
 }
 
 // A formula page holds each quantity to the range of the calculators' field of it, and reads a
@@ -279,7 +279,7 @@ TEST_F(FormulaPageTest, AQuantityKeepsTheCalculatorsRangeTypedOrWorked)
         page_ = std::make_unique<FormulaPage>(fl::findFormula(c.formula), &window);
         for (app::ValueField* f : app::test::named<app::Card>(*page_, "card")->fields()) f->setText(QString());
         for (const auto& [id, text] : c.typed) field(id)->setText(QString::fromUtf8(text));
-        const std::size_t recorded = resultsBar(window)->results().size();
+        const std::size_t recorded = named<app::RecentResults>(window, "resultsBar")->results().size();
         app::test::named<QPushButton>(*page_, "solveButton")->click();
         const std::string shown = app::readableText(result());
         if (std::isnan(c.value)) {
@@ -287,15 +287,15 @@ TEST_F(FormulaPageTest, AQuantityKeepsTheCalculatorsRangeTypedOrWorked)
             EXPECT_TRUE(has(result(), "bad")) << result();
             EXPECT_FALSE(has(shown, "FACIT")) << shown;
             EXPECT_TRUE(field(c.sought)->edit->placeholderText().isEmpty());
-            EXPECT_EQ(resultsBar(window)->results().size(), recorded);
+            EXPECT_EQ(named<app::RecentResults>(window, "resultsBar")->results().size(), recorded);
             continue;
         }
         EXPECT_TRUE(has(shown, c.said)) << shown;
         EXPECT_TRUE(has(shown, "FACIT")) << shown;
         EXPECT_EQ(field(c.sought)->edit->placeholderText(), app::toQ("= " + app::formatNumber(c.value, 5)));
-        ASSERT_FALSE(resultsBar(window)->results().empty());
-        EXPECT_EQ(resultsBar(window)->results().front().name, c.sought);
-        EXPECT_NEAR(resultsBar(window)->results().front().value, c.value, 1e-9 * c.value);
+        ASSERT_FALSE(named<app::RecentResults>(window, "resultsBar")->results().empty());
+        EXPECT_EQ(named<app::RecentResults>(window, "resultsBar")->results().front().name, c.sought);
+        EXPECT_NEAR(named<app::RecentResults>(window, "resultsBar")->results().front().value, c.value, 1e-9 * c.value);
     }
 }
 
@@ -390,11 +390,11 @@ TEST_F(FormulaPageTest, TheReportedImpossibleValuesAreRefusedNamingTheField)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said);
         page_ = std::make_unique<FormulaPage>(fl::findFormula(c.formula), &window);
-        const std::size_t recorded = resultsBar(window)->results().size();
+        const std::size_t recorded = named<app::RecentResults>(window, "resultsBar")->results().size();
         solveWith(c.typed);
         EXPECT_EQ(app::readableText(result()), c.said);
         EXPECT_TRUE(has(result(), "msg bad")) << result();
-        EXPECT_EQ(resultsBar(window)->results().size(), recorded);
+        EXPECT_EQ(named<app::RecentResults>(window, "resultsBar")->results().size(), recorded);
     }
 }
 
@@ -454,8 +454,8 @@ TEST_F(FormulaPageTest, ACountIsWholeOnlyWhereTheTypedRoundingReachesIt)
         EXPECT_TRUE(has(shown, c.note)) << shown;
         EXPECT_TRUE(has(shown, c.check)) << shown;
         EXPECT_FALSE(has(shown, "✗")) << shown;
-        ASSERT_FALSE(resultsBar(window)->results().empty());
-        EXPECT_NEAR(resultsBar(window)->results().front().value, c.value, 1e-9 * c.value);
+        ASSERT_FALSE(named<app::RecentResults>(window, "resultsBar")->results().empty());
+        EXPECT_NEAR(named<app::RecentResults>(window, "resultsBar")->results().front().value, c.value, 1e-9 * c.value);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "widgets/page_host.h"
 #include "widgets/page_utils.h"
 #include "widgets/sheet_links.h"
+#include "widgets/sheet_markup.h"
 #include "widgets/sheet_view.h"
 #include "window/route_icons.h"
 
@@ -285,25 +286,23 @@ std::string HomePage::tile(const std::string& route, bool big)
     int size = big ? 44 : 34;
     std::string title;
     std::string description;
-    std::string source;
+    std::string icon;
     if (const fl::Formula* formula = fl::findFormula(route)) {
         size = 34;
-        source = fl::registerFigure(pageIconSvg("formel", size), size);
+        icon = fl::figureTag(pageIconSvg("formel", size), size, size);
         title = formula->title;
         description = topicName(formula->topic);
         if (!formula->group.empty()) description += " · " + formula->group;
         if (!formula->source.empty()) description += " · s. " + formula->source;
     } else {
-        source = fl::registerFigure(pageIconSvg(route, size), size);
+        icon = fl::figureTag(pageIconSvg(route, size), size, size);
         title = searchTitle(route);
         description = routeDescription(route);
     }
-    const std::string px = intToString(size);
     return "<td class=\"tile\" width=\"33%\" bgcolor=\"" + palette.panel + "\" style=\"border:1px solid " +
-           palette.line + "\"><a href=\"go:" + route + "\"><img src=\"" + source + "\" width=\"" + px + "\" height=\"" +
-           px + "\"><br><b class=\"tilet\" style=\"color:" + palette.text + "\">" +
-           withWordBreaks(subscriptMarkup(title)) + "</b><br><span class=\"crumb\">" + withWordBreaks(description) +
-           "</span></a></td>";
+           palette.line + "\"><a href=\"go:" + route + "\">" + icon +
+           "<br><b class=\"tilet\" style=\"color:" + palette.text + "\">" + withWordBreaks(subscriptMarkup(title)) +
+           "</b><br><span class=\"crumb\">" + withWordBreaks(description) + "</span></a></td>";
 }
 
 std::string HomePage::routeChipsHtml(const std::vector<std::string>& routes)
@@ -330,10 +329,17 @@ void HomePage::search()
     } else {
         firstHit = toQ(hits.front().key);
         html = "<p class=\"chips\">";
+        // A hit too long to be kept whole has a line of its own: it breaks only where it is
+        // longer than the line.
+        bool lineTaken = false;
         for (const HomeSearchHit& hit : hits) {
             const bool ownScheme = startsWith(hit.key, "gl:") || startsWith(hit.key, "it:");
             const std::string link = ownScheme ? hit.key : "go:" + hit.key;
-            html += "<a class=\"hchip\" href=\"" + htmlAttrEscape(link) + "\">" + hit.label + "</a> &nbsp; ";
+            const bool alone = !chipKeptWhole(hit.label);
+            if (alone && lineTaken) html += "<br>";
+            html += "<a class=\"hchip\" href=\"" + htmlAttrEscape(link) + "\">" + hit.label + "</a>" +
+                    (alone ? "<br>" : " &nbsp; ");
+            lineTaken = !alone;
         }
         html += "</p>";
     }

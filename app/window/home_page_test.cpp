@@ -13,36 +13,26 @@
 #include "widgets/sheet_images.h"
 #include "widgets/sheet_markup.h"
 #include "widgets/sheet_view.h"
+#include "window/keyboard_test_support.h"
 #include "window/route_icons.h"
 #include "window/window_test_support.h"
 
 #include <QLineEdit>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace {
 
 using app::HomePage;
 using app::test::cachedPage;
-
-// The page's parts, found by their object names.
-QLineEdit* searchField(const HomePage& p)
-{
-    return app::test::named<QLineEdit>(p, "searchField");
-}
-app::SheetView* searchView(const HomePage& p)
-{
-    return app::test::named<app::SheetView>(p, "searchView");
-}
-app::SheetView* homeView(const HomePage& p)
-{
-    return app::test::named<app::SheetView>(p, "homeView");
-}
+using app::test::named;
 
 class HomePageTest : public app::test::WindowTest {
 protected:
@@ -81,8 +71,8 @@ protected:
     }
     void type(const QString& text)
     {
-        searchField(page())->clear();
-        QTest::keyClicks(searchField(page()), text);
+        named<QLineEdit>(page(), "searchField")->clear();
+        QTest::keyClicks(named<QLineEdit>(page(), "searchField"), text);
     }
 
     std::unique_ptr<HomePage> page_;
@@ -207,11 +197,11 @@ TEST_F(HomePageTest, EveryHomeRouteHasATitleAndItsOwnIcon)
 TEST_F(HomePageTest, SearchFindsPagesAndFormulasWhateverTheCase)
 {
     type(QStringLiteral("  OHM "));
-    ASSERT_FALSE(searchView(page())->isHidden());
-    const std::string upper = searchView(page())->html();
+    ASSERT_FALSE(named<app::SheetView>(page(), "searchView")->isHidden());
+    const std::string upper = named<app::SheetView>(page(), "searchView")->html();
     const QString first = page().firstHit;
     type(QStringLiteral("ohm"));
-    EXPECT_EQ(searchView(page())->html(), upper);
+    EXPECT_EQ(named<app::SheetView>(page(), "searchView")->html(), upper);
     EXPECT_EQ(page().firstHit, first);
     EXPECT_TRUE(upper.find("href=\"go:ohm\">Ohms lov <span class=\"crumb\">Jævnstrøm</span></a> &nbsp; ") !=
                 std::string::npos)
@@ -219,13 +209,13 @@ TEST_F(HomePageTest, SearchFindsPagesAndFormulasWhateverTheCase)
 
     // Danish letters are lower-cased too.
     type(QStringLiteral("SPÆNDINGSFALD"));
-    const std::string danish = searchView(page())->html();
+    const std::string danish = named<app::SheetView>(page(), "searchView")->html();
     type(QStringLiteral("spændingsfald"));
-    EXPECT_EQ(searchView(page())->html(), danish);
+    EXPECT_EQ(named<app::SheetView>(page(), "searchView")->html(), danish);
     EXPECT_NE(danish.find("hchip"), std::string::npos);
 
     type(QString());
-    EXPECT_TRUE(searchView(page())->isHidden());
+    EXPECT_TRUE(named<app::SheetView>(page(), "searchView")->isHidden());
     EXPECT_TRUE(page().firstHit.isEmpty());
 }
 
@@ -233,26 +223,28 @@ TEST_F(HomePageTest, SearchFindsPagesAndFormulasWhateverTheCase)
 TEST_F(HomePageTest, SearchTrimsEveryBlankAndReadsOhmAsOhm)
 {
     type(QStringLiteral("ohm"));
-    const std::string plain = searchView(page())->html();
+    const std::string plain = named<app::SheetView>(page(), "searchView")->html();
     // Set as one piece: the key simulator knows no such keys.
-    const auto put = [this](const char* text) { searchField(page())->setText(QString::fromUtf8(text)); };
+    const auto put = [this](const char* text) {
+        named<QLineEdit>(page(), "searchField")->setText(QString::fromUtf8(text));
+    };
     for (const char* padded : {"\u00A0ohm\u00A0", "\u2003ohm\u3000", "\tohm\u202F"}) {
         SCOPED_TRACE(padded);
         put(padded);
-        EXPECT_EQ(searchView(page())->html(), plain);
+        EXPECT_EQ(named<app::SheetView>(page(), "searchView")->html(), plain);
     }
     put("Ω");
-    const std::string ohm = searchView(page())->html();
+    const std::string ohm = named<app::SheetView>(page(), "searchView")->html();
     EXPECT_NE(ohm.find("href=\"go:ohm\""), std::string::npos) << ohm;
     EXPECT_EQ(ohm.find("href=\"go:acW\""), std::string::npos);
     put("ω");
-    EXPECT_NE(searchView(page())->html().find("href=\"go:acW\""), std::string::npos);
+    EXPECT_NE(named<app::SheetView>(page(), "searchView")->html().find("href=\"go:acW\""), std::string::npos);
 }
 
 TEST_F(HomePageTest, SearchShowsAtMostEighteenHits)
 {
     type(QStringLiteral("e"));
-    EXPECT_EQ(count(searchView(page())->html(), "<a class=\"hchip\""), 18);
+    EXPECT_EQ(count(named<app::SheetView>(page(), "searchView")->html(), "<a class=\"hchip\""), 18);
     EXPECT_EQ(app::homeSearchHits(QStringLiteral("e")).size(), 18u);
 }
 
@@ -286,19 +278,19 @@ TEST_F(HomePageTest, EnterOpensTheFirstHit)
     page_ = std::make_unique<HomePage>(&window);
 
     type(QStringLiteral("qqqzzz"));
-    EXPECT_NE(searchView(page())->html().find("Ingen resultater."), std::string::npos);
+    EXPECT_NE(named<app::SheetView>(page(), "searchView")->html().find("Ingen resultater."), std::string::npos);
     const QString before = window.currentRoute();
-    QTest::keyClick(searchField(page()), Qt::Key_Return);
+    QTest::keyClick(named<QLineEdit>(page(), "searchField"), Qt::Key_Return);
     EXPECT_EQ(window.currentRoute(), before);  // nothing to open
 
     type(QStringLiteral("ohms lov"));
     EXPECT_EQ(page().firstHit, QStringLiteral("ohm"));
-    QTest::keyClick(searchField(page()), Qt::Key_Return);
+    QTest::keyClick(named<QLineEdit>(page(), "searchField"), Qt::Key_Return);
     EXPECT_EQ(window.currentRoute(), QStringLiteral("ohm"));
 
     // A glossary term opens the way its chip does, not as a route.
     page().firstHit = QStringLiteral("gl:Effekt");
-    QTest::keyClick(searchField(page()), Qt::Key_Return);
+    QTest::keyClick(named<QLineEdit>(page(), "searchField"), Qt::Key_Return);
     EXPECT_EQ(window.currentRoute(), QStringLiteral("ordliste"));
     // The glossary page has taken the term over as its search text.
     auto* glossary = qobject_cast<app::OrdlistePage*>(cachedPage(window, QStringLiteral("ordliste")));
@@ -307,7 +299,7 @@ TEST_F(HomePageTest, EnterOpensTheFirstHit)
     EXPECT_EQ(app::stateString("ordliste_q", "?"), "");
 
     page().firstHit = QStringLiteral("it:rcd");
-    QTest::keyClick(searchField(page()), Qt::Key_Return);
+    QTest::keyClick(named<QLineEdit>(page(), "searchField"), Qt::Key_Return);
     EXPECT_EQ(window.currentRoute(), QStringLiteral("insttest"));
     EXPECT_EQ(app::stateString("insttest_tab", ""), "hvad");
 }
@@ -328,17 +320,19 @@ TEST_F(HomePageTest, ThemeChangeRecoloursTheHitsOnShow)
     app::currentPalette() = app::lightPalette();
     page().show();
     type(QStringLiteral("ohm"));
-    const std::string hits = searchView(page())->html();
+    const std::string hits = named<app::SheetView>(page(), "searchView")->html();
     const fl::Formula* ohm = fl::findFormula("ohm");
     ASSERT_NE(ohm, nullptr);
     const std::string group = ohm->group.empty() ? ohm->topic : ohm->group;
-    EXPECT_EQ(app::toStd(crumbColour(searchView(page()), group).name()), app::lightPalette().muted);
+    EXPECT_EQ(app::toStd(crumbColour(named<app::SheetView>(page(), "searchView"), group).name()),
+              app::lightPalette().muted);
 
     app::setTheme(app::ThemeMode::dark);
     app::test::settle();
-    EXPECT_EQ(app::toStd(crumbColour(searchView(page()), group).name()), app::darkPalette().muted);
-    EXPECT_EQ(searchView(page())->html(), hits);
-    EXPECT_FALSE(searchView(page())->isHidden());
+    EXPECT_EQ(app::toStd(crumbColour(named<app::SheetView>(page(), "searchView"), group).name()),
+              app::darkPalette().muted);
+    EXPECT_EQ(named<app::SheetView>(page(), "searchView")->html(), hits);
+    EXPECT_FALSE(named<app::SheetView>(page(), "searchView")->isHidden());
     app::setTheme(app::ThemeMode::light);
 }
 
@@ -350,15 +344,15 @@ TEST_F(HomePageTest, TheFirstSheetWaitsForTheFirstShow)
     app::MainWindow window;
     auto* home = qobject_cast<HomePage*>(cachedPage(window, QStringLiteral("hjem")));
     ASSERT_NE(home, nullptr);
-    EXPECT_TRUE(homeView(*home)->html().empty());
+    EXPECT_TRUE(named<app::SheetView>(*home, "homeView")->html().empty());
     home->onSettingsChanged();  // nothing to redo before it shows
-    EXPECT_TRUE(homeView(*home)->html().empty());
-    QSignalSpy builds(homeView(*home), &app::SheetView::contentChanged);
+    EXPECT_TRUE(named<app::SheetView>(*home, "homeView")->html().empty());
+    QSignalSpy builds(named<app::SheetView>(*home, "homeView"), &app::SheetView::contentChanged);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     app::test::settle();
     EXPECT_EQ(builds.count(), 1);
-    EXPECT_NE(section(homeView(*home)->html(), "Mest brugt"), "(missing)");
+    EXPECT_NE(section(named<app::SheetView>(*home, "homeView")->html(), "Mest brugt"), "(missing)");
 }
 
 // The sheet is built once when the page comes up and again only when what it shows changes.
@@ -367,14 +361,14 @@ TEST_F(HomePageTest, TheSheetIsRebuiltOnlyWhenWhatItShowsChanges)
     app::MainWindow& window = openWindow();
     auto* home = qobject_cast<HomePage*>(cachedPage(window, QStringLiteral("hjem")));
     ASSERT_NE(home, nullptr);
-    QSignalSpy builds(homeView(*home), &app::SheetView::contentChanged);
+    QSignalSpy builds(named<app::SheetView>(*home, "homeView"), &app::SheetView::contentChanged);
     window.navigate("hjem");
     EXPECT_EQ(builds.count(), 0);
 
     window.navigate("ohm");
     window.navigate("hjem");  // a new recent page
     EXPECT_EQ(builds.count(), 1);
-    EXPECT_EQ(links(section(homeView(*home)->html(), "Senest brugt")), (Strings{"ohm"}));
+    EXPECT_EQ(links(section(named<app::SheetView>(*home, "homeView")->html(), "Senest brugt")), (Strings{"ohm"}));
     window.navigate("ohm");
     window.navigate("hjem");  // the same recent pages
     EXPECT_EQ(builds.count(), 1);
@@ -406,6 +400,68 @@ TEST_F(HomePageTest, InstallationTestsJoinTheSearch)
     app::appConfig().lockedPages = {"insttest"};
     EXPECT_TRUE(testHits(QStringLiteral("rcd")).empty());
     app::appConfig().lockedPages.clear();
+}
+
+}  // namespace
+
+namespace {
+
+class HomeSearchChipsTest : public app::test::WindowTest {};
+
+// The search's hits in the window of 800 × 600 at both text sizes: a chip short enough to fit a
+// line never breaks, none past the view's right edge; a longer one ("Impedans: spole med egen
+// modstand + R Vekselstrøm") starts a line of its own and breaks only at a blank, never inside a
+// word ("Veksel-/strøm").
+TEST_F(HomeSearchChipsTest, AHitChipNeverBreaksInsideItself)
+{
+    app::MainWindow& window = openWindow();
+    window.navigate(QStringLiteral("hjem"));
+    auto* home = app::test::cachedPage<HomePage>(window, QStringLiteral("hjem"));
+    ASSERT_TRUE(home);
+    for (const app::test::WindowDisplay& display : {app::test::kKeyboardDisplays[0], app::test::kKeyboardDisplays[1]}) {
+        SCOPED_TRACE(app::test::displayName(display));
+        ASSERT_NO_FATAL_FAILURE(app::test::showAt(window, display));
+        int whole = 0, long_ = 0;
+        for (const char* query : {"impedans", "spole", "kreds", "spænding", "modstand", "test", "effekt"}) {
+            SCOPED_TRACE(query);
+            named<QLineEdit>(*home, "searchField")->setText(QString::fromUtf8(query));
+            app::test::settle();
+            app::SheetView* view = named<app::SheetView>(*home, "searchView");
+            ASSERT_TRUE(app::test::waitUntil([view] { return view->isComplete(); }));
+            const QString text = view->document()->toPlainText();
+            // Each link's first and last character, by its target.
+            std::map<QString, std::pair<int, int>> spans;
+            for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next())
+                for (auto it = block.begin(); !it.atEnd(); ++it) {
+                    const QTextFragment f = it.fragment();
+                    const QString href = f.charFormat().anchorHref();
+                    if (href.isEmpty()) continue;
+                    auto [at, fresh] = spans.try_emplace(href, f.position(), f.position() + f.length() - 1);
+                    if (!fresh) at->second.second = f.position() + f.length() - 1;
+                }
+            for (const auto& [href, span] : spans) {
+                SCOPED_TRACE(text.mid(span.first, span.second - span.first + 1).toStdString());
+                QTextCursor at(view->document());
+                const auto placeOf = [&](int position) {
+                    at.setPosition(position);
+                    return view->cursorRect(at);
+                };
+                const bool startsALine = placeOf(span.first).left() <= placeOf(0).left();
+                int lines = 1;
+                for (int position = span.first + 1; position <= span.second + 1; ++position) {
+                    EXPECT_LE(placeOf(position).right(), view->viewport()->width());
+                    if (placeOf(position).top() == placeOf(position - 1).top()) continue;
+                    ++lines;
+                    // Broken: only after a blank, and only in a chip that starts its own line.
+                    EXPECT_EQ(text.at(position - 1), QLatin1Char(' ')) << "broken at " << position - span.first;
+                    EXPECT_TRUE(startsALine);
+                }
+                ++(lines == 1 ? whole : long_);
+            }
+        }
+        EXPECT_GT(whole, 20);
+    }
+    named<QLineEdit>(*home, "searchField")->clear();
 }
 
 }  // namespace

@@ -49,10 +49,7 @@
 namespace {
 
 using app::test::cachedPage;
-using app::test::cardOf;
-using app::test::messageViewOf;
-using app::test::primaryButtonOf;
-using app::test::resultAreaOf;
+using app::test::named;
 using app::test::settle;
 
 // A field's unit written under another prefix of the same unit, and what a value in the field's
@@ -207,23 +204,27 @@ protected:
 TEST_F(InputPlacesTest, CalculatorCard)
 {
     auto& p = pageOf<app::AcPage>("ac");
-    type(cardOf(p)->field("R")->edit, "100");
-    type(cardOf(p)->field("f")->edit, "50");
+    type(named<app::Card>(p, "card")->field("R")->edit, "100");
+    type(named<app::Card>(p, "card")->field("f")->edit, "50");
     check({"ac U", "V", 230, "U", [&](const std::string& typed) {
-               type(cardOf(p)->field("U")->edit, typed);
-               const std::string results = resultsAfter([&] { click(primaryButtonOf(p)); });
-               return (messageViewOf(p)->isHidden() ? std::string() : app::readableText(messageViewOf(p)->html())) +
+               type(named<app::Card>(p, "card")->field("U")->edit, typed);
+               const std::string results = resultsAfter([&] { click(named<QPushButton>(p, "primaryButton")); });
+               return (named<app::SheetView>(p, "messageView")->isHidden()
+                           ? std::string()
+                           : app::readableText(named<app::SheetView>(p, "messageView")->html())) +
                       results;
            }});
-    type(cardOf(p)->field("U")->edit, "0,23 kV");
-    click(primaryButtonOf(p));
+    type(named<app::Card>(p, "card")->field("U")->edit, "0,23 kV");
+    click(named<QPushButton>(p, "primaryButton"));
     shoot("card_other_prefix");
-    type(cardOf(p)->field("U")->edit, "230");
-    type(cardOf(p)->field("C")->edit, "47u");
+    type(named<app::Card>(p, "card")->field("U")->edit, "230");
+    type(named<app::Card>(p, "card")->field("C")->edit, "47u");
     check({"ac f", "Hz", 50, "f", [&](const std::string& typed) {
-               type(cardOf(p)->field("f")->edit, typed);
-               const std::string results = resultsAfter([&] { click(primaryButtonOf(p)); });
-               return (messageViewOf(p)->isHidden() ? std::string() : app::readableText(messageViewOf(p)->html())) +
+               type(named<app::Card>(p, "card")->field("f")->edit, typed);
+               const std::string results = resultsAfter([&] { click(named<QPushButton>(p, "primaryButton")); });
+               return (named<app::SheetView>(p, "messageView")->isHidden()
+                           ? std::string()
+                           : app::readableText(named<app::SheetView>(p, "messageView")->html())) +
                       results;
            }});
 }
@@ -234,30 +235,32 @@ TEST_F(InputPlacesTest, CalculatorCard)
 TEST_F(InputPlacesTest, ACalculationWithItsUnitTwoWordsAndAMetreWhereNoUnitStands)
 {
     auto& k = pageOf<app::KabelPage>("kabel");
-    app::ValueField* length = cardOf(k)->field("Lk");
-    type(cardOf(k)->field("U")->edit, "230");
-    type(cardOf(k)->field("I")->edit, "13");
+    app::ValueField* length = named<app::Card>(k, "card")->field("Lk");
+    type(named<app::Card>(k, "card")->field("U")->edit, "230");
+    type(named<app::Card>(k, "card")->field("I")->edit, "13");
     type(length->edit, "2*17,5 m");
     EXPECT_EQ(length->interp->text(), QStringLiteral("= 35"));
-    click(primaryButtonOf(k));
-    const std::string sheet = app::readableText(resultAreaOf(k)->view()->html());
+    click(named<QPushButton>(k, "primaryButton"));
+    const std::string sheet = app::readableText(named<app::ResultArea>(k, "resultArea")->view()->html());
     EXPECT_TRUE(has(sheet, "Kabel ud fra spændingsfaldet: 2,5 mm²")) << sheet;
     EXPECT_TRUE(has(sheet, "2,7696 %")) << sheet;
     shoot("kabel_calculation_with_unit");
 
     type(length->edit, "35 m m");
     EXPECT_EQ(length->interp->text(), QStringLiteral("kan ikke læses"));
-    click(primaryButtonOf(k));
-    EXPECT_EQ(app::readableText(messageViewOf(k)->html()), "Jeg kan ikke læse Lkabel (du skrev 35 m m).");
+    click(named<QPushButton>(k, "primaryButton"));
+    EXPECT_EQ(app::readableText(named<app::SheetView>(k, "messageView")->html()),
+              "Jeg kan ikke læse Lkabel (du skrev 35 m m).");
     shoot("kabel_two_words");
 
     auto& t = pageOf<app::TriPage>("tri");
-    for (app::ValueField* f : cardOf(t)->fields()) type(f->edit, "");
-    type(cardOf(t)->field("a")->edit, "3 m");
-    type(cardOf(t)->field("b")->edit, "4");
-    EXPECT_EQ(cardOf(t)->field("a")->interp->text(), QStringLiteral("skal skrives uden enhed"));
-    click(primaryButtonOf(t));
-    EXPECT_EQ(app::readableText(messageViewOf(t)->html()), "a skal skrives som et tal uden enhed (du skrev 3 m).");
+    for (app::ValueField* f : named<app::Card>(t, "card")->fields()) type(f->edit, "");
+    type(named<app::Card>(t, "card")->field("a")->edit, "3 m");
+    type(named<app::Card>(t, "card")->field("b")->edit, "4");
+    EXPECT_EQ(named<app::Card>(t, "card")->field("a")->interp->text(), QStringLiteral("skal skrives uden enhed"));
+    click(named<QPushButton>(t, "primaryButton"));
+    EXPECT_EQ(app::readableText(named<app::SheetView>(t, "messageView")->html()),
+              "a skal skrives som et tal uden enhed (du skrev 3 m).");
     shoot("tri_metre_where_no_unit_stands");
 }
 
@@ -265,15 +268,17 @@ TEST_F(InputPlacesTest, ACalculationWithItsUnitTwoWordsAndAMetreWhereNoUnitStand
 TEST_F(InputPlacesTest, CalculatorCardPlainNumber)
 {
     auto& p = pageOf<app::KompPage>("komp");
-    for (app::ValueField* f : cardOf(p)->fields()) type(f->edit, "");
-    type(cardOf(p)->field("P")->edit, "10 kW");
-    type(cardOf(p)->field("cosphi2")->edit, "0,95");
-    type(cardOf(p)->field("U")->edit, "230");
-    type(cardOf(p)->field("f")->edit, "50");
+    for (app::ValueField* f : named<app::Card>(p, "card")->fields()) type(f->edit, "");
+    type(named<app::Card>(p, "card")->field("P")->edit, "10 kW");
+    type(named<app::Card>(p, "card")->field("cosphi2")->edit, "0,95");
+    type(named<app::Card>(p, "card")->field("U")->edit, "230");
+    type(named<app::Card>(p, "card")->field("f")->edit, "50");
     check({"komp cos φ1", "", 0.8, "cos φ", [&](const std::string& typed) {
-               type(cardOf(p)->field("cosphi1")->edit, typed);
-               const std::string results = resultsAfter([&] { click(primaryButtonOf(p)); });
-               return (messageViewOf(p)->isHidden() ? std::string() : app::readableText(messageViewOf(p)->html())) +
+               type(named<app::Card>(p, "card")->field("cosphi1")->edit, typed);
+               const std::string results = resultsAfter([&] { click(named<QPushButton>(p, "primaryButton")); });
+               return (named<app::SheetView>(p, "messageView")->isHidden()
+                           ? std::string()
+                           : app::readableText(named<app::SheetView>(p, "messageView")->html())) +
                       results;
            }});
 }
@@ -475,8 +480,8 @@ TEST_F(InputPlacesTest, OvelserAnswer)
     // A result chip in another unit of the quantity goes in with its unit and is read converted.
     const Prefixed other = otherPrefix(p.task.unit);
     app::test::named<QLineEdit>(p, "answerEdit")->setFocus();
-    app::test::resultsBar(*window_)->insertResult(
-        fl::ToolValue("x", p.task.answer / p.task.inputScale * other.scale, other.unit));
+    named<app::RecentResults>(*window_, "resultsBar")
+        ->insertResult(fl::ToolValue("x", p.task.answer / p.task.inputScale * other.scale, other.unit));
     EXPECT_TRUE(app::test::named<QLineEdit>(p, "answerEdit")->text().endsWith(app::toQ(other.unit)))
         << app::toStd(app::test::named<QLineEdit>(p, "answerEdit")->text());
     click(app::test::named<QPushButton>(p, "checkButton"));
@@ -499,8 +504,8 @@ TEST_F(InputPlacesTest, TekstopgaverAnswer)
            }});
     const Prefixed other = otherPrefix(part.shownUnit);
     app::test::named<QLineEdit>(p, "answerEdit")->setFocus();
-    app::test::resultsBar(*window_)->insertResult(
-        fl::ToolValue("x", part.value / part.scale * other.scale, other.unit));
+    named<app::RecentResults>(*window_, "resultsBar")
+        ->insertResult(fl::ToolValue("x", part.value / part.scale * other.scale, other.unit));
     EXPECT_TRUE(app::test::named<QLineEdit>(p, "answerEdit")->text().endsWith(app::toQ(other.unit)))
         << app::toStd(app::test::named<QLineEdit>(p, "answerEdit")->text());
     QTest::keyClick(app::test::named<QLineEdit>(p, "answerEdit"), Qt::Key_Return);

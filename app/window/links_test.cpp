@@ -11,6 +11,7 @@
 
 namespace {
 
+using app::test::named;
 using app::test::UrlRecorder;
 using app::test::WindowTest;
 
@@ -60,7 +61,7 @@ TEST_F(WindowTest, HandleLinkActsOnItsThreeSchemesOnly)
 // A link of the teacher's notice activated, as a click on it does.
 void activateNoticeLink(app::MainWindow& window, const QString& href)
 {
-    emit app::test::noticeStrip(window)->noticeLabel->linkActivated(href);
+    emit named<app::NoticeStrip>(window, "notice")->noticeLabel->linkActivated(href);
     app::test::settle();
 }
 

@@ -26,8 +26,7 @@
 namespace {
 
 using app::test::cachedPage;
-using app::test::resultsBar;
-using app::test::settingsButton;
+using app::test::named;
 using app::test::settle;
 using app::test::waitUntil;
 
@@ -78,11 +77,11 @@ TEST_F(MainRoadTest, SearchOpenSolveAndCarryTheResult)
     EXPECT_EQ(app::test::named<app::Card>(*page, "card")->field(QStringLiteral("R"))->edit->placeholderText(),
               QStringLiteral("= 115"));
 
-    ASSERT_EQ(resultsBar(window)->results().size(), 1u);
-    EXPECT_EQ(resultsBar(window)->results()[0].name, "R");
-    EXPECT_EQ(resultsBar(window)->results()[0].value, 115.0);
+    ASSERT_EQ(named<app::RecentResults>(window, "resultsBar")->results().size(), 1u);
+    EXPECT_EQ(named<app::RecentResults>(window, "resultsBar")->results()[0].name, "R");
+    EXPECT_EQ(named<app::RecentResults>(window, "resultsBar")->results()[0].value, 115.0);
     QPushButton* chip = nullptr;
-    for (QPushButton* b : resultsBar(window)->findChildren<QPushButton*>())
+    for (QPushButton* b : named<app::RecentResults>(window, "resultsBar")->findChildren<QPushButton*>())
         if (b->text() == QStringLiteral("R = 115 Ω")) chip = b;
     ASSERT_NE(chip, nullptr);
     EXPECT_TRUE(chip->isVisible());
@@ -98,7 +97,7 @@ TEST_F(MainRoadTest, SearchOpenSolveAndCarryTheResult)
 TEST_F(MainRoadTest, StepModeRevealsTheStepsOneAtATime)
 {
     app::MainWindow& window = openWindow();
-    QTest::mouseClick(settingsButton(window), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(window, "gear"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return window.settingsPopover()->isVisible(); }));
     QTest::mouseClick(app::test::settingBox(window.settingsPopover(), app::SettingId::stepMode), Qt::LeftButton);
     ASSERT_TRUE(window.stepMode());
@@ -126,7 +125,7 @@ TEST_F(MainRoadTest, StepModeRevealsTheStepsOneAtATime)
     EXPECT_TRUE(box->bar()->isHidden());
     EXPECT_EQ(app::test::named<app::Card>(*page, "card")->field(QStringLiteral("R"))->edit->placeholderText(),
               QStringLiteral("= 115"));
-    EXPECT_EQ(resultsBar(window)->results().size(), 1u);
+    EXPECT_EQ(named<app::RecentResults>(window, "resultsBar")->results().size(), 1u);
 }
 
 TEST_F(MainRoadTest, TheCalculatorPageFeedsTheRecentResults)
@@ -140,15 +139,15 @@ TEST_F(MainRoadTest, TheCalculatorPageFeedsTheRecentResults)
 
     QTest::keyClicks(panel->edit, QStringLiteral("2+3"));
     QTest::keyClick(panel->edit, Qt::Key_Return);
-    ASSERT_EQ(resultsBar(window)->results().size(), 1u);
-    EXPECT_EQ(resultsBar(window)->results()[0].name, "ans");
-    EXPECT_EQ(resultsBar(window)->results()[0].value, 5.0);
-    EXPECT_EQ(resultsBar(window)->results()[0].unit, "");
+    ASSERT_EQ(named<app::RecentResults>(window, "resultsBar")->results().size(), 1u);
+    EXPECT_EQ(named<app::RecentResults>(window, "resultsBar")->results()[0].name, "ans");
+    EXPECT_EQ(named<app::RecentResults>(window, "resultsBar")->results()[0].value, 5.0);
+    EXPECT_EQ(named<app::RecentResults>(window, "resultsBar")->results()[0].unit, "");
 
     QTest::keyClicks(panel->edit, QStringLiteral("1/0"));
     QTest::keyClick(panel->edit, Qt::Key_Return);
     EXPECT_FALSE(panel->errorLabel->isHidden());
-    EXPECT_EQ(resultsBar(window)->results().size(), 1u);  // no real answer, nothing added
+    EXPECT_EQ(named<app::RecentResults>(window, "resultsBar")->results().size(), 1u);  // no real answer, nothing added
 }
 
 }  // namespace

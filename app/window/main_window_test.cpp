@@ -42,17 +42,9 @@
 
 namespace {
 
-using app::test::aboutButton;
 using app::test::cachedPage;
 using app::test::chipTarget;
-using app::test::navSearch;
-using app::test::navTree;
-using app::test::noticeStrip;
-using app::test::pageStack;
-using app::test::refreshButton;
-using app::test::resultsBar;
-using app::test::settingsButton;
-using app::test::sidebar;
+using app::test::named;
 using app::test::WindowTest;
 
 // Where the first window opens on the test platform's screen: the default size where it has
@@ -74,10 +66,10 @@ TEST_F(WindowTest, FirstStartOpensTheHomePageAtTheDefaultSize)
     EXPECT_EQ(window.currentRoute(), "hjem");
     EXPECT_EQ(window.previousRoute(), "");
     ASSERT_TRUE(cachedPage(window, "hjem"));
-    EXPECT_EQ(pageStack(window)->currentWidget(), cachedPage(window, "hjem"));
-    EXPECT_EQ(sidebar(window)->width(), 280);
-    EXPECT_TRUE(noticeStrip(window)->isHidden());
-    EXPECT_TRUE(resultsBar(window)->isHidden());
+    EXPECT_EQ(named<QStackedWidget>(window, "pageStack")->currentWidget(), cachedPage(window, "hjem"));
+    EXPECT_EQ(named<QWidget>(window, "sidebar")->width(), 280);
+    EXPECT_TRUE(named<app::NoticeStrip>(window, "notice")->isHidden());
+    EXPECT_TRUE(named<app::RecentResults>(window, "resultsBar")->isHidden());
 
     // The header: logo from the resources, brand, edition and the three buttons.
     const QWidget* header = window.findChild<QWidget*>("header");
@@ -86,12 +78,12 @@ TEST_F(WindowTest, FirstStartOpensTheHomePageAtTheDefaultSize)
     for (const QLabel* label : header->findChildren<QLabel*>()) logoShown = logoShown || !label->pixmap().isNull();
     EXPECT_TRUE(logoShown);
     EXPECT_EQ(window.findChild<QLabel*>("brand")->text(), "Tivalo");
-    EXPECT_EQ(refreshButton(window)->text(), "↻  Opdatér");
-    QTest::mouseClick(refreshButton(window), Qt::LeftButton);  // no starter yet: nothing happens
-    EXPECT_TRUE(refreshButton(window)->isEnabled());
-    EXPECT_EQ(refreshButton(window)->text(), "↻  Opdatér");
-    EXPECT_EQ(settingsButton(window)->objectName(), "gear");
-    EXPECT_EQ(aboutButton(window)->text(), "Om");
+    EXPECT_EQ(named<QPushButton>(window, "refreshButton")->text(), "↻  Opdatér");
+    QTest::mouseClick(named<QPushButton>(window, "refreshButton"), Qt::LeftButton);  // no starter yet: nothing happens
+    EXPECT_TRUE(named<QPushButton>(window, "refreshButton")->isEnabled());
+    EXPECT_EQ(named<QPushButton>(window, "refreshButton")->text(), "↻  Opdatér");
+    EXPECT_EQ(named<QPushButton>(window, "gear")->objectName(), "gear");
+    EXPECT_EQ(named<QPushButton>(window, "aboutButton")->text(), "Om");
     EXPECT_TRUE(window.findChild<QWidget*>("statusbar"));
 }
 
@@ -131,7 +123,7 @@ TEST_F(WindowTest, SidebarWidthFollowsTheTextScale)
     app::setTextScale(1.0);
     window.resize(1280, 860);
     app::test::settle();
-    EXPECT_EQ(sidebar(window)->width(), 322);
+    EXPECT_EQ(named<QWidget>(window, "sidebar")->width(), 322);
 }
 
 TEST_F(WindowTest, GeometryIsStoredOnCloseAndRestoredExactly)
@@ -238,8 +230,8 @@ TEST_F(WindowTest, LastEditIsAFieldOfAPageAndForgetsADroppedPage)
     // The home page's own search field is a page field too and may already hold it.
     const QPointer<QLineEdit> before = chipTarget(window);
     EXPECT_NE(before, field);
-    navSearch(window)->setFocus();
-    EXPECT_TRUE(app::test::waitUntil([&] { return navSearch(window)->hasFocus(); }));
+    named<QLineEdit>(window, "navSearch")->setFocus();
+    EXPECT_TRUE(app::test::waitUntil([&] { return named<QLineEdit>(window, "navSearch")->hasFocus(); }));
     EXPECT_EQ(chipTarget(window), before);
 
     field->setFocus();
@@ -247,8 +239,8 @@ TEST_F(WindowTest, LastEditIsAFieldOfAPageAndForgetsADroppedPage)
     EXPECT_EQ(chipTarget(window), field);
 
     // Neither the search field nor a field outside the page stack moves it.
-    navSearch(window)->setFocus();
-    EXPECT_TRUE(app::test::waitUntil([&] { return navSearch(window)->hasFocus(); }));
+    named<QLineEdit>(window, "navSearch")->setFocus();
+    EXPECT_TRUE(app::test::waitUntil([&] { return named<QLineEdit>(window, "navSearch")->hasFocus(); }));
     QDialog dialog(&window);
     auto* dialogField = new QLineEdit(&dialog);
     dialog.show();
@@ -266,31 +258,31 @@ TEST_F(WindowTest, LastEditIsAFieldOfAPageAndForgetsADroppedPage)
 TEST_F(WindowTest, SearchFieldKeys)
 {
     app::MainWindow& window = openWindow();
-    navSearch(window)->setFocus();
-    EXPECT_TRUE(app::test::waitUntil([&] { return navSearch(window)->hasFocus(); }));
-    navTree(window)->setCurrentItem(nullptr);
+    named<QLineEdit>(window, "navSearch")->setFocus();
+    EXPECT_TRUE(app::test::waitUntil([&] { return named<QLineEdit>(window, "navSearch")->hasFocus(); }));
+    named<QTreeWidget>(window, "navTree")->setCurrentItem(nullptr);
 
-    QTest::keyClick(navSearch(window), Qt::Key_Down);
-    EXPECT_TRUE(navTree(window)->hasFocus());
-    ASSERT_TRUE(navTree(window)->currentItem());
-    EXPECT_EQ(navTree(window)->currentItem()->text(0), "⌂ Forside");
+    QTest::keyClick(named<QLineEdit>(window, "navSearch"), Qt::Key_Down);
+    EXPECT_TRUE(named<QTreeWidget>(window, "navTree")->hasFocus());
+    ASSERT_TRUE(named<QTreeWidget>(window, "navTree")->currentItem());
+    EXPECT_EQ(named<QTreeWidget>(window, "navTree")->currentItem()->text(0), "⌂ Forside");
 
     // Escape empties the field, and the tree shows everything again.
-    const int unfiltered = navTree(window)->topLevelItemCount();
-    navSearch(window)->setFocus();
-    QTest::keyClicks(navSearch(window), "metrel");
-    EXPECT_LT(navTree(window)->topLevelItemCount(), unfiltered);
-    QTest::keyClick(navSearch(window), Qt::Key_Escape);
-    EXPECT_EQ(navSearch(window)->text(), "");
-    EXPECT_EQ(navTree(window)->topLevelItemCount(), unfiltered);
+    const int unfiltered = named<QTreeWidget>(window, "navTree")->topLevelItemCount();
+    named<QLineEdit>(window, "navSearch")->setFocus();
+    QTest::keyClicks(named<QLineEdit>(window, "navSearch"), "metrel");
+    EXPECT_LT(named<QTreeWidget>(window, "navTree")->topLevelItemCount(), unfiltered);
+    QTest::keyClick(named<QLineEdit>(window, "navSearch"), Qt::Key_Escape);
+    EXPECT_EQ(named<QLineEdit>(window, "navSearch")->text(), "");
+    EXPECT_EQ(named<QTreeWidget>(window, "navTree")->topLevelItemCount(), unfiltered);
 
     // Ctrl+F from anywhere in the window focuses the search and selects its text.
-    navSearch(window)->setText("ohm");
-    navTree(window)->setFocus();
-    EXPECT_TRUE(app::test::waitUntil([&] { return navTree(window)->hasFocus(); }));
+    named<QLineEdit>(window, "navSearch")->setText("ohm");
+    named<QTreeWidget>(window, "navTree")->setFocus();
+    EXPECT_TRUE(app::test::waitUntil([&] { return named<QTreeWidget>(window, "navTree")->hasFocus(); }));
     QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
-    EXPECT_TRUE(navSearch(window)->hasFocus());
-    EXPECT_EQ(navSearch(window)->selectedText(), "ohm");
+    EXPECT_TRUE(named<QLineEdit>(window, "navSearch")->hasFocus());
+    EXPECT_EQ(named<QLineEdit>(window, "navSearch")->selectedText(), "ohm");
 }
 
 // Every button and choice box the window and its pages make shows a pointing hand, set where
@@ -323,7 +315,7 @@ TEST_F(WindowTest, EveryTypedFieldOfEveryPageHasABoundedLength)
 {
     app::MainWindow& window = openWindow();
     for (const auto& route : app::pageFactories()) window.navigate(app::toQ(route.first));
-    window.settingsPopover()->showBelow(settingsButton(window));
+    window.settingsPopover()->showBelow(named<QPushButton>(window, "gear"));
     app::test::settle();
     int seen = 0;
     for (QLineEdit* edit : window.findChildren<QLineEdit*>()) {
@@ -344,26 +336,26 @@ TEST_F(WindowTest, EveryTypedFieldOfEveryPageHasABoundedLength)
 TEST_F(WindowTest, RefreshButtonRunsTheStarterUntilTheRunHasEnded)
 {
     app::MainWindow& window = openWindow();
-    QTest::mouseClick(refreshButton(window), Qt::LeftButton);  // no starter yet: nothing happens
-    EXPECT_TRUE(refreshButton(window)->isEnabled());
-    EXPECT_EQ(refreshButton(window)->text(), "↻  Opdatér");
+    QTest::mouseClick(named<QPushButton>(window, "refreshButton"), Qt::LeftButton);  // no starter yet: nothing happens
+    EXPECT_TRUE(named<QPushButton>(window, "refreshButton")->isEnabled());
+    EXPECT_EQ(named<QPushButton>(window, "refreshButton")->text(), "↻  Opdatér");
 
     int runs = 0;
     window.setSyncStarter([&runs] { ++runs; });
-    QTest::mouseClick(refreshButton(window), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(window, "refreshButton"), Qt::LeftButton);
     EXPECT_EQ(runs, 1);
-    EXPECT_FALSE(refreshButton(window)->isEnabled());
-    EXPECT_EQ(refreshButton(window)->text(), "Henter…");
+    EXPECT_FALSE(named<QPushButton>(window, "refreshButton")->isEnabled());
+    EXPECT_EQ(named<QPushButton>(window, "refreshButton")->text(), "Henter…");
 
     window.refreshFinished("<b>Opdateret</b>");
-    EXPECT_TRUE(refreshButton(window)->isEnabled());
-    EXPECT_EQ(refreshButton(window)->text(), "↻  Opdatér");
+    EXPECT_TRUE(named<QPushButton>(window, "refreshButton")->isEnabled());
+    EXPECT_EQ(named<QPushButton>(window, "refreshButton")->text(), "↻  Opdatér");
 
     // A starter that fails starts no run, so nothing would give the button back.
     window.setSyncStarter([] { throw std::runtime_error("ingen tråd"); });
-    refreshButton(window)->click();
-    EXPECT_TRUE(refreshButton(window)->isEnabled());
-    EXPECT_EQ(refreshButton(window)->text(), "↻  Opdatér");
+    named<QPushButton>(window, "refreshButton")->click();
+    EXPECT_TRUE(named<QPushButton>(window, "refreshButton")->isEnabled());
+    EXPECT_EQ(named<QPushButton>(window, "refreshButton")->text(), "↻  Opdatér");
 }
 
 TEST_F(WindowTest, ClosingSavesTheStore)

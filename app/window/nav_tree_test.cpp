@@ -23,8 +23,7 @@
 
 namespace {
 
-using app::test::navSearch;
-using app::test::navTree;
+using app::test::named;
 using app::test::WindowTest;
 
 // Whether the item's text is drawn (in the fully covered pixels of its letters) in the colour.
@@ -61,21 +60,21 @@ TEST_F(WindowTest, FirstStartOpensToolsPracticeAndHelpAndSelectsHome)
         {"VÆRKTØJER", true},         {"DIMENSIONERING", false},       {"ØV DIG", true},
         {"HJÆLP OG OVERBLIK", true}, {"SMÅVÆRKTØJER", false},
     };
-    ASSERT_EQ(navTree(window)->topLevelItemCount(), 9);
-    QTreeWidgetItem* home = navTree(window)->topLevelItem(0);
+    ASSERT_EQ(named<QTreeWidget>(window, "navTree")->topLevelItemCount(), 9);
+    QTreeWidgetItem* home = named<QTreeWidget>(window, "navTree")->topLevelItem(0);
     EXPECT_EQ(home->text(0), "⌂ Forside");
     EXPECT_EQ(home->data(0, Qt::UserRole).toString(), "hjem");
     EXPECT_TRUE(home->isSelected());
     for (int i = 0; i < 8; ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.section);
-        QTreeWidgetItem* section = navTree(window)->topLevelItem(i + 1);
+        QTreeWidgetItem* section = named<QTreeWidget>(window, "navTree")->topLevelItem(i + 1);
         EXPECT_EQ(section->text(0), QString::fromUtf8(c.section));
         EXPECT_TRUE(section->data(0, Qt::UserRole).toString().startsWith("sec:n_"));
         EXPECT_EQ(section->isExpanded(), c.open);
         EXPECT_EQ(section->text(1), c.open ? "▾" : "▸");
-        EXPECT_TRUE(drawnIn(navTree(window), section, 0, app::currentPalette().muted));
-        EXPECT_TRUE(drawnIn(navTree(window), section, 1, app::currentPalette().muted));
+        EXPECT_TRUE(drawnIn(named<QTreeWidget>(window, "navTree"), section, 0, app::currentPalette().muted));
+        EXPECT_TRUE(drawnIn(named<QTreeWidget>(window, "navTree"), section, 1, app::currentPalette().muted));
     }
 }
 
@@ -86,14 +85,14 @@ TEST_F(NavTreeThemeTest, MutedLinesFollowAThemeChangeWithoutARebuild)
 {
     app::setTheme(app::ThemeMode::light);
     app::MainWindow& window = openWindow();
-    QTreeWidgetItem* section = navTree(window)->topLevelItem(1);
+    QTreeWidgetItem* section = named<QTreeWidget>(window, "navTree")->topLevelItem(1);
     ASSERT_TRUE(section);
-    EXPECT_TRUE(drawnIn(navTree(window), section, 0, app::lightPalette().muted));
+    EXPECT_TRUE(drawnIn(named<QTreeWidget>(window, "navTree"), section, 0, app::lightPalette().muted));
     app::setTheme(app::ThemeMode::dark);
-    ASSERT_EQ(navTree(window)->topLevelItem(1), section);
-    EXPECT_TRUE(drawnIn(navTree(window), section, 0, app::darkPalette().muted));
-    EXPECT_TRUE(drawnIn(navTree(window), section, 1, app::darkPalette().muted));
-    EXPECT_FALSE(drawnIn(navTree(window), section, 0, app::lightPalette().muted));
+    ASSERT_EQ(named<QTreeWidget>(window, "navTree")->topLevelItem(1), section);
+    EXPECT_TRUE(drawnIn(named<QTreeWidget>(window, "navTree"), section, 0, app::darkPalette().muted));
+    EXPECT_TRUE(drawnIn(named<QTreeWidget>(window, "navTree"), section, 1, app::darkPalette().muted));
+    EXPECT_FALSE(drawnIn(named<QTreeWidget>(window, "navTree"), section, 0, app::lightPalette().muted));
 }
 
 TEST_F(WindowTest, CircuitSectionsDropTheCurrentFromTheirLabels)
@@ -144,17 +143,17 @@ TEST_F(WindowTest, SearchFiltersByTitleAndKeywordsInAnyCase)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
-        navSearch(window)->clear();
-        QTest::keyClicks(navSearch(window), QString::fromUtf8(c.query));
+        named<QLineEdit>(window, "navSearch")->clear();
+        QTest::keyClicks(named<QLineEdit>(window, "navSearch"), QString::fromUtf8(c.query));
         EXPECT_EQ(treeTexts(), c.tree);
-        for (int i = 1; i < navTree(window)->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* top = navTree(window)->topLevelItem(i);
+        for (int i = 1; i < named<QTreeWidget>(window, "navTree")->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* top = named<QTreeWidget>(window, "navTree")->topLevelItem(i);
             EXPECT_TRUE(top->childCount() == 0 || top->isExpanded()) << top->text(0).toStdString();
         }
     }
 
     // Without a search the sections are as the user left them.
-    navSearch(window)->clear();
+    named<QLineEdit>(window, "navSearch")->clear();
     EXPECT_FALSE(treeItem("KREDSLØB – JÆVNSTRØM")->isExpanded());
     EXPECT_TRUE(treeItem("VÆRKTØJER")->isExpanded());
 }
@@ -164,8 +163,8 @@ TEST_F(WindowTest, SearchFiltersByTitleAndKeywordsInAnyCase)
 TEST_F(WindowTest, SearchRanksTitleHitsFirstAndKeepsSymbols)
 {
     app::MainWindow& window = openWindow();
-    navSearch(window)->clear();
-    QTest::keyClicks(navSearch(window), QStringLiteral("motor"));
+    named<QLineEdit>(window, "navSearch")->clear();
+    QTest::keyClicks(named<QLineEdit>(window, "navSearch"), QStringLiteral("motor"));
     QStringList texts = treeTexts();
     ASSERT_GE(texts.size(), 3);
     EXPECT_TRUE(texts[2].startsWith("  ") && texts[2].contains("motor", Qt::CaseInsensitive))
@@ -173,8 +172,8 @@ TEST_F(WindowTest, SearchRanksTitleHitsFirstAndKeepsSymbols)
     EXPECT_LT(texts.indexOf("  Motor (mærkeplade)"), texts.indexOf("  Udregnere – vælg emne"));
     EXPECT_GE(texts.indexOf("  Udregnere – vælg emne"), 0);  // still found, after
 
-    navSearch(window)->clear();
-    QTest::keyClicks(navSearch(window), QStringLiteral("modstand pr. fase"));
+    named<QLineEdit>(window, "navSearch")->clear();
+    QTest::keyClicks(named<QLineEdit>(window, "navSearch"), QStringLiteral("modstand pr. fase"));
     QTreeWidgetItem* item = treeItem(QStringLiteral("Modstand pr. fase (R = UF / IF)"));
     ASSERT_NE(item, nullptr) << treeTexts().join('|').toStdString();
     EXPECT_TRUE(item->data(0, Qt::UserRole + 1).toString().contains("U<sub>F</sub> / I<sub>F</sub>"));
@@ -192,12 +191,12 @@ TEST_F(WindowTest, SearchRanksTitleHitsFirstAndKeepsSymbols)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
         // Typed as one piece: the key simulator knows no Greek keys.
-        navSearch(window)->setText(QString::fromUtf8(c.query));
+        named<QLineEdit>(window, "navSearch")->setText(QString::fromUtf8(c.query));
         texts = treeTexts();
         EXPECT_TRUE(texts.contains(QString::fromUtf8(c.found))) << texts.join('|').toStdString();
         EXPECT_FALSE(texts.contains(QString::fromUtf8(c.notFound)));
     }
-    navSearch(window)->clear();
+    named<QLineEdit>(window, "navSearch")->clear();
 }
 
 TEST_F(WindowTest, EnterInTheSearchOpensTheFirstHitOrTheHomePage)
@@ -211,8 +210,8 @@ TEST_F(WindowTest, EnterInTheSearchOpensTheFirstHitOrTheHomePage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
         window.navigate("motor");
-        navSearch(window)->setText(QString::fromUtf8(c.query));
-        QTest::keyClick(navSearch(window), Qt::Key_Return);
+        named<QLineEdit>(window, "navSearch")->setText(QString::fromUtf8(c.query));
+        QTest::keyClick(named<QLineEdit>(window, "navSearch"), Qt::Key_Return);
         EXPECT_EQ(window.currentRoute(), c.route);
     }
 }
@@ -229,11 +228,11 @@ TEST_F(WindowTest, SwitchedOffPagesAndEmptyGroupsLeaveTheTree)
     EXPECT_TRUE(treeItem("Formelfinder"));
 
     // The transformer tool is off; the transformer formulas are still found.
-    navSearch(window)->setText("transformer");
+    named<QLineEdit>(window, "navSearch")->setText("transformer");
     const QStringList texts = treeTexts();
     ASSERT_GE(texts.size(), 3);
     EXPECT_EQ(texts.mid(0, 2), QStringList({"⌂ Forside", "FORMLER"}));
-    EXPECT_EQ(navTree(window)->topLevelItemCount(), 2);
+    EXPECT_EQ(named<QTreeWidget>(window, "navTree")->topLevelItemCount(), 2);
     EXPECT_FALSE(treeItem("Transformer"));
 }
 
@@ -253,30 +252,31 @@ TEST_F(WindowTest, SearchFindsFormulasAndSaysWhenNothingMatches)
             if (firstId.isEmpty()) firstId = app::toQ(f.id);
         }
         ASSERT_FALSE(expected.isEmpty());
-        navSearch(window)->clear();
-        QTest::keyClicks(navSearch(window), query);
+        named<QLineEdit>(window, "navSearch")->clear();
+        QTest::keyClicks(named<QLineEdit>(window, "navSearch"), query);
         QTreeWidgetItem* section = treeItem("FORMLER");
         ASSERT_TRUE(section);
-        EXPECT_EQ(navTree(window)->indexOfTopLevelItem(section), navTree(window)->topLevelItemCount() - 1);  // last
+        EXPECT_EQ(named<QTreeWidget>(window, "navTree")->indexOfTopLevelItem(section),
+                  named<QTreeWidget>(window, "navTree")->topLevelItemCount() - 1);  // last
         EXPECT_TRUE(section->isExpanded());
         QStringList shown;
         for (int i = 0; i < section->childCount(); ++i) shown << section->child(i)->text(0);
         EXPECT_EQ(shown, expected);
-        QTest::mouseClick(navTree(window)->viewport(), Qt::LeftButton, {},
-                          navTree(window)->visualItemRect(section->child(0)).center());
+        QTest::mouseClick(named<QTreeWidget>(window, "navTree")->viewport(), Qt::LeftButton, {},
+                          named<QTreeWidget>(window, "navTree")->visualItemRect(section->child(0)).center());
         EXPECT_EQ(window.currentRoute(), firstId);
     }
 
-    navSearch(window)->clear();
-    QTest::keyClicks(navSearch(window), "zzz");
+    named<QLineEdit>(window, "navSearch")->clear();
+    QTest::keyClicks(named<QLineEdit>(window, "navSearch"), "zzz");
     QTreeWidgetItem* none = treeItem("Ingen resultater");
     ASSERT_TRUE(none);
     EXPECT_FALSE(none->flags() & Qt::ItemIsSelectable);
     EXPECT_TRUE(none->data(0, Qt::UserRole).toString().isEmpty());
-    EXPECT_TRUE(drawnIn(navTree(window), none, 0, app::currentPalette().muted));
-    QTest::keyClick(navSearch(window), Qt::Key_Return);
+    EXPECT_TRUE(drawnIn(named<QTreeWidget>(window, "navTree"), none, 0, app::currentPalette().muted));
+    QTest::keyClick(named<QLineEdit>(window, "navSearch"), Qt::Key_Return);
     EXPECT_EQ(window.currentRoute(), "hjem");
-    navSearch(window)->clear();
+    named<QLineEdit>(window, "navSearch")->clear();
     EXPECT_FALSE(treeItem("Ingen resultater"));
     EXPECT_FALSE(treeItem("FORMLER"));
 }
@@ -329,7 +329,7 @@ TEST_F(WindowTest, ClickingPagesAndHomeOpensThem)
     EXPECT_TRUE(treeItem("⌂ Forside")->isSelected());
 
     // Typing in the search and clicking the hit.
-    QTest::keyClicks(navSearch(window), "farvekode");
+    QTest::keyClicks(named<QLineEdit>(window, "navSearch"), "farvekode");
     clickItem(treeItem("Modstandens farvekode"));
     EXPECT_EQ(window.currentRoute(), "farve");
 }
@@ -337,14 +337,14 @@ TEST_F(WindowTest, ClickingPagesAndHomeOpensThem)
 TEST_F(WindowTest, EnterOnATreeItemActsLikeAClick)
 {
     app::MainWindow& window = openWindow();
-    navTree(window)->setFocus();
-    navTree(window)->setCurrentItem(treeItem("Kompensering"));
-    QTest::keyClick(navTree(window)->viewport(), Qt::Key_Return);
+    named<QTreeWidget>(window, "navTree")->setFocus();
+    named<QTreeWidget>(window, "navTree")->setCurrentItem(treeItem("Kompensering"));
+    QTest::keyClick(named<QTreeWidget>(window, "navTree")->viewport(), Qt::Key_Return);
     app::test::settle();
     EXPECT_EQ(window.currentRoute(), "komp");
 
-    navTree(window)->setCurrentItem(treeItem("SMÅVÆRKTØJER"));
-    QTest::keyClick(navTree(window)->viewport(), Qt::Key_Return);
+    named<QTreeWidget>(window, "navTree")->setCurrentItem(treeItem("SMÅVÆRKTØJER"));
+    QTest::keyClick(named<QTreeWidget>(window, "navTree")->viewport(), Qt::Key_Return);
     EXPECT_TRUE(treeItem("SMÅVÆRKTØJER")->isExpanded());
 }
 
@@ -371,21 +371,22 @@ TEST_F(WindowTest, KeysFromTheSearchWalkTheTreeRowByRow)
         SCOPED_TRACE(std::string(c.query) + " " + std::to_string(c.downs));
         window.navigate("komp");
         app::test::settle();
-        navSearch(window)->clear();
-        navSearch(window)->setFocus();
-        ASSERT_TRUE(app::test::waitUntil([&] { return navSearch(window)->hasFocus(); }));
-        QTest::keyClicks(navSearch(window), QString::fromUtf8(c.query));
-        QTest::keyClick(navSearch(window), Qt::Key_Down);
-        ASSERT_TRUE(navTree(window)->hasFocus());
-        ASSERT_TRUE(navTree(window)->currentItem());
-        EXPECT_EQ(navTree(window)->currentItem()->text(0), "⌂ Forside");
-        EXPECT_TRUE(navTree(window)->currentItem()->isSelected());  // the row reached shows as current
-        for (int i = 1; i < c.downs; ++i) QTest::keyClick(navTree(window), Qt::Key_Down);
-        QTreeWidgetItem* current = navTree(window)->currentItem();
+        named<QLineEdit>(window, "navSearch")->clear();
+        named<QLineEdit>(window, "navSearch")->setFocus();
+        ASSERT_TRUE(app::test::waitUntil([&] { return named<QLineEdit>(window, "navSearch")->hasFocus(); }));
+        QTest::keyClicks(named<QLineEdit>(window, "navSearch"), QString::fromUtf8(c.query));
+        QTest::keyClick(named<QLineEdit>(window, "navSearch"), Qt::Key_Down);
+        ASSERT_TRUE(named<QTreeWidget>(window, "navTree")->hasFocus());
+        ASSERT_TRUE(named<QTreeWidget>(window, "navTree")->currentItem());
+        EXPECT_EQ(named<QTreeWidget>(window, "navTree")->currentItem()->text(0), "⌂ Forside");
+        EXPECT_TRUE(
+            named<QTreeWidget>(window, "navTree")->currentItem()->isSelected());  // the row reached shows as current
+        for (int i = 1; i < c.downs; ++i) QTest::keyClick(named<QTreeWidget>(window, "navTree"), Qt::Key_Down);
+        QTreeWidgetItem* current = named<QTreeWidget>(window, "navTree")->currentItem();
         ASSERT_TRUE(current);
         ASSERT_EQ(current->text(0), QString::fromUtf8(c.current));
         const bool section = current->data(0, Qt::UserRole).toString().startsWith("sec:");
-        QTest::keyClick(navTree(window), Qt::Key_Return);
+        QTest::keyClick(named<QTreeWidget>(window, "navTree"), Qt::Key_Return);
         app::test::settle();
         EXPECT_EQ(window.currentRoute(), c.route);
         if (section) {
@@ -400,18 +401,18 @@ TEST_F(WindowTest, TheKeyboardsCurrentRowIsDrawnMarked)
     // The program's own style, which draws no focus frame.
     app::applyTheme();
     app::MainWindow& window = openWindow();
-    navSearch(window)->setFocus();
-    ASSERT_TRUE(app::test::waitUntil([&] { return navSearch(window)->hasFocus(); }));
-    QTest::keyClicks(navSearch(window), "trans");
-    QTest::keyClick(navSearch(window), Qt::Key_Down);
-    QTest::keyClick(navTree(window), Qt::Key_Down);
+    named<QLineEdit>(window, "navSearch")->setFocus();
+    ASSERT_TRUE(app::test::waitUntil([&] { return named<QLineEdit>(window, "navSearch")->hasFocus(); }));
+    QTest::keyClicks(named<QLineEdit>(window, "navSearch"), "trans");
+    QTest::keyClick(named<QLineEdit>(window, "navSearch"), Qt::Key_Down);
+    QTest::keyClick(named<QTreeWidget>(window, "navTree"), Qt::Key_Down);
     QTreeWidgetItem* section = treeItem("VÆRKTØJER");
-    ASSERT_EQ(navTree(window)->currentItem(), section);
-    const QRect row = navTree(window)->visualItemRect(section);
-    const QImage marked = navTree(window)->viewport()->grab(row).toImage();
-    QTest::keyClick(navTree(window), Qt::Key_Down);
-    ASSERT_NE(navTree(window)->currentItem(), section);
-    const QImage plain = navTree(window)->viewport()->grab(row).toImage();
+    ASSERT_EQ(named<QTreeWidget>(window, "navTree")->currentItem(), section);
+    const QRect row = named<QTreeWidget>(window, "navTree")->visualItemRect(section);
+    const QImage marked = named<QTreeWidget>(window, "navTree")->viewport()->grab(row).toImage();
+    QTest::keyClick(named<QTreeWidget>(window, "navTree"), Qt::Key_Down);
+    ASSERT_NE(named<QTreeWidget>(window, "navTree")->currentItem(), section);
+    const QImage plain = named<QTreeWidget>(window, "navTree")->viewport()->grab(row).toImage();
     EXPECT_NE(marked, plain);
 }
 

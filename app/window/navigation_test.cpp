@@ -41,13 +41,11 @@
 
 namespace {
 
+using app::test::named;
 using app::test::WindowTest;
 using Strings = std::vector<std::string>;
 using app::test::cachedPage;
 using app::test::pageCount;
-using app::test::pageStack;
-using app::test::settingsButton;
-using app::test::sidebar;
 
 // Exposes how many receivers a window signal has.
 class CountingWindow : public app::MainWindow {
@@ -74,7 +72,7 @@ TEST_F(WindowTest, UnknownRouteShowsTheHomePage)
         const double homeVisits = usageOf("Forside");
         window.navigate(id);
         EXPECT_EQ(window.currentRoute(), "hjem");
-        EXPECT_EQ(pageStack(window)->currentWidget(), cachedPage(window, "hjem"));
+        EXPECT_EQ(named<QStackedWidget>(window, "pageStack")->currentWidget(), cachedPage(window, "hjem"));
         EXPECT_EQ(stored("last").text, "hjem");
         EXPECT_EQ(storedStrings("recent"), recentBefore);
         EXPECT_EQ(usageOf("Forside"), homeVisits + 1);
@@ -107,8 +105,8 @@ TEST_F(WindowTest, FormulaPageIsMadeOnceAndFadesOnlyWhenItComesIntoView)
     window.navigate("ohm");
     ASSERT_TRUE(cachedPage(window, "ohm"));
     app::Page* page = cachedPage(window, "ohm");
-    const int stacked = pageStack(window)->count();
-    EXPECT_EQ(pageStack(window)->currentWidget(), page);
+    const int stacked = named<QStackedWidget>(window, "pageStack")->count();
+    EXPECT_EQ(named<QStackedWidget>(window, "pageStack")->currentWidget(), page);
     // The page comes in from nothing: at first the window shows only its own colour where it stands.
     QWidget* cover = app::test::pageCover(window);
     ASSERT_TRUE(cover);
@@ -120,13 +118,13 @@ TEST_F(WindowTest, FormulaPageIsMadeOnceAndFadesOnlyWhenItComesIntoView)
 
     window.navigate("ohm");
     EXPECT_EQ(cachedPage(window, "ohm"), page);
-    EXPECT_EQ(pageStack(window)->count(), stacked);
+    EXPECT_EQ(named<QStackedWidget>(window, "pageStack")->count(), stacked);
     EXPECT_FALSE(app::test::pageCover(window));
 
     window.navigate("hjem");
     window.navigate("ohm");
     EXPECT_EQ(cachedPage(window, "ohm"), page);
-    EXPECT_EQ(pageStack(window)->count(), stacked);
+    EXPECT_EQ(named<QStackedWidget>(window, "pageStack")->count(), stacked);
     EXPECT_TRUE(app::test::pageCover(window));
 }
 
@@ -343,7 +341,7 @@ TEST_F(WindowTest, SwitchedOffRouteOpensTheLockPage)
         SCOPED_TRACE(c.route);
         window.navigate(c.route);
         EXPECT_EQ(window.currentRoute(), "laast");
-        EXPECT_EQ(pageStack(window)->currentWidget(), cachedPage(window, "laast"));
+        EXPECT_EQ(named<QStackedWidget>(window, "pageStack")->currentWidget(), cachedPage(window, "laast"));
         EXPECT_EQ(stored("locked_page").text, c.route);
         EXPECT_EQ(stored("locked_feature").text, c.feature);
         EXPECT_EQ(stored("last").text, "laast");
@@ -505,7 +503,7 @@ TEST_F(ThemeSwitchTest, ThePageInViewAndAHiddenOneShowTheNewColours)
         const QString hidden = c.mode == 2 ? QStringLiteral("trafo") : QStringLiteral("ohm");
         window.navigate(shown);
         app::test::settle();
-        window.settingsPopover()->showBelow(settingsButton(window));
+        window.settingsPopover()->showBelow(named<QPushButton>(window, "gear"));
         app::test::settingList(window.settingsPopover(), app::SettingId::theme)->setCurrentIndex(c.mode);
         EXPECT_EQ(mostPaintedColour(window.settingsPopover()), c.palette.panel);
         window.settingsPopover()->hide();
@@ -517,7 +515,7 @@ TEST_F(ThemeSwitchTest, ThePageInViewAndAHiddenOneShowTheNewColours)
             auto* card = page->findChild<app::Card*>();
             ASSERT_TRUE(card);
             EXPECT_EQ(mostPaintedColour(card), c.palette.panel);
-            EXPECT_EQ(mostPaintedColour(sidebar(window)), c.palette.panel);
+            EXPECT_EQ(mostPaintedColour(named<QWidget>(window, "sidebar")), c.palette.panel);
             auto* later = new QLineEdit(card);
             later->show();
             EXPECT_EQ(app::toStd(later->palette().color(QPalette::Base).name()), c.palette.input);
@@ -600,7 +598,7 @@ TEST_F(ThemeSwitchTest, EveryPageMadeBeforeASwitchShowsTheNewThemeWhenShown)
         SCOPED_TRACE(c.mode);
         window.navigate("hjem");
         app::test::settle();
-        window.settingsPopover()->showBelow(app::test::settingsButton(window));
+        window.settingsPopover()->showBelow(named<QPushButton>(window, "gear"));
         app::test::settingList(window.settingsPopover(), app::SettingId::theme)->setCurrentIndex(c.mode);
         window.settingsPopover()->hide();
         app::test::settle();
@@ -680,7 +678,7 @@ TEST_F(ThemeSwitchTest, ASwitchShowsTheSheetsItHasInTheNewColoursWithoutMakingTh
         window.navigate("trafo");
         app::test::settle();
         made = 0;
-        window.settingsPopover()->showBelow(app::test::settingsButton(window));
+        window.settingsPopover()->showBelow(named<QPushButton>(window, "gear"));
         app::test::settingList(window.settingsPopover(), app::SettingId::theme)->setCurrentIndex(mode);
         window.settingsPopover()->hide();
         app::test::settle();

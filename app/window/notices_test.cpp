@@ -17,6 +17,7 @@
 
 namespace {
 
+using app::test::named;
 using app::test::WindowTest;
 
 QString title(int index)
@@ -172,7 +173,7 @@ TEST_F(NoticeWindowTest, TheCloseButtonShowsItsCrossAtEveryTextSize)
 {
     app::MainWindow& w = openWindow();
     w.resize(1024, 700);
-    app::NoticeStrip* strip = app::test::noticeStrip(w);
+    app::NoticeStrip* strip = named<app::NoticeStrip>(w, "notice");
     ASSERT_TRUE(strip);
     strip->showNotice(QStringLiteral("<b>Besked fra din lærer:</b> Husk prøven"), QString());
     const QString shots = qEnvironmentVariable("TIVALO_SHOTS");

@@ -37,7 +37,7 @@ inline void compute(ToolPage& page)
         {"trefase", {{"U_N", "400"}, {"R", "10"}}},
     };
     const auto given = inputs.find(page.objectName().toStdString());
-    for (ValueField* field : cardOf(page)->fields()) {
+    for (ValueField* field : named<Card>(page, "card")->fields()) {
         if (!field->isVisibleTo(&page)) continue;
         if (given != inputs.end()) {
             const auto it = given->second.find(field->id());
@@ -46,7 +46,7 @@ inline void compute(ToolPage& page)
             field->setText(QStringLiteral("1"));
         }
     }
-    QTest::mouseClick(primaryButtonOf(page), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(page, "primaryButton"), Qt::LeftButton);
 }
 
 // A calculator computed, a circuit page solved; other pages as they open. True when the page

@@ -46,8 +46,7 @@
 namespace {
 
 using app::test::cachedPage;
-using app::test::messageViewOf;
-using app::test::resultAreaOf;
+using app::test::named;
 
 struct Display {
     int theme;  // 1 light, 2 dark
@@ -216,7 +215,7 @@ QStringList figureTextsMeeting(const app::Page& page, const QString& shots = QSt
     int place = 0;
     for (const app::test::ShownFigure& figure : app::test::shownFigures(page)) {
         ++place;
-        const double labelScale = app::figureLabelPercent(QUrl(figure.image.name())) / 100.0;
+        const double labelScale = figure.as.labelPercent / 100.0;
         const std::string drawn = app::svgAsDrawn(figure.svg, labelScale);
         const QString start = app::toQ(figure.svg.substr(0, 120));
         const std::vector<std::string> meetings = app::labelsMeeting(drawn);
@@ -273,7 +272,8 @@ TEST_P(PageFitTest, EveryPageFitsItsViewDownTo800By600)
             app::test::settle();
             if (auto* tool = dynamic_cast<app::ToolPage*>(page);
                 tool && tool->findChild<QPushButton*>(QStringLiteral("primaryButton"))) {
-                EXPECT_FALSE(resultAreaOf(*tool)->view()->html().empty()) << messageViewOf(*tool)->html();
+                EXPECT_FALSE(named<app::ResultArea>(*tool, "resultArea")->view()->html().empty())
+                    << named<app::SheetView>(*tool, "messageView")->html();
             }
             // Every sheet in whole, and its tables written narrow where they need it.
             EXPECT_TRUE(app::test::waitUntil([page] {
@@ -411,8 +411,7 @@ TEST_F(NetworkPlugsFigure, KeepsItsTextsApartAndReadable)
             const std::vector<app::test::ShownFigure> shown = figuresHolding(*page, "T-568A");
             ASSERT_EQ(shown.size(), 1u);
             const std::string own = app::svgWithInstalledFonts(shown[0].svg);
-            const std::string drawn =
-                app::svgAsDrawn(shown[0].svg, app::figureLabelPercent(QUrl(shown[0].image.name())) / 100.0);
+            const std::string drawn = app::svgAsDrawn(shown[0].svg, shown[0].as.labelPercent / 100.0);
             const QRectF view = app::figureViewBox(drawn);
             EXPECT_EQ(view, app::figureViewBox(own));
             const std::vector<app::FigureText> ownTexts = app::figureTexts(own), drawnTexts = app::figureTexts(drawn);

@@ -26,6 +26,8 @@
 
 namespace {
 
+using app::test::named;
+
 class RecentResultsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -158,7 +160,7 @@ TEST_F(RecentResultsInWindowTest, AFullBarStaysOneRowAtTheLargestText)
     w.resize(1024, 700);
     w.navigate(QStringLiteral("kabel"));
     for (int i = 1; i <= 10; ++i) w.addResult("U_R" + std::to_string(i), 230.125 * i, "V");
-    app::RecentResults* bar = app::test::resultsBar(w);
+    app::RecentResults* bar = named<app::RecentResults>(w, "resultsBar");
 
     int shownBefore = 0;
     for (const int width : {1024, 1600}) {
@@ -297,7 +299,7 @@ TEST_F(RecentResultsInWindowTest, AChipIntoTheFormulaPageConverterAndInstallatio
     window.addResult("P_1", 6325.449549, "W");
     window.addResult("I_dn", 0.03, "A");
     const auto chipNamed = [&](const QString& text) -> QPushButton* {
-        for (QPushButton* b : app::test::resultsBar(window)->findChildren<QPushButton*>())
+        for (QPushButton* b : named<app::RecentResults>(window, "resultsBar")->findChildren<QPushButton*>())
             if (b->text() == text && b->isVisible()) return b;
         return nullptr;
     };

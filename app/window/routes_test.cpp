@@ -61,10 +61,7 @@
 namespace {
 
 using app::test::cachedPage;
-using app::test::cardOf;
-using app::test::messageViewOf;
-using app::test::primaryButtonOf;
-using app::test::resultAreaOf;
+using app::test::named;
 
 QStringList labelTexts(const QWidget* page)
 {
@@ -528,8 +525,7 @@ QStringList figureTextBelowTheTextSize(app::Page& page, double textScale, int& i
 {
     QStringList small;
     for (const app::test::ShownFigure& figure : app::test::shownFigures(page)) {
-        const QUrl name(figure.image.name());
-        const std::string drawn = app::svgAsDrawn(figure.svg, app::figureLabelPercent(name) / 100.0);
+        const std::string drawn = app::svgAsDrawn(figure.svg, figure.as.labelPercent / 100.0);
         const double own = smallestLabel(figure.svg), box = app::figureViewBox(drawn).width();
         if (own <= 0 || box <= 0) continue;
         const double shown = smallestLabel(drawn) * figure.image.width() / box;
@@ -629,7 +625,7 @@ TEST_F(DisplaySettingsTest, EveryResultSheetBreaksLinesOnlyAtABreak)
             {"tri", {{"a", "3"}, {"b", "4"}}},
         };
         const auto given = inputs.find(route.first);
-        for (app::ValueField* field : cardOf(*page)->fields()) {
+        for (app::ValueField* field : named<app::Card>(*page, "card")->fields()) {
             if (!field->isVisibleTo(page)) continue;
             if (given != inputs.end()) {
                 const auto it = given->second.find(field->id());
@@ -638,10 +634,10 @@ TEST_F(DisplaySettingsTest, EveryResultSheetBreaksLinesOnlyAtABreak)
                 field->setText(QStringLiteral("1"));
             }
         }
-        QTest::mouseClick(primaryButtonOf(*page), Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(*page, "primaryButton"), Qt::LeftButton);
         app::test::settle();
-        const bool shown = !resultAreaOf(*page)->view()->html().empty();
-        EXPECT_TRUE(shown) << messageViewOf(*page)->html();
+        const bool shown = !named<app::ResultArea>(*page, "resultArea")->view()->html().empty();
+        EXPECT_TRUE(shown) << named<app::SheetView>(*page, "messageView")->html();
         sheets += shown;
         const QStringList broken = wordsBrokenMidWord(*page);
         EXPECT_TRUE(broken.isEmpty()) << broken.join(QStringLiteral("\n")).toStdString();
@@ -651,8 +647,9 @@ TEST_F(DisplaySettingsTest, EveryResultSheetBreaksLinesOnlyAtABreak)
         for (int theme : {1, 2}) {
             app::test::chooseTheme(window, theme);
             app::test::settle();
-            resultAreaOf(*page)->grab().save(shots + "/result_" + page->objectName() +
-                                             (theme == 1 ? "_light.png" : "_dark.png"));
+            named<app::ResultArea>(*page, "resultArea")
+                ->grab()
+                .save(shots + "/result_" + page->objectName() + (theme == 1 ? "_light.png" : "_dark.png"));
         }
     }
     EXPECT_GE(sheets, 12);

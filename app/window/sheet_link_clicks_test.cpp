@@ -7,12 +7,14 @@
 #include "practice/pages/statistik_page.h"
 #include "reference/pages/ordliste_page.h"
 #include "window/home_page.h"
+#include "window/keyboard_test_support.h"
 
 #include <QComboBox>
 
 namespace {
 
 using app::test::clickSheetLink;
+using app::test::named;
 using app::test::settle;
 using app::test::sheetLinks;
 
@@ -34,7 +36,8 @@ protected:
     // The link of the page's notice or result whose target starts so, with the view showing it.
     static std::pair<app::SheetView*, QString> shownLink(app::KredsPage& p, const QString& start)
     {
-        for (app::SheetView* view : {noticeView(p), resultArea(p)->view()}) {
+        for (app::SheetView* view :
+             {named<app::SheetView>(p, "noticeView"), named<app::ResultArea>(p, "resultArea")->view()}) {
             if (view->isHidden() || !view->isVisibleTo(&p)) continue;
             for (const QString& href : sheetLinks(view))
                 if (href.startsWith(start)) return {view, href};
@@ -78,7 +81,8 @@ TEST_F(SheetLinkClicks, FixChipsChangeTheValueShownAndStored)
         app::KredsPage& p = acCircuit("10u", "80");
         QString chosen;
         app::SheetView* shown = nullptr;
-        for (app::SheetView* view : {noticeView(p), resultArea(p)->view()})
+        for (app::SheetView* view :
+             {named<app::SheetView>(p, "noticeView"), named<app::ResultArea>(p, "resultArea")->view()})
             if (view->isVisibleTo(&p))
                 for (const QString& href : sheetLinks(view))
                     if (href == "fix:src|cos|0.8") chosen = href, shown = view;
@@ -88,6 +92,43 @@ TEST_F(SheetLinkClicks, FixChipsChangeTheValueShownAndStored)
         EXPECT_TRUE(has(storedText("kreds_ac"), "\"cos\":\"0.8\"")) << storedText("kreds_ac");
         EXPECT_EQ(sourceField(p, "cosphi")->text(), "0.8");
     }
+}
+
+// A "Ret til" chip followed by the keyboard (Tab to it, Enter) and by a click, in the window at
+// each size and text size: the value is put right, and the focus stays on the page rather than
+// going on to the window's header ("↻ Opdatér", where the next Enter would start a
+// synchronisation); after the keyboard it is on the recomputed sheet, in sight.
+TEST_F(SheetLinkClicks, AFixChipLeavesTheFocusOnThePage)
+{
+    for (const app::test::WindowDisplay& display : app::test::kKeyboardDisplays)
+        for (const bool byKeyboard : {true, false}) {
+            SCOPED_TRACE(app::test::displayName(display) + (byKeyboard ? ", Enter" : ", click"));
+            app::KredsPage& p = route("kredsac");
+            fl::Circuit fresh = fl::newCircuit();
+            fresh.mode = fl::CircuitMode::ac;
+            fl::setCurrentCircuit(fresh);
+            p.render();
+            ASSERT_NO_FATAL_FAILURE(app::test::showAt(*window_, display));
+            acCircuit("1500", "");
+            const auto [view, href] = shownLink(p, "fix:");
+            ASSERT_NE(view, nullptr) << notice(p);
+            if (byKeyboard) {
+                ASSERT_NO_FATAL_FAILURE(app::test::tabIntoPage(*window_, &p));
+                ASSERT_TRUE(app::test::tabTo(*window_, &p, [view = view, href = href](QWidget* w) {
+                    return w == view && view->focusedLink() == href;
+                }));
+                QTest::keyClick(view, Qt::Key_Return);
+            } else {
+                ASSERT_TRUE(clickSheetLink(view, href));
+            }
+            settle();
+            EXPECT_EQ(cell(p, "C1", QString::fromUtf8("Værdi"))->text(), "1500u");
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus == &p || p.isAncestorOf(focus)) << app::test::focusName();
+            if (!byKeyboard) continue;
+            EXPECT_EQ(focus, named<app::ResultArea>(p, "resultArea")->view()) << app::test::focusName();
+            ASSERT_NO_FATAL_FAILURE(app::test::expectFocusInSight(*window_, &p));
+        }
 }
 
 // Payloads holding what a URL would encode reach the page as written: "|", spaces, "Ω", "µ",
@@ -109,7 +150,9 @@ TEST_F(SheetLinkClicks, WrittenTargetsArriveAsWritten)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.payload);
-        app::SheetView* view = resultArea(p)->isHidden() ? noticeView(p) : resultArea(p)->view();
+        app::SheetView* view = named<app::ResultArea>(p, "resultArea")->isHidden()
+                                   ? named<app::SheetView>(p, "noticeView")
+                                   : named<app::ResultArea>(p, "resultArea")->view();
         const std::string href = "fix:" + c.payload;
         view->setSheet(
             app::Sheet{"<p><a class=\"chip big\" href=\"" + app::htmlAttrEscape(href) + "\">Ret</a></p>", {}, {}});

@@ -130,8 +130,8 @@ inline void expectFigureIn(SheetView& view, int index, const Palette& theme, con
     const std::string drawn = themedColours(figures[static_cast<std::size_t>(index)], theme);
     QUrl name;
     const QImage shown = documentImage(view, QStringLiteral("f"), index, &name);
-    const double labelScale = figureLabelPercent(name) / 100.0;
-    const int width = figureShownWidth(name);
+    const double labelScale = view.shownFigure(index).labelPercent / 100.0;
+    const int width = view.shownFigure(index).drawnWidth;
     ASSERT_FALSE(shown.isNull()) << "f:" << index << " not shown; pending " << view.renderPending() << " names "
                                  << imageNames(view);
     const qreal ratio = view.devicePixelRatioF();

@@ -3,6 +3,7 @@
 #include "widgets/page.h"
 #include "widgets/sheet_view.h"
 #include "widgets/widget_test_support.h"
+#include "window/keyboard_test_support.h"
 #include "window/main_window.h"
 #include "window/routes.h"
 #include "window/window_test_support.h"
@@ -85,18 +86,6 @@ QAbstractButton* buttonStarting(app::Page* page, const QString& text)
     return nullptr;
 }
 
-// Waits until what the page builds on its own time is done: no button says it is working, and
-// every sheet is whole.
-bool pageAtRest(app::Page* page)
-{
-    return app::test::waitUntil([page] {
-        for (QAbstractButton* b : page->widget()->findChildren<QAbstractButton*>())
-            if (b->text().contains(QString::fromUtf8("…")) && !b->isEnabled()) return false;
-        const auto views = page->widget()->findChildren<app::SheetView*>();
-        return std::all_of(views.begin(), views.end(), [](app::SheetView* v) { return v->isComplete(); });
-    });
-}
-
 // What rebuilds each page, clicked in turn: the buttons, by the start of their text. A page not
 // named here rebuilds on its primary button, when it has one.
 const std::map<std::string, std::vector<const char*>> kRebuilds{
@@ -133,7 +122,7 @@ TEST_F(TabOrderTest, TabFollowsEveryPageAfterEachRebuild)
             window.navigate(id);
             app::Page* page = cachedPage(window, id);
             if (!page) continue;  // a route that shows another page
-            ASSERT_TRUE(pageAtRest(page));
+            ASSERT_TRUE(app::test::pageAtRest(page));
             app::test::settle();
             std::string faults = tabFaults(page);
             EXPECT_EQ(faults, "") << "as opened";
@@ -151,7 +140,7 @@ TEST_F(TabOrderTest, TabFollowsEveryPageAfterEachRebuild)
                 QAbstractButton* button = buttonStarting(page, step);
                 ASSERT_TRUE(button) << step.toStdString();
                 QTest::mouseClick(button, Qt::LeftButton);
-                ASSERT_TRUE(pageAtRest(page));
+                ASSERT_TRUE(app::test::pageAtRest(page));
                 app::test::settle();
                 faults = tabFaults(page);
                 EXPECT_EQ(faults, "") << "after " << step.toStdString();

@@ -19,10 +19,8 @@
 namespace {
 
 using app::test::cachedPage;
-using app::test::noticeStrip;
+using app::test::named;
 using app::test::pageCount;
-using app::test::pageStack;
-using app::test::refreshButton;
 
 class TeacherTest : public app::test::WindowTest {
 protected:
@@ -38,16 +36,16 @@ TEST_F(TeacherTest, NoticeLinksActInsideTheProgram)
 {
     app::MainWindow& window = openWindow();
     window.showNotice("Du har nye opgaver: <a href=\"go:opgaver\">se dem</a>", "tasks:42");
-    EXPECT_FALSE(noticeStrip(window)->isHidden());
-    emit noticeStrip(window)->noticeLabel->linkActivated("go:opgaver");
+    EXPECT_FALSE(named<app::NoticeStrip>(window, "notice")->isHidden());
+    emit named<app::NoticeStrip>(window, "notice")->noticeLabel->linkActivated("go:opgaver");
     app::test::settle();
     EXPECT_EQ(window.currentRoute(), "opgaver");
 
-    noticeStrip(window)->closeButton->click();
-    EXPECT_TRUE(noticeStrip(window)->isHidden());
+    named<app::NoticeStrip>(window, "notice")->closeButton->click();
+    EXPECT_TRUE(named<app::NoticeStrip>(window, "notice")->isHidden());
     EXPECT_EQ(storedStrings("notice_seen"), std::vector<std::string>{"tasks:42"});
     window.showNotice("Du har nye opgaver", "tasks:42");
-    EXPECT_TRUE(noticeStrip(window)->isHidden());
+    EXPECT_TRUE(named<app::NoticeStrip>(window, "notice")->isHidden());
 }
 
 TEST_F(TeacherTest, AManualRefreshEndsWithTheTeachersChangesAsANotice)
@@ -55,10 +53,10 @@ TEST_F(TeacherTest, AManualRefreshEndsWithTheTeachersChangesAsANotice)
     app::MainWindow& window = openWindow();
     int runs = 0;
     window.setSyncStarter([&runs] { ++runs; });
-    QTest::mouseClick(refreshButton(window), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(window, "refreshButton"), Qt::LeftButton);
     EXPECT_EQ(runs, 1);
-    EXPECT_EQ(refreshButton(window)->text(), "Henter…");
-    EXPECT_FALSE(refreshButton(window)->isEnabled());
+    EXPECT_EQ(named<QPushButton>(window, "refreshButton")->text(), "Henter…");
+    EXPECT_FALSE(named<QPushButton>(window, "refreshButton")->isEnabled());
 
     const std::set<std::string> before = app::appConfig().lockedPages;
     switchOff({"eksamen"});
@@ -68,18 +66,18 @@ TEST_F(TeacherTest, AManualRefreshEndsWithTheTeachersChangesAsANotice)
                 summary.endsWith(".</b> Slået fra: Eksamen. "))
         << summary.toStdString();
     window.refreshFinished(summary);
-    EXPECT_TRUE(refreshButton(window)->isEnabled());
-    EXPECT_EQ(refreshButton(window)->text(), "↻  Opdatér");
-    EXPECT_FALSE(noticeStrip(window)->isHidden());
-    EXPECT_EQ(noticeStrip(window)->noticeLabel->text(), summary);
-    noticeStrip(window)->closeButton->click();
+    EXPECT_TRUE(named<QPushButton>(window, "refreshButton")->isEnabled());
+    EXPECT_EQ(named<QPushButton>(window, "refreshButton")->text(), "↻  Opdatér");
+    EXPECT_FALSE(named<app::NoticeStrip>(window, "notice")->isHidden());
+    EXPECT_EQ(named<app::NoticeStrip>(window, "notice")->noticeLabel->text(), summary);
+    named<app::NoticeStrip>(window, "notice")->closeButton->click();
     EXPECT_TRUE(stored("notice_seen").isNull());  // refresh notices are not remembered
 
     // A starter that fails gives the button back without an empty notice.
     window.setSyncStarter([] { throw std::runtime_error("ingen tråd"); });
-    refreshButton(window)->click();
-    EXPECT_TRUE(refreshButton(window)->isEnabled());
-    EXPECT_TRUE(noticeStrip(window)->isHidden());
+    named<QPushButton>(window, "refreshButton")->click();
+    EXPECT_TRUE(named<QPushButton>(window, "refreshButton")->isEnabled());
+    EXPECT_TRUE(named<app::NoticeStrip>(window, "notice")->isHidden());
 }
 
 TEST_F(TeacherTest, ARecheckWithoutChangeKeepsPagesAndPlace)
@@ -114,7 +112,7 @@ TEST_F(TeacherTest, APageSwitchedOffWhileOnShowGivesWayToTheHomePage)
     EXPECT_TRUE(trafo.isNull());
     EXPECT_TRUE(home.isNull());  // every page is made anew, the home page too
     ASSERT_TRUE(cachedPage(window, "hjem"));
-    EXPECT_EQ(pageStack(window)->currentWidget(), cachedPage(window, "hjem"));
+    EXPECT_EQ(named<QStackedWidget>(window, "pageStack")->currentWidget(), cachedPage(window, "hjem"));
     // The window took the new switch-offs in: a second re-check finds no change and drops nothing.
     const QPointer<app::Page> freshHome = cachedPage(window, "hjem");
     ASSERT_TRUE(freshHome);

@@ -39,9 +39,7 @@
 
 namespace {
 
-using app::test::cardOf;
-using app::test::messageViewOf;
-using app::test::primaryButtonOf;
+using app::test::named;
 using app::test::settle;
 
 class TwoReadingsFieldsTest : public app::test::WindowTest {
@@ -195,20 +193,21 @@ TEST_F(TwoReadingsFieldsTest, ASmallPerCentOfAFractionIsAskedByTheFieldAsByThePa
 TEST_F(TwoReadingsFieldsTest, TheQuestionAsShown)
 {
     auto& ik = pageOf<app::IkmaxPage>("ikmax");
-    type(cardOf(ik)->field("Ik_fr")->edit, "16.000");
-    EXPECT_EQ(cardOf(ik)->field("Ik_fr")->interp->text(), QStringLiteral("kan betyde 16 eller 16000"));
-    click(primaryButtonOf(ik));
-    ASSERT_FALSE(messageViewOf(ik)->isHidden());
-    EXPECT_EQ(app::readableText(messageViewOf(ik)->html()),
+    type(named<app::Card>(ik, "card")->field("Ik_fr")->edit, "16.000");
+    EXPECT_EQ(named<app::Card>(ik, "card")->field("Ik_fr")->interp->text(),
+              QStringLiteral("kan betyde 16 eller 16000"));
+    click(named<QPushButton>(ik, "primaryButton"));
+    ASSERT_FALSE(named<app::SheetView>(ik, "messageView")->isHidden());
+    EXPECT_EQ(app::readableText(named<app::SheetView>(ik, "messageView")->html()),
               "16.000 i Ik,FR kan betyde 16 eller 16000 – skriv 16000 eller 16.");
     app::test::saveWindowInBothThemes(*window_, "two_readings_card");
 
     auto& kabel = pageOf<app::KabelPage>("kabel");
-    type(cardOf(kabel)->field("Lk")->edit, "1.000");
-    type(cardOf(kabel)->field("U")->edit, "2.300");
-    click(primaryButtonOf(kabel));
-    ASSERT_FALSE(messageViewOf(kabel)->isHidden());
-    EXPECT_EQ(app::readableText(messageViewOf(kabel)->html()),
+    type(named<app::Card>(kabel, "card")->field("Lk")->edit, "1.000");
+    type(named<app::Card>(kabel, "card")->field("U")->edit, "2.300");
+    click(named<QPushButton>(kabel, "primaryButton"));
+    ASSERT_FALSE(named<app::SheetView>(kabel, "messageView")->isHidden());
+    EXPECT_EQ(app::readableText(named<app::SheetView>(kabel, "messageView")->html()),
               "1.000 i Lkabel kan betyde 1 eller 1000 – skriv 1000 eller 1. "
               "2.300 i U kan betyde 2,3 eller 2300 – skriv 2300 eller 2,3.");
     app::test::saveWindowInBothThemes(*window_, "two_readings_card_two_fields");
@@ -273,24 +272,26 @@ TEST_F(TwoReadingsFieldsTest, TheMirroredQuestionAsShown)
 {
     const DisplaySettingsScope point(false);
     auto& ik = pageOf<app::IkmaxPage>("ikmax");
-    type(cardOf(ik)->field("Ik_fr")->edit, "16,000");
-    EXPECT_EQ(cardOf(ik)->field("Ik_fr")->interp->text(), QStringLiteral("kan betyde 16 eller 16000"));
-    click(primaryButtonOf(ik));
-    ASSERT_FALSE(messageViewOf(ik)->isHidden());
-    EXPECT_EQ(app::readableText(messageViewOf(ik)->html()),
+    type(named<app::Card>(ik, "card")->field("Ik_fr")->edit, "16,000");
+    EXPECT_EQ(named<app::Card>(ik, "card")->field("Ik_fr")->interp->text(),
+              QStringLiteral("kan betyde 16 eller 16000"));
+    click(named<QPushButton>(ik, "primaryButton"));
+    ASSERT_FALSE(named<app::SheetView>(ik, "messageView")->isHidden());
+    EXPECT_EQ(app::readableText(named<app::SheetView>(ik, "messageView")->html()),
               "16,000 i Ik,FR kan betyde 16 eller 16000 – skriv 16000 eller 16.");
-    type(cardOf(ik)->field("Ik_fr")->edit, "1,500");
-    EXPECT_EQ(cardOf(ik)->field("Ik_fr")->interp->text(), QStringLiteral("kan betyde 1.5 eller 1500"));
-    click(primaryButtonOf(ik));
-    EXPECT_EQ(app::readableText(messageViewOf(ik)->html()),
+    type(named<app::Card>(ik, "card")->field("Ik_fr")->edit, "1,500");
+    EXPECT_EQ(named<app::Card>(ik, "card")->field("Ik_fr")->interp->text(),
+              QStringLiteral("kan betyde 1.5 eller 1500"));
+    click(named<QPushButton>(ik, "primaryButton"));
+    EXPECT_EQ(app::readableText(named<app::SheetView>(ik, "messageView")->html()),
               "1,500 i Ik,FR kan betyde 1.5 eller 1500 – skriv 1500 eller 1.5.");
     app::test::saveWindowInBothThemes(*window_, "two_readings_card_decimal_point");
     // A point is a decimal point then: "16.000" is 16, computed.
-    type(cardOf(ik)->field("Ik_fr")->edit, "16.000");
-    EXPECT_EQ(cardOf(ik)->field("Ik_fr")->interp->text(), QString());
-    click(primaryButtonOf(ik));
-    EXPECT_FALSE(has(app::readableText(messageViewOf(ik)->html()), "kan betyde"))
-        << app::readableText(messageViewOf(ik)->html());
+    type(named<app::Card>(ik, "card")->field("Ik_fr")->edit, "16.000");
+    EXPECT_EQ(named<app::Card>(ik, "card")->field("Ik_fr")->interp->text(), QString());
+    click(named<QPushButton>(ik, "primaryButton"));
+    EXPECT_FALSE(has(app::readableText(named<app::SheetView>(ik, "messageView")->html()), "kan betyde"))
+        << app::readableText(named<app::SheetView>(ik, "messageView")->html());
 }
 
 }  // namespace

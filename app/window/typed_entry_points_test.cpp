@@ -52,9 +52,7 @@
 
 namespace {
 
-using app::test::cardOf;
-using app::test::messageViewOf;
-using app::test::primaryButtonOf;
+using app::test::named;
 using app::test::settle;
 
 // A typed form of a value: a number as typed (comma or point, twelve decades), one with a
@@ -189,12 +187,12 @@ protected:
         points.push_back({"a calculator card (Ik,max)",
                           [this] {
                               ik_ = &pageOf<app::IkmaxPage>("ikmax");
-                              return Opened{readUnit(cardOf(*ik_)->field("Ik_fr")), "Ik,FR"};
+                              return Opened{readUnit(named<app::Card>(*ik_, "card")->field("Ik_fr")), "Ik,FR"};
                           },
                           [this](const std::string& text) {
-                              type(cardOf(*ik_)->field("Ik_fr")->edit, text);
-                              click(primaryButtonOf(*ik_));
-                              return shownIn(messageViewOf(*ik_));
+                              type(named<app::Card>(*ik_, "card")->field("Ik_fr")->edit, text);
+                              click(named<QPushButton>(*ik_, "primaryButton"));
+                              return shownIn(named<app::SheetView>(*ik_, "messageView"));
                           },
                           false, true});
         // Its refusals name "værdien for P", its question "P": the question alone is compared.
@@ -356,8 +354,8 @@ TEST_F(TypedEntryPointsTest, EveryFormulaFieldKeepsTheRangeOfItsQuantity)
         auto fields = plate;
         fields[id] = text;
         motor.setFields(fields);
-        click(primaryButtonOf(motor));
-        return shownIn(messageViewOf(motor));
+        click(named<QPushButton>(motor, "primaryButton"));
+        return shownIn(named<app::SheetView>(motor, "messageView"));
     };
     std::set<std::string> motorIds;
     for (const app::ValueField* f : motor.findChildren<app::ValueField*>(QStringLiteral("formField")))
@@ -492,16 +490,16 @@ TEST_F(TypedEntryPointsTest, TheReportedTextsAreRefusedOrAskedAboutWhereTheyWere
             auto& motor = pageOf<app::MotorPage>("motor");
             run = [&motor, &c] {
                 motor.setFields(c.typed);
-                click(primaryButtonOf(motor));
-                return shownIn(messageViewOf(motor));
+                click(named<QPushButton>(motor, "primaryButton"));
+                return shownIn(named<app::SheetView>(motor, "messageView"));
             };
         } else {
             auto& page = pageOf<app::ToolPage>(c.route);
             run = [&page, &c] {
-                for (app::ValueField* f : cardOf(page)->fields())
+                for (app::ValueField* f : named<app::Card>(page, "card")->fields())
                     type(f->edit, c.typed.count(app::toStd(f->id())) ? c.typed.at(app::toStd(f->id())) : "");
-                click(primaryButtonOf(page));
-                return shownIn(messageViewOf(page));
+                click(named<QPushButton>(page, "primaryButton"));
+                return shownIn(named<app::SheetView>(page, "messageView"));
             };
         }
         std::string shown;

@@ -31,11 +31,7 @@ namespace {
 
 using app::test::cachedPage;
 using app::test::chipTarget;
-using app::test::navSearch;
-using app::test::resultsBar;
-using app::test::settingsButton;
-using app::test::sidebar;
-using app::test::statusBar;
+using app::test::named;
 
 class ServicesTest : public app::test::DisplaySettingsTest {
 protected:
@@ -52,7 +48,8 @@ protected:
     {
         app::test::settle();
         QStringList texts;
-        for (QPushButton* chip : resultsBar(window)->findChildren<QPushButton*>()) texts << chip->text();
+        for (QPushButton* chip : named<app::RecentResults>(window, "resultsBar")->findChildren<QPushButton*>())
+            texts << chip->text();
         return texts;
     }
 
@@ -69,10 +66,10 @@ TEST_F(ServicesTest, EachSettingAnnouncesExactlyItsSignalsInOrder)
 
     app::test::settingList(&popover, app::SettingId::textScale)->setCurrentIndex(1);  // "Større (115 %)"
     EXPECT_EQ(order, QStringList({"settings", "theme"}));
-    EXPECT_EQ(sidebar(window)->width(), 322);
+    EXPECT_EQ(named<QWidget>(window, "sidebar")->width(), 322);
     EXPECT_DOUBLE_EQ(stored("tekst").number, 1.15);
     app::test::settingList(&popover, app::SettingId::textScale)->setCurrentIndex(2);
-    EXPECT_EQ(sidebar(window)->width(), 364);
+    EXPECT_EQ(named<QWidget>(window, "sidebar")->width(), 364);
 
     order.clear();
     app::test::settingBox(&popover, app::SettingId::stepMode)->setChecked(true);
@@ -122,7 +119,7 @@ TEST_F(ServicesTest, SettingsButtonOpensThePopover)
     EXPECT_TRUE(window.findChildren<app::SettingsPopover*>().isEmpty());
     app::appConfig().stepMode = true;
     app::setTheme(app::ThemeMode::dark);
-    QTest::mouseClick(settingsButton(window), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(window, "gear"), Qt::LeftButton);
     ASSERT_EQ(window.findChildren<app::SettingsPopover*>().size(), 1);
     app::SettingsPopover* popover = window.settingsPopover();
     EXPECT_TRUE(popover->isVisible());
@@ -130,7 +127,7 @@ TEST_F(ServicesTest, SettingsButtonOpensThePopover)
     EXPECT_EQ(app::test::settingList(popover, app::SettingId::theme)->currentData().toString(), "dark");
     EXPECT_EQ(app::toStd(popover->palette().color(QPalette::Window).name()), app::darkPalette().bg);
     popover->hide();
-    QTest::mouseClick(settingsButton(window), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(window, "gear"), Qt::LeftButton);
     EXPECT_EQ(window.findChildren<app::SettingsPopover*>().size(), 1);
     EXPECT_TRUE(popover->isVisible());
     popover->hide();
@@ -139,7 +136,7 @@ TEST_F(ServicesTest, SettingsButtonOpensThePopover)
 TEST_F(ServicesTest, StatusSummaryFollowsEveryDisplaySetting)
 {
     app::MainWindow& window = openWindow();
-    QLabel* summary = statusBar(window)->summaryLabel;
+    QLabel* summary = named<app::StatusBar>(window, "statusbar")->summaryLabel;
     EXPECT_EQ(summary->text(), "Afrunding: præcis · decimalkomma");
     app::test::settingBox(window.settingsPopover(), app::SettingId::stepMode)->setChecked(true);
     EXPECT_EQ(summary->text(), "Afrunding: præcis · decimalkomma · ét trin ad gangen");
@@ -151,12 +148,14 @@ TEST_F(ServicesTest, StatusSummaryFollowsEveryDisplaySetting)
 TEST_F(ServicesTest, ASettingChangeShowsTheSavedNote)
 {
     app::MainWindow& window = openWindow();
-    statusBar(window)->saveWatch->setInterval(20);  // looks sooner; what it finds is the same
-    ASSERT_TRUE(app::test::waitUntil([&] { return statusBar(window)->lastSaveTime.isValid(); }, 30000));
-    EXPECT_TRUE(statusBar(window)->saveLabel->text().isEmpty());  // start-up's own saves show nothing
+    named<app::StatusBar>(window, "statusbar")->saveWatch->setInterval(20);  // looks sooner; what it finds is the same
+    ASSERT_TRUE(app::test::waitUntil([&] { return named<app::StatusBar>(window, "statusbar")->lastSaveTime.isValid(); },
+                                     30000));
+    EXPECT_TRUE(
+        named<app::StatusBar>(window, "statusbar")->saveLabel->text().isEmpty());  // start-up's own saves show nothing
     // File times come from the kernel's coarse clock: change the setting until the file's time
     // has moved on from the one the watch knows.
-    const QDateTime known = statusBar(window)->lastSaveTime;
+    const QDateTime known = named<app::StatusBar>(window, "statusbar")->lastSaveTime;
     const QString path = QString::fromStdString(app::dataStore().path());
     QCheckBox* comma = app::test::settingBox(window.settingsPopover(), app::SettingId::decimalComma);
     ASSERT_TRUE(app::test::waitUntil(
@@ -165,8 +164,9 @@ TEST_F(ServicesTest, ASettingChangeShowsTheSavedNote)
             return QFileInfo(path).lastModified() > known;
         },
         30000));
-    ASSERT_TRUE(app::test::waitUntil([&] { return !statusBar(window)->saveLabel->text().isEmpty(); }, 30000));
-    EXPECT_TRUE(statusBar(window)->saveLabel->text().startsWith("✓ gemt "));
+    ASSERT_TRUE(app::test::waitUntil(
+        [&] { return !named<app::StatusBar>(window, "statusbar")->saveLabel->text().isEmpty(); }, 30000));
+    EXPECT_TRUE(named<app::StatusBar>(window, "statusbar")->saveLabel->text().startsWith("✓ gemt "));
 }
 
 TEST_F(ServicesTest, AChipWritesIntoTheLastPageFieldNotTheSearchOrADialog)
@@ -184,8 +184,8 @@ TEST_F(ServicesTest, AChipWritesIntoTheLastPageFieldNotTheSearchOrADialog)
 
     field->setFocus();
     ASSERT_TRUE(app::test::waitUntil([&] { return field->hasFocus(); }));
-    navSearch(window)->setFocus();
-    ASSERT_TRUE(app::test::waitUntil([&] { return navSearch(window)->hasFocus(); }));
+    named<QLineEdit>(window, "navSearch")->setFocus();
+    ASSERT_TRUE(app::test::waitUntil([&] { return named<QLineEdit>(window, "navSearch")->hasFocus(); }));
     QDialog dialog(&window);
     auto* dialogField = new QLineEdit(&dialog);
     dialog.show();
@@ -193,10 +193,11 @@ TEST_F(ServicesTest, AChipWritesIntoTheLastPageFieldNotTheSearchOrADialog)
     app::test::settle();
     dialog.hide();
 
-    QTest::mouseClick(resultsBar(window)->findChildren<QPushButton*>().at(0), Qt::LeftButton);
+    QTest::mouseClick(named<app::RecentResults>(window, "resultsBar")->findChildren<QPushButton*>().at(0),
+                      Qt::LeftButton);
     EXPECT_EQ(field->text(), "0,0123 V");
     EXPECT_TRUE(dialogField->text().isEmpty());
-    EXPECT_TRUE(navSearch(window)->text().isEmpty());
+    EXPECT_TRUE(named<QLineEdit>(window, "navSearch")->text().isEmpty());
 
     // The chips follow the rounding and decimal sign chosen in the popover.
     window.addResult("I", 12.3456789, "A");
@@ -222,7 +223,7 @@ TEST_F(ServicesTest, TheResultsBarShowsOnlyWhereAValueCanGo)
         SCOPED_TRACE(c.route);
         window.navigate(app::toQ(c.route));
         ASSERT_EQ(window.currentRoute(), app::toQ(c.route));
-        EXPECT_EQ(resultsBar(window)->isVisible(), c.shown);
+        EXPECT_EQ(named<app::RecentResults>(window, "resultsBar")->isVisible(), c.shown);
     }
 
     // Typing in the glossary's search leaves the chips writing into the last value field.
@@ -238,11 +239,12 @@ TEST_F(ServicesTest, TheResultsBarShowsOnlyWhereAValueCanGo)
     ASSERT_TRUE(glossarySearch);
     glossarySearch->setFocus();
     ASSERT_TRUE(app::test::waitUntil([&] { return glossarySearch->hasFocus(); }));
-    EXPECT_FALSE(resultsBar(window)->isVisible());
+    EXPECT_FALSE(named<app::RecentResults>(window, "resultsBar")->isVisible());
     EXPECT_EQ(chipTarget(window), valueField);
     window.navigate("trafo");
-    ASSERT_TRUE(resultsBar(window)->isVisible());
-    QTest::mouseClick(resultsBar(window)->findChildren<QPushButton*>().at(0), Qt::LeftButton);
+    ASSERT_TRUE(named<app::RecentResults>(window, "resultsBar")->isVisible());
+    QTest::mouseClick(named<app::RecentResults>(window, "resultsBar")->findChildren<QPushButton*>().at(0),
+                      Qt::LeftButton);
     EXPECT_EQ(valueField->text(), "0,0123 V");
     EXPECT_TRUE(glossarySearch->text().isEmpty());
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A main window on a fresh, empty store in a temporary folder, with helpers to drive it, and
-// the window's parts, found by the object names the window gives them.
+// A main window on a fresh, empty store in a temporary folder, with helpers to drive it. A test
+// finds the window's parts with named() by the object names the window gives them ("navTree",
+// "pageStack", "statusbar", …; window/main_window.h lists them).
 
 #include "core/config.h"
 #include "core/format.h"
@@ -47,61 +48,11 @@ struct ItemViewState : QAbstractItemView {
     }
 };
 
-// The window's part with this object name; a failure when it has none.
-template <class T>
-T* windowPart(const MainWindow& window, const char* name)
-{
-    T* part = window.findChild<T*>(QLatin1String(name));
-    EXPECT_TRUE(part) << "no " << name << " in the window";
-    return part;
-}
-
-inline QLineEdit* navSearch(const MainWindow& window)
-{
-    return windowPart<QLineEdit>(window, "navSearch");
-}
-inline QTreeWidget* navTree(const MainWindow& window)
-{
-    return windowPart<QTreeWidget>(window, "navTree");
-}
-inline QWidget* sidebar(const MainWindow& window)
-{
-    return windowPart<QWidget>(window, "sidebar");
-}
-inline QStackedWidget* pageStack(const MainWindow& window)
-{
-    return windowPart<QStackedWidget>(window, "pageStack");
-}
-inline RecentResults* resultsBar(const MainWindow& window)
-{
-    return windowPart<RecentResults>(window, "resultsBar");
-}
-inline NoticeStrip* noticeStrip(const MainWindow& window)
-{
-    return windowPart<NoticeStrip>(window, "notice");
-}
-inline StatusBar* statusBar(const MainWindow& window)
-{
-    return windowPart<StatusBar>(window, "statusbar");
-}
-inline QPushButton* refreshButton(const MainWindow& window)
-{
-    return windowPart<QPushButton>(window, "refreshButton");
-}
-inline QPushButton* settingsButton(const MainWindow& window)
-{
-    return windowPart<QPushButton>(window, "gear");
-}
-inline QPushButton* aboutButton(const MainWindow& window)
-{
-    return windowPart<QPushButton>(window, "aboutButton");
-}
-
 // The page the window made for the route and keeps in its stack (named by the route), or null.
 template <class T = Page>
 T* cachedPage(const MainWindow& window, const QString& route)
 {
-    const QStackedWidget* stack = pageStack(window);
+    const QStackedWidget* stack = named<QStackedWidget>(window, "pageStack");
     for (int i = 0; i < stack->count(); ++i)
         if (stack->widget(i)->objectName() == route) return dynamic_cast<T*>(stack->widget(i));
     return nullptr;
@@ -111,6 +62,7 @@ T* cachedPage(const MainWindow& window, const QString& route)
 struct ShownFigure {
     std::string svg;
     QTextImageFormat image;
+    app::ShownFigure as;  // how its view shows it
 };
 
 inline std::vector<ShownFigure> shownFigures(const Page& page)
@@ -126,7 +78,7 @@ inline std::vector<ShownFigure> shownFigures(const Page& page)
                 const QUrl name(format.toImageFormat().name());
                 const auto index = static_cast<std::size_t>(name.path().toInt());
                 if (name.scheme() == QStringLiteral("f") && index < figures.size())
-                    out.push_back({figures[index], format.toImageFormat()});
+                    out.push_back({figures[index], format.toImageFormat(), view->shownFigure(static_cast<int>(index))});
             }
     }
     return out;
@@ -135,13 +87,13 @@ inline std::vector<ShownFigure> shownFigures(const Page& page)
 // How many pages the window keeps.
 inline int pageCount(const MainWindow& window)
 {
-    return pageStack(window)->count();
+    return named<QStackedWidget>(window, "pageStack")->count();
 }
 
 // The page on show.
 inline Page* shownPage(const MainWindow& window)
 {
-    return qobject_cast<Page*>(pageStack(window)->currentWidget());
+    return qobject_cast<Page*>(named<QStackedWidget>(window, "pageStack")->currentWidget());
 }
 
 // The cover a page comes into view under, fading out as the page fades in; null once it is in.
@@ -157,7 +109,7 @@ inline QLineEdit* chipTarget(const MainWindow& window)
     const QList<QLineEdit*> edits = window.findChildren<QLineEdit*>();
     QStringList before;
     for (const QLineEdit* edit : edits) before << edit->text();
-    resultsBar(window)->insertResult(fl::ToolValue("x", -98765.4321, ""));
+    named<RecentResults>(window, "resultsBar")->insertResult(fl::ToolValue("x", -98765.4321, ""));
     QLineEdit* target = nullptr;
     for (int i = 0; i < edits.size(); ++i) {
         if (edits[i]->text() == before[i]) continue;
@@ -268,14 +220,15 @@ protected:
     // The tree's item with exactly this text in column 0, or null.
     QTreeWidgetItem* treeItem(const QString& text) const
     {
-        const auto found = navTree(*window_)->findItems(text, Qt::MatchExactly | Qt::MatchRecursive, 0);
+        const auto found =
+            named<QTreeWidget>(*window_, "navTree")->findItems(text, Qt::MatchExactly | Qt::MatchRecursive, 0);
         return found.isEmpty() ? nullptr : found.first();
     }
     // Texts of the top-level items, each followed by its children's texts indented by two blanks.
     QStringList treeTexts() const
     {
         QStringList texts;
-        const QTreeWidget* tree = navTree(*window_);
+        const QTreeWidget* tree = named<QTreeWidget>(*window_, "navTree");
         for (int i = 0; i < tree->topLevelItemCount(); ++i) {
             const QTreeWidgetItem* top = tree->topLevelItem(i);
             texts << top->text(0);
@@ -287,7 +240,7 @@ protected:
     // while a section opens or closes, so that is waited out first.
     void clickItem(QTreeWidgetItem* item)
     {
-        QTreeWidget* tree = navTree(*window_);
+        QTreeWidget* tree = named<QTreeWidget>(*window_, "navTree");
         settle();
         tree->scrollToItem(item);
         ASSERT_TRUE(waitUntil([tree] { return !ItemViewState::animating(tree); }));
@@ -304,7 +257,7 @@ protected:
         window_->addResult("mark", mark, "");
         run();
         std::string out;
-        for (const fl::ToolValue& v : resultsBar(*window_)->results()) {
+        for (const fl::ToolValue& v : named<RecentResults>(*window_, "resultsBar")->results()) {
             if (v.name == "mark" && v.value == mark) break;
             out += v.name + "=" + formatNumber(v.value, 6) + " " + v.unit + "; ";
         }

@@ -14,6 +14,7 @@
 #include "circuit/model/circuit.h"
 #include "core/qt_convert.h"
 #include "widgets/figure_fit.h"
+#include "widgets/focus_ring.h"
 #include "widgets/sheet_images.h"
 
 namespace app {
@@ -36,6 +37,8 @@ void CircuitEditor::refresh()
     // The renderer takes a font list as one family name; give it the installed family.
     svg_ = svgWithInstalledFonts(fl::circuitSvg(fl::currentCircuit(), nullptr, nullptr, &hitRegions, &svgWidth,
                                                 &svgHeight, fl::Selection::marked));
+    shownPercent_ = 0;
+    fitToWidth();
     drawnKey_.clear();
     if (regionOf(keyId_) < 0) keyId_.clear();  // the part is gone
     fitMinimumHeight();
@@ -50,22 +53,51 @@ QSize CircuitEditor::sizeHint() const
     return {static_cast<int>(w), static_cast<int>(h)};
 }
 
+// A drawing narrower than its own size keeps its labels as large as their room lets them be
+// (svgAsDrawn), growing into the room below rather than shrinking its text with the drawing (6
+// parts in series at 800 × 600 wrote them at 7 px). The labels' scale goes in steps of 5 %, so a
+// window being resized draws anew only now and then.
+void CircuitEditor::fitToWidth()
+{
+    const double narrowed = width() > 0 && svgWidth > width() ? svgWidth / width() : 1.0;
+    const int percent = static_cast<int>(std::lround(narrowed * 20)) * 5;
+    if (percent == shownPercent_ && !shown_.empty()) return;
+    shownPercent_ = percent;
+    shown_ = svgAsDrawn(svg_, percent / 100.0);
+    shownBox_ = figureViewBox(shown_);
+    if (shownBox_.isEmpty()) shownBox_ = QRectF(0, 0, svgWidth, svgHeight);
+    drawnKey_.clear();
+}
+
 double CircuitEditor::drawScale() const
 {
-    return std::min(svgWidth, static_cast<double>(width())) / std::max(svgWidth, 1.0);
+    return std::min(shownBox_.width(), static_cast<double>(width())) / std::max(shownBox_.width(), 1.0);
 }
 
 QRectF CircuitEditor::targetRect() const
 {
-    const double dw = std::min(svgWidth, static_cast<double>(width()));
-    return {0, 0, dw, dw * svgHeight / std::max(svgWidth, 1.0)};
+    const double s = drawScale();
+    return {0, 0, shownBox_.width() * s, shownBox_.height() * s};
+}
+
+QRectF CircuitEditor::shownRect(const fl::HitRegion& r) const
+{
+    const double s = drawScale();
+    return {(r.x - shownBox_.x()) * s, (r.y - shownBox_.y()) * s, r.w * s, r.h * s};
+}
+
+QRect CircuitEditor::keyboardPlace() const
+{
+    const int at = regionOf(keyId_);
+    if (at < 0 || !keyRingShown_) return QRect();
+    return shownRect(hitRegions[static_cast<std::size_t>(at)]).toAlignedRect().adjusted(-4, -4, 4, 4);
 }
 
 int CircuitEditor::hitTest(QPointF pos) const
 {
     const double s = drawScale();
     if (s <= 0) return -1;
-    const double qx = pos.x() / s, qy = pos.y() / s;
+    const double qx = pos.x() / s + shownBox_.x(), qy = pos.y() / s + shownBox_.y();
     auto contains = [qx, qy](const fl::HitRegion& r) {
         return r.x <= qx && qx <= r.x + r.w && r.y <= qy && qy <= r.y + r.h;
     };
@@ -95,14 +127,13 @@ void CircuitEditor::moveKeyTo(int index)
     if (index < 0 || static_cast<std::size_t>(index) >= hitRegions.size()) return;
     keyId_ = hitRegions[static_cast<std::size_t>(index)].id;
     keyRingShown_ = true;
-    const fl::HitRegion& r = hitRegions[static_cast<std::size_t>(index)];
-    const double s = drawScale();
+    const QRectF part = shownRect(hitRegions[static_cast<std::size_t>(index)]);
     // The page scrolls to the part when the drawing is taller than the view.
     for (QWidget* up = parentWidget(); up; up = up->parentWidget())
         if (auto* area = qobject_cast<QScrollArea*>(up); area && area->widget() && area->widget()->isAncestorOf(this)) {
-            const QPoint centre = mapTo(area->widget(), QPointF((r.x + r.w / 2) * s, (r.y + r.h / 2) * s).toPoint());
-            area->ensureVisible(centre.x(), centre.y(), static_cast<int>(r.w * s / 2) + 8,
-                                static_cast<int>(r.h * s / 2) + 8);
+            const QPoint centre = mapTo(area->widget(), part.center().toPoint());
+            area->ensureVisible(centre.x(), centre.y(), static_cast<int>(part.width() / 2) + 8,
+                                static_cast<int>(part.height() / 2) + 8);
             break;
         }
     update();
@@ -214,7 +245,7 @@ void CircuitEditor::paintEvent(QPaintEvent*)
         Palette onCanvas = palette;
         onCanvas.panel = palette.bg;
         drawn_ =
-            drawnFigure(figureLayers(themedColours(svg_, onCanvas)), devicePixelRatioF(), qcolor(palette.bg), width);
+            drawnFigure(figureLayers(themedColours(shown_, onCanvas)), devicePixelRatioF(), qcolor(palette.bg), width);
         drawnKey_ = key;
     }
     painter.fillRect(rect(), qcolor(palette.bg));
@@ -223,24 +254,19 @@ void CircuitEditor::paintEvent(QPaintEvent*)
         const fl::HitRegion& r = hitRegions[static_cast<std::size_t>(hoverIndex)];
         QColor colour = qcolor(palette.accent);
         colour.setAlpha(r.isGroup ? 28 : 46);
-        const double s = drawScale();
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
-        painter.drawRoundedRect(QRectF(r.x * s, r.y * s, r.w * s, r.h * s), 6, 6);
+        painter.drawRoundedRect(shownRect(r), 6, 6);
     }
     // The keyboard's part, ringed as a focused control is.
-    if (const int at = regionOf(keyId_); at >= 0 && hasFocus() && keyRingShown_) {
-        const fl::HitRegion& r = hitRegions[static_cast<std::size_t>(at)];
-        const double s = drawScale();
-        painter.setPen(QPen(qcolor(palette.accent), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(r.x * s, r.y * s, r.w * s, r.h * s).adjusted(1, 1, -1, -1), 6, 6);
-    }
+    if (const int at = regionOf(keyId_); at >= 0 && hasFocus() && keyRingShown_)
+        paintFocusRing(painter, shownRect(hitRegions[static_cast<std::size_t>(at)]), 6);
 }
 
 void CircuitEditor::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    fitToWidth();
     fitMinimumHeight();
 }
 

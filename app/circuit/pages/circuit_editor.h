@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "circuit/model/circuit_draw.h"
+#include "widgets/focus_ring.h"
 
 namespace app {
 
-class CircuitEditor : public QWidget {
+class CircuitEditor : public QWidget, public KeyboardPlace {
     Q_OBJECT
 public:
     explicit CircuitEditor(QWidget* parent = nullptr);
@@ -24,8 +25,10 @@ public:
     void refresh();
 
     QSize sizeHint() const override;
-    // The drawing as shown, before the theme's colours.
-    const std::string& svg() const { return svg_; }
+    // The drawing as shown at the widget's width, before the theme's colours.
+    const std::string& svg() const { return shown_; }
+    // The part the keyboard is on, ringed, in the widget's coordinates; empty when none.
+    QRect keyboardPlace() const override;
 
     // The id of the part the keyboard is on, or "" when none.
     QString keyPart() const;
@@ -46,9 +49,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The drawing shown at the width (labels kept large, fitToWidth) and its view box.
+    void fitToWidth();
     // SVG units to widget pixels; the drawing is never enlarged.
     double drawScale() const;
     QRectF targetRect() const;
+    // Where a region stands in the widget.
+    QRectF shownRect(const fl::HitRegion& r) const;
     int hitTest(QPointF pos) const;
     void fitMinimumHeight();
     // The region with this id, or -1.
@@ -57,6 +64,9 @@ private:
     void moveKeyTo(int index);
 
     std::string svg_;       // the drawing in the ink
+    std::string shown_;     // as shown at the widget's width
+    QRectF shownBox_;       // its view box, in the drawing's units
+    int shownPercent_ = 0;  // the labels' scale it was made for
     QImage drawn_;          // as painted last
     std::string drawnKey_;  // the palette, width and pixel ratio drawn_ was drawn for
     std::vector<fl::HitRegion> hitRegions;

@@ -8,10 +8,15 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "circuit/model/circuit_draw.h"
 #include "circuit/model/circuit_text_test_support.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
+#include "widgets/figure_fit.h"
+#include "widgets/sheet_images.h"
 
 using app::CircuitEditor;
 
@@ -186,6 +191,39 @@ TEST_F(CircuitEditorTest, BeforeTheFirstRefreshOnlyTheBackgroundIsPainted)
     QTest::mouseClick(&fresh, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.takeFirst().at(0).toString(), QString());
+}
+
+// Six parts in series, shown at the width a window of 800 × 600 leaves the drawing: the labels
+// keep their own size where the drawing has room for them (they stood at half of it, 8 px, with
+// the room below empty), no label meeting another or a stroke, and a click on a part still
+// chooses it.
+TEST_F(CircuitEditorTest, ANarrowedDrawingKeepsItsLabelsLarge)
+{
+    fl::test::useCircuit("S{R,R,R,R,R,R}");
+    editor.refresh();
+    const std::string own = app::svgWithInstalledFonts(
+        fl::circuitSvg(fl::currentCircuit(), nullptr, nullptr, nullptr, nullptr, nullptr, fl::Selection::marked));
+    for (const int width : {424, 476}) {
+        SCOPED_TRACE(width);
+        editor.resize(width, 300);
+        const QRectF box = app::figureViewBox(editor.svg());
+        ASSERT_GT(box.width(), width) << "the drawing is narrowed";
+        const double scale = width / box.width();
+        const std::vector<app::FigureText> shown = app::figureTexts(editor.svg()), natural = app::figureTexts(own);
+        ASSERT_EQ(shown.size(), natural.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            SCOPED_TRACE(shown[i].content);
+            EXPECT_GE(shown[i].box.height() * scale, 0.95 * natural[i].box.height());
+        }
+        EXPECT_TRUE(app::labelsMeeting(editor.svg()).empty());
+        // Each part's middle, from its place in the drawing, shown where the drawing is.
+        std::vector<fl::HitRegion> regions;
+        fl::circuitSvg(fl::currentCircuit(), nullptr, nullptr, &regions, nullptr, nullptr, fl::Selection::marked);
+        for (const fl::HitRegion& r : regions) {
+            const QPointF middle((r.x + r.w / 2 - box.x()) * scale, (r.y + r.h / 2 - box.y()) * scale);
+            EXPECT_EQ(app::toStd(clickAt(middle.toPoint())), r.id);
+        }
+    }
 }
 
 // The drawing lies on the canvas in either theme: no part of it (the gap in a source's wire, a

@@ -373,6 +373,9 @@ void KredsPage::followLink(const QString& href)
     } catch (const std::exception&) {
         showNotice(htmlMessageBox(kStuck, true));
     }
+    // A chip in the notice, hidden by the computation, leaves the focus with the page: it goes
+    // on to the recomputed sheet.
+    if (hasFocus() && resultArea->isVisible()) resultArea->view()->setFocus(Qt::OtherFocusReason);
 }
 
 void KredsPage::revealResult()

@@ -31,6 +31,7 @@
 namespace {
 
 using app::test::KredsTest;
+using app::test::named;
 using app::test::settle;
 
 const char* const kStuck = "Udregningen gik i stå – tjek værdierne.";
@@ -53,26 +54,33 @@ protected:
     // The rest of a long sheet has come in and the page has taken its height.
     static void wholeSheetIn(app::KredsPage& p)
     {
-        EXPECT_TRUE(app::test::waitUntil([&] { return resultArea(p)->view()->isComplete(); }, 60000));
+        EXPECT_TRUE(
+            app::test::waitUntil([&] { return named<app::ResultArea>(p, "resultArea")->view()->isComplete(); }, 60000));
         settle();
     }
     // The top of the result: the notes and the first steps.
     static QPixmap topOfResult(app::KredsPage& p)
     {
         wholeSheetIn(p);
-        return resultArea(p)->grab(QRect(0, 0, resultArea(p)->width(), std::min(resultArea(p)->height(), 1500)));
+        return named<app::ResultArea>(p, "resultArea")
+            ->grab(QRect(0, 0, named<app::ResultArea>(p, "resultArea")->width(),
+                         std::min(named<app::ResultArea>(p, "resultArea")->height(), 1500)));
     }
     // The part of the result around the first place the sheet shows text on: from a little above it, 700 px down.
     static QPixmap resultFrom(app::KredsPage& p, const QString& text)
     {
         wholeSheetIn(p);
-        auto* view = resultArea(p)->view();
+        auto* view = named<app::ResultArea>(p, "resultArea")->view();
         const QTextCursor found = view->document()->find(text);
-        const int y =
-            found.isNull()
-                ? 0
-                : std::max(0, view->viewport()->mapTo(resultArea(p), view->cursorRect(found).topLeft()).y() - 160);
-        return resultArea(p)->grab(QRect(0, y, resultArea(p)->width(), std::min(resultArea(p)->height() - y, 700)));
+        const int y = found.isNull() ? 0
+                                     : std::max(0, view->viewport()
+                                                           ->mapTo(named<app::ResultArea>(p, "resultArea"),
+                                                                   view->cursorRect(found).topLeft())
+                                                           .y() -
+                                                       160);
+        return named<app::ResultArea>(p, "resultArea")
+            ->grab(QRect(0, y, named<app::ResultArea>(p, "resultArea")->width(),
+                         std::min(named<app::ResultArea>(p, "resultArea")->height() - y, 700)));
     }
 };
 
@@ -166,9 +174,9 @@ TEST_F(KredsPageTest, ABigCircuitsSheetPaintsItsStartFirstAndEndsAsTheWholeSheet
     useCircuitOfParts(20);
     p.render();
     settle();
-    app::SheetView* view = resultArea(p)->view();
+    app::SheetView* view = named<app::ResultArea>(p, "resultArea")->view();
     PaintWhileGrowing painted(*view);
-    QTest::mouseClick(primaryButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
     EXPECT_FALSE(view->isComplete());
     const QString start = view->document()->toPlainText();
     EXPECT_TRUE(start.contains(QStringLiteral("Udregning af kredsløbet"))) << app::toStd(start);
@@ -181,17 +189,17 @@ TEST_F(KredsPageTest, ABigCircuitsSheetPaintsItsStartFirstAndEndsAsTheWholeSheet
 
     // The page lands on the result as it did when the sheet came whole: the top of the result
     // area a little below the page's top.
-    const int target = resultArea(p)->mapTo(p.widget(), QPoint(0, 0)).y() - 12;
+    const int target = named<app::ResultArea>(p, "resultArea")->mapTo(p.widget(), QPoint(0, 0)).y() - 12;
     EXPECT_TRUE(app::test::waitUntil([&] { return p.verticalScrollBar()->value() == target; }))
         << p.verticalScrollBar()->value() << " against " << target;
     saveInBothThemes("kreds_big_circuit", [&] { return window_->grab(); });
 
     // Other values while the first sheet is still coming in: only the new sheet is left.
     useCircuitOfParts(20, 500);
-    QTest::mouseClick(primaryButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
     ASSERT_FALSE(view->isComplete());
     useCircuitOfParts(20, 700);
-    QTest::mouseClick(primaryButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
     expectSameAsSetWhole(*view);
     settle();
     EXPECT_TRUE(has(sheet(p), "719 Ω"));
@@ -216,14 +224,14 @@ TEST_F(KredsPageTest, BeregnPaintsTheStartBeforeTheRestComesIn)
 {
     app::KredsPage& p = route("kreds");
     window_->resize(1024, 2600);
-    app::SheetView* view = resultArea(p)->view();
+    app::SheetView* view = named<app::ResultArea>(p, "resultArea")->view();
     for (const int firstValue : {10, 40}) {
         SCOPED_TRACE(firstValue);
         useCircuitOfParts(20, firstValue);
         p.render();
         settle();
         // Clicked in code: QTest's click runs the event loop before it returns.
-        primaryButton(p)->click();
+        named<QPushButton>(p, "primaryButton")->click();
         const int start = view->document()->characterCount();
         PaintWhileGrowing painted(*view);
         ASSERT_FALSE(view->isComplete());
@@ -252,7 +260,7 @@ TEST_F(KredsPageTest, EachRouteMakesItsVariantOfThePage)
         SCOPED_TRACE(c.route);
         app::KredsPage& p = route(c.route);
         EXPECT_EQ(p.kind(), c.kind);
-        EXPECT_EQ(primaryButton(p)->text(), QString::fromUtf8(c.primary));
+        EXPECT_EQ(named<QPushButton>(p, "primaryButton")->text(), QString::fromUtf8(c.primary));
         bool titled = false;
         for (QLabel* label : p.findChildren<QLabel*>()) titled = titled || label->text() == QString::fromUtf8(c.title);
         EXPECT_TRUE(titled);
@@ -265,7 +273,7 @@ TEST_F(KredsPageTest, DirectCurrentRouteSolvesAMixedCircuitEndToEnd)
 {
     app::KredsPage& p = route("kreds");
     buildMixedDc(p);
-    ASSERT_EQ(componentTable(p)->rowCount(), 4);  // group A, R1, R2, R3
+    ASSERT_EQ(named<QTableWidget>(p, "componentTable")->rowCount(), 4);  // group A, R1, R2, R3
     typeCell(p, "R1", "20");
     typeCell(p, "R2", "30");
     typeCell(p, "R3", "8");
@@ -274,15 +282,15 @@ TEST_F(KredsPageTest, DirectCurrentRouteSolvesAMixedCircuitEndToEnd)
     EXPECT_TRUE(has(storedText("kreds"), "\"v\":\"30\""));
     EXPECT_TRUE(has(storedText("kreds"), "\"U\":\"40\""));
 
-    QTest::mouseClick(primaryButton(p), Qt::LeftButton);
-    EXPECT_TRUE(noticeView(p)->isHidden());
-    ASSERT_FALSE(resultArea(p)->isHidden());
+    QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+    EXPECT_TRUE(named<app::SheetView>(p, "noticeView")->isHidden());
+    ASSERT_FALSE(named<app::ResultArea>(p, "resultArea")->isHidden());
     const double parallel = 1 / (1 / 20.0 + 1 / 30.0);
     const double current = 40 / (parallel + 8);
     EXPECT_TRUE(has(sheet(p), app::formatNumber(current, 5))) << sheet(p);
     EXPECT_TRUE(has(sheet(p), app::formatNumber(current * 8, 5)));
-    EXPECT_EQ(primaryButton(p)->text(), "Beregn");
-    EXPECT_TRUE(primaryButton(p)->isEnabled());
+    EXPECT_EQ(named<QPushButton>(p, "primaryButton")->text(), "Beregn");
+    EXPECT_TRUE(named<QPushButton>(p, "primaryButton")->isEnabled());
 }
 
 // Values typed with their units in the table and the source fields are solved as read; a value in
@@ -300,9 +308,9 @@ TEST_F(KredsPageTest, CellsReadValuesWithTheirUnits)
     typeSource(p, "U", "230 V");
     EXPECT_TRUE(has(storedText("kreds"), "\"v\":\"4,7 kΩ\""));  // kept as typed
     EXPECT_NE(app::toneOf(cell(p, "R1", QStringLiteral("Værdi"))), app::Tone::bad);
-    QTest::mouseClick(primaryButton(p), Qt::LeftButton);
-    EXPECT_TRUE(noticeView(p)->isHidden()) << notice(p);
-    ASSERT_FALSE(resultArea(p)->isHidden());
+    QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+    EXPECT_TRUE(named<app::SheetView>(p, "noticeView")->isHidden()) << notice(p);
+    ASSERT_FALSE(named<app::ResultArea>(p, "resultArea")->isHidden());
     // 4,7 kΩ ∥ 4,7 kΩ = 2 350 Ω, with 650 Ω in series: 3 000 Ω, so I = 230 V / 3 000 Ω.
     EXPECT_TRUE(has(sheet(p), app::formatNumber(230.0 / 3000, 5))) << sheet(p);
     EXPECT_TRUE(has(sheet(p), app::formatNumber(230.0 / 3000 * 650, 5)));
@@ -311,8 +319,8 @@ TEST_F(KredsPageTest, CellsReadValuesWithTheirUnits)
     typeInto(r1, "5 V");
     EXPECT_EQ(app::toneOf(r1), app::Tone::bad);
     EXPECT_TRUE(has(app::toStd(r1->toolTip()), "skal skrives i Ω (du skrev 5 V).")) << app::toStd(r1->toolTip());
-    QTest::mouseClick(primaryButton(p), Qt::LeftButton);
-    ASSERT_FALSE(noticeView(p)->isHidden());
+    QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+    ASSERT_FALSE(named<app::SheetView>(p, "noticeView")->isHidden());
     EXPECT_TRUE(has(notice(p), "skal skrives i Ω (du skrev 5 V).")) << notice(p);
 
     // With TIVALO_SHOTS set to a folder, the page is saved there in both themes.
@@ -344,7 +352,7 @@ TEST_F(KredsPageTest, ACellThatReadsTwoWaysAsksAndGetsNoVerdict)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.route) + " " + c.name + " " + c.column + " " + c.typed);
         app::KredsPage& p = route(c.route);
-        if (componentTable(p)->rowCount() == 1) isAc(p) ? buildMixedAc(p) : buildMixedDc(p);
+        if (named<QTableWidget>(p, "componentTable")->rowCount() == 1) isAc(p) ? buildMixedAc(p) : buildMixedDc(p);
         struct Typed {
             const char* name;
             const char* text;
@@ -362,7 +370,7 @@ TEST_F(KredsPageTest, ACellThatReadsTwoWaysAsksAndGetsNoVerdict)
             EXPECT_EQ(app::toneOf(edit), app::Tone::bad);
             EXPECT_EQ(app::readableText(app::toStd(edit->toolTip())), c.asked);
         }
-        QTest::mouseClick(primaryButton(p), Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
         // The guided pages show the question where the procedure would stand; the others under the Beregn row.
         const std::string shown = isGuide(p) ? sheet(p) : notice(p);
         EXPECT_TRUE(has(app::readableText(shown), c.asked)) << shown;
@@ -373,10 +381,12 @@ TEST_F(KredsPageTest, ACellThatReadsTwoWaysAsksAndGetsNoVerdict)
         if (isGuide(p))
             EXPECT_FALSE(has(sheet(p), "Sådan regner du kredsløbet"));
         else
-            EXPECT_TRUE(resultArea(p)->isHidden());
+            EXPECT_TRUE(named<app::ResultArea>(p, "resultArea")->isHidden());
         if (std::string(c.route) == "kreds" && std::string(c.name) == "R1") {
-            saveInBothThemes("kreds_cell_two_readings", [&] { return componentTable(p)->grab(); });
-            saveInBothThemes("kreds_two_readings_asked", [&] { return noticeView(p)->grab(); });
+            saveInBothThemes("kreds_cell_two_readings",
+                             [&] { return named<QTableWidget>(p, "componentTable")->grab(); });
+            saveInBothThemes("kreds_two_readings_asked",
+                             [&] { return named<app::SheetView>(p, "noticeView")->grab(); });
         }
 
         // Written one way, it is solved.
@@ -387,9 +397,9 @@ TEST_F(KredsPageTest, ACellThatReadsTwoWaysAsksAndGetsNoVerdict)
             EXPECT_EQ(app::toneOf(edit), app::Tone::none);
             EXPECT_TRUE(edit->toolTip().isEmpty());
         }
-        QTest::mouseClick(primaryButton(p), Qt::LeftButton);
-        EXPECT_FALSE(resultArea(p)->isHidden()) << notice(p);
-        EXPECT_TRUE(noticeView(p)->isHidden()) << notice(p);
+        QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+        EXPECT_FALSE(named<app::ResultArea>(p, "resultArea")->isHidden()) << notice(p);
+        EXPECT_TRUE(named<app::SheetView>(p, "noticeView")->isHidden()) << notice(p);
         EXPECT_FALSE(has(app::readableText(sheet(p)), "kan betyde"));
     }
 }
@@ -405,14 +415,14 @@ TEST_F(KredsPageTest, DrawingAndResultShowInTheThemeChosenAfterThem)
     typeCell(p, "R2", "30");
     typeCell(p, "R3", "8");
     typeSource(p, "U", "40");
-    QTest::mouseClick(primaryButton(p), Qt::LeftButton);
-    ASSERT_FALSE(resultArea(p)->isHidden());
+    QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+    ASSERT_FALSE(named<app::ResultArea>(p, "resultArea")->isHidden());
     for (const int mode : {2, 1}) {
         SCOPED_TRACE(mode);
         app::test::chooseTheme(*window_, mode);
         const app::Palette theme = app::test::themePalette(mode), other = app::test::otherPalette(mode);
-        app::test::expectDrawnIn(circuitEditor(p)->grab().toImage(), theme, other);
-        app::test::expectShownIn(*resultArea(p)->view(), theme, other, false);
+        app::test::expectDrawnIn(named<app::CircuitEditor>(p, "circuitEditor")->grab().toImage(), theme, other);
+        app::test::expectShownIn(*named<app::ResultArea>(p, "resultArea")->view(), theme, other, false);
     }
 }
 
@@ -421,14 +431,17 @@ TEST_F(KredsPageTest, StepModeRevealsTheResultAndThePdfIsWritten)
     app::KredsPage& p = route("kreds");
     typeCell(p, "R1", "10");
     typeSource(p, "U", "20");
-    resultArea(p)->box()->setStepMode(true);
+    named<app::ResultArea>(p, "resultArea")->box()->setStepMode(true);
     QTest::keyClick(cell(p, "R1", QString::fromUtf8("Værdi")), Qt::Key_Return);
-    app::SheetBox* box = resultArea(p)->box();
-    ASSERT_GT(resultArea(p)->view()->totalSteps(), 0);
-    EXPECT_LT(resultArea(p)->view()->shownSteps(), resultArea(p)->view()->totalSteps());
+    app::SheetBox* box = named<app::ResultArea>(p, "resultArea")->box();
+    ASSERT_GT(named<app::ResultArea>(p, "resultArea")->view()->totalSteps(), 0);
+    EXPECT_LT(named<app::ResultArea>(p, "resultArea")->view()->shownSteps(),
+              named<app::ResultArea>(p, "resultArea")->view()->totalSteps());
     QTest::mouseClick(box->allButton(), Qt::LeftButton);
-    EXPECT_EQ(resultArea(p)->view()->shownSteps(), resultArea(p)->view()->totalSteps());
-    EXPECT_TRUE(has(resultArea(p)->view()->toRichText().toStdString(), app::formatNumber(2.0, 5)));
+    EXPECT_EQ(named<app::ResultArea>(p, "resultArea")->view()->shownSteps(),
+              named<app::ResultArea>(p, "resultArea")->view()->totalSteps());
+    EXPECT_TRUE(
+        has(named<app::ResultArea>(p, "resultArea")->view()->toRichText().toStdString(), app::formatNumber(2.0, 5)));
 
     // A part chosen in the editor: paper shows every part alike. With TIVALO_SHOTS set to a
     // folder, the PDF is written there.
@@ -437,7 +450,7 @@ TEST_F(KredsPageTest, StepModeRevealsTheResultAndThePdfIsWritten)
         if (n->name == "R1") partId = n->id;
     });
     ASSERT_FALSE(partId.empty());
-    emit circuitEditor(p)->selected(QString::fromStdString(partId));
+    emit named<app::CircuitEditor>(p, "circuitEditor")->selected(QString::fromStdString(partId));
     ASSERT_EQ(fl::currentCircuit().sel, partId);
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -446,9 +459,9 @@ TEST_F(KredsPageTest, StepModeRevealsTheResultAndThePdfIsWritten)
     QFile::remove(path);  // a PDF of an earlier run would pass for this one
     QString suggested;
     app::test::chooseInNextFileDialog(path, &suggested);
-    ASSERT_FALSE(resultArea(p)->pdfBar()->isHidden());
-    QTest::mouseClick(resultArea(p)->pdfButton(), Qt::LeftButton);
-    ASSERT_TRUE(app::test::waitUntil([&] { return !resultArea(p)->pdfBusy(); }, 30000));
+    ASSERT_FALSE(named<app::ResultArea>(p, "resultArea")->pdfBar()->isHidden());
+    QTest::mouseClick(named<app::ResultArea>(p, "resultArea")->pdfButton(), Qt::LeftButton);
+    ASSERT_TRUE(app::test::waitUntil([&] { return !named<app::ResultArea>(p, "resultArea")->pdfBusy(); }, 30000));
     EXPECT_TRUE(suggested.contains(QString::fromUtf8("Kredsløb "))) << suggested.toStdString();
     QFile pdf(path);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
@@ -459,7 +472,7 @@ TEST_F(KredsPageTest, AlternatingCurrentRouteSolvesAndFollowsAFixChip)
 {
     app::KredsPage& p = route("kredsac");
     buildMixedAc(p);
-    ASSERT_EQ(componentTable(p)->rowCount(), 4);  // R1, group A, L1, C1
+    ASSERT_EQ(named<QTableWidget>(p, "componentTable")->rowCount(), 4);  // R1, group A, L1, C1
     typeCell(p, "R1", "100");
     typeCell(p, "L1", "0,5");
     typeCell(p, "C1", "10");  // meant as µF
@@ -467,13 +480,13 @@ TEST_F(KredsPageTest, AlternatingCurrentRouteSolvesAndFollowsAFixChip)
     typeSource(p, "f", "50");
     QTest::keyClick(sourceField(p, "f")->edit, Qt::Key_Return);
 
-    const std::string shown = noticeView(p)->isHidden() ? sheet(p) : notice(p);
+    const std::string shown = named<app::SheetView>(p, "noticeView")->isHidden() ? sheet(p) : notice(p);
     const QString fix = firstFixLink(shown);
     ASSERT_FALSE(fix.isEmpty()) << shown;
-    emit resultArea(p)->view()->action(fix);
-    if (resultArea(p)->isHidden()) emit noticeView(p)->action(fix);
+    emit named<app::ResultArea>(p, "resultArea")->view()->action(fix);
+    if (named<app::ResultArea>(p, "resultArea")->isHidden()) emit named<app::SheetView>(p, "noticeView")->action(fix);
 
-    ASSERT_FALSE(resultArea(p)->isHidden()) << notice(p);
+    ASSERT_FALSE(named<app::ResultArea>(p, "resultArea")->isHidden()) << notice(p);
     EXPECT_EQ(cell(p, "C1", QString::fromUtf8("Værdi"))->text(), "10u");
     EXPECT_TRUE(has(storedText("kreds_ac"), "\"v\":\"10u\""));
     const double w = fl::twoPi * 50;
@@ -498,8 +511,8 @@ TEST_F(KredsPageTest, AnAmmetersReadingBesideATypedCurrentIsJudged)
         fl::test::findByName(fl::currentCircuit().root, "R1")->value = "10";
         p.render();
         settle();
-        QTest::mouseClick(primaryButton(p), Qt::LeftButton);
-        ASSERT_FALSE(resultArea(p)->isHidden()) << notice(p);
+        QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+        ASSERT_FALSE(named<app::ResultArea>(p, "resultArea")->isHidden()) << notice(p);
         wholeSheetIn(p);
         const std::string shown = app::readableText(sheet(p));
         const bool conflict = std::string(typedI) == "9,926";
@@ -677,21 +690,21 @@ TEST_F(KredsPageTest, WhatBeregnShowsForEachCircuit)
         app::KredsPage& p = route(c.route);
         // Each case starts from a fresh circuit of the page's type.
         answerButton("Ja");
-        QTest::mouseClick(resetButton(p), Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(p, "resetButton"), Qt::LeftButton);
         for (const auto& [part, button] : c.parts) {
             if (*part)
                 select(p, QString::fromUtf8(part));
             else
-                QTest::mouseClick(wholeButton(p), Qt::LeftButton);
+                QTest::mouseClick(named<QPushButton>(p, "wholeButton"), Qt::LeftButton);
             clickBar(p, QString::fromUtf8(button));
         }
         for (const auto& [part, column, text] : c.cells)
             typeInto(cell(p, QString::fromUtf8(part), QString::fromUtf8(column)), text);
         for (const auto& [id, text] : c.sources) typeSource(p, id, text);
-        QTest::mouseClick(primaryButton(p), Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
 
-        EXPECT_EQ(resultArea(p)->isHidden(), !c.sheet) << notice(p);
-        EXPECT_EQ(noticeView(p)->isHidden(), c.sheet) << notice(p);
+        EXPECT_EQ(named<app::ResultArea>(p, "resultArea")->isHidden(), !c.sheet) << notice(p);
+        EXPECT_EQ(named<app::SheetView>(p, "noticeView")->isHidden(), c.sheet) << notice(p);
         if (!c.sheet) {
             EXPECT_TRUE(sheet(p).empty());
         }
@@ -701,7 +714,7 @@ TEST_F(KredsPageTest, WhatBeregnShowsForEachCircuit)
 
         for (const auto& [shot, from] : c.shots)
             saveInBothThemes(QString::fromUtf8(shot), [&, from = from] {
-                if (std::string(from) == "notice") return noticeView(p)->grab();
+                if (std::string(from) == "notice") return named<app::SheetView>(p, "noticeView")->grab();
                 return *from ? resultFrom(p, QString::fromUtf8(from)) : topOfResult(p);
             });
     }
@@ -731,16 +744,16 @@ TEST_F(KredsPageTest, ImpossibleAndUnreadableValuesAreRefusedByName)
         typeCell(p, "R1", c.r1);
         typeSource(p, "U", "10");
         if (isAc(p)) typeSource(p, "f", "50");
-        QTest::mouseClick(primaryButton(p), Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
         EXPECT_EQ(cell(p, "R1", QString::fromUtf8("Værdi"))->text(), QString::fromUtf8(c.r1));
         if (!*c.said) {
-            EXPECT_TRUE(noticeView(p)->isHidden()) << notice(p);
-            ASSERT_FALSE(resultArea(p)->isHidden());
+            EXPECT_TRUE(named<app::SheetView>(p, "noticeView")->isHidden()) << notice(p);
+            ASSERT_FALSE(named<app::ResultArea>(p, "resultArea")->isHidden());
             EXPECT_TRUE(has(sheet(p), app::formatNumber(c.current, 5))) << sheet(p);
             continue;
         }
-        ASSERT_FALSE(noticeView(p)->isHidden());
-        EXPECT_TRUE(resultArea(p)->isHidden());
+        ASSERT_FALSE(named<app::SheetView>(p, "noticeView")->isHidden());
+        EXPECT_TRUE(named<app::ResultArea>(p, "resultArea")->isHidden());
         EXPECT_TRUE(has(notice(p), "class=\"msg bad\""));
         EXPECT_TRUE(has(app::readableText(notice(p)), c.said)) << notice(p);
     }
@@ -749,13 +762,13 @@ TEST_F(KredsPageTest, ImpossibleAndUnreadableValuesAreRefusedByName)
 TEST_F(KredsPageTest, WarningsStandAboveTheOutcome)
 {
     app::KredsPage& p = route("kredsac");
-    QTest::mouseClick(wholeButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "wholeButton"), Qt::LeftButton);
     clickBar(p, QString::fromUtf8("+ Kondensator i serie"));
     typeCell(p, "C1", "10");
     typeSource(p, "U", "230");
     // R1 unknown and nothing else given: the solve fails, and the warning stands above its message.
     p.compute();
-    ASSERT_FALSE(noticeView(p)->isHidden());
+    ASSERT_FALSE(named<app::SheetView>(p, "noticeView")->isHidden());
     const std::string text = notice(p);
     const auto warning = text.find("urealistisk stort"), bad = text.rfind("class=\"msg bad\"");
     ASSERT_NE(warning, std::string::npos) << text;
@@ -763,7 +776,7 @@ TEST_F(KredsPageTest, WarningsStandAboveTheOutcome)
     // With R1 it solves, and the warning opens the sheet.
     typeCell(p, "R1", "100");
     p.compute();
-    EXPECT_TRUE(noticeView(p)->isHidden()) << notice(p);
+    EXPECT_TRUE(named<app::SheetView>(p, "noticeView")->isHidden()) << notice(p);
     EXPECT_LT(sheet(p).find("urealistisk stort"), sheet(p).find("class=\"card sheet\""));
 }
 
@@ -783,15 +796,15 @@ TEST_F(KredsPageTest, ExerciseSheetThatThrowsShowsTheStuckMessage)
 {
     app::KredsPage& p = route("kreds");
     fl::setCurrentCircuit(brokenCircuit(fl::CircuitMode::dc));
-    QTest::mouseClick(exerciseButton(p), Qt::LeftButton);
-    EXPECT_TRUE(resultArea(p)->isHidden());
-    ASSERT_FALSE(noticeView(p)->isHidden());
+    QTest::mouseClick(named<QPushButton>(p, "exerciseButton"), Qt::LeftButton);
+    EXPECT_TRUE(named<app::ResultArea>(p, "resultArea")->isHidden());
+    ASSERT_FALSE(named<app::SheetView>(p, "noticeView")->isHidden());
     EXPECT_EQ(notice(p), app::htmlMessageBox(kStuck, true));
     // The same fault in compute gives the same message.
-    noticeView(p)->hide();
-    QTest::mouseClick(primaryButton(p), Qt::LeftButton);
+    named<app::SheetView>(p, "noticeView")->hide();
+    QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
     EXPECT_EQ(notice(p), app::htmlMessageBox(kStuck, true));
-    EXPECT_TRUE(resultArea(p)->isHidden());
+    EXPECT_TRUE(named<app::ResultArea>(p, "resultArea")->isHidden());
 }
 
 TEST_F(KredsPageTest, ExerciseSheetShowsOnTheGuidePagesToo)
@@ -800,10 +813,10 @@ TEST_F(KredsPageTest, ExerciseSheetShowsOnTheGuidePagesToo)
         SCOPED_TRACE(id);
         app::KredsPage& p = route(id);
         typeCell(p, "R1", "47");
-        QTest::mouseClick(exerciseButton(p), Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(p, "exerciseButton"), Qt::LeftButton);
         EXPECT_TRUE(has(sheet(p), "Opgave: regn kredsløbet"));
-        EXPECT_FALSE(resultArea(p)->isHidden());
-        EXPECT_FALSE(resultArea(p)->pdfBar()->isHidden());
+        EXPECT_FALSE(named<app::ResultArea>(p, "resultArea")->isHidden());
+        EXPECT_FALSE(named<app::ResultArea>(p, "resultArea")->pdfBar()->isHidden());
     }
 }
 
@@ -812,24 +825,24 @@ TEST_F(KredsPageTest, ARunThatFailsAfterAGoodOneShowsItsMessage)
     app::KredsPage& p = route("kreds");
     typeCell(p, "R1", "10");
     typeSource(p, "U", "20");
-    QTest::mouseClick(primaryButton(p), Qt::LeftButton);
-    ASSERT_FALSE(resultArea(p)->isHidden());
+    QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+    ASSERT_FALSE(named<app::ResultArea>(p, "resultArea")->isHidden());
     // Typing does not compute, nor does a settings change: it shows the circuit Beregn read.
     typeCell(p, "R1", "");
     window_->settingsChanged();
-    EXPECT_FALSE(resultArea(p)->isHidden());
+    EXPECT_FALSE(named<app::ResultArea>(p, "resultArea")->isHidden());
     EXPECT_TRUE(has(sheet(p), app::formatNumber(2.0, 5)));
     // The next Beregn reads the emptied cell, and fails.
-    QTest::mouseClick(primaryButton(p), Qt::LeftButton);
-    EXPECT_TRUE(resultArea(p)->isHidden());
-    ASSERT_FALSE(noticeView(p)->isHidden());
+    QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+    EXPECT_TRUE(named<app::ResultArea>(p, "resultArea")->isHidden());
+    ASSERT_FALSE(named<app::SheetView>(p, "noticeView")->isHidden());
     EXPECT_TRUE(has(notice(p), "class=\"msg bad\""));
     EXPECT_FALSE(notice(p).empty());
     // Fixed again, a theme change shows the sheet; the old notice stays as it was.
     typeCell(p, "R1", "5");
-    QTest::mouseClick(primaryButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
     window_->themeChanged();
-    EXPECT_FALSE(resultArea(p)->isHidden());
+    EXPECT_FALSE(named<app::ResultArea>(p, "resultArea")->isHidden());
     EXPECT_TRUE(has(sheet(p), app::formatNumber(4.0, 5)));
 }
 
@@ -838,7 +851,7 @@ TEST_F(KredsPageTest, ASettingsChangeRecomputesInTheNewFormat)
     app::KredsPage& p = route("kreds");
     typeCell(p, "R1", "3");
     typeSource(p, "U", "10");
-    QTest::mouseClick(primaryButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
     EXPECT_TRUE(has(sheet(p), "3,3333"));
     app::appConfig().decimalComma = false;
     window_->settingsChanged();
@@ -852,21 +865,21 @@ TEST_F(KredsPageTest, StartForfraAskedYesLeavesAFreshCircuit)
     buildMixedAc(p);
     typeCell(p, "R1", "5");
     typeSource(p, "U", "10");
-    QTest::mouseClick(primaryButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
     const std::string before = storedText("kreds_ac");
 
     answerButton("Nej");
-    QTest::mouseClick(resetButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "resetButton"), Qt::LeftButton);
     EXPECT_EQ(storedText("kreds_ac"), before);
-    EXPECT_EQ(componentTable(p)->rowCount(), 4);
+    EXPECT_EQ(named<QTableWidget>(p, "componentTable")->rowCount(), 4);
 
     QString asked;
     answerButton("Ja", &asked);
-    QTest::mouseClick(resetButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "resetButton"), Qt::LeftButton);
     EXPECT_EQ(asked, QString::fromUtf8("Vil du slette tegningen og starte forfra?"));
-    EXPECT_EQ(componentTable(p)->rowCount(), 1);
+    EXPECT_EQ(named<QTableWidget>(p, "componentTable")->rowCount(), 1);
     EXPECT_EQ(fl::currentCircuit().mode, fl::CircuitMode::ac);
-    EXPECT_TRUE(resultArea(p)->isHidden());
+    EXPECT_TRUE(named<app::ResultArea>(p, "resultArea")->isHidden());
     EXPECT_TRUE(sheet(p).empty());
     EXPECT_NE(storedText("kreds_ac"), before);
     EXPECT_TRUE(has(storedText("kreds_ac"), "\"mode\":\"ac\""));
@@ -880,7 +893,7 @@ TEST_F(KredsPageTest, EachCurrentTypeKeepsItsOwnCircuit)
     EXPECT_EQ(cell(ac, "R1", QString::fromUtf8("Værdi"))->text(), "");
     buildMixedAc(ac);
     app::KredsPage& guide = route("kredsguide");
-    EXPECT_EQ(componentTable(guide)->rowCount(), 1);
+    EXPECT_EQ(named<QTableWidget>(guide, "componentTable")->rowCount(), 1);
     EXPECT_EQ(cell(guide, "R1", QString::fromUtf8("Værdi"))->text(), "12");
     route("kredsguideac");
     EXPECT_EQ(fl::currentCircuit().root->children.size(), 2u);
@@ -891,8 +904,8 @@ TEST_F(KredsPageTest, NonFixLinksAreLeftAlone)
     app::KredsPage& p = route("kreds");
     typeCell(p, "R1", "10");
     const std::string before = storedText("kreds");
-    emit noticeView(p)->action(QStringLiteral("go:hjem"));
-    emit noticeView(p)->action(QStringLiteral("FIX:src|U|5"));
+    emit named<app::SheetView>(p, "noticeView")->action(QStringLiteral("go:hjem"));
+    emit named<app::SheetView>(p, "noticeView")->action(QStringLiteral("FIX:src|U|5"));
     settle();
     EXPECT_EQ(storedText("kreds"), before);
 }
@@ -925,7 +938,7 @@ TEST_F(KredsPageTest, ATextCutToTheCellsLengthIsSaid)
         QLineEdit* edit =
             source ? sourceField(p, c.field)->edit : cell(p, QString::fromUtf8(c.field), QString::fromUtf8("Værdi"));
         ASSERT_NE(edit, nullptr);
-        noticeView(p)->hide();
+        named<app::SheetView>(p, "noticeView")->hide();
         typeInto(edit, c.before);
         edit->setFocus();
         edit->end(false);
@@ -936,10 +949,10 @@ TEST_F(KredsPageTest, ATextCutToTheCellsLengthIsSaid)
         EXPECT_EQ(source ? circuit.src.at("U") : circuit.root->children[0]->value, c.kept);
         EXPECT_TRUE(has(storedText("kreds"), std::string("\"") + c.kept + "\""));
         if (!*c.typed) {
-            EXPECT_TRUE(noticeView(p)->isHidden()) << notice(p);
+            EXPECT_TRUE(named<app::SheetView>(p, "noticeView")->isHidden()) << notice(p);
             continue;
         }
-        ASSERT_FALSE(noticeView(p)->isHidden());
+        ASSERT_FALSE(named<app::SheetView>(p, "noticeView")->isHidden());
         EXPECT_EQ(app::readableText(notice(p)), std::string("Feltet for ") + c.field +
                                                     " tager højst 16 tegn, så resten kom ikke med (du skrev " +
                                                     c.typed + ").");
@@ -947,10 +960,10 @@ TEST_F(KredsPageTest, ATextCutToTheCellsLengthIsSaid)
     // One key more than the cell holds is said as well.
     QLineEdit* value = cell(p, QString::fromUtf8("R1"), QString::fromUtf8("Værdi"));
     typeInto(value, "1234567890123456");
-    noticeView(p)->hide();
+    named<app::SheetView>(p, "noticeView")->hide();
     QTest::keyClick(value, Qt::Key_7);
     EXPECT_EQ(value->text(), QString::fromUtf8("1234567890123456"));
-    ASSERT_FALSE(noticeView(p)->isHidden());
+    ASSERT_FALSE(named<app::SheetView>(p, "noticeView")->isHidden());
     EXPECT_TRUE(has(app::readableText(notice(p)), "(du skrev 12345678901234567)."));
     saveInBothThemes("kreds_cell_cut", [&] { return p.grab(); });
 }
@@ -980,8 +993,8 @@ TEST_F(KredsPageTest, ASheetWithIdealMetersShowsTheSolvedCircuit)
     useMeteredCircuit("S{A,R,P{L,V}}", "ac", {{"U", "48"}, {"f", "50"}}, {{"A1", "0,46"}, {"V1", "14"}});
     p.render();
     settle();
-    QTest::mouseClick(primaryButton(p), Qt::LeftButton);
-    ASSERT_FALSE(resultArea(p)->isHidden()) << notice(p);
+    QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+    ASSERT_FALSE(named<app::ResultArea>(p, "resultArea")->isHidden()) << notice(p);
     wholeSheetIn(p);
     const std::string text = app::readableText(sheet(p));
     EXPECT_TRUE(has(text, "voltmeter V1 viser spændingen over spole L1")) << text;
@@ -1002,8 +1015,8 @@ TEST_F(KredsPageTest, AMetersInnerResistanceIsGivenAndTakesItsShareOfP)
                       {{"R2", "10k"}, {"C1", "22µ"}, {"V1", "57,834"}}, {{"V1", "1k"}});
     p.render();
     settle();
-    QTest::mouseClick(primaryButton(p), Qt::LeftButton);
-    ASSERT_FALSE(resultArea(p)->isHidden()) << notice(p);
+    QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+    ASSERT_FALSE(named<app::ResultArea>(p, "resultArea")->isHidden()) << notice(p);
     wholeSheetIn(p);
     const std::string text = app::readableText(sheet(p));
     EXPECT_TRUE(has(text, "1 kΩ = 1000 Ω – indre modstand i voltmeter V1")) << text;

@@ -70,46 +70,25 @@ protected:
         return *page;
     }
 
-    // The page's parts, found by their object names.
-    static CircuitEditor* circuitEditor(const KredsPage& p) { return named<CircuitEditor>(p, "circuitEditor"); }
-    static QLabel* emptyHint(const KredsPage& p) { return named<QLabel>(p, "emptyHint"); }
-    static FlowLayout* editLayout(const KredsPage& p) { return named<FlowLayout>(p, "editLayout"); }
-    static QVBoxLayout* sourceLayout(const KredsPage& p) { return named<QVBoxLayout>(p, "sourceLayout"); }
-    static QTableWidget* componentTable(const KredsPage& p) { return named<QTableWidget>(p, "componentTable"); }
-    static QLabel* tableHint(const KredsPage& p) { return named<QLabel>(p, "tableHint"); }
-    static SheetView* noticeView(const KredsPage& p) { return named<SheetView>(p, "noticeView"); }
-    static ResultArea* resultArea(const KredsPage& p) { return named<ResultArea>(p, "resultArea"); }
-    static QComboBox* savedList(const KredsPage& p) { return named<QComboBox>(p, "savedList"); }
-    static SheetView* savedPreview(const KredsPage& p) { return named<SheetView>(p, "savedPreview"); }
-    static QPushButton* primaryButton(const KredsPage& p) { return named<QPushButton>(p, "primaryButton"); }
-    static QPushButton* exerciseButton(const KredsPage& p) { return named<QPushButton>(p, "exerciseButton"); }
-    static QPushButton* copyButton(const KredsPage& p) { return named<QPushButton>(p, "copyButton"); }
-    static QPushButton* pasteButton(const KredsPage& p) { return named<QPushButton>(p, "pasteButton"); }
-    static QPushButton* wholeButton(const KredsPage& p) { return named<QPushButton>(p, "wholeButton"); }
-    static QPushButton* resetButton(const KredsPage& p) { return named<QPushButton>(p, "resetButton"); }
-    static QPushButton* openButton(const KredsPage& p) { return named<QPushButton>(p, "openButton"); }
-    static QPushButton* saveAsButton(const KredsPage& p) { return named<QPushButton>(p, "saveAsButton"); }
-    static QPushButton* renameButton(const KredsPage& p) { return named<QPushButton>(p, "renameButton"); }
-    static QPushButton* deleteButton(const KredsPage& p) { return named<QPushButton>(p, "deleteButton"); }
     static bool isAc(const KredsPage& p) { return p.kind() == KredsKind::ac || p.kind() == KredsKind::acGuide; }
     static bool isGuide(const KredsPage& p) { return p.kind() == KredsKind::dcGuide || p.kind() == KredsKind::acGuide; }
 
-    static std::string sheet(const KredsPage& p) { return resultArea(p)->view()->html(); }
-    static std::string notice(const KredsPage& p) { return noticeView(p)->html(); }
+    static std::string sheet(const KredsPage& p) { return named<ResultArea>(p, "resultArea")->view()->html(); }
+    static std::string notice(const KredsPage& p) { return named<SheetView>(p, "noticeView")->html(); }
 
     // The editing bar's button with exactly this text, or null.
     static QPushButton* barButton(const KredsPage& p, const QString& text)
     {
-        for (int i = 0; i < editLayout(p)->count(); ++i)
-            if (auto* b = qobject_cast<QPushButton*>(editLayout(p)->itemAt(i)->widget()))
+        for (int i = 0; i < named<FlowLayout>(p, "editLayout")->count(); ++i)
+            if (auto* b = qobject_cast<QPushButton*>(named<FlowLayout>(p, "editLayout")->itemAt(i)->widget()))
                 if (b->text() == text) return b;
         return nullptr;
     }
     static QStringList barTexts(const KredsPage& p)
     {
         QStringList texts;
-        for (int i = 0; i < editLayout(p)->count(); ++i) {
-            QWidget* w = editLayout(p)->itemAt(i)->widget();
+        for (int i = 0; i < named<FlowLayout>(p, "editLayout")->count(); ++i) {
+            QWidget* w = named<FlowLayout>(p, "editLayout")->itemAt(i)->widget();
             if (auto* b = qobject_cast<QPushButton*>(w)) texts << b->text();
             if (auto* l = qobject_cast<QLabel*>(w)) texts << l->text();
         }
@@ -123,8 +102,8 @@ protected:
     }
     static int rowOf(const KredsPage& p, const QString& name)
     {
-        for (int row = 0; row < componentTable(p)->rowCount(); ++row)
-            if (auto* b = qobject_cast<QPushButton*>(componentTable(p)->cellWidget(row, 0)))
+        for (int row = 0; row < named<QTableWidget>(p, "componentTable")->rowCount(); ++row)
+            if (auto* b = qobject_cast<QPushButton*>(named<QTableWidget>(p, "componentTable")->cellWidget(row, 0)))
                 if (b->text() == name) return row;
         return -1;
     }
@@ -132,19 +111,19 @@ protected:
     {
         const int row = rowOf(p, name);
         ASSERT_GE(row, 0) << name.toStdString();
-        QTest::mouseClick(componentTable(p)->cellWidget(row, 0), Qt::LeftButton);
+        QTest::mouseClick(named<QTableWidget>(p, "componentTable")->cellWidget(row, 0), Qt::LeftButton);
     }
     static int columnOf(const KredsPage& p, const QString& header)
     {
-        for (int col = 0; col < componentTable(p)->columnCount(); ++col)
-            if (componentTable(p)->horizontalHeaderItem(col)->text() == header) return col;
+        for (int col = 0; col < named<QTableWidget>(p, "componentTable")->columnCount(); ++col)
+            if (named<QTableWidget>(p, "componentTable")->horizontalHeaderItem(col)->text() == header) return col;
         return -1;
     }
     static QLineEdit* cell(const KredsPage& p, const QString& name, const QString& header)
     {
         const int row = rowOf(p, name), col = columnOf(p, header);
         if (row < 0 || col < 0) return nullptr;
-        return qobject_cast<QLineEdit*>(componentTable(p)->cellWidget(row, col));
+        return qobject_cast<QLineEdit*>(named<QTableWidget>(p, "componentTable")->cellWidget(row, col));
     }
     static void typeInto(QLineEdit* edit, const char* text)
     {
@@ -159,8 +138,8 @@ protected:
     }
     static ValueField* sourceField(const KredsPage& p, const char* id)
     {
-        for (int i = 0; i < sourceLayout(p)->count(); ++i)
-            if (auto* f = qobject_cast<ValueField*>(sourceLayout(p)->itemAt(i)->widget()))
+        for (int i = 0; i < named<QVBoxLayout>(p, "sourceLayout")->count(); ++i)
+            if (auto* f = qobject_cast<ValueField*>(named<QVBoxLayout>(p, "sourceLayout")->itemAt(i)->widget()))
                 if (f->id() == QString::fromUtf8(id)) return f;
         return nullptr;
     }
@@ -176,13 +155,13 @@ protected:
     {
         select(p, "R1");
         clickBar(p, QString::fromUtf8("+ Modstand parallelt"));
-        QTest::mouseClick(wholeButton(p), Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(p, "wholeButton"), Qt::LeftButton);
         clickBar(p, QString::fromUtf8("+ Modstand i serie"));
     }
     // R1 in series with L1 ∥ C1.
     static void buildMixedAc(KredsPage& p)
     {
-        QTest::mouseClick(wholeButton(p), Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(p, "wholeButton"), Qt::LeftButton);
         clickBar(p, QString::fromUtf8("+ Spole i serie"));
         select(p, "L1");
         clickBar(p, QString::fromUtf8("+ Kondensator parallelt"));

@@ -187,8 +187,12 @@ void KredsPage::render()
     renderEditBar(ac);
     renderSourceFields(ac);
     renderTable(ac);
-    if (holder)
-        if (QPushButton* again = newButtonNamed(holder, focusedText, oldButtons)) again->setFocus(Qt::OtherFocusReason);
+    if (!holder || QApplication::focusWidget() != holder) return;
+    // The same button again; without one (a part deleted, a group chosen) the page keeps it.
+    if (QPushButton* again = newButtonNamed(holder, focusedText, oldButtons))
+        again->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
 }
 
 QPushButton* KredsPage::addButton(const QString& label, const std::string& command, const std::string& kind, Look look,

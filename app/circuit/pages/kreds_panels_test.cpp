@@ -12,6 +12,7 @@
 namespace {
 
 using app::test::KredsTest;
+using app::test::named;
 using app::test::settle;
 
 class KredsPanelsTest : public KredsTest {
@@ -19,15 +20,16 @@ protected:
     QStringList headers(const app::KredsPage& p) const
     {
         QStringList out;
-        for (int col = 0; col < componentTable(p)->columnCount(); ++col)
-            out << componentTable(p)->horizontalHeaderItem(col)->text();
+        for (int col = 0; col < named<QTableWidget>(p, "componentTable")->columnCount(); ++col)
+            out << named<QTableWidget>(p, "componentTable")->horizontalHeaderItem(col)->text();
         return out;
     }
     QStringList sourceIds(const app::KredsPage& p) const
     {
         QStringList out;
-        for (int i = 0; i < sourceLayout(p)->count(); ++i)
-            if (auto* f = qobject_cast<app::ValueField*>(sourceLayout(p)->itemAt(i)->widget())) out << f->id();
+        for (int i = 0; i < named<QVBoxLayout>(p, "sourceLayout")->count(); ++i)
+            if (auto* f = qobject_cast<app::ValueField*>(named<QVBoxLayout>(p, "sourceLayout")->itemAt(i)->widget()))
+                out << f->id();
         return out;
     }
     // The row's cells left to right: "edit:placeholder", "—" or the item's text.
@@ -35,10 +37,10 @@ protected:
     {
         QStringList out;
         const int row = rowOf(p, name);
-        for (int col = 1; col < componentTable(p)->columnCount(); ++col) {
-            if (auto* edit = qobject_cast<QLineEdit*>(componentTable(p)->cellWidget(row, col)))
+        for (int col = 1; col < named<QTableWidget>(p, "componentTable")->columnCount(); ++col) {
+            if (auto* edit = qobject_cast<QLineEdit*>(named<QTableWidget>(p, "componentTable")->cellWidget(row, col)))
                 out << QStringLiteral("edit:") + edit->placeholderText();
-            else if (QTableWidgetItem* item = componentTable(p)->item(row, col))
+            else if (QTableWidgetItem* item = named<QTableWidget>(p, "componentTable")->item(row, col))
                 out << item->text();
         }
         return out;
@@ -58,7 +60,7 @@ TEST_F(KredsPanelsTest, EditBarOffersWhatFitsTheSelection)
     const Case cases[] = {
         {"whole dc circuit",
          false,
-         [](app::KredsPage& p) { QTest::mouseClick(wholeButton(p), Qt::LeftButton); },
+         [](app::KredsPage& p) { QTest::mouseClick(named<QPushButton>(p, "wholeButton"), Qt::LeftButton); },
          {u("Valgt: <b>hele kredsen</b>"), seriesR, parallelR, u("+ Amperemeter i serie"), u("+ Voltmeter parallelt"),
           u("Slet")}},
         {"empty root",
@@ -66,12 +68,12 @@ TEST_F(KredsPanelsTest, EditBarOffersWhatFitsTheSelection)
          [](app::KredsPage& p) {
              select(p, "R1");
              clickBar(p, u("Slet"));
-             QTest::mouseClick(wholeButton(p), Qt::LeftButton);
+             QTest::mouseClick(named<QPushButton>(p, "wholeButton"), Qt::LeftButton);
          },
          {u("Valgt: <b>hele kredsen</b>"), seriesR, u("+ Amperemeter i serie"), u("Slet")}},
         {"whole ac circuit",
          true,
-         [](app::KredsPage& p) { QTest::mouseClick(wholeButton(p), Qt::LeftButton); },
+         [](app::KredsPage& p) { QTest::mouseClick(named<QPushButton>(p, "wholeButton"), Qt::LeftButton); },
          {u("Valgt: <b>hele kredsen</b>"), seriesR, u("+ Spole i serie"), u("+ Kondensator i serie"), parallelR,
           u("+ Spole parallelt"), u("+ Kondensator parallelt"), u("+ Amperemeter i serie"), u("+ Voltmeter parallelt"),
           u("Slet")}},
@@ -121,20 +123,20 @@ TEST_F(KredsPanelsTest, EditBarOffersWhatFitsTheSelection)
 TEST_F(KredsPanelsTest, ButtonsEditStoreAndRebuild)
 {
     app::KredsPage& p = make(app::KredsKind::dc);
-    QTest::mouseClick(wholeButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "wholeButton"), Qt::LeftButton);
     EXPECT_FALSE(has(storedText("kreds"), "\"sel\":\"root\""));  // a selection alone is not stored
     clickBar(p, u("+ Amperemeter i serie"));
-    EXPECT_EQ(componentTable(p)->rowCount(), 2);
+    EXPECT_EQ(named<QTableWidget>(p, "componentTable")->rowCount(), 2);
     EXPECT_TRUE(has(storedText("kreds"), "\"k\":\"A\""));
     select(p, "A1");
     clickBar(p, u("Slet"));
-    EXPECT_EQ(componentTable(p)->rowCount(), 1);
+    EXPECT_EQ(named<QTableWidget>(p, "componentTable")->rowCount(), 1);
     EXPECT_FALSE(has(storedText("kreds"), "\"k\":\"A\""));
     // An empty circuit shows the hint instead of the drawing.
     select(p, "R1");
     clickBar(p, u("Slet"));
-    EXPECT_TRUE(circuitEditor(p)->isHidden());
-    EXPECT_FALSE(emptyHint(p)->isHidden());
+    EXPECT_TRUE(named<app::CircuitEditor>(p, "circuitEditor")->isHidden());
+    EXPECT_FALSE(named<QLabel>(p, "emptyHint")->isHidden());
 }
 
 TEST_F(KredsPanelsTest, SourceFieldsFollowTheCurrentType)
@@ -154,8 +156,8 @@ TEST_F(KredsPanelsTest, TableColumnsAndCellsFollowTheCircuit)
     app::KredsPage& dc = make(app::KredsKind::dc);
     EXPECT_EQ(headers(dc),
               (QStringList{u("Navn"), u("Type"), u("Værdi"), u("Kendt U [V]"), u("Kendt I [A]"), u("Kendt P [W]")}));
-    EXPECT_TRUE(tableHint(dc)->isHidden());
-    QTest::mouseClick(wholeButton(dc), Qt::LeftButton);
+    EXPECT_TRUE(named<QLabel>(dc, "tableHint")->isHidden());
+    QTest::mouseClick(named<QPushButton>(dc, "wholeButton"), Qt::LeftButton);
     clickBar(dc, u("+ Amperemeter i serie"));
     select(dc, "R1");
     clickBar(dc, u("+ Modstand parallelt"));
@@ -167,8 +169,8 @@ TEST_F(KredsPanelsTest, TableColumnsAndCellsFollowTheCircuit)
               (QStringList{u("Parallelgruppe"), u("edit:R [Ω]"), u("—"), u("edit:"), u("edit:"), u("edit:")}));
     EXPECT_EQ(rowCells(dc, "R1"),
               (QStringList{u("Modstand"), u("edit:Ω"), u("—"), u("edit:"), u("edit:"), u("edit:")}));
-    EXPECT_FALSE(tableHint(dc)->isHidden());
-    EXPECT_TRUE(tableHint(dc)->text().startsWith(u("Målere er ideelle")));
+    EXPECT_FALSE(named<QLabel>(dc, "tableHint")->isHidden());
+    EXPECT_TRUE(named<QLabel>(dc, "tableHint")->text().startsWith(u("Målere er ideelle")));
 
     app::KredsPage& ac = make(app::KredsKind::ac);
     buildMixedAc(ac);
@@ -178,9 +180,9 @@ TEST_F(KredsPanelsTest, TableColumnsAndCellsFollowTheCircuit)
     EXPECT_EQ(rowCells(ac, "L1"),
               (QStringList{u("Spole"), u("edit:H"), u("edit:tom = ideel"), u("edit:"), u("edit:")}));
     EXPECT_EQ(rowCells(ac, "C1"), (QStringList{u("Kondensator"), u("edit:F"), u("—"), u("edit:"), u("edit:")}));
-    EXPECT_TRUE(tableHint(ac)->text().startsWith(u("En rigtig spole")));
+    EXPECT_TRUE(named<QLabel>(ac, "tableHint")->text().startsWith(u("En rigtig spole")));
     // The dashes are centred and can be neither selected nor edited.
-    QTableWidgetItem* dash = componentTable(ac)->item(rowOf(ac, "A"), 2);
+    QTableWidgetItem* dash = named<QTableWidget>(ac, "componentTable")->item(rowOf(ac, "A"), 2);
     ASSERT_NE(dash, nullptr);
     EXPECT_EQ(dash->flags(), Qt::ItemIsEnabled);
     EXPECT_EQ(dash->textAlignment(), int(Qt::AlignCenter));
@@ -198,7 +200,7 @@ TEST_F(KredsPanelsTest, UnreadableCellsAreMarkedAndStoredAsTyped)
         {"Værdi", "=R1", false},    {"Værdi", "4,7k", false},   {"Værdi", "abc", true},   {"Værdi", "?", true},
         {"Egen R [Ω]", "?", false}, {"Egen R [Ω]", "x1", true}, {"Værdi", " 12 ", false}, {"Værdi", "", false},
     };
-    QTest::mouseClick(wholeButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "wholeButton"), Qt::LeftButton);
     clickBar(p, u("+ Spole i serie"));
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.header) + " " + c.typed);
@@ -215,7 +217,7 @@ TEST_F(KredsPanelsTest, UnreadableCellsAreMarkedAndStoredAsTyped)
 TEST_F(KredsPanelsTest, OnlyDrawnValuesRedrawTheDrawing)
 {
     app::KredsPage& p = make(app::KredsKind::dc);
-    auto drawing = [&p] { return circuitEditor(p)->grab().toImage(); };
+    auto drawing = [&p] { return named<app::CircuitEditor>(p, "circuitEditor")->grab().toImage(); };
     const QImage before = drawing();
     typeInto(cell(p, "R1", u("Kendt U [V]")), "5");
     EXPECT_EQ(drawing(), before);
@@ -226,12 +228,12 @@ TEST_F(KredsPanelsTest, OnlyDrawnValuesRedrawTheDrawing)
 TEST_F(KredsPanelsTest, TableHeightFollowsTheRows)
 {
     app::KredsPage& p = make(app::KredsKind::dc);
-    QTest::mouseClick(wholeButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "wholeButton"), Qt::LeftButton);
     for (int i = 0; i < 9; ++i) clickBar(p, u("+ Modstand i serie"));
-    EXPECT_EQ(componentTable(p)->rowCount(), 10);
-    EXPECT_EQ(componentTable(p)->minimumHeight(), 420);
+    EXPECT_EQ(named<QTableWidget>(p, "componentTable")->rowCount(), 10);
+    EXPECT_EQ(named<QTableWidget>(p, "componentTable")->minimumHeight(), 420);
     for (int i = 0; i < 10; ++i) clickBar(p, u("+ Modstand i serie"));
-    EXPECT_EQ(componentTable(p)->minimumHeight(), 600);
+    EXPECT_EQ(named<QTableWidget>(p, "componentTable")->minimumHeight(), 600);
 }
 
 TEST_F(KredsPanelsTest, TheSelectedNameIsBoldInTheAccentColour)
@@ -240,7 +242,8 @@ TEST_F(KredsPanelsTest, TheSelectedNameIsBoldInTheAccentColour)
     buildMixedDc(p);
     select(p, "R2");
     auto selected = [&p](const char* name) {
-        return app::hasLookState(componentTable(p)->cellWidget(rowOf(p, name), 0), app::LookState::chosen);
+        return app::hasLookState(named<QTableWidget>(p, "componentTable")->cellWidget(rowOf(p, name), 0),
+                                 app::LookState::chosen);
     };
     EXPECT_TRUE(selected("R2"));
     EXPECT_FALSE(selected("R1"));
@@ -261,7 +264,7 @@ TEST_F(KredsPanelsTest, TabWalksTheFieldsAndEnterComputes)
     EXPECT_EQ(QApplication::focusWidget(), cell(p, "R1", u("Kendt U [V]")));
     // On through the row and the next row's name.
     for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), componentTable(p)->cellWidget(rowOf(p, "R2"), 0));
+    EXPECT_EQ(QApplication::focusWidget(), named<QTableWidget>(p, "componentTable")->cellWidget(rowOf(p, "R2"), 0));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), cell(p, "R2", u("Værdi")));
     QTest::keyClicks(QApplication::focusWidget(), "30");
@@ -273,13 +276,13 @@ TEST_F(KredsPanelsTest, TabWalksTheFieldsAndEnterComputes)
     QWidget* firstCell = cell(p, "A", u("Værdi"));
     firstCell->setFocus();
     QTest::keyClick(firstCell, Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), componentTable(p)->cellWidget(rowOf(p, "A"), 0));
+    EXPECT_EQ(QApplication::focusWidget(), named<QTableWidget>(p, "componentTable")->cellWidget(rowOf(p, "A"), 0));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), last->edit);
     sourceField(p, "U")->edit->setFocus();
     QTest::keyClicks(QApplication::focusWidget(), "40");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_TRUE(noticeView(p)->isHidden()) << notice(p);
+    EXPECT_TRUE(named<app::SheetView>(p, "noticeView")->isHidden()) << notice(p);
     EXPECT_TRUE(has(sheet(p), app::formatNumber(40 / (12.0 + 8), 5)));
 }
 
@@ -326,13 +329,13 @@ TEST_F(KredsPanelsTest, TabFollowsThePageAfterEachRebuild)
     const auto walkFromTheTop = [&](const char* after) {
         SCOPED_TRACE(after);
         settle();
-        const std::vector<QWidget*> walked = app::test::tabWalk(&p, wholeButton(p));
+        const std::vector<QWidget*> walked = app::test::tabWalk(&p, named<QPushButton>(p, "wholeButton"));
         app::test::expectTabFollowsTheScreen(&p, walked);
-        EXPECT_NE(std::find(walked.begin(), walked.end(), primaryButton(p)), walked.end());
+        EXPECT_NE(std::find(walked.begin(), walked.end(), named<QPushButton>(p, "primaryButton")), walked.end());
         return walked;
     };
     walkFromTheTop("empty");
-    QTest::mouseClick(wholeButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "wholeButton"), Qt::LeftButton);
     walkFromTheTop("whole circuit chosen");
     buildMixedAc(p);
     const std::vector<QWidget*> walked = walkFromTheTop("R1, L1 and C1 built");
@@ -375,7 +378,7 @@ TEST_F(KredsPanelsTest, TheKeyboardChoosesAPartOfTheDrawingAsAClickDoes)
     const auto threeInSeries = [&] {
         fl::setCurrentCircuit(fl::newCircuit());
         p.render();
-        QTest::mouseClick(wholeButton(p), Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(p, "wholeButton"), Qt::LeftButton);
         clickBar(p, u("+ Modstand i serie"));
         clickBar(p, u("+ Modstand i serie"));
         settle();
@@ -403,7 +406,7 @@ TEST_F(KredsPanelsTest, TheKeyboardChoosesAPartOfTheDrawingAsAClickDoes)
     threeInSeries();
     auto* drawing = p.findChild<app::CircuitEditor*>(QStringLiteral("circuitEditor"));
     ASSERT_TRUE(drawing);
-    wholeButton(p)->setFocus(Qt::TabFocusReason);
+    named<QPushButton>(p, "wholeButton")->setFocus(Qt::TabFocusReason);
     for (int i = 0; i < 12 && QApplication::focusWidget() != drawing; ++i) press(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), drawing);
     // The keyboard starts at the chosen part, the one just added, and goes left to R2.

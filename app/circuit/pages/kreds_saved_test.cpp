@@ -14,6 +14,7 @@ namespace {
 
 using app::test::cachedPage;
 using app::test::KredsTest;
+using app::test::named;
 using app::test::settle;
 
 class KredsSavedTest : public KredsTest {
@@ -22,7 +23,8 @@ protected:
     static QStringList listed(const app::KredsPage& p)
     {
         QStringList names;
-        for (int i = 0; i < savedList(p)->count(); ++i) names << savedList(p)->itemText(i);
+        for (int i = 0; i < named<QComboBox>(p, "savedList")->count(); ++i)
+            names << named<QComboBox>(p, "savedList")->itemText(i);
         return names;
     }
     // A saved circuit put straight into the store: one resistor of value v and source voltage U.
@@ -62,7 +64,7 @@ protected:
     static void paste(app::KredsPage& p, const std::string& text)
     {
         QApplication::clipboard()->setText(app::toQ(text), QClipboard::Clipboard);
-        QTest::mouseClick(pasteButton(p), Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(p, "pasteButton"), Qt::LeftButton);
     }
 };
 
@@ -70,17 +72,17 @@ TEST_F(KredsSavedTest, SaveOpenRenameAndDelete)
 {
     app::KredsPage& p = route("kreds");
     EXPECT_TRUE(listed(p).isEmpty());
-    EXPECT_EQ(savedList(p)->placeholderText(), u("ingen gemte endnu"));
-    EXPECT_TRUE(savedPreview(p)->isHidden());
+    EXPECT_EQ(named<QComboBox>(p, "savedList")->placeholderText(), u("ingen gemte endnu"));
+    EXPECT_TRUE(named<app::SheetView>(p, "savedPreview")->isHidden());
 
     typeCell(p, "R1", "47");
     answerText(u("  Opgave 3 side 12  "));
-    QTest::mouseClick(saveAsButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "saveAsButton"), Qt::LeftButton);
     EXPECT_EQ(listed(p), QStringList{u("Opgave 3 side 12")});
-    EXPECT_EQ(savedList(p)->currentText(), u("Opgave 3 side 12"));
+    EXPECT_EQ(named<QComboBox>(p, "savedList")->currentText(), u("Opgave 3 side 12"));
     EXPECT_EQ(savedValue("Opgave 3 side 12"), "47");
-    EXPECT_FALSE(savedPreview(p)->isHidden());
-    EXPECT_TRUE(savedList(p)->placeholderText().isEmpty());
+    EXPECT_FALSE(named<app::SheetView>(p, "savedPreview")->isHidden());
+    EXPECT_TRUE(named<QComboBox>(p, "savedList")->placeholderText().isEmpty());
 
     // Saving again proposes the chosen name and replaces that entry without asking.
     typeCell(p, "R1", "48");
@@ -91,7 +93,7 @@ TEST_F(KredsSavedTest, SaveOpenRenameAndDelete)
         proposed = input->textValue();
         input->accept();
     });
-    QTest::mouseClick(saveAsButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "saveAsButton"), Qt::LeftButton);
     EXPECT_EQ(proposed, u("Opgave 3 side 12"));
     EXPECT_EQ(savedValue("Opgave 3 side 12"), "48");
     EXPECT_EQ(listed(p).size(), 1);
@@ -99,32 +101,32 @@ TEST_F(KredsSavedTest, SaveOpenRenameAndDelete)
     // Blank names and cancelled dialogs do nothing.
     const std::string before = storedText("kreds_saved");
     answerText(u("   "));
-    QTest::mouseClick(saveAsButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "saveAsButton"), Qt::LeftButton);
     app::test::answerNextModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
-    QTest::mouseClick(saveAsButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "saveAsButton"), Qt::LeftButton);
     EXPECT_EQ(storedText("kreds_saved"), before);
 
     // Open brings it back into the drawing and stores it as the current circuit.
     typeCell(p, "R1", "1");
-    QTest::mouseClick(openButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "openButton"), Qt::LeftButton);
     EXPECT_EQ(cell(p, "R1", u("Værdi"))->text(), "48");
     EXPECT_TRUE(has(storedText("kreds"), "\"v\":\"48\""));
 
     answerText(u("Andet navn"));
-    QTest::mouseClick(renameButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "renameButton"), Qt::LeftButton);
     EXPECT_EQ(listed(p), QStringList{u("Andet navn")});
-    EXPECT_EQ(savedList(p)->currentText(), u("Andet navn"));
+    EXPECT_EQ(named<QComboBox>(p, "savedList")->currentText(), u("Andet navn"));
     EXPECT_EQ(savedValue("Andet navn"), "48");
 
     answerButton(u("Nej"));
-    QTest::mouseClick(deleteButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "deleteButton"), Qt::LeftButton);
     EXPECT_EQ(listed(p).size(), 1);
     QString asked;
     answerButton(u("Ja"), &asked);
-    QTest::mouseClick(deleteButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "deleteButton"), Qt::LeftButton);
     EXPECT_EQ(QTextDocumentFragment::fromHtml(asked).toPlainText(), u("Slet det gemte kredsløb \"Andet navn\"?"));
     EXPECT_TRUE(listed(p).isEmpty());
-    EXPECT_TRUE(savedPreview(p)->isHidden());
+    EXPECT_TRUE(named<app::SheetView>(p, "savedPreview")->isHidden());
     EXPECT_EQ(storedText("kreds_saved"), "{}");
 }
 
@@ -135,13 +137,14 @@ TEST_F(KredsSavedTest, PartNamesStayOverSavingAndARestart)
     const QStringList expected{u("R1"), u("A"), u("L1"), u("C2"), u("C1")};
     auto names = [](const app::KredsPage& p) {
         QStringList out;
-        for (int row = 0; row < componentTable(p)->rowCount(); ++row)
-            if (auto* b = qobject_cast<QPushButton*>(componentTable(p)->cellWidget(row, 0))) out << b->text();
+        for (int row = 0; row < named<QTableWidget>(p, "componentTable")->rowCount(); ++row)
+            if (auto* b = qobject_cast<QPushButton*>(named<QTableWidget>(p, "componentTable")->cellWidget(row, 0)))
+                out << b->text();
         return out;
     };
     {
         app::KredsPage& p = route("kredsac");
-        QTest::mouseClick(wholeButton(p), Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(p, "wholeButton"), Qt::LeftButton);
         clickBar(p, u("+ Spole i serie"));
         clickBar(p, u("+ Kondensator i serie"));
         select(p, u("L1"));
@@ -149,7 +152,7 @@ TEST_F(KredsSavedTest, PartNamesStayOverSavingAndARestart)
         ASSERT_EQ(names(p), expected);
         typeCell(p, "C1", "47u");
         answerText(u("Spole og to kondensatorer"));
-        QTest::mouseClick(saveAsButton(p), Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(p, "saveAsButton"), Qt::LeftButton);
     }
     // A new start: the window, the page and the circuit in memory are gone; the store stays.
     closeWindow();
@@ -159,9 +162,9 @@ TEST_F(KredsSavedTest, PartNamesStayOverSavingAndARestart)
     EXPECT_EQ(names(p), expected);
     EXPECT_EQ(cell(p, "C1", u("Værdi"))->text(), "47u");
 
-    QTest::mouseClick(wholeButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "wholeButton"), Qt::LeftButton);
     clickBar(p, u("+ Modstand i serie"));
-    QTest::mouseClick(openButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "openButton"), Qt::LeftButton);
     EXPECT_EQ(names(p), expected);
     EXPECT_EQ(cell(p, "C1", u("Værdi"))->text(), "47u");
 }
@@ -172,11 +175,11 @@ TEST_F(KredsSavedTest, ANameWithMarkupShowsAsTypedInTheQuestion)
     app::KredsPage& p = route("kreds");
     QString asked;
     answerButton(u("Nej"), &asked);
-    QTest::mouseClick(deleteButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "deleteButton"), Qt::LeftButton);
     EXPECT_EQ(QTextDocumentFragment::fromHtml(asked).toPlainText(),
               u("Slet det gemte kredsløb \"<b>fed</b> & <img src=\"x.png\">\"?"));
     EXPECT_EQ(listed(p).size(), 1);
-    EXPECT_EQ(savedList(p)->itemText(0), u("<b>fed</b> & <img src=\"x.png\">"));
+    EXPECT_EQ(named<QComboBox>(p, "savedList")->itemText(0), u("<b>fed</b> & <img src=\"x.png\">"));
 }
 
 TEST_F(KredsSavedTest, EachPageListsItsOwnTypeInNameOrder)
@@ -198,12 +201,12 @@ TEST_F(KredsSavedTest, RenamingOntoAnotherNameOfTheSameTypeReplacesIt)
     putSaved("en", circuitJson("dc", "1", ""));
     putSaved("to", circuitJson("dc", "2", ""));
     app::KredsPage& p = route("kreds");
-    savedList(p)->setCurrentText(u("en"));
+    named<QComboBox>(p, "savedList")->setCurrentText(u("en"));
     answerText(u("en"));
-    QTest::mouseClick(renameButton(p), Qt::LeftButton);  // the same name: nothing
+    QTest::mouseClick(named<QPushButton>(p, "renameButton"), Qt::LeftButton);  // the same name: nothing
     EXPECT_EQ(listed(p), (QStringList{u("en"), u("to")}));
     answerText(u("to"));
-    QTest::mouseClick(renameButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "renameButton"), Qt::LeftButton);
     EXPECT_EQ(listed(p), QStringList{u("to")});
     EXPECT_EQ(savedValue("to"), "1");
 }
@@ -245,19 +248,19 @@ TEST_F(KredsSavedTest, TheNumberOfSavedCircuitsAndTheirNamesAreBoundedAndTold)
             });
             input->accept();
         });
-        QTest::mouseClick(saveAsButton(p), Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(p, "saveAsButton"), Qt::LeftButton);
         EXPECT_EQ(told, c.told);
         EXPECT_EQ(count(), fl::maxSavedCircuits);
         EXPECT_FALSE(app::dataStore().get("kreds_saved").has(app::toStd(c.name)));
     }
     // A name in use is replaced; once one is deleted, a new one fits, at the longest name.
     answerText(u("k7"));
-    QTest::mouseClick(saveAsButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "saveAsButton"), Qt::LeftButton);
     EXPECT_EQ(count(), fl::maxSavedCircuits);
     full.obj().erase("k7");
     app::dataStore().put("kreds_saved", full);
     answerText(longest);
-    QTest::mouseClick(saveAsButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "saveAsButton"), Qt::LeftButton);
     EXPECT_EQ(count(), fl::maxSavedCircuits);
     EXPECT_TRUE(app::dataStore().get("kreds_saved").has(app::toStd(longest)));
 
@@ -273,7 +276,7 @@ TEST_F(KredsSavedTest, TheNumberOfSavedCircuitsAndTheirNamesAreBoundedAndTold)
         full.obj().erase("k" + std::to_string(name == emoji ? 8 : 9));
         app::dataStore().put("kreds_saved", full);
         answerText(name);
-        QTest::mouseClick(saveAsButton(p), Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(p, "saveAsButton"), Qt::LeftButton);
         EXPECT_TRUE(app::dataStore().get("kreds_saved").has(app::toStd(name)));
     }
 }
@@ -288,14 +291,14 @@ TEST_F(KredsSavedTest, ANameOfTheOtherTypeIsReplacedOnlyAfterAsking)
 
     QString asked;
     answerTextThenButton(u("Opgave"), u("Nej"), &asked);
-    QTest::mouseClick(saveAsButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "saveAsButton"), Qt::LeftButton);
     settle();
     EXPECT_EQ(QTextDocumentFragment::fromHtml(asked).toPlainText(),
               u("Navnet \"Opgave\" bruges allerede til et gemt vekselstrømskredsløb. Vil du erstatte det?"));
     EXPECT_EQ(savedValue("Opgave"), "ac-værdi");
 
     answerTextThenButton(u("Opgave"), u("Ja"));
-    QTest::mouseClick(saveAsButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "saveAsButton"), Qt::LeftButton);
     settle();
     EXPECT_EQ(savedValue("Opgave"), "9");
     EXPECT_TRUE(listed(p).contains(u("Opgave")));
@@ -303,14 +306,14 @@ TEST_F(KredsSavedTest, ANameOfTheOtherTypeIsReplacedOnlyAfterAsking)
     // Renaming onto an alternating-current name asks the same way.
     putSaved("Vekslende", circuitJson("ac", "ac", ""));
     p.refreshSavedList();
-    savedList(p)->setCurrentText(u("Min"));
+    named<QComboBox>(p, "savedList")->setCurrentText(u("Min"));
     answerTextThenButton(u("Vekslende"), u("Nej"));
-    QTest::mouseClick(renameButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "renameButton"), Qt::LeftButton);
     settle();
     EXPECT_EQ(savedValue("Vekslende"), "ac");
     EXPECT_EQ(savedValue("Min"), "5");
     answerTextThenButton(u("Vekslende"), u("Ja"));
-    QTest::mouseClick(renameButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "renameButton"), Qt::LeftButton);
     settle();
     EXPECT_EQ(savedValue("Vekslende"), "5");
     EXPECT_EQ(savedValue("Min"), "?");
@@ -329,12 +332,12 @@ TEST_F(KredsSavedTest, PreviewShowsKindCountAndGivens)
     putSaved("måler", fl::circuitToJson(meter));
 
     app::KredsPage& p = route("kreds");
-    savedList(p)->setCurrentText(u("to"));
-    const std::string html = savedPreview(p)->html();
+    named<QComboBox>(p, "savedList")->setCurrentText(u("to"));
+    const std::string html = named<app::SheetView>(p, "savedPreview")->html();
     EXPECT_TRUE(has(html, "<p class=\"hint0\">Jævnstrøm · 2 komponenter<br>U = 12 V · I = 0,5 A</p>")) << html;
     EXPECT_TRUE(has(html, "<b style=\"font-size:12pt\">to</b>"));
-    savedList(p)->setCurrentText(u("måler"));
-    EXPECT_TRUE(has(savedPreview(p)->html(), "Jævnstrøm · 2 komponenter</p>"));
+    named<QComboBox>(p, "savedList")->setCurrentText(u("måler"));
+    EXPECT_TRUE(has(named<app::SheetView>(p, "savedPreview")->html(), "Jævnstrøm · 2 komponenter</p>"));
 }
 
 TEST_F(KredsSavedTest, PreviewEscapesWhatItShowsAndGivesTheCircuitBack)
@@ -344,8 +347,8 @@ TEST_F(KredsSavedTest, PreviewEscapesWhatItShowsAndGivesTheCircuitBack)
     putSaved("<script>navn</script>", hostile);
     app::KredsPage& p = route("kreds");
     const fl::CNodePtr ownRoot = fl::currentCircuit().root;
-    savedList(p)->setCurrentText(u("<script>navn</script>"));
-    const std::string html = savedPreview(p)->html();
+    named<QComboBox>(p, "savedList")->setCurrentText(u("<script>navn</script>"));
+    const std::string html = named<app::SheetView>(p, "savedPreview")->html();
     EXPECT_TRUE(has(html, "U = &lt;img src=\"x\"> V · I = 1 &amp; &lt;i>2&lt;/i> A")) << html;
     EXPECT_TRUE(has(html, "&lt;script>navn&lt;/script>"));
     EXPECT_FALSE(has(html, "<img src=\"x\""));
@@ -374,8 +377,8 @@ TEST_F(KredsSavedTest, AnUnreadableEntryWarnsAndIsNotPreviewed)
 {
     putSaved("kaput", app::Json("ingen kreds"));
     app::KredsPage& p = route("kreds");
-    savedList(p)->setCurrentText(u("kaput"));
-    EXPECT_TRUE(savedPreview(p)->isHidden());
+    named<QComboBox>(p, "savedList")->setCurrentText(u("kaput"));
+    EXPECT_TRUE(named<app::SheetView>(p, "savedPreview")->isHidden());
     typeCell(p, "R1", "3");
     const std::string before = storedText("kreds");
     QString shown;
@@ -385,7 +388,7 @@ TEST_F(KredsSavedTest, AnUnreadableEntryWarnsAndIsNotPreviewed)
         shown = box->windowTitle() + "|" + box->text();
         box->accept();
     });
-    QTest::mouseClick(openButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "openButton"), Qt::LeftButton);
     EXPECT_EQ(shown, u("Åbn kredsløb|Det gemte kredsløb kunne ikke læses."));
     EXPECT_EQ(storedText("kreds"), before);
 }
@@ -396,21 +399,21 @@ TEST_F(KredsSavedTest, CopyAndPasteGiveTheSameCircuit)
     buildMixedDc(p);
     typeCell(p, "R2", "33");
     typeSource(p, "U", "24");
-    QTest::mouseClick(copyButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "copyButton"), Qt::LeftButton);
     const std::string copied = app::toStd(QApplication::clipboard()->text());
     EXPECT_EQ(copied, fl::circuitToJson(fl::currentCircuit()).dump(0));
-    EXPECT_FALSE(noticeView(p)->isHidden());
+    EXPECT_FALSE(named<app::SheetView>(p, "noticeView")->isHidden());
     EXPECT_TRUE(has(notice(p), "Kredsløbet er kopieret."));
     EXPECT_FALSE(has(notice(p), "msg bad"));
 
     answerButton(u("Ja"));
-    QTest::mouseClick(resetButton(p), Qt::LeftButton);
-    EXPECT_EQ(componentTable(p)->rowCount(), 1);
-    QTest::mouseClick(pasteButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "resetButton"), Qt::LeftButton);
+    EXPECT_EQ(named<QTableWidget>(p, "componentTable")->rowCount(), 1);
+    QTest::mouseClick(named<QPushButton>(p, "pasteButton"), Qt::LeftButton);
     EXPECT_EQ(fl::circuitToJson(fl::currentCircuit()).dump(0), copied);
-    EXPECT_EQ(componentTable(p)->rowCount(), 4);
+    EXPECT_EQ(named<QTableWidget>(p, "componentTable")->rowCount(), 4);
     EXPECT_EQ(cell(p, "R2", u("Værdi"))->text(), "33");
-    EXPECT_TRUE(noticeView(p)->isHidden());
+    EXPECT_TRUE(named<app::SheetView>(p, "noticeView")->isHidden());
     EXPECT_EQ(storedText("kreds"), copied);
 }
 
@@ -429,10 +432,10 @@ TEST_F(KredsSavedTest, HostilePastesLeaveTheDrawingAlone)
     const std::string cases[] = {"", "hej", "{}", "[1,2]", "{\"root\":{}}", deep, deepTree, unknownKind};
     for (const std::string& text : cases) {
         SCOPED_TRACE(text.substr(0, 40));
-        noticeView(p)->hide();
+        named<app::SheetView>(p, "noticeView")->hide();
         paste(p, text);
         EXPECT_EQ(notice(p), app::htmlMessageBox("Udklipsholderen indeholder ikke et kredsløb fra Tivalo.", true));
-        EXPECT_FALSE(noticeView(p)->isHidden());
+        EXPECT_FALSE(named<app::SheetView>(p, "noticeView")->isHidden());
         EXPECT_EQ(storedText("kreds"), before);
         EXPECT_EQ(cell(p, "R1", u("Værdi"))->text(), "10");
     }
@@ -451,7 +454,7 @@ TEST_F(KredsSavedTest, APastedCircuitWithMarkupIsShownAsText)
     EXPECT_EQ(cell(p, "R1", u("Værdi"))->text(), u("<img src=e.png>"));
     EXPECT_EQ(sourceField(p, "U")->text(), u("<b>230</b>"));
     EXPECT_EQ(app::toneOf(cell(p, "R1", u("Værdi"))), app::Tone::bad);
-    for (QPushButton* button : {primaryButton(p), exerciseButton(p)}) {
+    for (QPushButton* button : {named<QPushButton>(p, "primaryButton"), named<QPushButton>(p, "exerciseButton")}) {
         QTest::mouseClick(button, Qt::LeftButton);
         const std::string shown = notice(p) + sheet(p);
         EXPECT_FALSE(has(shown, "<img src=e.png")) << shown;
@@ -460,9 +463,9 @@ TEST_F(KredsSavedTest, APastedCircuitWithMarkupIsShownAsText)
         EXPECT_FALSE(has(shown, "href=\"fix:\"")) << shown;
     }
     answerText(u("markup"));
-    QTest::mouseClick(saveAsButton(p), Qt::LeftButton);
-    EXPECT_FALSE(has(savedPreview(p)->html(), "<b>230</b>"));
-    EXPECT_FALSE(has(savedPreview(p)->html(), "<h1>"));
+    QTest::mouseClick(named<QPushButton>(p, "saveAsButton"), Qt::LeftButton);
+    EXPECT_FALSE(has(named<app::SheetView>(p, "savedPreview")->html(), "<b>230</b>"));
+    EXPECT_FALSE(has(named<app::SheetView>(p, "savedPreview")->html(), "<h1>"));
 }
 
 TEST_F(KredsSavedTest, ACircuitOfTheOtherTypeOpensOnItsOwnPage)
@@ -486,8 +489,8 @@ TEST_F(KredsSavedTest, ACircuitOfTheOtherTypeOpensOnItsOwnPage)
     route("kredsguideac");
     EXPECT_TRUE(listed(acPage).isEmpty());  // not listed on the alternating-current page
     route("kredsguide");
-    savedList(guide)->setCurrentText(u("dc"));
-    QTest::mouseClick(openButton(guide), Qt::LeftButton);
+    named<QComboBox>(guide, "savedList")->setCurrentText(u("dc"));
+    QTest::mouseClick(named<QPushButton>(guide, "openButton"), Qt::LeftButton);
     EXPECT_EQ(window_->currentRoute(), "kredsguide");
     EXPECT_EQ(cell(guide, "R1", u("Værdi"))->text(), "33");
 }
@@ -505,7 +508,7 @@ TEST_F(KredsSavedTest, ASwitchedOffTypeIsRefusedWithAMessage)
     EXPECT_EQ(window_->currentRoute(), "kredsguide");
     EXPECT_EQ(notice(p),
               app::htmlMessageBox("Det er et vekselstrømskredsløb, og din lærer har slået vekselstrøm fra.", true));
-    EXPECT_FALSE(noticeView(p)->isHidden());
+    EXPECT_FALSE(named<app::SheetView>(p, "noticeView")->isHidden());
     EXPECT_EQ(storedText("kreds"), dcBefore);
     EXPECT_EQ(storedText("kreds_ac"), "null");
     EXPECT_EQ(fl::storeMode(), fl::CircuitMode::dc);
@@ -543,23 +546,23 @@ TEST_F(KredsSavedTest, ImportedEntriesWithOddNamesOpenRenameAndDelete)
     EXPECT_EQ(listed(p), (QStringList{repaired, u("ok"), u("bom")}));
 
     const auto choose = [&p](const QString& shown) {
-        savedList(p)->setCurrentIndex(savedList(p)->findText(shown));
-        ASSERT_EQ(savedList(p)->currentText(), shown);
+        named<QComboBox>(p, "savedList")->setCurrentIndex(named<QComboBox>(p, "savedList")->findText(shown));
+        ASSERT_EQ(named<QComboBox>(p, "savedList")->currentText(), shown);
     };
     choose(repaired);
-    QTest::mouseClick(openButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "openButton"), Qt::LeftButton);
     EXPECT_EQ(cell(p, "R1", u("Værdi"))->text(), "11");
     answerText(u("Rettet"));
-    QTest::mouseClick(renameButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "renameButton"), Qt::LeftButton);
     EXPECT_EQ(listed(p), (QStringList{u("Rettet"), u("ok"), u("bom")}));
     EXPECT_EQ(savedValue("Rettet"), "11");
 
     choose(u("bom"));
-    QTest::mouseClick(openButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "openButton"), Qt::LeftButton);
     EXPECT_EQ(cell(p, "R1", u("Værdi"))->text(), "22");
-    EXPECT_FALSE(savedPreview(p)->isHidden());
+    EXPECT_FALSE(named<app::SheetView>(p, "savedPreview")->isHidden());
     answerButton(u("Ja"));
-    QTest::mouseClick(deleteButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "deleteButton"), Qt::LeftButton);
     EXPECT_EQ(listed(p), (QStringList{u("Rettet"), u("ok")}));
     const app::Json saved = app::dataStore().get("kreds_saved");
     EXPECT_EQ(saved.members().size(), 2u);
@@ -567,7 +570,7 @@ TEST_F(KredsSavedTest, ImportedEntriesWithOddNamesOpenRenameAndDelete)
 
     choose(u("Rettet"));
     answerButton(u("Ja"));
-    QTest::mouseClick(deleteButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "deleteButton"), Qt::LeftButton);
     EXPECT_EQ(listed(p), QStringList{u("ok")});
     EXPECT_EQ(app::dataStore().get("kreds_saved").members().size(), 1u);
 }

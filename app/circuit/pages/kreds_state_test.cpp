@@ -17,6 +17,7 @@
 namespace {
 
 using app::test::KredsTest;
+using app::test::named;
 using app::test::settle;
 
 class KredsStateTest : public KredsTest {
@@ -33,7 +34,7 @@ TEST_F(KredsStateTest, AHiddenPageRebuildsItsOwnCircuit)
     app::KredsPage& dc = route("kreds");
     typeCell(dc, "R1", "10");
     typeSource(dc, "U", "230");
-    QTest::mouseClick(primaryButton(dc), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(dc, "primaryButton"), Qt::LeftButton);
     const std::string amps = "<td class=\"calc\">" + app::formatQuantity(230 / 10.0, "A") + "</td>";
     ASSERT_TRUE(has(sheet(dc), amps)) << sheet(dc);
 
@@ -65,7 +66,7 @@ TEST_F(KredsStateTest, ASettingChangeShowsTheCircuitBeregnRead)
     app::KredsPage& dc = route("kreds");
     typeCell(dc, "R1", "10");
     typeSource(dc, "U", "230");
-    QTest::mouseClick(primaryButton(dc), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(dc, "primaryButton"), Qt::LeftButton);
     const std::string made = sheet(dc);
     const std::string amps = "<td class=\"calc\">" + app::formatQuantity(230 / 10.0, "A") + "</td>";
     ASSERT_TRUE(has(made, amps)) << made;
@@ -74,7 +75,7 @@ TEST_F(KredsStateTest, ASettingChangeShowsTheCircuitBeregnRead)
     typeCell(dc, "R1", "20");
     dc.onSettingsChanged();
     EXPECT_EQ(sheet(dc), made);
-    QTest::mouseClick(primaryButton(dc), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(dc, "primaryButton"), Qt::LeftButton);
     EXPECT_TRUE(has(sheet(dc), "<td class=\"calc\">" + app::formatQuantity(100 / 20.0, "A") + "</td>"));
 }
 
@@ -88,9 +89,9 @@ TEST_F(KredsStateTest, TheSavedCircuitPreviewFollowsTheTheme)
     saved["to"] = fl::circuitToJson(c);
     app::dataStore().put("kreds_saved", saved);
     p.refreshSavedList();
-    savedList(p)->setCurrentText(QStringLiteral("to"));
+    named<QComboBox>(p, "savedList")->setCurrentText(QStringLiteral("to"));
     auto image = [&p] {
-        return savedPreview(p)
+        return named<app::SheetView>(p, "savedPreview")
             ->document()
             ->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("f:0")))
             .value<QImage>();
@@ -127,10 +128,10 @@ TEST_F(KredsStateTest, AddingPartsKeepsThePageWhereItIs)
         EXPECT_EQ(p.verticalScrollBar()->value(), top);
         auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
         ASSERT_NE(focused, nullptr);
-        EXPECT_NE(focused, primaryButton(p));
+        EXPECT_NE(focused, named<QPushButton>(p, "primaryButton"));
         EXPECT_EQ(focused->text(), QString::fromUtf8("+ Modstand i serie"));
     }
-    EXPECT_EQ(componentTable(p)->rowCount(), 6);
+    EXPECT_EQ(named<QTableWidget>(p, "componentTable")->rowCount(), 6);
 }
 
 TEST_F(KredsStateTest, AnEditPastTheLimitsIsRefusedWithAMessage)
@@ -162,7 +163,7 @@ TEST_F(KredsStateTest, AStoredCircuitThatCannotBeReadIsKeptAndTheUserTold)
     app::dataStore().put("kreds", app::Json("ødelagt"));
     app::KredsPage& p = route("kreds");
     EXPECT_TRUE(has(notice(p), "kunne ikke læses og er lagt til side")) << notice(p);
-    EXPECT_FALSE(noticeView(p)->isHidden());
+    EXPECT_FALSE(named<app::SheetView>(p, "noticeView")->isHidden());
     EXPECT_EQ(storedText("kreds_ulaest"), "\"ødelagt\"");
 }
 

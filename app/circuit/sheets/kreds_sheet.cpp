@@ -104,15 +104,12 @@ std::string drawings(const Circuit& circuit, const VarMap& values, const std::se
     const int width = static_cast<int>(std::min(std::trunc(w), 720.0));
     const long height = w > 0 ? std::lround(width * h / w) : 0;
     const long height2 = w2 > 0 ? std::lround(width * h2 / w2) : 0;
-    const std::string first = registerFigure(full, width);
-    const std::string second = registerFigure(bare, width);
-    return "<div class=\"spoiler\"><p class=\"fig\"><img src=\"" + first + "\" width=\"" + app::intToString(width) +
-           "\" height=\"" + app::intToString(static_cast<int>(height)) +
-           "\"></p><p class=\"crumb center\">Blå værdier er fundet ved udregning</p></div>"
-           "<div class=\"spoiler-alt\"><p class=\"fig\"><img src=\"" +
-           second + "\" width=\"" + app::intToString(width) + "\" height=\"" +
-           app::intToString(static_cast<int>(height2)) +
-           "\"></p><p class=\"crumb center\">De udregnede værdier vises, når alle trin er vist</p></div>";
+    const std::string first = figureTag(full, width, static_cast<int>(height));
+    const std::string second = figureTag(bare, width, static_cast<int>(height2));
+    return "<div class=\"spoiler\"><p class=\"fig\">" + first +
+           "</p><p class=\"crumb center\">Blå værdier er fundet ved udregning</p></div>"
+           "<div class=\"spoiler-alt\"><p class=\"fig\">" +
+           second + "</p><p class=\"crumb center\">De udregnede værdier vises, når alle trin er vist</p></div>";
 }
 
 std::string dcTable(const CellContext& c)

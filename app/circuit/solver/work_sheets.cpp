@@ -34,8 +34,7 @@ std::string sheetFigure(const Circuit& circuit)
     const std::string svg = circuitSvg(circuit, nullptr, nullptr, nullptr, &width, &height);
     int w = 0, h = 0;
     sheetFigureSize(width, height, &w, &h);
-    return "<p class=\"fig\"><img src=\"" + registerFigure(svg, w) + "\" width=\"" + app::intToString(w) +
-           "\" height=\"" + app::intToString(h) + "\"></p>";
+    return "<p class=\"fig\">" + figureTag(svg, w, h) + "</p>";
 }
 
 std::string knownBlock(const std::string& heading, const std::vector<std::string>& lines)
@@ -50,19 +49,21 @@ struct Sources {
     std::set<std::string> tried;
 };
 
-std::string stepBlock(const SheetStep& step, int n, bool ac, Sources* sources)
+// A step of the procedure: its title, what it finds, the rule that explains it and where each
+// name it uses comes from.
+void addProcedureStep(SheetText& html, const SheetStep& step, int n, bool ac, Sources* sources)
 {
-    std::string out = "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + app::intToString(n) + "</span> ";
-    if (!step.found.empty()) out += "Find " + app::symbolHtml(step.found) + " – ";
-    out += step.title;
+    std::string title;
+    if (!step.found.empty()) title += "Find " + app::symbolHtml(step.found) + " – ";
+    title += step.title;
     if (!step.ref.empty()) {
         const bool page = step.ref[0] >= '0' && step.ref[0] <= '9';
-        out += " <span class=\"crumb\">(" + std::string(page ? "formelsamlingen s. " : "") + step.ref + ")</span>";
+        title += " <span class=\"crumb\">(" + std::string(page ? "formelsamlingen s. " : "") + step.ref + ")</span>";
     }
-    out += "</p>" + outlineHtml(step.outline);
+    std::string body = outlineHtml(step.outline);
     // The writer of a step names its rule.
     const std::string why = ruleHintByKey(step.rule, ac);
-    out += "<p class=\"hint0\"><b>Hvorfor:</b> " + why + "</p>";
+    body += "<p class=\"hint0\"><b>Hvorfor:</b> " + why + "</p>";
     std::vector<std::string> names;
     for (const std::string& name : app::splitString(step.inputs, ',')) {
         if (name.empty()) continue;
@@ -74,9 +75,9 @@ std::string stepBlock(const SheetStep& step, int n, bool ac, Sources* sources)
         names.push_back(app::symbolHtml(name) + " <span class=\"crumb\">(" + source + ")</span>");
     }
     if (!names.empty())
-        out += "<p class=\"hint0\"><b>Det skal du bruge:</b> " + app::joinStrings(names, ", ") + ".</p>";
+        body += "<p class=\"hint0\"><b>Det skal du bruge:</b> " + app::joinStrings(names, ", ") + ".</p>";
     if (!step.found.empty()) sources->foundIn[step.found] = n;
-    return out + "</div>";
+    html.addStep(StepKind::worked, app::intToString(n), std::move(title), std::move(body));
 }
 
 }  // namespace
@@ -115,7 +116,7 @@ SheetText procedureSheet(const Circuit& circuit)
     Sources sources;
     int n = 0;
     for (const SheetStep& step : out.steps) {
-        html.addStep(StepKind::worked, stepBlock(step, ++n, ac, &sources));
+        addProcedureStep(html, step, ++n, ac, &sources);
         if (step.title != kTrialStepTitle) continue;
         for (const std::string& name : out.searched) {
             sources.foundIn[name] = n;

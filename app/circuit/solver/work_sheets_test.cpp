@@ -6,6 +6,7 @@
 #include "circuit/solver/solve.h"
 #include "circuit/solver/solver_circuits_test_support.h"
 #include "core/config.h"
+#include "core/html_text_test_support.h"
 #include "core/text_test_support.h"
 
 using namespace fl;
@@ -44,7 +45,16 @@ TEST_F(WorkSheets, ProcedureHasNoNumbersAndNumbersItsSteps)
     typedCircuit("S{R,P{R,R}}", "dc", {{{"R1", "10"}, {"R2", "20"}, {"R3", "30"}}, {{"U", "24"}}});
     const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
-    const std::string html = procedureSheet(fl::currentCircuit()).html();
+    const SheetText sheet = procedureSheet(fl::currentCircuit());
+    const std::string html = sheet.html();
+    // Each step of the solve is one of the record's, numbered there, and none is written beside it.
+    ASSERT_EQ(sheet.steps().size(), out.steps.size());
+    for (std::size_t i = 0; i < out.steps.size(); ++i) {
+        EXPECT_EQ(sheet.steps()[i].number, std::to_string(i + 1));
+        EXPECT_TRUE(has(sheet.steps()[i].title, out.steps[i].title)) << sheet.steps()[i].title;
+        EXPECT_TRUE(has(sheet.steps()[i].body, "<b>Hvorfor:</b> "));
+    }
+    EXPECT_EQ(app::stepsWrittenByHand(sheet), 0);
     EXPECT_TRUE(has(html, "Fremgangsmåde · Jævnstrøm · "));
     EXPECT_TRUE(has(html, "<h2>Sådan regner du kredsløbet</h2>"));
     EXPECT_TRUE(has(html, "<p class=\"fig\"><img src=\"f:"));

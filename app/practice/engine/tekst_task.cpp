@@ -153,10 +153,7 @@ SheetText solutionCardHtml(const TekstTask& task)
                 app::formatQuantity(farad ? g.value * 1e6 : g.value, farad ? "µF" : g.unit) + "</div>";
     }
     html += "</div><div class=\"steps\">";
-    for (const auto& p : task.parts) {
-        html.addStep(StepKind::worked, "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + p.letter +
-                                           "</span> " + p.question + "</p>" + p.solutionHtml + "</div>");
-    }
+    for (const auto& p : task.parts) html.addStep(StepKind::worked, p.letter, p.question, p.solutionHtml);
     return html + "</div></div>";
 }
 

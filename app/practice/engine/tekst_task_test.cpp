@@ -6,6 +6,7 @@
 
 #include "core/config.h"
 #include "core/format.h"
+#include "core/html_text_test_support.h"
 #include "formulas/catalogue.h"
 #include "formulas/examples.h"
 #include "practice/engine/tekst_task.h"
@@ -157,6 +158,15 @@ TEST(TekstAssembly, SolutionCard)
               std::string::npos);
     EXPECT_NE(html.find("<span class=\"stnum\">e</span>"), std::string::npos);
     EXPECT_EQ(html.substr(html.size() - 12), "</div></div>");
+    // Each part is a step of the record, lettered there, and none is written beside it.
+    const fl::SheetText card = fl::solutionCardHtml(t);
+    ASSERT_EQ(card.steps().size(), t.parts.size());
+    for (std::size_t i = 0; i < t.parts.size(); ++i) {
+        EXPECT_EQ(card.steps()[i].number, t.parts[i].letter);
+        EXPECT_EQ(card.steps()[i].title, t.parts[i].question);
+        EXPECT_EQ(card.steps()[i].body, t.parts[i].solutionHtml);
+    }
+    EXPECT_EQ(app::stepsWrittenByHand(card), 0);
 
     const std::string empty = fl::solutionCardHtml(fl::TekstTask{}).html();
     EXPECT_EQ(empty,

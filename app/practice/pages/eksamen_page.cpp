@@ -180,7 +180,7 @@ void EksamenPage::nameParts()
 void EksamenPage::clearView()
 {
     clearLayout(bodyLayout);
-    clearLayout(headerLayout, body);
+    clearLayout(headerLayout);
     placeHeader();
     timeLabel = nullptr;
     answerEdit = nullptr;
@@ -240,7 +240,7 @@ void EksamenPage::drawSetup()
     connect(startButton, &QPushButton::clicked, this, [this] { guarded([this] { startExam(); }); });
     nameParts();
     // "Ny eksamen" was pressed with the focus on it: it goes on to the first choice.
-    returnFocus(body, topicBox);
+    returnFocus(this, topicBox);
 }
 
 void EksamenPage::showSetupFailure(const std::string& text)
@@ -635,21 +635,19 @@ std::string EksamenPage::resultHtml(std::size_t i) const
 {
     const fl::Exercise& task = tasks[i];
     const fl::CheckResult& r = results[i];
-    std::string html = std::string("<p><b>") +
-                       (r.correct      ? "✓"
-                        : r.unreadable ? "?"
-                                       : "✗") +
-                       " Opgave " + intToString(static_cast<int>(i + 1)) + ": " + task.title +
-                       "</b> <span class=\"crumb\">" + task.source + "</span></p>";
+    std::string html = std::string("<p><b>") + (r.correct ? "✓" : "✗") + " Opgave " +
+                       intToString(static_cast<int>(i + 1)) + ": " + task.title + "</b> <span class=\"crumb\">" +
+                       task.source + "</span></p>";
     html += sheets[i].html();
     // The answer as typed, with the task's unit where the student left it out.
     std::string answer = r.empty ? std::string("– (ikke besvaret)") : htmlEscape(answers[i]);
     if (!r.empty && !r.unitTyped && !r.unreadable && !task.unit.empty()) answer += " " + task.unit;
-    html += "<p class=\"hint0\">Dit svar: <b>" + answer + "</b> · Facit: <b>" +
-            formatQuantity(task.answer / task.inputScale, task.unit) + "</b></p>";
+    // An answer that cannot be read is wrong in the score: it says so beside it, and why below.
+    html += "<p class=\"hint0\">Dit svar: <b>" + answer + "</b>" + (r.unreadable ? " – kunne ikke læses" : "") +
+            " · Facit: <b>" + formatQuantity(task.answer / task.inputScale, task.unit) + "</b></p>";
     if (r.unreadable)
         html += htmlMessageBox(
-            htmlEscape(fl::unreadableAnswerText(answers[i], task.unit, r, task.count)) + " Svaret er ikke rettet.",
+            htmlEscape(fl::unreadableAnswerText(answers[i], task.unit, r, task.count)) + " Svaret tæller som forkert.",
             true);
     if (!r.empty && !r.unreadable && !r.correct) {
         const std::string tip = fl::mistakeTip(r.value, task.answer, task);
@@ -661,8 +659,7 @@ std::string EksamenPage::resultHtml(std::size_t i) const
 QWidget* EksamenPage::resultCard(std::size_t i)
 {
     auto* card = new Card(body);
-    // An answer that could not be read is not judged: its card has no verdict.
-    if (!results[i].unreadable) setTone(card, results[i].correct ? Tone::ok : Tone::bad);
+    setTone(card, results[i].correct ? Tone::ok : Tone::bad);
     auto* view = new SheetView(card);
     view->setMinimumHeight(60);
     view->setMaximumHeight(500);
@@ -670,7 +667,7 @@ QWidget* EksamenPage::resultCard(std::size_t i)
     // hand-in of twenty circuit tasks drew every figure in the click's turn.
     if (host) view->setBackground(&host->background());
     fl::SheetText result = resultHtml(i);
-    result.setFigureWidths(sheets[i].text.figureWidths());  // it shows the task's figures as the task did
+    result.setFigureUses(sheets[i].text.figureUses());  // it shows the task's figures as the task did
     view->setSheet(Sheet{result, sheets[i].figures, sheets[i].maths});
     card->layout->addWidget(view);
     QPushButton* toggle = makeButton(QStringLiteral("Vis løsning"), card);
@@ -734,6 +731,8 @@ void EksamenPage::drawResults()
     for (std::size_t i = 0; i < tasks.size() && i < results.size(); ++i) bodyLayout->addWidget(resultCard(i));
     bodyLayout->addStretch(1);
     nameParts();
+    // Handed in from the keyboard: the focus goes on to the results' first button.
+    returnFocus(this, newExamButton);
 }
 
 }  // namespace app

@@ -16,10 +16,13 @@
 #include "widgets/sheet_view_test_support.h"
 #include "widgets/success_sound.h"
 #include "window/display_settings_test_support.h"
+#include "window/keyboard_test_support.h"
 #include "window/shown_theme_test_support.h"
 #include "window/settings_popover_test_support.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -36,6 +39,7 @@
 namespace {
 
 using app::test::cachedPage;
+using app::test::named;
 
 const char* const kCategory = "sub:El-lære|Ohm";
 
@@ -81,77 +85,6 @@ QString boxText(QWidget* dialog)
     return box ? QTextDocumentFragment::fromHtml(box->text()).toPlainText() : QString();
 }
 
-// The page's parts, found by their object names as a user finds them; null where the view shown
-// has none.
-template <class T>
-T* part(const app::EksamenPage& p, const char* name)
-{
-    return p.findChild<T*>(QLatin1String(name));
-}
-QWidget* body(const app::EksamenPage& p)
-{
-    return part<QWidget>(p, "body");
-}
-QWidget* header(const app::EksamenPage& p)
-{
-    return part<QWidget>(p, "header");
-}
-QTimer* timer(const app::EksamenPage& p)
-{
-    return part<QTimer>(p, "timer");
-}
-QLabel* timeLabel(const app::EksamenPage& p)
-{
-    return part<QLabel>(p, "timeLabel");
-}
-QLineEdit* answerEdit(const app::EksamenPage& p)
-{
-    return part<QLineEdit>(p, "answerEdit");
-}
-QLabel* answerNote(const app::EksamenPage& p)
-{
-    return part<QLabel>(p, "answerNote");
-}
-app::CalcPanel* calcPanel(const app::EksamenPage& p)
-{
-    return part<app::CalcPanel>(p, "calcPanel");
-}
-QComboBox* topicBox(const app::EksamenPage& p)
-{
-    return part<QComboBox>(p, "topicBox");
-}
-QComboBox* countBox(const app::EksamenPage& p)
-{
-    return part<QComboBox>(p, "countBox");
-}
-QComboBox* timeBox(const app::EksamenPage& p)
-{
-    return part<QComboBox>(p, "timeBox");
-}
-QPushButton* startButton(const app::EksamenPage& p)
-{
-    return part<QPushButton>(p, "startButton");
-}
-app::SheetView* setupMessage(const app::EksamenPage& p)
-{
-    return part<app::SheetView>(p, "setupMessage");
-}
-QPushButton* primaryButton(const app::EksamenPage& p)
-{
-    return part<QPushButton>(p, "primaryButton");
-}
-QPushButton* previousButton(const app::EksamenPage& p)
-{
-    return part<QPushButton>(p, "previousButton");
-}
-QPushButton* handInButton(const app::EksamenPage& p)
-{
-    return part<QPushButton>(p, "handInButton");
-}
-QPushButton* newExamButton(const app::EksamenPage& p)
-{
-    return part<QPushButton>(p, "newExamButton");
-}
 // The task buttons, in order.
 std::vector<QPushButton*> navButtons(const app::EksamenPage& p)
 {
@@ -188,16 +121,16 @@ protected:
     void start(int n, int minutes)
     {
         auto& p = page();
-        app::test::chooseData(countBox(p), QString::number(n));
-        app::test::chooseData(timeBox(p), QString::number(minutes));
-        QTest::mouseClick(startButton(p), Qt::LeftButton);
+        app::test::chooseData(named<QComboBox>(p, "countBox"), QString::number(n));
+        app::test::chooseData(named<QComboBox>(p, "timeBox"), QString::number(minutes));
+        QTest::mouseClick(named<QPushButton>(p, "startButton"), Qt::LeftButton);
         flush();
     }
     // Old views go once their deferred deletion has run.
     static void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     void answer(const char* text)
     {
-        QLineEdit* edit = answerEdit(page());
+        QLineEdit* edit = named<QLineEdit>(page(), "answerEdit");
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, QString::fromUtf8(text));
@@ -210,7 +143,7 @@ protected:
     QStringList labels()
     {
         QStringList texts;
-        for (QWidget* part : {header(page()), body(page())})
+        for (QWidget* part : {named<QWidget>(page(), "header"), named<QWidget>(page(), "body")})
             for (QLabel* label : part->findChildren<QLabel*>()) texts << label->text();
         return texts;
     }
@@ -218,7 +151,8 @@ protected:
     std::string sheets()
     {
         std::string html;
-        for (app::SheetView* view : body(page())->findChildren<app::SheetView*>()) html += view->html() + "\n";
+        for (app::SheetView* view : named<QWidget>(page(), "body")->findChildren<app::SheetView*>())
+            html += view->html() + "\n";
         return html;
     }
     static const fl::StatEntry& counted() { return fl::practiceStats().byCategory[kCategory]; }
@@ -259,9 +193,9 @@ TEST(ExamScore, PercentAndVerdict)
 TEST_F(EksamenPageTest, FreshSetupThenAStartWithoutLimitCountsUp)
 {
     auto& p = open();
-    EXPECT_EQ(topicBox(p)->currentText(), "Alt blandet");
-    EXPECT_EQ(countBox(p)->currentText(), "10 opgaver");
-    EXPECT_EQ(timeBox(p)->currentText(), "20 minutter");
+    EXPECT_EQ(named<QComboBox>(p, "topicBox")->currentText(), "Alt blandet");
+    EXPECT_EQ(named<QComboBox>(p, "countBox")->currentText(), "10 opgaver");
+    EXPECT_EQ(named<QComboBox>(p, "timeBox")->currentText(), "20 minutter");
     EXPECT_EQ(sheets().find("Dine seneste eksamener"), std::string::npos);
 
     start(5, 0);
@@ -269,21 +203,21 @@ TEST_F(EksamenPageTest, FreshSetupThenAStartWithoutLimitCountsUp)
     EXPECT_EQ(stored("ex_t").dump(), "\"0\"");
     EXPECT_EQ(stored("ex_cat").dump(), "\"alle\"");
     EXPECT_EQ(keys, std::vector<std::string>(5, "alle"));
-    ASSERT_TRUE(timeLabel(p));
-    EXPECT_EQ(timeLabel(p)->text(), "◷ 0:00");
+    ASSERT_TRUE(named<QLabel>(p, "timeLabel"));
+    EXPECT_EQ(named<QLabel>(p, "timeLabel")->text(), "◷ 0:00");
     EXPECT_TRUE(hasLabel("Opgave 1 af 5"));
     now += 65'000;
     p.tick();
-    EXPECT_EQ(timeLabel(p)->text(), "◷ 1:05");
-    EXPECT_EQ(textColour(timeLabel(p)), app::currentPalette().text);
-    EXPECT_TRUE(timer(p)->isActive());
+    EXPECT_EQ(named<QLabel>(p, "timeLabel")->text(), "◷ 1:05");
+    EXPECT_EQ(textColour(named<QLabel>(p, "timeLabel")), app::currentPalette().text);
+    EXPECT_TRUE(named<QTimer>(p, "timer")->isActive());
 }
 
 TEST_F(EksamenPageTest, CountdownTurnsBadUnderAMinute)
 {
     auto& p = open();
     start(5, 10);
-    EXPECT_EQ(timeLabel(p)->text(), "◷ 10:00 tilbage");
+    EXPECT_EQ(named<QLabel>(p, "timeLabel")->text(), "◷ 10:00 tilbage");
     struct Case {
         double left;
         const char* text;
@@ -298,8 +232,9 @@ TEST_F(EksamenPageTest, CountdownTurnsBadUnderAMinute)
         SCOPED_TRACE(c.left);
         now = started + static_cast<qint64>((600.0 - c.left) * 1000.0);
         p.tick();
-        EXPECT_EQ(timeLabel(p)->text(), QString::fromUtf8(c.text));
-        EXPECT_EQ(textColour(timeLabel(p)), c.isBad ? app::currentPalette().bad : app::currentPalette().text);
+        EXPECT_EQ(named<QLabel>(p, "timeLabel")->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(textColour(named<QLabel>(p, "timeLabel")),
+                  c.isBad ? app::currentPalette().bad : app::currentPalette().text);
     }
 }
 
@@ -308,30 +243,30 @@ TEST_F(EksamenPageTest, NavigationKeepsTrimmedAnswers)
     auto& p = open();
     start(5, 0);
     ASSERT_EQ(navButtons(p).size(), 5u);
-    EXPECT_FALSE(previousButton(p)->isEnabled());
-    EXPECT_EQ(primaryButton(p)->text(), "Næste →");
+    EXPECT_FALSE(named<QPushButton>(p, "previousButton")->isEnabled());
+    EXPECT_EQ(named<QPushButton>(p, "primaryButton")->text(), "Næste →");
     answer("  2,0 ");
     EXPECT_EQ(p.answers[0], "2,0");
-    QTest::keyClick(answerEdit(p), Qt::Key_Return);  // acts as "Næste →"
+    QTest::keyClick(named<QLineEdit>(p, "answerEdit"), Qt::Key_Return);  // acts as "Næste →"
     flush();
     EXPECT_EQ(p.current, 1u);
     EXPECT_TRUE(hasLabel("Opgave 2 af 5"));
-    EXPECT_TRUE(previousButton(p)->isEnabled());
+    EXPECT_TRUE(named<QPushButton>(p, "previousButton")->isEnabled());
     EXPECT_TRUE(app::hasLookState(navButtons(p)[0], app::LookState::filled));
     EXPECT_FALSE(app::hasLookState(navButtons(p)[2], app::LookState::filled));
     EXPECT_TRUE(app::hasLookState(navButtons(p)[1], app::LookState::chosen));
     EXPECT_FALSE(app::hasLookState(navButtons(p)[0], app::LookState::chosen));
 
     click(navButtons(p)[4]);
-    EXPECT_EQ(primaryButton(p)->text(), "Aflever");
-    click(previousButton(p));
+    EXPECT_EQ(named<QPushButton>(p, "primaryButton")->text(), "Aflever");
+    click(named<QPushButton>(p, "previousButton"));
     EXPECT_EQ(p.current, 3u);
     click(navButtons(p)[0]);
-    EXPECT_EQ(answerEdit(p)->text(), "2,0");
+    EXPECT_EQ(named<QLineEdit>(p, "answerEdit")->text(), "2,0");
     // The calculator's "→ svar" writes into the field of the task shown.
-    ASSERT_TRUE(calcPanel(p));
-    ASSERT_TRUE(calcPanel(p)->answerField);
-    EXPECT_EQ(calcPanel(p)->answerField(), answerEdit(p));
+    ASSERT_TRUE(named<app::CalcPanel>(p, "calcPanel"));
+    ASSERT_TRUE(named<app::CalcPanel>(p, "calcPanel")->answerField);
+    EXPECT_EQ(named<app::CalcPanel>(p, "calcPanel")->answerField(), named<QLineEdit>(p, "answerEdit"));
 }
 
 TEST_F(EksamenPageTest, HandInAsksAboutUnansweredTasks)
@@ -344,10 +279,10 @@ TEST_F(EksamenPageTest, HandInAsksAboutUnansweredTasks)
         asked = boxText(box);
         clickBoxButton(box, "Nej");
     });
-    click(handInButton(p));
+    click(named<QPushButton>(p, "handInButton"));
     EXPECT_EQ(asked, "Du mangler at svare på 4 opgaver. Vil du aflevere alligevel?");
     EXPECT_FALSE(p.submitted);
-    EXPECT_TRUE(timeLabel(p));
+    EXPECT_TRUE(named<QLabel>(p, "timeLabel"));
 
     for (int i = 1; i < 4; ++i) {
         click(navButtons(p)[i]);
@@ -357,7 +292,7 @@ TEST_F(EksamenPageTest, HandInAsksAboutUnansweredTasks)
         asked = boxText(box);
         clickBoxButton(box, "Ja");
     });
-    click(handInButton(p));
+    click(named<QPushButton>(p, "handInButton"));
     EXPECT_EQ(asked, "Du mangler at svare på 1 opgave. Vil du aflevere alligevel?");
     EXPECT_TRUE(p.submitted);
     EXPECT_TRUE(hasLabel("Resultat: 4 af 5 rigtige (80 %)"));
@@ -371,7 +306,7 @@ TEST_F(EksamenPageTest, WholeExamHandedInByTheClock)
     auto& p = open();
     start(5, 10);
     answer("1");
-    click(primaryButton(p));
+    click(named<QPushButton>(p, "primaryButton"));
     answer("<7");
     const qint64 started = p.startMs;
     now = started + 601'500;  // the tick comes late
@@ -386,8 +321,8 @@ TEST_F(EksamenPageTest, WholeExamHandedInByTheClock)
     EXPECT_EQ(said, "Tiden er gået – eksamen afleveres.");
     ASSERT_TRUE(p.submitted);
     EXPECT_EQ(p.endMs, started + 600'000);
-    EXPECT_FALSE(timer(p)->isActive());
-    EXPECT_EQ(timeLabel(p), nullptr);
+    EXPECT_FALSE(named<QTimer>(p, "timer")->isActive());
+    EXPECT_EQ(p.findChild<QLabel*>(QStringLiteral("timeLabel")), nullptr);
 
     const auto history = fl::examHistory();
     ASSERT_EQ(history.size(), 1u);
@@ -407,10 +342,12 @@ TEST_F(EksamenPageTest, WholeExamHandedInByTheClock)
                         "<p class=\"hint0\">Dit svar: <b>1 V</b> · Facit: <b>1 V</b></p>"),
               std::string::npos)
         << html;
-    // Unreadable: escaped, not judged, the reason given, no tip; unanswered: said so.
-    EXPECT_NE(html.find("? Opgave 2: Titel 1"), std::string::npos);
-    EXPECT_NE(html.find("Dit svar: <b>&lt;7</b> · Facit: <b>2 V</b></p><div class=\"msg bad\">Jeg kan ikke læse dit "
-                        "svar (du skrev &lt;7). Skriv et tal, fx 2,38 eller 2,38 V. Svaret er ikke rettet.</div>\n"),
+    // Unreadable: escaped, marked wrong and said so beside it, the reason given, no tip;
+    // unanswered: said so.
+    EXPECT_NE(html.find("✗ Opgave 2: Titel 1"), std::string::npos);
+    EXPECT_NE(html.find("Dit svar: <b>&lt;7</b> – kunne ikke læses · Facit: <b>2 V</b></p><div class=\"msg bad\">Jeg "
+                        "kan ikke læse dit svar (du skrev &lt;7). Skriv et tal, fx 2,38 eller 2,38 V. Svaret tæller "
+                        "som forkert.</div>\n"),
               std::string::npos)
         << html;
     EXPECT_NE(html.find("Dit svar: <b>– (ikke besvaret)</b> · Facit: <b>3 V</b></p>\n"), std::string::npos);
@@ -443,7 +380,7 @@ TEST_F(EksamenPageTest, ManualHandInAnsweredAfterTheClockFired)
         handedInMeanwhile = p.submitted;
         clickBoxButton(question, "Ja");
     });
-    click(handInButton(p));
+    click(named<QPushButton>(p, "handInButton"));
     EXPECT_TRUE(clockBoxSeen);
     EXPECT_TRUE(handedInMeanwhile);
     EXPECT_TRUE(p.submitted);
@@ -461,8 +398,8 @@ TEST_F(EksamenPageTest, RealClockTickDuringTheHandInQuestion)
     auto& p = open();
     start(5, 10);
     answer("1");
-    timer(p)->setInterval(20);
-    QPointer<QPushButton> pressed = handInButton(p);
+    named<QTimer>(p, "timer")->setInterval(20);
+    QPointer<QPushButton> pressed = named<QPushButton>(p, "handInButton");
     bool timeUpSeen = false;
     bool questionStillOpen = false;
     bool pressedAliveInQuestion = false;
@@ -487,7 +424,7 @@ TEST_F(EksamenPageTest, RealClockTickDuringTheHandInQuestion)
         pressedAliveInQuestion = !pressed.isNull();
         clickBoxButton(question, "Nej");
     });
-    QTest::mouseClick(handInButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "handInButton"), Qt::LeftButton);
     flush();
     EXPECT_TRUE(timeUpSeen);
     EXPECT_TRUE(questionStillOpen);
@@ -497,7 +434,7 @@ TEST_F(EksamenPageTest, RealClockTickDuringTheHandInQuestion)
     EXPECT_EQ(fl::examHistory().size(), 1u);
     EXPECT_EQ(p.results.size(), 5u);
     EXPECT_TRUE(hasLabel("Resultat: 1 af 5 rigtige (20 %)"));
-    EXPECT_FALSE(timer(p)->isActive());
+    EXPECT_FALSE(named<QTimer>(p, "timer")->isActive());
 }
 
 TEST_F(EksamenPageTest, NinetyPercentCelebratesAndSolutionsToggle)
@@ -506,7 +443,7 @@ TEST_F(EksamenPageTest, NinetyPercentCelebratesAndSolutionsToggle)
     start(10, 20);
     for (int i = 0; i < 10; ++i) {
         answer(i == 9 ? "99" : std::to_string(i + 1).c_str());
-        click(primaryButton(p));  // the last one hands in: every task answered, no question
+        click(named<QPushButton>(p, "primaryButton"));  // the last one hands in: every task answered, no question
     }
     ASSERT_TRUE(p.submitted);
     EXPECT_TRUE(hasLabel("Resultat: 9 af 10 rigtige (90 %)"));
@@ -514,11 +451,11 @@ TEST_F(EksamenPageTest, NinetyPercentCelebratesAndSolutionsToggle)
     EXPECT_EQ(sounds, 1);
     EXPECT_EQ(p.findChild<app::ConfettiOverlay*>(), nullptr);  // 150 ms later
     EXPECT_TRUE(app::test::waitUntil([&] { return p.findChild<app::ConfettiOverlay*>() != nullptr; }));
-    auto* bar = body(p)->findChild<QProgressBar*>();
+    auto* bar = named<QWidget>(p, "body")->findChild<QProgressBar*>();
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->value(), 90);
 
-    QList<app::ResultArea*> areas = body(p)->findChildren<app::ResultArea*>();
+    QList<app::ResultArea*> areas = named<QWidget>(p, "body")->findChildren<app::ResultArea*>();
     ASSERT_EQ(areas.size(), 10);
     QPushButton* toggle = nullptr;
     for (QPushButton* b : areas[0]->parentWidget()->findChildren<QPushButton*>())
@@ -542,11 +479,11 @@ TEST_F(EksamenPageTest, NinetyPercentCelebratesAndSolutionsToggle)
     EXPECT_TRUE(hasLabel("Resultat: 9 af 10 rigtige (90 %)"));
     EXPECT_EQ(fl::examHistory().size(), 1u);
 
-    click(newExamButton(p));
+    click(named<QPushButton>(p, "newExamButton"));
     EXPECT_TRUE(p.tasks.empty());
     EXPECT_FALSE(p.submitted);
-    ASSERT_TRUE(startButton(p));
-    EXPECT_EQ(countBox(p)->currentText(), "10 opgaver");
+    ASSERT_TRUE(named<QPushButton>(p, "startButton"));
+    EXPECT_EQ(named<QComboBox>(p, "countBox")->currentText(), "10 opgaver");
     EXPECT_NE(sheets().find("Dine seneste eksamener"), std::string::npos);
 }
 
@@ -560,16 +497,16 @@ TEST_F(EksamenPageTest, NewExamLeavesTheFocusOnTheFirstChoice)
     start(5, 0);
     for (int i = 0; i < 5; ++i) {
         answer("1");
-        click(primaryButton(p));
+        click(named<QPushButton>(p, "primaryButton"));
     }
     ASSERT_TRUE(p.submitted);
-    ASSERT_TRUE(newExamButton(p));
-    QPointer<QPushButton> pressed = newExamButton(p);
+    ASSERT_TRUE(named<QPushButton>(p, "newExamButton"));
+    QPointer<QPushButton> pressed = named<QPushButton>(p, "newExamButton");
     QTest::mouseClick(pressed, Qt::LeftButton);
     app::test::settle();
     EXPECT_TRUE(pressed.isNull());
-    ASSERT_TRUE(topicBox(p));
-    EXPECT_TRUE(app::test::waitUntil([&p] { return QApplication::focusWidget() == topicBox(p); }));
+    ASSERT_TRUE(named<QComboBox>(p, "topicBox"));
+    EXPECT_TRUE(app::test::waitUntil([&p] { return QApplication::focusWidget() == named<QComboBox>(p, "topicBox"); }));
 }
 
 // Tasks made in one theme show in the other once it is chosen, the one in view and the one
@@ -583,18 +520,18 @@ TEST_F(EksamenPageTest, TasksMadeBeforeAThemeChangeShowInTheNewTheme)
     auto& p = *dynamic_cast<app::EksamenPage*>(cachedPage(*window_, QStringLiteral("eksamen")));
     app::test::chooseTheme(*window_, 1);
     p.makeTask = [](const std::string&) { return fl::makeExercise("circ:ac|R, L og C i serie"); };
-    app::test::chooseData(countBox(p), QString::number(10));
-    QTest::mouseClick(startButton(p), Qt::LeftButton);
+    app::test::chooseData(named<QComboBox>(p, "countBox"), QString::number(10));
+    QTest::mouseClick(named<QPushButton>(p, "startButton"), Qt::LeftButton);
     flush();
     ASSERT_FALSE(p.tasks.empty());
     auto shownTask = [&p]() -> app::SheetView* {
-        for (app::SheetView* view : body(p)->findChildren<app::SheetView*>())
+        for (app::SheetView* view : named<QWidget>(p, "body")->findChildren<app::SheetView*>())
             if (view->isVisible() && view->html().find("src=\"f:") != std::string::npos) return view;
         return nullptr;
     };
     auto views = [&p] {
         std::string out;
-        for (app::SheetView* view : body(p)->findChildren<app::SheetView*>())
+        for (app::SheetView* view : named<QWidget>(p, "body")->findChildren<app::SheetView*>())
             out += (view->isVisible() ? "shown: " : "hidden: ") + view->html().substr(0, 300) + "\n";
         return out;
     };
@@ -622,7 +559,7 @@ TEST_F(EksamenPageTest, SevenDistinctTasksOfTenMakeASmallerExam)
     ASSERT_EQ(p.tasks.size(), 7u);
     EXPECT_TRUE(hasLabel("Opgave 1 af 7"));
     app::test::answerNextModal([](QWidget* box) { clickBoxButton(box, "Ja"); });
-    click(handInButton(p));
+    click(named<QPushButton>(p, "handInButton"));
     ASSERT_EQ(fl::examHistory().size(), 1u);
     EXPECT_EQ(fl::examHistory()[0].count, 7);
 }
@@ -646,19 +583,19 @@ TEST_F(EksamenPageTest, AStartThatMakesNothingStaysOnTheSetup)
         start(5, 10);
         EXPECT_EQ(calls, 15);
         EXPECT_TRUE(p.tasks.empty());
-        EXPECT_EQ(timeLabel(p), nullptr);
-        EXPECT_FALSE(timer(p)->isActive());
-        ASSERT_TRUE(startButton(p));
-        EXPECT_TRUE(startButton(p)->isEnabled());
-        EXPECT_EQ(startButton(p)->text(), "Start eksamen");
-        ASSERT_TRUE(setupMessage(p));
-        EXPECT_TRUE(setupMessage(p)->isVisible());
-        EXPECT_EQ(setupMessage(p)->html(),
+        EXPECT_EQ(p.findChild<QLabel*>(QStringLiteral("timeLabel")), nullptr);
+        EXPECT_FALSE(named<QTimer>(p, "timer")->isActive());
+        ASSERT_TRUE(named<QPushButton>(p, "startButton"));
+        EXPECT_TRUE(named<QPushButton>(p, "startButton")->isEnabled());
+        EXPECT_EQ(named<QPushButton>(p, "startButton")->text(), "Start eksamen");
+        ASSERT_TRUE(named<app::SheetView>(p, "setupMessage"));
+        EXPECT_TRUE(named<app::SheetView>(p, "setupMessage")->isVisible());
+        EXPECT_EQ(named<app::SheetView>(p, "setupMessage")->html(),
                   "<div class=\"msg bad\">Kunne ikke lave opgaver i det emne – prøv igen eller vælg et andet.</div>");
         p.onShown();
         flush();
-        EXPECT_TRUE(startButton(p));
-        EXPECT_EQ(timeLabel(p), nullptr);
+        EXPECT_TRUE(named<QPushButton>(p, "startButton"));
+        EXPECT_EQ(p.findChild<QLabel*>(QStringLiteral("timeLabel")), nullptr);
         // A later start that works draws the exam.
         generator = fakeTask;
         start(5, 10);
@@ -682,28 +619,29 @@ TEST_F(EksamenPageTest, AnswersWithTheirUnitAndAnUnreadableOnePointedAt)
     for (std::size_t i = 0; i < 5; ++i) {
         click(navButtons(p)[i]);
         answer(typed[i]);
-        ASSERT_TRUE(answerNote(p));
-        EXPECT_EQ(answerNote(p)->isHidden(), i != 4) << typed[i];
+        ASSERT_TRUE(named<QLabel>(p, "answerNote"));
+        EXPECT_EQ(named<QLabel>(p, "answerNote")->isHidden(), i != 4) << typed[i];
     }
-    EXPECT_EQ(answerNote(p)->text(), "Jeg kan ikke læse dit svar: det skal skrives i A (du skrev 22,98 V).");
+    EXPECT_EQ(named<QLabel>(p, "answerNote")->text(),
+              "Jeg kan ikke læse dit svar: det skal skrives i A (du skrev 22,98 V).");
     click(navButtons(p)[0]);
     QString asked;
     app::test::answerNextModal([&](QWidget* box) {
         asked = boxText(box);
         clickBoxButton(box, "Ja");
     });
-    click(handInButton(p));
+    click(named<QPushButton>(p, "handInButton"));
     EXPECT_EQ(asked,
               "Opgave 5: Jeg kan ikke læse dit svar: det skal skrives i A (du skrev 22,98 V). Vil du rette "
               "det, før du afleverer?");
     EXPECT_FALSE(p.submitted);
     EXPECT_EQ(p.current, 4u);  // the answer to fix is shown
-    ASSERT_TRUE(answerNote(p));
-    EXPECT_FALSE(answerNote(p)->isHidden());
+    ASSERT_TRUE(named<QLabel>(p, "answerNote"));
+    EXPECT_FALSE(named<QLabel>(p, "answerNote")->isHidden());
 
     answer("22980 mA");
-    EXPECT_TRUE(answerNote(p)->isHidden());
-    click(handInButton(p));  // every answer readable and given: no question
+    EXPECT_TRUE(named<QLabel>(p, "answerNote")->isHidden());
+    click(named<QPushButton>(p, "handInButton"));  // every answer readable and given: no question
     ASSERT_TRUE(p.submitted);
     EXPECT_TRUE(hasLabel("Resultat: 5 af 5 rigtige (100 %)"));
     const std::string html = sheets();
@@ -737,7 +675,7 @@ TEST_F(EksamenPageTest, EveryUnclearAnswerIsNamedAtTheHandIn)
         asked = boxText(box);
         clickBoxButton(box, "Ja");
     });
-    click(handInButton(p));
+    click(named<QPushButton>(p, "handInButton"));
     EXPECT_EQ(asked.toStdString(),
               "Opgave 2: 1.835 kan betyde 1,835 eller 1835 – skriv 1835 eller 1,835.\n"
               "Opgave 4: 6.717 kan betyde 6,717 eller 6717 – skriv 6717 eller 6,717.\n"
@@ -750,15 +688,15 @@ TEST_F(EksamenPageTest, EveryUnclearAnswerIsNamedAtTheHandIn)
         asked = boxText(box);
         clickBoxButton(box, "Nej");
     });
-    click(handInButton(p));
+    click(named<QPushButton>(p, "handInButton"));
     EXPECT_TRUE(asked.startsWith("Opgave 2: ")) << asked.toStdString();
     ASSERT_TRUE(p.submitted);
     EXPECT_TRUE(hasLabel("Resultat: 2 af 5 rigtige (40 %)"));
     EXPECT_EQ(counted().total, 2);  // the three unclear answers are not counted
     const std::string html = sheets();
-    EXPECT_NE(html.find("? Opgave 2: Titel 1"), std::string::npos);
-    EXPECT_NE(html.find("? Opgave 4: Titel 3"), std::string::npos);
-    EXPECT_NE(html.find("? Opgave 5: Titel 4"), std::string::npos);
+    EXPECT_NE(html.find("✗ Opgave 2: Titel 1"), std::string::npos);
+    EXPECT_NE(html.find("✗ Opgave 4: Titel 3"), std::string::npos);
+    EXPECT_NE(html.find("✗ Opgave 5: Titel 4"), std::string::npos);
 }
 
 // An answer typed with markup in it is quoted as typed, beside the field and in the question.
@@ -771,22 +709,24 @@ TEST_F(EksamenPageTest, AnUnreadableAnswerIsQuotedAsTyped)
         answer(i == 2 ? "<b>7</b>" : std::to_string(i + 1).c_str());
     }
     click(navButtons(p)[2]);
-    ASSERT_TRUE(answerNote(p));
-    EXPECT_EQ(answerNote(p)->textFormat(), Qt::PlainText);
-    EXPECT_TRUE(answerNote(p)->text().contains("(du skrev <b>7</b>)")) << answerNote(p)->text().toStdString();
+    ASSERT_TRUE(named<QLabel>(p, "answerNote"));
+    EXPECT_EQ(named<QLabel>(p, "answerNote")->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(named<QLabel>(p, "answerNote")->text().contains("(du skrev <b>7</b>)"))
+        << named<QLabel>(p, "answerNote")->text().toStdString();
     click(navButtons(p)[0]);
     QString asked;
     app::test::answerNextModal([&](QWidget* box) {
         asked = boxText(box);
         clickBoxButton(box, "Nej");
     });
-    click(handInButton(p));
+    click(named<QPushButton>(p, "handInButton"));
     EXPECT_TRUE(asked.startsWith("Opgave 3: ")) << asked.toStdString();
     EXPECT_TRUE(asked.contains("(du skrev <b>7</b>)")) << asked.toStdString();
 }
 
-// Handed in as it stands, an unreadable answer is shown with the reason, not judged.
-TEST_F(EksamenPageTest, AnUnreadableAnswerHandedInIsNotJudged)
+// Handed in as it stands, an unreadable answer is marked wrong, as the score counts it, with the
+// wrong answer's border, and says beside it that it could not be read, and why.
+TEST_F(EksamenPageTest, AnUnreadableAnswerHandedInIsMarkedWrong)
 {
     auto& p = open();
     start(5, 0);
@@ -795,16 +735,18 @@ TEST_F(EksamenPageTest, AnUnreadableAnswerHandedInIsNotJudged)
         answer(i == 1 ? "2 A" : std::to_string(i + 1).c_str());
     }
     app::test::answerNextModal([&](QWidget* box) { clickBoxButton(box, "Nej"); });
-    click(handInButton(p));
+    click(named<QPushButton>(p, "handInButton"));
     ASSERT_TRUE(p.submitted);
     EXPECT_TRUE(hasLabel("Resultat: 4 af 5 rigtige (80 %)"));
     EXPECT_EQ(counted().total, 4);  // not counted in the statistics
     const std::string html = sheets();
-    EXPECT_NE(html.find("? Opgave 2: Titel 1"), std::string::npos);
-    EXPECT_NE(html.find("det skal skrives i V (du skrev 2 A). Svaret er ikke rettet."), std::string::npos);
-    QList<app::ResultArea*> areas = body(p)->findChildren<app::ResultArea*>();
+    EXPECT_NE(html.find("✗ Opgave 2: Titel 1"), std::string::npos);
+    EXPECT_EQ(html.find("? Opgave"), std::string::npos);
+    EXPECT_NE(html.find("Dit svar: <b>2 A</b> – kunne ikke læses · Facit:"), std::string::npos) << html;
+    EXPECT_NE(html.find("det skal skrives i V (du skrev 2 A). Svaret tæller som forkert."), std::string::npos);
+    QList<app::ResultArea*> areas = named<QWidget>(p, "body")->findChildren<app::ResultArea*>();
     ASSERT_EQ(areas.size(), 5);
-    EXPECT_EQ(app::toneOf(areas[1]->parentWidget()), app::Tone::none);
+    EXPECT_EQ(app::toneOf(areas[1]->parentWidget()), app::Tone::bad);
     EXPECT_EQ(app::toneOf(areas[0]->parentWidget()), app::Tone::ok);
 }
 
@@ -813,7 +755,7 @@ TEST_F(EksamenPageTest, TwentyAlternatingCurrentTasksAreTwenty)
 {
     auto& p = open();
     p.makeTask = [](const std::string& key) { return fl::makeExercise(key); };
-    app::test::chooseData(topicBox(p), QStringLiteral("ac"));
+    app::test::chooseData(named<QComboBox>(p, "topicBox"), QStringLiteral("ac"));
     start(20, 0);
     EXPECT_EQ(p.tasks.size(), 20u);
     EXPECT_TRUE(hasLabel("Opgave 1 af 20"));
@@ -827,7 +769,7 @@ TEST_F(EksamenPageTest, FewerDistinctTasksThanAskedAreSaid)
     start(10, 0);
     EXPECT_TRUE(hasLabel("Emnet gav kun 7 forskellige opgaver – du bad om 10."));
     app::test::answerNextModal([](QWidget* box) { clickBoxButton(box, "Ja"); });
-    click(handInButton(p));
+    click(named<QPushButton>(p, "handInButton"));
     EXPECT_TRUE(hasLabel("Emnet gav kun 7 forskellige opgaver – du bad om 10."));
 }
 
@@ -861,19 +803,19 @@ TEST_F(EksamenWindowTest, TheResultsFiguresArePaintedAfterTheHandIn)
     w.navigate(QStringLiteral("eksamen"));
     auto* p = dynamic_cast<app::EksamenPage*>(cachedPage(w, QStringLiteral("eksamen")));
     ASSERT_TRUE(p);
-    topicBox(*p)->setCurrentIndex(topicBox(*p)->findData(QStringLiteral("ac")));
-    countBox(*p)->setCurrentIndex(countBox(*p)->findData(QStringLiteral("10")));
-    timeBox(*p)->setCurrentIndex(timeBox(*p)->findData(QStringLiteral("0")));
-    QTest::mouseClick(startButton(*p), Qt::LeftButton);
+    app::test::chooseData(named<QComboBox>(*p, "topicBox"), QStringLiteral("ac"));
+    app::test::chooseData(named<QComboBox>(*p, "countBox"), QStringLiteral("10"));
+    app::test::chooseData(named<QComboBox>(*p, "timeBox"), QStringLiteral("0"));
+    QTest::mouseClick(named<QPushButton>(*p, "startButton"), Qt::LeftButton);
     app::test::settle();
     for (std::string& answer : p->answers) answer = "1";
-    answerEdit(*p)->setText(QStringLiteral("1"));  // the task in view is handed in as typed there
-    QTest::mouseClick(handInButton(*p), Qt::LeftButton);
+    named<QLineEdit>(*p, "answerEdit")->setText(QStringLiteral("1"));  // the task in view is handed in as typed there
+    QTest::mouseClick(named<QPushButton>(*p, "handInButton"), Qt::LeftButton);
     ASSERT_TRUE(p->submitted);
     // The results shown, as the turn after the click shows them, and not yet painted.
     QCoreApplication::sendPostedEvents();
     std::vector<app::SheetView*> withFigures;
-    for (app::SheetView* view : body(*p)->findChildren<app::SheetView*>())
+    for (app::SheetView* view : named<QWidget>(*p, "body")->findChildren<app::SheetView*>())
         if (view->isVisible() && !app::test::firstFigureImage(*view).isNull()) withFigures.push_back(view);
     ASSERT_GE(withFigures.size(), 5u);
     // Only the task on show when it was handed in had its figure drawn already.
@@ -897,10 +839,10 @@ TEST_F(EksamenWindowTest, TwentyTasksFitASmallWindowWithTheClockInView)
     w.navigate(QStringLiteral("eksamen"));
     auto* p = dynamic_cast<app::EksamenPage*>(cachedPage(w, QStringLiteral("eksamen")));
     ASSERT_TRUE(p);
-    topicBox(*p)->setCurrentIndex(topicBox(*p)->findData(QStringLiteral("ac")));
-    countBox(*p)->setCurrentIndex(countBox(*p)->findData(QStringLiteral("20")));
-    timeBox(*p)->setCurrentIndex(timeBox(*p)->findData(QStringLiteral("10")));
-    QTest::mouseClick(startButton(*p), Qt::LeftButton);
+    named<QComboBox>(*p, "topicBox")->setCurrentIndex(named<QComboBox>(*p, "topicBox")->findData(QStringLiteral("ac")));
+    named<QComboBox>(*p, "countBox")->setCurrentIndex(named<QComboBox>(*p, "countBox")->findData(QStringLiteral("20")));
+    named<QComboBox>(*p, "timeBox")->setCurrentIndex(named<QComboBox>(*p, "timeBox")->findData(QStringLiteral("10")));
+    QTest::mouseClick(named<QPushButton>(*p, "startButton"), Qt::LeftButton);
     app::test::settle();
     ASSERT_EQ(navButtons(*p).size(), 20u);
     const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
@@ -908,13 +850,14 @@ TEST_F(EksamenWindowTest, TwentyTasksFitASmallWindowWithTheClockInView)
         SCOPED_TRACE(name);
         app::test::settingList(w.settingsPopover(), app::SettingId::textScale)->setCurrentIndex(textSize);
         app::test::settle();
-        ASSERT_TRUE(timeLabel(*p));
-        EXPECT_TRUE(timeLabel(*p)->isVisible());
-        EXPECT_TRUE(timeLabel(*p)->text().startsWith(QStringLiteral("◷"))) << timeLabel(*p)->text().toStdString();
+        ASSERT_TRUE(named<QLabel>(*p, "timeLabel"));
+        EXPECT_TRUE(named<QLabel>(*p, "timeLabel")->isVisible());
+        EXPECT_TRUE(named<QLabel>(*p, "timeLabel")->text().startsWith(QStringLiteral("◷")))
+            << named<QLabel>(*p, "timeLabel")->text().toStdString();
         EXPECT_EQ(beyondTheView(*p), std::vector<std::string>());
         // The calculator in use is in view with the clock: its line and its first row of keys.
-        ASSERT_TRUE(calcPanel(*p));
-        const QList<QPushButton*> keys = calcPanel(*p)->keypad->findChildren<QPushButton*>();
+        ASSERT_TRUE(named<app::CalcPanel>(*p, "calcPanel"));
+        const QList<QPushButton*> keys = named<app::CalcPanel>(*p, "calcPanel")->keypad->findChildren<QPushButton*>();
         ASSERT_FALSE(keys.isEmpty());
         p->ensureWidgetVisible(keys.front());
         app::test::settle();
@@ -922,10 +865,11 @@ TEST_F(EksamenWindowTest, TwentyTasksFitASmallWindowWithTheClockInView)
             return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
         };
         const QRect view = onScreen(p->viewport());
-        const QRect clock = onScreen(timeLabel(*p));
+        const QRect clock = onScreen(named<QLabel>(*p, "timeLabel"));
         EXPECT_TRUE(onScreen(p).contains(clock) && clock.bottom() < view.bottom())
             << "clock at " << clock.y() - view.y() << " of " << view.height();
-        for (const QWidget* part : {static_cast<QWidget*>(calcPanel(*p)->edit), static_cast<QWidget*>(keys.front())}) {
+        for (const QWidget* part : {static_cast<QWidget*>(named<app::CalcPanel>(*p, "calcPanel")->edit),
+                                    static_cast<QWidget*>(keys.front())}) {
             const QRect box = onScreen(part);
             EXPECT_TRUE(view.contains(box) && !box.intersects(clock))
                 << part->metaObject()->className() << " at " << box.y() - view.y() << " of " << view.height();
@@ -983,18 +927,18 @@ TEST_F(EksamenWindowTest, NoRecentResultsDuringARunningExam)
     app::MainWindow& w = openWindow();
     w.resize(1024, 700);
     w.addResult("U_R1", 230, "V");
-    app::RecentResults* bar = app::test::resultsBar(w);
+    app::RecentResults* bar = named<app::RecentResults>(w, "resultsBar");
     w.navigate(QStringLiteral("kabel"));
     app::test::settle();
     ASSERT_TRUE(bar->isVisible());
     w.navigate(QStringLiteral("eksamen"));
     auto* p = dynamic_cast<app::EksamenPage*>(cachedPage(w, QStringLiteral("eksamen")));
     ASSERT_TRUE(p);
-    countBox(*p)->setCurrentIndex(countBox(*p)->findData(QStringLiteral("5")));
-    QTest::mouseClick(startButton(*p), Qt::LeftButton);
+    named<QComboBox>(*p, "countBox")->setCurrentIndex(named<QComboBox>(*p, "countBox")->findData(QStringLiteral("5")));
+    QTest::mouseClick(named<QPushButton>(*p, "startButton"), Qt::LeftButton);
     app::test::settle();
-    ASSERT_TRUE(answerEdit(*p));
-    QTest::mouseClick(answerEdit(*p), Qt::LeftButton);
+    ASSERT_TRUE(named<QLineEdit>(*p, "answerEdit"));
+    QTest::mouseClick(named<QLineEdit>(*p, "answerEdit"), Qt::LeftButton);
     for (QLineEdit* edit : p->findChildren<QLineEdit*>()) edit->setFocus(Qt::MouseFocusReason);
     app::test::settle();
     EXPECT_FALSE(bar->isVisible());
@@ -1005,6 +949,54 @@ TEST_F(EksamenWindowTest, NoRecentResultsDuringARunningExam)
     w.navigate(QStringLiteral("kabel"));
     app::test::settle();
     EXPECT_TRUE(bar->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+class EksamenInTheWindowTest : public app::test::WindowTest {};
+
+// In the window at each size and text size, by the keyboard: an exam of five tasks whose first
+// answer cannot be read, handed in as it stands, marks that task ✗ with the wrong answer's
+// border down its card's left edge and says beside the answer that it could not be read.
+TEST_F(EksamenInTheWindowTest, AnUnreadableAnswerIsMarkedWrongWithItsBorder)
+{
+    app::MainWindow& window = openWindow();
+    window.navigate(QStringLiteral("eksamen"));
+    auto* p = app::test::cachedPage<app::EksamenPage>(window, QStringLiteral("eksamen"));
+    ASSERT_TRUE(p);
+    for (const app::test::WindowDisplay& display : app::test::kKeyboardDisplays) {
+        SCOPED_TRACE(app::test::displayName(display));
+        ASSERT_NO_FATAL_FAILURE(app::test::showAt(window, display));
+        app::test::chooseData(named<QComboBox>(*p, "countBox"), QStringLiteral("5"));
+        app::test::chooseData(named<QComboBox>(*p, "timeBox"), QStringLiteral("0"));
+        named<QPushButton>(*p, "startButton")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(named<QPushButton>(*p, "startButton"), Qt::Key_Return);
+        app::test::settle();
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_EQ(QApplication::focusWidget(), named<QLineEdit>(*p, "answerEdit")) << app::test::focusName();
+            QTest::keyClicks(named<QLineEdit>(*p, "answerEdit"), i == 0 ? QStringLiteral("abc") : QStringLiteral("1"));
+            // The last Enter hands in: the question about the answer it cannot read says no.
+            if (i == 4) app::test::answerNextBox(QStringLiteral("Nej"));
+            QTest::keyClick(named<QLineEdit>(*p, "answerEdit"), Qt::Key_Return);
+            app::test::settle();
+        }
+        ASSERT_TRUE(p->submitted);
+        ASSERT_TRUE(named<QPushButton>(*p, "newExamButton"));
+        const QList<app::ResultArea*> areas = named<QWidget>(*p, "body")->findChildren<app::ResultArea*>();
+        ASSERT_EQ(areas.size(), 5);
+        QWidget* card = areas[0]->parentWidget();
+        const std::string shown = card->findChild<app::SheetView*>()->html();
+        EXPECT_TRUE(has(shown, "✗ Opgave 1:")) << shown;
+        EXPECT_TRUE(has(shown, "Dit svar: <b>abc</b> – kunne ikke læses")) << shown;
+        EXPECT_EQ(app::toneOf(card), app::Tone::bad);
+        const QImage drawn = card->grab().toImage();
+        EXPECT_EQ(drawn.pixelColor(1, drawn.height() / 2).name().toStdString(), app::currentPalette().bad);
+        // On to the next display from a new exam's choices.
+        QTest::mouseClick(named<QPushButton>(*p, "newExamButton"), Qt::LeftButton);
+        app::test::settle();
+    }
 }
 
 }  // namespace

@@ -18,9 +18,9 @@
 #include "widgets/sheet.h"
 #include "widgets/sheet_view.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,10 +104,10 @@ FormelkortPage::FormelkortPage(PageHost* pageHost) : Page(nullptr), host(pageHos
     faceView->setMinimumHeight(220);
     cardCard->layout->addWidget(faceView);
     buttonBar = new QWidget(cardCard);
-    buttonLayout = new QHBoxLayout(buttonBar);
+    // The grades wrap onto further rows in a narrow window rather than widen the page.
+    buttonLayout = new FlowLayout(buttonBar, 8, 6);
     buttonLayout->setContentsMargins(0, 6, 0, 0);
-    buttonLayout->setSpacing(8);
-    buttonLayout->setAlignment(Qt::AlignCenter);
+    buttonLayout->setRowAlignment(Qt::AlignCenter);
     cardCard->layout->addWidget(buttonBar);
 
     // Tests find the parts by these names.
@@ -152,45 +152,61 @@ FormelkortPage::FormelkortPage(PageHost* pageHost) : Page(nullptr), host(pageHos
         draw();
     });
     connect(reset, &QPushButton::clicked, this, [this] { resetDeck(); });
-    connect(faceView, &SheetView::action, this, [this](const QString& href) {
-        if (href.startsWith(QStringLiteral("go:"))) {
-            host->navigate(href.mid(3));
-        } else if (href == QStringLiteral("fc:hint") && hasCurrentCard()) {
-            round.hintShown = true;
-            draw();
-        }
-    });
+    connect(faceView, &SheetView::action, this, &FormelkortPage::followFaceLink);
     faceView->viewport()->installEventFilter(this);
     addKeys();
 }
 
 // Space or Enter turns the card, 1 to 3 grade it, while the focus is on the page; a focused
-// choice box keeps its own keys, a text field takes its typing before any shortcut.
+// choice box keeps its own keys, a focused button its Space and Enter, and a text field takes its
+// typing before any shortcut.
 void FormelkortPage::addKeys()
 {
-    std::vector<QShortcut*> keys;
-    auto add = [this, &keys](const QKeySequence& sequence, std::function<void()> act) {
+    auto add = [this](const QKeySequence& sequence, std::function<void()> act) {
         auto* shortcut = new QShortcut(sequence, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         shortcut->setAutoRepeat(false);
         connect(shortcut, &QShortcut::activated, this, [this, act = std::move(act)] {
             if (hasCurrentCard()) act();
         });
-        keys.push_back(shortcut);
+        return shortcut;
     };
+    std::vector<QShortcut*> turnKeys, gradeKeys;
     for (const int key : {int(Qt::Key_Space), int(Qt::Key_Return), int(Qt::Key_Enter)})
-        add(QKeySequence(key), [this] {
-            if (!round.flipped) flip();
-        });
+        turnKeys.push_back(add(QKeySequence(key), [this, key] { turnKey(key != Qt::Key_Space); }));
     for (int grade = 0; grade < 3; ++grade)
         for (const int pad : {0, int(Qt::KeypadModifier)})
-            add(QKeySequence(pad | (Qt::Key_1 + grade)), [this, grade] {
+            gradeKeys.push_back(add(QKeySequence(pad | (Qt::Key_1 + grade)), [this, grade] {
                 if (round.flipped) this->grade(grade);
-            });
-    connect(qApp, &QApplication::focusChanged, this, [keys](QWidget*, QWidget* now) {
+            }));
+    connect(qApp, &QApplication::focusChanged, this, [turnKeys, gradeKeys](QWidget*, QWidget* now) {
         const bool choice = qobject_cast<QComboBox*>(now) != nullptr;
-        for (QShortcut* shortcut : keys) shortcut->setEnabled(!choice);
+        const bool button = qobject_cast<QAbstractButton*>(now) != nullptr;
+        for (QShortcut* shortcut : turnKeys) shortcut->setEnabled(!choice && !button);
+        for (QShortcut* shortcut : gradeKeys) shortcut->setEnabled(!choice);
     });
+}
+
+void FormelkortPage::turnKey(bool enter)
+{
+    if (enter && faceView->hasFocus()) {
+        const QString link = faceView->focusedLink();
+        if (!link.isEmpty()) {
+            followFaceLink(link);
+            return;
+        }
+    }
+    if (!round.flipped) flip();
+}
+
+void FormelkortPage::followFaceLink(const QString& href)
+{
+    if (href.startsWith(QStringLiteral("go:"))) {
+        host->navigate(href.mid(3));
+    } else if (href == QStringLiteral("fc:hint") && hasCurrentCard()) {
+        round.hintShown = true;
+        draw();
+    }
 }
 
 bool FormelkortPage::showEntry(QComboBox* combo, const std::string& key)

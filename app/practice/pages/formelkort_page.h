@@ -9,11 +9,11 @@
 
 class QComboBox;
 class QLabel;
-class QHBoxLayout;
 
 namespace app {
 
 class Card;
+class FlowLayout;
 class PageHost;
 class SheetView;
 
@@ -53,9 +53,14 @@ private:
     Card* cardCard = nullptr;
     SheetView* faceView = nullptr;
     QWidget* buttonBar = nullptr;
-    QHBoxLayout* buttonLayout = nullptr;
+    FlowLayout* buttonLayout = nullptr;
 
     void addKeys();
+    // A link of the card's face: "go:" opens the formula's page, "fc:hint" shows the quantities.
+    void followFaceLink(const QString& href);
+    // Space or Enter on the card: Enter follows the face's link the keyboard is on, else the
+    // card is turned.
+    void turnKey(bool enter);
     void grade(int value);
     void flip();
     void startRound(bool anyway);

@@ -5,15 +5,17 @@
 #include "practice/engine/card_faces.h"
 #include "widgets/card.h"
 #include "widgets/sheet_view.h"
+#include "window/keyboard_test_support.h"
 #include "window/window_test_support.h"
 
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
-#include <QHBoxLayout>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
@@ -46,14 +48,14 @@ protected:
     static QStringList buttons(FormelkortPage& p)
     {
         QStringList out;
-        QHBoxLayout* bar = app::test::named<QHBoxLayout>(p, "buttonLayout");
+        QLayout* bar = app::test::named<QLayout>(p, "buttonLayout");
         for (int i = 0; bar && i < bar->count(); ++i)
             if (auto* b = qobject_cast<QPushButton*>(bar->itemAt(i)->widget())) out << b->text();
         return out;
     }
     static void press(FormelkortPage& p, const QString& text)
     {
-        QHBoxLayout* bar = app::test::named<QHBoxLayout>(p, "buttonLayout");
+        QLayout* bar = app::test::named<QLayout>(p, "buttonLayout");
         for (int i = 0; bar && i < bar->count(); ++i)
             if (auto* b = qobject_cast<QPushButton*>(bar->itemAt(i)->widget()); b && b->text() == text) {
                 b->click();
@@ -136,8 +138,7 @@ TEST_F(FormelkortTest, StartPutsTheFocusOnTheCard)
         ->setCurrentIndex(app::test::named<QComboBox>(p, "deckCombo")->findData(app::toQ(small)));
     const std::size_t deckSize = fl::deckCards(small).size();
     EXPECT_TRUE(has(face(p), "Runden har " + std::to_string(deckSize) + " kort.</p>")) << face(p);
-    QPushButton* start =
-        qobject_cast<QPushButton*>(app::test::named<QHBoxLayout>(p, "buttonLayout")->itemAt(0)->widget());
+    QPushButton* start = qobject_cast<QPushButton*>(app::test::named<QLayout>(p, "buttonLayout")->itemAt(0)->widget());
     ASSERT_TRUE(start);
     QTest::mouseClick(start, Qt::LeftButton);
     ASSERT_TRUE(p.round.active);
@@ -148,6 +149,57 @@ TEST_F(FormelkortTest, StartPutsTheFocusOnTheCard)
     key(Qt::Key_3);
     EXPECT_EQ(p.round.pos, 1u);
     EXPECT_EQ(QApplication::focusWidget(), app::test::named<app::SheetView>(p, "faceView"));
+}
+
+// By the keyboard alone, in the window at each size and text size: Tab to "Start" and Enter start
+// a round with the card holding the focus; "Spring over" by Enter and by Space skips the card
+// rather than turn it; Space on "Vend kortet" turns it, and the turned card with its grades stays
+// within the window, no sideways scrolling; Enter on "✓ Kunne den" grades it. Each focus lands
+// in sight.
+TEST_F(FormelkortTest, StartSkipTurnAndGradeByTheKeyboardInEveryWindow)
+{
+    FormelkortPage& p = open();
+    for (const app::test::WindowDisplay& display : app::test::kKeyboardDisplays) {
+        SCOPED_TRACE(app::test::displayName(display));
+        fl::cardSchedule().clear();
+        p.round = fl::CardRound{};
+        p.draw();
+        ASSERT_NO_FATAL_FAILURE(app::test::showAt(*window_, display));
+        app::SheetView* card = app::test::named<app::SheetView>(p, "faceView");
+        const auto pressFocused = [&](Qt::Key k) {
+            QTest::keyClick(QApplication::focusWidget(), k);
+            app::test::settle();
+            app::test::expectFocusInSight(*window_, &p);
+        };
+        ASSERT_NO_FATAL_FAILURE(app::test::tabIntoPage(*window_, &p));
+        ASSERT_TRUE(app::test::tabTo(*window_, &p, app::test::buttonStarting("Start")));
+        pressFocused(Qt::Key_Return);
+        ASSERT_TRUE(p.round.active);
+        EXPECT_EQ(QApplication::focusWidget(), card) << app::test::focusName();
+        for (const Qt::Key k : {Qt::Key_Return, Qt::Key_Space}) {
+            SCOPED_TRACE(k == Qt::Key_Return ? "Enter" : "Space");
+            ASSERT_TRUE(app::test::tabTo(*window_, &p, app::test::buttonStarting("Spring over")));
+            const std::string skipped = p.round.cards[p.round.pos];
+            pressFocused(k);
+            EXPECT_FALSE(p.round.flipped);
+            EXPECT_EQ(p.round.pos, 0u);
+            EXPECT_NE(p.round.cards[p.round.pos], skipped);
+            EXPECT_EQ(p.round.cards.back(), skipped);
+        }
+        ASSERT_TRUE(app::test::tabTo(*window_, &p, app::test::buttonStarting("Vend kortet")));
+        pressFocused(Qt::Key_Space);
+        EXPECT_TRUE(p.round.flipped);
+        EXPECT_EQ(p.horizontalScrollBar()->maximum(), 0) << "the turned card widens the page";
+        for (QPushButton* grade : app::test::named<QWidget>(p, "buttonBar")->findChildren<QPushButton*>()) {
+            if (!grade->isVisible()) continue;
+            const int right = grade->mapTo(p.viewport(), QPoint(grade->width(), 0)).x();
+            EXPECT_LE(right, p.viewport()->width()) << grade->text().toStdString();
+        }
+        ASSERT_TRUE(app::test::tabTo(*window_, &p, app::test::buttonStarting(QString::fromUtf8("✓ Kunne den"))));
+        pressFocused(Qt::Key_Return);
+        EXPECT_EQ(p.round.pos, 1u);
+        EXPECT_FALSE(p.round.flipped);
+    }
 }
 
 TEST_F(FormelkortTest, ARoundByClickKeysAndButtons)

@@ -168,9 +168,7 @@ void OpgavearkPage::makeClicked()
 {
     if (making_) return;
     making_ = true;
-    // Disabled, the button would hand the keyboard focus on down the page and scroll there: its
-    // row keeps the focus meanwhile and gives it back.
-    if (makeButton->hasFocus()) makeButton->parentWidget()->setFocus(Qt::OtherFocusReason);
+    // Disabled, the button leaves the keyboard focus with the page, which gives it back.
     makeButton->setEnabled(false);
     keyButton->setEnabled(false);
     makeButton->setText(QStringLiteral("Laver opgaver…"));
@@ -214,7 +212,6 @@ void OpgavearkPage::makeFinished()
     makeButton->setEnabled(true);
     keyButton->setEnabled(true);
     makeButton->setText(QStringLiteral("Lav nyt opgaveark"));
-    returnFocus(makeButton->parentWidget(), makeButton);
     // The new sheet is read from its top, under the button that made it.
     scrollIntoView(makeButton);
 }

@@ -8,7 +8,7 @@
 #include "window/shown_theme_test_support.h"
 #include "tools/pages/tool_page_test_support.h"
 #include "practice/engine/categories.h"
-#include "practice/pages/worksheet_sheet_test_support.h"
+#include "widgets/worksheet_sheet_test_support.h"
 #include "widgets/pdf_text_test_support.h"
 #include "widgets/widget_test_support.h"
 #include "widgets/result_area.h"
@@ -241,7 +241,8 @@ TEST_F(OpgavearkPageTest, TheScreenFollowsTheFacitChoice)
     EXPECT_EQ(calls, 10) << "the kept tasks are drawn again, none made";
 }
 
-// Every choice of the Facit box reads whole in the box.
+// Every choice of the Facit box reads whole in the box, focused too (its thicker line once took
+// the last letters: "Facit og hele løsning…").
 TEST_F(OpgavearkPageTest, TheFacitBoxShowsItsWholeTexts)
 {
     auto& page = open();
@@ -249,13 +250,16 @@ TEST_F(OpgavearkPageTest, TheFacitBoxShowsItsWholeTexts)
     ASSERT_TRUE(box);
     for (int i = 0; i < box->count(); ++i) {
         box->setCurrentIndex(i);
-        SCOPED_TRACE(box->currentText().toStdString());
-        QStyleOptionComboBox option;
-        option.initFrom(box);
-        option.currentText = box->currentText();
-        const QRect field =
-            box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
-        EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(box->currentText()));
+        for (const bool focused : {false, true}) {
+            SCOPED_TRACE(box->currentText().toStdString() + (focused ? ", focused" : ""));
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            option.currentText = box->currentText();
+            if (focused) option.state |= QStyle::State_HasFocus;
+            const QRect field =
+                box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+            EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(box->currentText()));
+        }
     }
 }
 
@@ -484,12 +488,13 @@ TEST_P(WorksheetPdfBreaks, NeverAfterAHeadingOrBeforeAnAnswerLine)
         if (std::string(s.facit) != "ingen")
             QTest::mouseClick(app::test::named<QPushButton>(page, "keyButton"), Qt::LeftButton);
         const std::string html = sheet();
+        const fl::SheetText shown = app::test::named<app::ResultArea>(page, "result")->view()->sheet().text;
         EXPECT_EQ(has(html, ">Facit</h3>"), std::string(s.facit) != "ingen");
         QTemporaryDir folder;
         const QString path = folder.filePath("ark.pdf");
         ASSERT_TRUE(
             app::test::named<app::ResultArea>(page, "result")->view()->exportPdf(path, QStringLiteral("Opgaveark")));
-        EXPECT_EQ(app::test::pageCutFaults(html, path), "");
+        EXPECT_EQ(app::test::pageCutFaults(shown, path), "");
         pagesRead += static_cast<int>(app::test::pdfPages(path).size());
     }
     EXPECT_GT(circuitTasks, 10);
@@ -516,7 +521,7 @@ TEST(WorksheetPdfOfAnySize, EveryTopicFromOneToFiftyTasks)
         app::SheetView view;
         view.setSheet(sheet);
         ASSERT_TRUE(view.exportPdf(path, QStringLiteral("Opgaveark")));
-        EXPECT_EQ(app::test::pageCutFaults(sheet.html(), path), "");
+        EXPECT_EQ(app::test::pageCutFaults(sheet.text, path), "");
     }
 }
 

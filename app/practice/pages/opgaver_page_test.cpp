@@ -25,6 +25,7 @@ namespace {
 
 using app::Json;
 using app::OpgaverPage;
+using app::test::named;
 using app::testing::route;
 
 // Two resistors in series with given values: a circuit a student has worked on.
@@ -35,19 +36,6 @@ Json circuitJson(const std::string& mode, const std::string& value = "")
     return fl::circuitToJson(c);
 }
 
-// The page's parts, found by their object names as a user finds them.
-QLineEdit* nameEditOf(const OpgaverPage& page)
-{
-    return app::test::named<QLineEdit>(page, "nameEdit");
-}
-QPushButton* fetchButtonOf(const OpgaverPage& page)
-{
-    return app::test::named<QPushButton>(page, "fetchButton");
-}
-QLabel* statusLabelOf(const OpgaverPage& page)
-{
-    return app::test::named<QLabel>(page, "statusLabel");
-}
 // The list's layout, its items in the order they stand: the task cards, or the line that says
 // there are none.
 QLayout* listOf(const OpgaverPage& page)
@@ -132,7 +120,7 @@ protected:
     // Fetches and waits until the result is shown.
     static void fetch(OpgaverPage& page)
     {
-        QPushButton* button = fetchButtonOf(page);
+        QPushButton* button = named<QPushButton>(page, "fetchButton");
         page.fetchTasks();
         EXPECT_FALSE(button->isEnabled());
         ASSERT_TRUE(QTest::qWaitFor([button] { return button->isEnabled(); }, 60000));
@@ -158,7 +146,7 @@ TEST_F(OpgaverPageTest, FetchStoresTheReplyAndRendersIt)
     setTasksReply(R"({"tasks":[],"updated":3})");
     fetch(page);
     EXPECT_EQ(listText(), "Din lærer har ikke sendt nogen opgaver lige nu.");
-    EXPECT_TRUE(statusLabelOf(page)->text().startsWith("Opgaverne er hentet "));
+    EXPECT_TRUE(named<QLabel>(page, "statusLabel")->text().startsWith("Opgaverne er hentet "));
     EXPECT_EQ(stored("tasks_updated").number, 3);
     const std::vector<Json> requests = server->takeRequests();
     ASSERT_EQ(requests.size(), 1u);
@@ -277,7 +265,7 @@ TEST_F(OpgaverPageTest, AFailedFetchLeavesTheStoreAsItWas)
         SCOPED_TRACE(c.body);
         setTasksReply(c.body, c.status);
         fetch(page);
-        EXPECT_EQ(statusLabelOf(page)->text().toStdString(), c.shown);
+        EXPECT_EQ(named<QLabel>(page, "statusLabel")->text().toStdString(), c.shown);
         EXPECT_EQ(stored("tasks_updated").number, 5);
         EXPECT_EQ(stored("class_tasks").get("tasks").items.at(0).get("title").str(), "Gammel");
     }
@@ -384,7 +372,7 @@ TEST_F(OpgaverPageTest, OpeningACircuitStoresItAndGoesToItsPage)
     Json notCircuit = Json::object();
     notCircuit["src"] = Json::object();
     page.openCircuit(notCircuit, "kreds");
-    EXPECT_EQ(statusLabelOf(page)->text(), "Kredsløbet kunne ikke læses.");
+    EXPECT_EQ(named<QLabel>(page, "statusLabel")->text(), "Kredsløbet kunne ikke læses.");
 }
 
 TEST_F(OpgaverPageTest, OpeningAsksBeforeItReplacesTheStudentsOwnCircuit)
@@ -435,7 +423,7 @@ TEST_F(OpgaverPageTest, HandingInSendsTheAnswerAndKeepsTheRecord)
     EXPECT_EQ(status->text(), "Skriv dit navn øverst først.");
     EXPECT_TRUE(server->takeRequests().empty());
 
-    QTest::keyClicks(nameEditOf(page), " Ida ");
+    QTest::keyClicks(named<QLineEdit>(page, "nameEdit"), " Ida ");
     handIn(card, "Aflever som løst", status);
     const std::string uid = stored("class_uid").str();
     EXPECT_TRUE(QRegularExpression("^[0-9a-f]{24}$").match(QString::fromStdString(uid)).hasMatch()) << uid;
@@ -583,7 +571,7 @@ TEST_F(OpgaverPageTest, TheFullListOpensWithEveryTaskShownAndUsable)
     for (QLabel* l : card->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
         if (l->text() == "Ikke afleveret") status = l;
     ASSERT_TRUE(status);
-    QTest::keyClicks(nameEditOf(page), "Ida");
+    QTest::keyClicks(named<QLineEdit>(page, "nameEdit"), "Ida");
     QTest::keyClicks(card->findChild<QLineEdit*>(), "2,1 A");
     page.ensureWidgetVisible(button(card, "Aflever som løst"));
     app::test::settle();
@@ -604,7 +592,7 @@ TEST_F(OpgaverPageTest, TheWindowStaysLiveWhileTheServerTrickles)
     server->setRoutes(routes);
     app::interfaceClient().setLimits(2000, app::ApiClient::kReplyCap);
     OpgaverPage& page = makePage();
-    QPushButton* fetchButton = fetchButtonOf(page);
+    QPushButton* fetchButton = named<QPushButton>(page, "fetchButton");
     QTest::mouseClick(fetchButton, Qt::LeftButton);
     EXPECT_FALSE(fetchButton->isEnabled());
     EXPECT_EQ(fetchButton->text(), "Henter…");
@@ -612,15 +600,15 @@ TEST_F(OpgaverPageTest, TheWindowStaysLiveWhileTheServerTrickles)
     bool ticked = false;
     QTimer::singleShot(0, &page, [&ticked] { ticked = true; });
     ASSERT_TRUE(QTest::qWaitFor([&ticked] { return ticked; }, 60000));
-    QTest::keyClicks(nameEditOf(page), "Ida");
+    QTest::keyClicks(named<QLineEdit>(page, "nameEdit"), "Ida");
     window_->navigate("ohm");
     EXPECT_EQ(window_->currentRoute(), "ohm");
-    EXPECT_EQ(nameEditOf(page)->text(), "Ida");
+    EXPECT_EQ(named<QLineEdit>(page, "nameEdit")->text(), "Ida");
     EXPECT_FALSE(fetchButton->isEnabled()) << "the server is still trickling";
 
     ASSERT_TRUE(QTest::qWaitFor([fetchButton] { return fetchButton->isEnabled(); }, 60000));
     EXPECT_EQ(fetchButton->text(), "Hent opgaver igen");
-    EXPECT_EQ(statusLabelOf(page)->text().toStdString(),
+    EXPECT_EQ(named<QLabel>(page, "statusLabel")->text().toStdString(),
               "Kunne ikke hente opgaverne: Serveren svarede ikke i tide. Prøv igen senere.");
     EXPECT_EQ(stored("tasks_updated").number, 5);
     EXPECT_EQ(stored("class_tasks").get("tasks").items.at(0).get("title").str(), "Gammel");
@@ -637,7 +625,7 @@ TEST_F(OpgaverPageTest, AFetchKeepsABoundedListAndRefusesAReplyAboveTheCap)
     routes["/api/tasks"]["fill"] = 60 * 1024 * 1024;
     server->setRoutes(routes);
     fetch(page);
-    EXPECT_EQ(statusLabelOf(page)->text().toStdString(),
+    EXPECT_EQ(named<QLabel>(page, "statusLabel")->text().toStdString(),
               "Kunne ikke hente opgaverne: Svaret fra serveren var for stort.");
     EXPECT_EQ(stored("class_tasks").get("tasks").items.at(0).get("title").str(), "Gammel");
 
@@ -657,7 +645,7 @@ TEST_F(OpgaverPageTest, AnAnswerThatComesAfterThePageIsGoneIsKept)
     routes["/api/tasks/answer"] = route(200, "{}", 0.5);
     server->setRoutes(routes);
     OpgaverPage& page = makePage();
-    nameEditOf(page)->setText("Ida");
+    named<QLineEdit>(page, "nameEdit")->setText("Ida");
     app::Card* card = cards().at(0);
     card->findChild<QLineEdit*>()->setText("42 V");
     QTest::mouseClick(button(card, "Aflever som løst"), Qt::LeftButton);
@@ -677,7 +665,7 @@ TEST_F(OpgaverPageTest, AFetchThatEndsAfterThePageIsGoneIsKept)
     routes["/api/tasks"] = route(200, R"({"tasks":[{"id":"t1","title":"Ny"}],"updated":7})", 2);
     server->setRoutes(routes);
     OpgaverPage& page = makePage();
-    QTest::mouseClick(fetchButtonOf(page), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(page, "fetchButton"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([] { return !server->takeRequests().empty(); }, 60000));
     EXPECT_FALSE(app::test::backgroundCallsEnded(*window_)) << "the server holds its reply";
     page_.reset();

@@ -230,6 +230,8 @@ void OvelserPage::showTask()
     unitLabel->setText(toQ(task.unit));
     formulaButton->setVisible(!task.equationHtml.empty());
     answerEdit->setFocus(Qt::OtherFocusReason);
+    // The new task from its top, as far down as the answer field the focus is in.
+    scrollIntoView(taskCard, answerEdit);
 }
 
 void OvelserPage::check()
@@ -286,6 +288,7 @@ void OvelserPage::showNote(SheetProducer producer, bool fade)
     noteProducer_ = std::move(producer);
     noteView->setSheet(buildSheetOrMessage(noteProducer_));
     noteView->show();
+    scrollIntoView(noteView);
     if (fade) fadeIn(noteView);
 }
 

@@ -1,5 +1,6 @@
 #include "practice/pages/ovelser_page.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include "widgets/sheet_view_test_support.h"
 #include "widgets/success_sound.h"
 #include "window/display_settings_test_support.h"
+#include "window/keyboard_test_support.h"
 #include "window/shown_theme_test_support.h"
 #include "window/settings_popover_test_support.h"
 
@@ -30,60 +32,7 @@ namespace {
 
 using app::OvelserPage;
 using app::test::cachedPage;
-
-// The page's parts, found by their object names.
-QComboBox* topicCombo(const app::OvelserPage& p)
-{
-    return app::test::named<QComboBox>(p, "topicCombo");
-}
-QLabel* scoreLabel(const app::OvelserPage& p)
-{
-    return app::test::named<QLabel>(p, "scoreLabel");
-}
-app::SheetView* questionView(const app::OvelserPage& p)
-{
-    return app::test::named<app::SheetView>(p, "questionView");
-}
-QLineEdit* answerEdit(const app::OvelserPage& p)
-{
-    return app::test::named<QLineEdit>(p, "answerEdit");
-}
-QLabel* unitLabel(const app::OvelserPage& p)
-{
-    return app::test::named<QLabel>(p, "unitLabel");
-}
-app::SheetView* noteView(const app::OvelserPage& p)
-{
-    return app::test::named<app::SheetView>(p, "noteView");
-}
-QPushButton* formulaButton(const app::OvelserPage& p)
-{
-    return app::test::named<QPushButton>(p, "formulaButton");
-}
-app::ResultArea* resultArea(const app::OvelserPage& p)
-{
-    return app::test::named<app::ResultArea>(p, "resultArea");
-}
-app::CalcPanel* calcPanel(const app::OvelserPage& p)
-{
-    return app::test::named<app::CalcPanel>(p, "calcPanel");
-}
-QPushButton* newTaskButton(const app::OvelserPage& p)
-{
-    return app::test::named<QPushButton>(p, "newTaskButton");
-}
-QPushButton* resetButton(const app::OvelserPage& p)
-{
-    return app::test::named<QPushButton>(p, "resetButton");
-}
-QPushButton* statsButton(const app::OvelserPage& p)
-{
-    return app::test::named<QPushButton>(p, "statsButton");
-}
-QPushButton* solutionButton(const app::OvelserPage& p)
-{
-    return app::test::named<QPushButton>(p, "solutionButton");
-}
+using app::test::named;
 
 class OvelserTest : public app::test::DisplaySettingsTest {
 protected:
@@ -110,9 +59,9 @@ protected:
     }
     static void answer(OvelserPage& p, const QString& text)
     {
-        answerEdit(p)->clear();
-        QTest::keyClicks(answerEdit(p), text);
-        QTest::keyClick(answerEdit(p), Qt::Key_Return);
+        named<QLineEdit>(p, "answerEdit")->clear();
+        QTest::keyClicks(named<QLineEdit>(p, "answerEdit"), text);
+        QTest::keyClick(named<QLineEdit>(p, "answerEdit"), Qt::Key_Return);
     }
     static QString rightAnswer(const OvelserPage& p)
     {
@@ -122,7 +71,7 @@ protected:
     {
         return app::toQ(app::shortestNumber(p.task.answer / p.task.inputScale * 3.7));
     }
-    static std::string note(const OvelserPage& p) { return noteView(p)->html(); }
+    static std::string note(const OvelserPage& p) { return named<app::SheetView>(p, "noteView")->html(); }
     static int confetti(const OvelserPage& p)
     {
         return static_cast<int>(p.findChildren<app::ConfettiOverlay*>().size());
@@ -167,36 +116,37 @@ TEST_F(OvelserTest, TopicListOrderAndSelection)
 TEST_F(OvelserTest, FirstVisitWrongThenRightThenScoreAndStatistics)
 {
     OvelserPage& p = open();
-    EXPECT_EQ(topicCombo(p)->currentData().toString(), "alle");
+    EXPECT_EQ(named<QComboBox>(p, "topicCombo")->currentData().toString(), "alle");
     ASSERT_TRUE(p.task.ok);
-    EXPECT_EQ(scoreLabel(p)->text(), "Rigtige: <b>0</b> af 0");
-    EXPECT_NE(questionView(p)->html().find("<h2>" + p.task.title + "</h2>"), std::string::npos);
-    EXPECT_EQ(unitLabel(p)->text(), app::toQ(p.task.unit));
-    EXPECT_FALSE(noteView(p)->isVisibleTo(&p));
+    EXPECT_EQ(named<QLabel>(p, "scoreLabel")->text(), "Rigtige: <b>0</b> af 0");
+    EXPECT_NE(named<app::SheetView>(p, "questionView")->html().find("<h2>" + p.task.title + "</h2>"),
+              std::string::npos);
+    EXPECT_EQ(named<QLabel>(p, "unitLabel")->text(), app::toQ(p.task.unit));
+    EXPECT_FALSE(named<app::SheetView>(p, "noteView")->isVisibleTo(&p));
 
     answer(p, "   ");  // blank: nothing
-    EXPECT_FALSE(noteView(p)->isVisibleTo(&p));
+    EXPECT_FALSE(named<app::SheetView>(p, "noteView")->isVisibleTo(&p));
     answer(p, "abc");  // unreadable: a message, nothing counted
     EXPECT_NE(note(p).find("Jeg kan ikke læse dit svar (du skrev abc). Skriv et tal, fx 2,38"), std::string::npos);
     EXPECT_EQ(p.totalCount, 0);
 
     answer(p, wrongAnswer(p));
     EXPECT_NE(note(p).find("✗ Ikke helt. Prøv igen – eller tryk \"Vis løsning\"."), std::string::npos);
-    EXPECT_EQ(scoreLabel(p)->text(), "Rigtige: <b>0</b> af 1 (0 %)");
+    EXPECT_EQ(named<QLabel>(p, "scoreLabel")->text(), "Rigtige: <b>0</b> af 1 (0 %)");
     EXPECT_EQ(fl::practiceStats().byCategory.at(p.task.category).total, 1);
     EXPECT_EQ(fl::practiceStats().byCategory.at(p.task.category).right, 0);
     answer(p, rightAnswer(p));  // right, but only the first readable answer counts
     EXPECT_NE(note(p).find("✓ <b>Rigtigt!</b>"), std::string::npos);
-    EXPECT_EQ(scoreLabel(p)->text(), "Rigtige: <b>0</b> af 1 (0 %)");
+    EXPECT_EQ(named<QLabel>(p, "scoreLabel")->text(), "Rigtige: <b>0</b> af 1 (0 %)");
     EXPECT_EQ(sounds, 0);
     EXPECT_EQ(p.streak, 0);
 
-    QTest::mouseClick(newTaskButton(p), Qt::LeftButton);
-    EXPECT_TRUE(answerEdit(p)->text().isEmpty());
-    EXPECT_FALSE(noteView(p)->isVisibleTo(&p));
+    QTest::mouseClick(named<QPushButton>(p, "newTaskButton"), Qt::LeftButton);
+    EXPECT_TRUE(named<QLineEdit>(p, "answerEdit")->text().isEmpty());
+    EXPECT_FALSE(named<app::SheetView>(p, "noteView")->isVisibleTo(&p));
     answer(p, "xyz");
     answer(p, rightAnswer(p));  // an unreadable attempt first does not spoil the count
-    EXPECT_EQ(scoreLabel(p)->text(), "Rigtige: <b>1</b> af 2 (50 %)");
+    EXPECT_EQ(named<QLabel>(p, "scoreLabel")->text(), "Rigtige: <b>1</b> af 2 (50 %)");
     EXPECT_EQ(sounds, 1);
     EXPECT_EQ(p.streak, 1);
     EXPECT_EQ(app::dataStore().get("ov_right").numberOr(-1), 1.0);
@@ -205,8 +155,8 @@ TEST_F(OvelserTest, FirstVisitWrongThenRightThenScoreAndStatistics)
     for (const auto& [key, e] : fl::practiceStats().byCategory) answered += e.total;
     EXPECT_EQ(answered, 2);
 
-    QTest::mouseClick(resetButton(p), Qt::LeftButton);
-    EXPECT_EQ(scoreLabel(p)->text(), "Rigtige: <b>0</b> af 0");
+    QTest::mouseClick(named<QPushButton>(p, "resetButton"), Qt::LeftButton);
+    EXPECT_EQ(named<QLabel>(p, "scoreLabel")->text(), "Rigtige: <b>0</b> af 0");
     EXPECT_EQ(p.streak, 1);  // the streak is not reset
 }
 
@@ -216,10 +166,11 @@ TEST_F(OvelserTest, AnswerTypedWithItsUnit)
     OvelserPage& p = open();
     // Typed whole: key clicks carry no "Ω".
     const auto enter = [&p](const QString& text) {
-        answerEdit(p)->setText(text);
-        QTest::keyClick(answerEdit(p), Qt::Key_Return);
+        named<QLineEdit>(p, "answerEdit")->setText(text);
+        QTest::keyClick(named<QLineEdit>(p, "answerEdit"), Qt::Key_Return);
     };
-    topicCombo(p)->setCurrentIndex(topicCombo(p)->findData(QStringLiteral("dc")));
+    named<QComboBox>(p, "topicCombo")
+        ->setCurrentIndex(named<QComboBox>(p, "topicCombo")->findData(QStringLiteral("dc")));
     for (int n = 0; n < 6; ++n, p.next()) {
         ASSERT_TRUE(p.task.ok);
         const QString unit = app::toQ(p.task.unit);
@@ -243,7 +194,8 @@ TEST_F(OvelserTest, AnswerTypedWithItsUnit)
 TEST_F(OvelserTest, WrongAnswerShowsATip)
 {
     OvelserPage& p = open();
-    topicCombo(p)->setCurrentIndex(topicCombo(p)->findData("circ:dc|Serieforbindelse"));
+    named<QComboBox>(p, "topicCombo")
+        ->setCurrentIndex(named<QComboBox>(p, "topicCombo")->findData("circ:dc|Serieforbindelse"));
     // A value a thousand times too big is a prefix slip, which the tip names.
     for (int n = 0; n < 10 && p.task.unit.empty(); ++n) p.next();
     ASSERT_TRUE(p.task.ok);
@@ -270,18 +222,19 @@ TEST_F(OvelserTest, FiveRightInARowBringConfetti)
 TEST_F(OvelserTest, SolutionKeepsItsFiguresOverRebuilds)
 {
     OvelserPage& p = open();
-    topicCombo(p)->setCurrentIndex(topicCombo(p)->findData("circ:ac|R, L og C i serie"));
+    named<QComboBox>(p, "topicCombo")
+        ->setCurrentIndex(named<QComboBox>(p, "topicCombo")->findData("circ:ac|R, L og C i serie"));
     ASSERT_TRUE(p.task.ok);
     EXPECT_EQ(app::stateString("ov_cat", ""), "circ:ac|R, L og C i serie");
-    EXPECT_FALSE(formulaButton(p)->isVisibleTo(&p));  // circuit tasks have no formula
-    app::test::expectImagesDrawn(*questionView(p));
-    QTest::mouseClick(solutionButton(p), Qt::LeftButton);
-    const std::string solution = resultArea(p)->view()->html();
+    EXPECT_FALSE(named<QPushButton>(p, "formulaButton")->isVisibleTo(&p));  // circuit tasks have no formula
+    app::test::expectImagesDrawn(*named<app::SheetView>(p, "questionView"));
+    QTest::mouseClick(named<QPushButton>(p, "solutionButton"), Qt::LeftButton);
+    const std::string solution = named<app::ResultArea>(p, "resultArea")->view()->html();
     EXPECT_NE(solution.find("<h3 class=\"sh\">Løsning</h3>"), std::string::npos);
     for (int i = 0; i < 2; ++i) {
-        resultArea(p)->view()->rebuild();
-        EXPECT_EQ(resultArea(p)->view()->html(), solution);
-        app::test::expectImagesDrawn(*resultArea(p)->view());
+        named<app::ResultArea>(p, "resultArea")->view()->rebuild();
+        EXPECT_EQ(named<app::ResultArea>(p, "resultArea")->view()->html(), solution);
+        app::test::expectImagesDrawn(*named<app::ResultArea>(p, "resultArea")->view());
     }
     EXPECT_NE(solution.find("src=\"f:"), std::string::npos);
 }
@@ -289,16 +242,16 @@ TEST_F(OvelserTest, SolutionKeepsItsFiguresOverRebuilds)
 TEST_F(OvelserTest, ThemeChangeKeepsAnswerFeedbackAndSolution)
 {
     OvelserPage& p = open();
-    topicCombo(p)->setCurrentIndex(topicCombo(p)->findData("el"));
+    named<QComboBox>(p, "topicCombo")->setCurrentIndex(named<QComboBox>(p, "topicCombo")->findData("el"));
     ASSERT_TRUE(p.task.ok);
-    QTest::mouseClick(formulaButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "formulaButton"), Qt::LeftButton);
     EXPECT_NE(note(p).find("Formlen: " + p.task.equationHtml), std::string::npos);
     answer(p, wrongAnswer(p));
     const std::string feedback = note(p);
-    QTest::mouseClick(solutionButton(p), Qt::LeftButton);
-    const QString typed = answerEdit(p)->text();
+    QTest::mouseClick(named<QPushButton>(p, "solutionButton"), Qt::LeftButton);
+    const QString typed = named<QLineEdit>(p, "answerEdit")->text();
     const std::string question = p.task.questionHtml;
-    const std::string solution = resultArea(p)->view()->html();
+    const std::string solution = named<app::ResultArea>(p, "resultArea")->view()->html();
 
     app::setTheme(app::ThemeMode::dark);
     emit window_->themeChanged();
@@ -306,13 +259,13 @@ TEST_F(OvelserTest, ThemeChangeKeepsAnswerFeedbackAndSolution)
     emit window_->settingsChanged();
 
     EXPECT_EQ(p.task.questionHtml, question);  // no new task
-    EXPECT_EQ(answerEdit(p)->text(), typed);
-    EXPECT_TRUE(noteView(p)->isVisibleTo(&p));
+    EXPECT_EQ(named<QLineEdit>(p, "answerEdit")->text(), typed);
+    EXPECT_TRUE(named<app::SheetView>(p, "noteView")->isVisibleTo(&p));
     EXPECT_NE(note(p).find("✗ Ikke helt."), std::string::npos);
-    EXPECT_TRUE(resultArea(p)->view()->hasProducer());
-    EXPECT_NE(resultArea(p)->view()->html().find("Løsning"), std::string::npos);
-    app::test::expectImagesDrawn(*questionView(p));
-    app::test::expectImagesDrawn(*resultArea(p)->view());
+    EXPECT_TRUE(named<app::ResultArea>(p, "resultArea")->view()->hasProducer());
+    EXPECT_NE(named<app::ResultArea>(p, "resultArea")->view()->html().find("Løsning"), std::string::npos);
+    app::test::expectImagesDrawn(*named<app::SheetView>(p, "questionView"));
+    app::test::expectImagesDrawn(*named<app::ResultArea>(p, "resultArea")->view());
     (void)feedback;
     (void)solution;
 }
@@ -323,19 +276,21 @@ TEST_F(OvelserTest, QuestionAndSolutionShowInTheThemeChosenAfterThem)
 {
     OvelserPage& p = open();
     app::test::chooseTheme(*window_, 1);
-    topicCombo(p)->setCurrentIndex(topicCombo(p)->findData("circ:ac|R, L og C i serie"));
+    named<QComboBox>(p, "topicCombo")
+        ->setCurrentIndex(named<QComboBox>(p, "topicCombo")->findData("circ:ac|R, L og C i serie"));
     ASSERT_TRUE(p.task.ok);
-    QTest::mouseClick(solutionButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "solutionButton"), Qt::LeftButton);
     const std::string question = p.task.questionHtml;
     for (const int mode : {2, 1}) {
         SCOPED_TRACE(mode);
         app::test::chooseTheme(*window_, mode);
         // The solution comes in slices: its figures are drawn by the time it is whole.
-        ASSERT_TRUE(app::test::waitUntil([&] { return resultArea(p)->view()->isComplete(); }));
+        ASSERT_TRUE(
+            app::test::waitUntil([&] { return named<app::ResultArea>(p, "resultArea")->view()->isComplete(); }));
         const app::Palette theme = mode == 2 ? app::darkPalette() : app::lightPalette();
         const app::Palette other = mode == 2 ? app::lightPalette() : app::darkPalette();
-        app::test::expectShownIn(*questionView(p), theme, other, true);
-        app::test::expectShownIn(*resultArea(p)->view(), theme, other, true);
+        app::test::expectShownIn(*named<app::SheetView>(p, "questionView"), theme, other, true);
+        app::test::expectShownIn(*named<app::ResultArea>(p, "resultArea")->view(), theme, other, true);
     }
     EXPECT_EQ(p.task.questionHtml, question);
 }
@@ -349,10 +304,10 @@ TEST_F(OvelserTest, ACircuitSolutionComesInSlicesAndEndsAsTheWholeSheet)
     app::test::settle();
     for (const char* topic : {"ac", "dc"}) {
         SCOPED_TRACE(topic);
-        topicCombo(p)->setCurrentIndex(topicCombo(p)->findData(topic));
+        app::test::chooseData(named<QComboBox>(p, "topicCombo"), topic);
         ASSERT_TRUE(p.task.ok);
-        QTest::mouseClick(solutionButton(p), Qt::LeftButton);
-        app::SheetView& view = *resultArea(p)->view();
+        QTest::mouseClick(named<QPushButton>(p, "solutionButton"), Qt::LeftButton);
+        app::SheetView& view = *named<app::ResultArea>(p, "resultArea")->view();
         EXPECT_FALSE(view.isComplete());
         const qsizetype first = view.toPlainText().size();
         ASSERT_TRUE(app::test::waitUntil([&] { return view.isComplete(); }, 60000));
@@ -375,7 +330,7 @@ TEST_F(OvelserTest, StatisticsPageChoiceIsTakenUpOnShow)
     app::dataStore().put("ov_cat", app::Json(math));
     open();
     EXPECT_EQ(p.topicKey, math);
-    EXPECT_EQ(topicCombo(p)->currentData().toString(), app::toQ(math));
+    EXPECT_EQ(named<QComboBox>(p, "topicCombo")->currentData().toString(), app::toQ(math));
     ASSERT_TRUE(p.task.ok);
     EXPECT_EQ(p.task.category, math);
     // A key no longer in the list: the topic shown stays in charge, and so does its task.
@@ -383,7 +338,7 @@ TEST_F(OvelserTest, StatisticsPageChoiceIsTakenUpOnShow)
     app::dataStore().put("ov_cat", app::Json("circ:ac|Findes ikke"));
     open();
     EXPECT_EQ(p.topicKey, math);
-    EXPECT_EQ(topicCombo(p)->currentData().toString(), app::toQ(math));
+    EXPECT_EQ(named<QComboBox>(p, "topicCombo")->currentData().toString(), app::toQ(math));
     EXPECT_EQ(p.task.questionHtml, shown.questionHtml);
     open();
     EXPECT_EQ(p.task.questionHtml, shown.questionHtml);
@@ -397,23 +352,91 @@ TEST_F(OvelserTest, StoredTopicNotOfferedFallsBackToTheShownOne)
         window_.reset();
         app::dataStore().put("ov_cat", app::Json(stale));
         OvelserPage& p = open();
-        EXPECT_EQ(topicCombo(p)->currentData().toString(), "alle");
+        EXPECT_EQ(named<QComboBox>(p, "topicCombo")->currentData().toString(), "alle");
         EXPECT_EQ(p.topicKey, "alle");
         for (int n = 0; n < 5; ++n) {
-            ASSERT_TRUE(p.task.ok) << questionView(p)->html();
-            QTest::mouseClick(newTaskButton(p), Qt::LeftButton);
+            ASSERT_TRUE(p.task.ok) << named<app::SheetView>(p, "questionView")->html();
+            QTest::mouseClick(named<QPushButton>(p, "newTaskButton"), Qt::LeftButton);
         }
+    }
+}
+
+// In the window at each size and text size: "Ny opgave" pressed after the solution of a tall
+// circuit task, by a click and by Enter, brings the new task from its top and the answer field
+// holding the focus into view; the verdict after Enter in the field comes into view with the
+// field; "→ svar" by the keyboard writes the result into the answer field, which comes into view.
+TEST_F(OvelserTest, NewTaskVerdictAndCalculatorResultComeIntoView)
+{
+    OvelserPage& p = open();
+    named<QComboBox>(p, "topicCombo")
+        ->setCurrentIndex(named<QComboBox>(p, "topicCombo")->findData("circ:ac|R, L og C i serie"));
+    QWidget* taskCard = named<QLineEdit>(p, "answerEdit")->parentWidget();
+    for (const app::test::WindowDisplay& display : app::test::kKeyboardDisplays) {
+        SCOPED_TRACE(app::test::displayName(display));
+        ASSERT_NO_FATAL_FAILURE(app::test::showAt(*window_, display));
+        for (const bool byKeyboard : {false, true}) {
+            SCOPED_TRACE(byKeyboard ? "Enter" : "click");
+            QTest::mouseClick(named<QPushButton>(p, "solutionButton"), Qt::LeftButton);
+            ASSERT_TRUE(
+                app::test::waitUntil([&p] { return named<app::ResultArea>(p, "resultArea")->view()->isComplete(); }));
+            app::test::settle();
+            if (byKeyboard) {
+                named<QPushButton>(p, "newTaskButton")->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(named<QPushButton>(p, "newTaskButton"), Qt::Key_Return);
+            } else {
+                QTest::mouseClick(named<QPushButton>(p, "newTaskButton"), Qt::LeftButton);
+            }
+            app::test::settle();
+            EXPECT_EQ(QApplication::focusWidget(), named<QLineEdit>(p, "answerEdit"));
+            EXPECT_TRUE(app::test::wholeInView(p, named<QLineEdit>(p, "answerEdit")));
+            // The task from its top, unless the view cannot hold it down to the answer field.
+            const int cardTop = taskCard->mapTo(p.viewport(), QPoint(0, 0)).y();
+            const int fieldBottom = named<QLineEdit>(p, "answerEdit")
+                                        ->mapTo(p.viewport(), QPoint(0, named<QLineEdit>(p, "answerEdit")->height()))
+                                        .y();
+            EXPECT_TRUE(cardTop >= 0 || fieldBottom - cardTop > p.viewport()->height()) << cardTop;
+        }
+        // A plain ✗, and one a thousand times too large, whose tip makes the verdict taller once
+        // its sheet is laid out.
+        const QString tipped = app::toQ(app::shortestNumber(p.task.answer / p.task.inputScale * 1000));
+        for (const QString& typed : {wrongAnswer(p), tipped}) {
+            SCOPED_TRACE(typed.toStdString());
+            answer(p, typed);
+            ASSERT_TRUE(app::test::waitUntil([&p] { return named<app::SheetView>(p, "noteView")->isComplete(); }));
+            app::test::settle();
+            EXPECT_TRUE(named<app::SheetView>(p, "noteView")->isVisible());
+            EXPECT_TRUE(app::test::wholeInView(p, named<app::SheetView>(p, "noteView"))) << note(p);
+            EXPECT_TRUE(app::test::wholeInView(p, named<QLineEdit>(p, "answerEdit")));
+        }
+        EXPECT_NE(note(p).find("Tip:"), std::string::npos) << note(p);
+
+        QLineEdit* calculator = named<app::CalcPanel>(p, "calcPanel")->edit;
+        calculator->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(calculator, "2+3");
+        QTest::keyClick(calculator, Qt::Key_Return);
+        app::test::settle();
+        const auto onResultLink = [](QWidget* w) {
+            auto* view = qobject_cast<app::SheetView*>(w);
+            return view && view->focusedLink().startsWith("use:");
+        };
+        ASSERT_TRUE(app::test::tabTo(*window_, &p, onResultLink));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        app::test::settle();
+        EXPECT_EQ(named<QLineEdit>(p, "answerEdit")->text(), "5");
+        EXPECT_EQ(QApplication::focusWidget(), named<QLineEdit>(p, "answerEdit"));
+        EXPECT_TRUE(app::test::wholeInView(p, named<QLineEdit>(p, "answerEdit")));
+        named<QLineEdit>(p, "answerEdit")->clear();
     }
 }
 
 TEST_F(OvelserTest, CalculatorChipWritesIntoTheAnswerField)
 {
     OvelserPage& p = open();
-    calcPanel(p)->edit->setText("2+3");
-    calcPanel(p)->evaluate();
-    calcPanel(p)->useHistory("use:0");
-    EXPECT_EQ(answerEdit(p)->text(), "5");
-    QTest::mouseClick(statsButton(p), Qt::LeftButton);
+    named<app::CalcPanel>(p, "calcPanel")->edit->setText("2+3");
+    named<app::CalcPanel>(p, "calcPanel")->evaluate();
+    named<app::CalcPanel>(p, "calcPanel")->useHistory("use:0");
+    EXPECT_EQ(named<QLineEdit>(p, "answerEdit")->text(), "5");
+    QTest::mouseClick(named<QPushButton>(p, "statsButton"), Qt::LeftButton);
     EXPECT_EQ(window_->currentRoute(), "statistik");
 }
 
@@ -442,28 +465,29 @@ TEST_F(OvelserTest, SolutionCardFitsTheViewWithItsRightBorder)
         for (const char* topic : {"alle", "ac", "ma", "sub:Matematik|Polygoner", "sub:El-lære|Parallel vekselstrøm",
                                   "circ:ac|R, L og C i serie", "circ:ac|Kompensering"}) {
             SCOPED_TRACE(topic);
-            ASSERT_GE(topicCombo(p)->findData(topic), 0);
-            topicCombo(p)->setCurrentIndex(topicCombo(p)->findData(topic));
+            ASSERT_GE(named<QComboBox>(p, "topicCombo")->findData(topic), 0);
+            named<QComboBox>(p, "topicCombo")->setCurrentIndex(named<QComboBox>(p, "topicCombo")->findData(topic));
             for (int k = 0; k < 3; ++k) {
                 if (k > 0) p.next();
                 ASSERT_TRUE(p.task.ok);
-                QTest::mouseClick(solutionButton(p), Qt::LeftButton);
+                QTest::mouseClick(named<QPushButton>(p, "solutionButton"), Qt::LeftButton);
                 app::test::settle();
-                const app::SheetView& view = *resultArea(p)->view();
+                const app::SheetView& view = *named<app::ResultArea>(p, "resultArea")->view();
                 figures += view.html().find("src=\"f:") != std::string::npos;
                 EXPECT_LE(view.document()->size().width(), view.viewport()->width()) << view.html().substr(0, 300);
             }
         }
         EXPECT_GT(figures, 5);
-        topicCombo(p)->setCurrentIndex(topicCombo(p)->findData("circ:ac|R, L og C i serie"));
-        QTest::mouseClick(solutionButton(p), Qt::LeftButton);
+        named<QComboBox>(p, "topicCombo")
+            ->setCurrentIndex(named<QComboBox>(p, "topicCombo")->findData("circ:ac|R, L og C i serie"));
+        QTest::mouseClick(named<QPushButton>(p, "solutionButton"), Qt::LeftButton);
         for (int theme : {1, 2}) {
             app::test::chooseTheme(*window_, theme);
             app::test::settle();
-            const app::SheetView& view = *resultArea(p)->view();
+            const app::SheetView& view = *named<app::ResultArea>(p, "resultArea")->view();
             EXPECT_LE(view.document()->size().width(), view.viewport()->width());
             if (!shots.isEmpty()) {
-                resultArea(p)->view()->ensurePolished();
+                named<app::ResultArea>(p, "resultArea")->view()->ensurePolished();
                 window_->grab().save(shots + "/ovelser_solution_" + s.name + (theme == 1 ? "_light.png" : "_dark.png"));
             }
         }

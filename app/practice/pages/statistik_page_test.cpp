@@ -1,5 +1,6 @@
 #include "practice/pages/statistik_page.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QTextDocument>
@@ -7,9 +8,14 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
+#include <string>
+#include <vector>
+
 #include "core/qt_convert.h"
+#include "practice/engine/categories.h"
 #include "practice/engine/exam_history.h"
 #include "practice/engine/practice_stats.h"
 #include "practice/pages/ovelser_page.h"
@@ -17,12 +23,14 @@
 #include "widgets/card.h"
 #include "widgets/page.h"
 #include "widgets/sheet_view.h"
+#include "window/keyboard_test_support.h"
 #include "window/window_test_support.h"
 
 namespace {
 
 using app::StatistikPage;
 using app::test::cachedPage;
+using app::test::named;
 
 // Where a card shows its left and right borders on row y of the window's image: the first pixels,
 // from the edges of the page's view inward, that differ from the page's background there.
@@ -60,11 +68,7 @@ protected:
         return *page;
     }
     // The statistics sheet, found by its object name as a user finds it.
-    static app::SheetView* sheetViewOf(const StatistikPage& p)
-    {
-        return app::test::named<app::SheetView>(p, "sheetView");
-    }
-    static std::string sheet(const StatistikPage& p) { return sheetViewOf(p)->html(); }
+    static std::string sheet(const StatistikPage& p) { return named<app::SheetView>(p, "sheetView")->html(); }
     // Answers the reset question with the button of this text.
     static void answerReset(const QString& button)
     {
@@ -163,17 +167,54 @@ TEST_F(StatistikTest, CardsStandOnThePageAndUntriedTopicsAreApart)
     const QImage shot = window_->grab().toImage();
     // Just inside the view's top edge (above the first card) and just above the view: the same
     // background.
-    const app::SheetView* view = sheetViewOf(p);
+    const app::SheetView* view = named<app::SheetView>(p, "sheetView");
     const QPoint inView = view->mapTo(window_.get(), QPoint(view->width() / 2, 2));
     const QPoint abovePage = view->mapTo(window_.get(), QPoint(view->width() / 2, -3));
     EXPECT_EQ(shot.pixelColor(inView).name().toStdString(), shot.pixelColor(abovePage).name().toStdString());
 
-    const QString text = sheetViewOf(p)->document()->toPlainText().remove(QChar(0x00AD));  // soft hyphens aside
+    const QString text =
+        named<app::SheetView>(p, "sheetView")->document()->toPlainText().remove(QChar(0x00AD));  // soft hyphens aside
     const int head = text.indexOf(QStringLiteral("Emner du ikke har prøvet endnu"));
     ASSERT_GE(head, 0);
     const QString links = text.mid(head).section(QLatin1Char('\n'), 1, 1, QString::SectionSkipEmpty);
     EXPECT_TRUE(links.contains(QStringLiteral("Batteri  ·  Transformer"))) << links.toStdString();
     EXPECT_FALSE(links.contains(QStringLiteral("Jævnstrøm"))) << "the tried topic is not offered";
+}
+
+// Tab walks the sheet's links ("Øv" and the topics) in the window at each size and text size, and
+// the page follows: each link the keyboard reaches, the last ones below the first screen, is
+// brought into view, ringed.
+TEST_F(StatistikTest, TabScrollsToEachLink)
+{
+    const std::vector<std::string> topics = fl::exerciseCategories();
+    for (std::size_t i = 0; i < topics.size(); i += 2) fl::recordAnswer(topics[i], "", i % 4 == 0);
+    StatistikPage& p = open();
+    app::SheetView* view = named<app::SheetView>(p, "sheetView");
+    for (const app::test::WindowDisplay& display : app::test::kKeyboardDisplays) {
+        SCOPED_TRACE(app::test::displayName(display));
+        ASSERT_NO_FATAL_FAILURE(app::test::showAt(*window_, display));
+        p.verticalScrollBar()->setValue(0);
+        ASSERT_NO_FATAL_FAILURE(app::test::tabIntoPage(*window_, &p));
+        int links = 0, belowTheFirstScreen = 0;
+        const int firstScreen = p.viewport()->height();
+        app::test::FocusPlace last;
+        for (int step = 0; step < 400; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            app::test::settle();
+            std::string lastName;
+            EXPECT_TRUE(last.ringed(&lastName)) << lastName << " shows no ring";
+            if (QApplication::focusWidget() != view || view->focusedLink().isEmpty()) {
+                if (links > 0) break;  // past the sheet's last link
+                continue;
+            }
+            ++links;
+            if (app::test::focusAreaInColumn(&p).top() > firstScreen) ++belowTheFirstScreen;
+            ASSERT_NO_FATAL_FAILURE(app::test::expectFocusInSight(*window_, &p));
+            last.take(&p);
+        }
+        EXPECT_GT(links, 10);
+        EXPECT_GT(belowTheFirstScreen, 0);
+    }
 }
 
 // Two untried topics of one name say which kind each is, so no name is offered twice; the five
@@ -183,7 +224,8 @@ TEST_F(StatistikTest, UntriedTopicsAreNamedOnceAndTheFiguresShareARow)
     fl::recordAnswer("sub:El-lære|Jævnstrøm", "ohm", true);
     StatistikPage& p = open();
     app::test::settle();
-    const QString text = sheetViewOf(p)->document()->toPlainText().remove(QChar(0x00AD));  // soft hyphens aside
+    const QString text =
+        named<app::SheetView>(p, "sheetView")->document()->toPlainText().remove(QChar(0x00AD));  // soft hyphens aside
     const int head = text.indexOf(QStringLiteral("Emner du ikke har prøvet endnu"));
     ASSERT_GE(head, 0);
     const QString links = text.mid(head).section(QLatin1Char('\n'), 1, 1, QString::SectionSkipEmpty);
@@ -224,7 +266,7 @@ TEST_F(StatistikTest, CardsLineUpWithOtherPagesCards)
     }));
 
     StatistikPage& p = open();
-    const int statsRow = sheetViewOf(p)->mapTo(&w, QPoint(0, 40)).y();
+    const int statsRow = named<app::SheetView>(p, "sheetView")->mapTo(&w, QPoint(0, 40)).y();
     CardEdges shown;
     ASSERT_TRUE(app::test::waitUntil([&] {
         shown = cardEdges(w.grab().toImage(), w, p, statsRow);

@@ -153,6 +153,11 @@ void TekstPage::next()
     if (problem.ok)
         for (std::size_t i = 0; i < problem.parts.size(); ++i) addPartRow(i);
     updateScore();
+    // The new task from its top, as far down as its first answer field, which takes the focus;
+    // a student choosing the kind of task by the keyboard stays in the list.
+    if (answerEdits.empty() || kindCombo->hasFocus()) return;
+    answerEdits.front()->setFocus(Qt::OtherFocusReason);
+    scrollIntoView(taskCard, answerEdits.front());
 }
 
 void TekstPage::addPartRow(std::size_t i)
@@ -247,6 +252,7 @@ void TekstPage::showFeedback(std::size_t i, const std::string& html)
 {
     feedbackViews[i]->setSheet(buildSheetOrMessage([html] { return html; }));
     feedbackViews[i]->show();
+    scrollIntoView(feedbackViews[i]);
 }
 
 void TekstPage::showSolution()

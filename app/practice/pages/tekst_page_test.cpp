@@ -1,5 +1,6 @@
 #include "practice/pages/tekst_page.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include "widgets/result_area.h"
 #include "widgets/sheet_view.h"
 #include "window/display_settings_test_support.h"
+#include "window/keyboard_test_support.h"
 #include "window/main_window.h"
 #include "window/settings_popover.h"
 #include "window/shown_theme_test_support.h"
@@ -29,44 +31,7 @@ namespace {
 
 using app::TekstPage;
 using app::test::cachedPage;
-
-// The page's parts, found by their object names.
-QComboBox* kindCombo(const app::TekstPage& p)
-{
-    return app::test::named<QComboBox>(p, "kindCombo");
-}
-QLabel* scoreLabel(const app::TekstPage& p)
-{
-    return app::test::named<QLabel>(p, "scoreLabel");
-}
-app::SheetView* storyView(const app::TekstPage& p)
-{
-    return app::test::named<app::SheetView>(p, "storyView");
-}
-QWidget* partsBox(const app::TekstPage& p)
-{
-    return app::test::named<QWidget>(p, "partsBox");
-}
-app::ResultArea* resultArea(const app::TekstPage& p)
-{
-    return app::test::named<app::ResultArea>(p, "resultArea");
-}
-app::CalcPanel* calcPanel(const app::TekstPage& p)
-{
-    return app::test::named<app::CalcPanel>(p, "calcPanel");
-}
-QPushButton* newButton(const app::TekstPage& p)
-{
-    return app::test::named<QPushButton>(p, "newButton");
-}
-QPushButton* newTaskButton(const app::TekstPage& p)
-{
-    return app::test::named<QPushButton>(p, "newTaskButton");
-}
-QPushButton* solutionButton(const app::TekstPage& p)
-{
-    return app::test::named<QPushButton>(p, "solutionButton");
-}
+using app::test::named;
 
 // The parts of each part's row, in order.
 template <class T>
@@ -138,23 +103,25 @@ protected:
 TEST_F(TekstTest, PartsAreJudgedAndCountedOnce)
 {
     TekstPage& p = open();
-    EXPECT_EQ(kindCombo(p)->itemText(0), "Alle slags");
+    EXPECT_EQ(named<QComboBox>(p, "kindCombo")->itemText(0), "Alle slags");
     ASSERT_TRUE(p.problem.ok);
     atLeastThreeParts(p);
     const int n = static_cast<int>(p.problem.parts.size());
     EXPECT_EQ(answerEdits(p).size(), p.problem.parts.size());
-    EXPECT_EQ(scoreLabel(p)->text(), QStringLiteral("Rigtige: <b>0</b> af %1 dele").arg(n));
-    EXPECT_NE(storyView(p)->html().find("<h2>" + p.problem.title + "</h2><div class=\"txstory\">"), std::string::npos);
+    EXPECT_EQ(named<QLabel>(p, "scoreLabel")->text(), QStringLiteral("Rigtige: <b>0</b> af %1 dele").arg(n));
+    EXPECT_NE(
+        named<app::SheetView>(p, "storyView")->html().find("<h2>" + p.problem.title + "</h2><div class=\"txstory\">"),
+        std::string::npos);
 
     type(p, 0, right(p, 0));
     EXPECT_NE(feedback(p, 0).find("✓ <b>Rigtigt!</b>"), std::string::npos);
     type(p, 1, wrong(p, 1));  // Enter in b checks b only
     EXPECT_NE(feedback(p, 1).find("✗ Ikke helt. Prøv igen – eller tryk \"Hint\"."), std::string::npos);
     EXPECT_FALSE(feedbackViews(p)[2]->isVisibleTo(&p));
-    EXPECT_EQ(scoreLabel(p)->text(), QStringLiteral("Rigtige: <b>1</b> af %1 dele").arg(n));
+    EXPECT_EQ(named<QLabel>(p, "scoreLabel")->text(), QStringLiteral("Rigtige: <b>1</b> af %1 dele").arg(n));
     type(p, 1, right(p, 1));
     type(p, 1, right(p, 1));
-    EXPECT_EQ(scoreLabel(p)->text(), QStringLiteral("Rigtige: <b>2</b> af %1 dele").arg(n));
+    EXPECT_EQ(named<QLabel>(p, "scoreLabel")->text(), QStringLiteral("Rigtige: <b>2</b> af %1 dele").arg(n));
     // Three answers to b and one to a: two recorded, b as wrong, no sub-key.
     EXPECT_EQ(recorded(p).total, 2);
     EXPECT_EQ(recorded(p).right, 1);
@@ -170,6 +137,52 @@ TEST_F(TekstTest, PartsAreJudgedAndCountedOnce)
     EXPECT_EQ(recorded(p).right, 2);
     type(p, 2, "");  // empty: the feedback stays
     EXPECT_NE(feedback(p, 2).find("Rigtigt!"), std::string::npos);
+}
+
+// In the window at each size and text size: "Ny opgave" under the shown solution, by a click and
+// by Enter, brings the new task from its top and its first answer field, which takes the focus,
+// into view; each part answered by Enter (a thousand times too large, which may bring a tip)
+// shows its feedback in view, with its field.
+TEST_F(TekstTest, NewTaskAndFeedbackComeIntoView)
+{
+    TekstPage& p = open();
+    QWidget* taskCard = named<app::SheetView>(p, "storyView")->parentWidget();
+    for (const app::test::WindowDisplay& display : app::test::kKeyboardDisplays) {
+        SCOPED_TRACE(app::test::displayName(display));
+        ASSERT_NO_FATAL_FAILURE(app::test::showAt(*window_, display));
+        for (const bool byKeyboard : {false, true}) {
+            SCOPED_TRACE(byKeyboard ? "Enter" : "click");
+            QTest::mouseClick(named<QPushButton>(p, "solutionButton"), Qt::LeftButton);
+            ASSERT_TRUE(
+                app::test::waitUntil([&p] { return named<app::ResultArea>(p, "resultArea")->view()->isComplete(); }));
+            app::test::settle();
+            if (byKeyboard) {
+                named<QPushButton>(p, "newTaskButton")->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(named<QPushButton>(p, "newTaskButton"), Qt::Key_Return);
+            } else {
+                QTest::mouseClick(named<QPushButton>(p, "newTaskButton"), Qt::LeftButton);
+            }
+            app::test::settle();
+            ASSERT_FALSE(answerEdits(p).empty());
+            QLineEdit* first = answerEdits(p).front();
+            EXPECT_EQ(QApplication::focusWidget(), first) << app::test::focusName();
+            EXPECT_TRUE(app::test::wholeInView(p, first));
+            // The task from its top, unless the view cannot hold it down to the first field.
+            const int cardTop = taskCard->mapTo(p.viewport(), QPoint(0, 0)).y();
+            const int fieldBottom = first->mapTo(p.viewport(), QPoint(0, first->height())).y();
+            EXPECT_TRUE(cardTop >= 0 || fieldBottom - cardTop > p.viewport()->height()) << cardTop;
+        }
+        for (std::size_t i = 0; i < answerEdits(p).size(); ++i) {
+            SCOPED_TRACE(i);
+            const fl::TekstPart& part = p.problem.parts[i];
+            answerEdits(p)[i]->setFocus(Qt::TabFocusReason);
+            type(p, i, app::toQ(app::shortestNumber(part.value / part.scale * 1000)));
+            ASSERT_TRUE(app::test::waitUntil([&p, i] { return feedbackViews(p)[i]->isComplete(); }));
+            app::test::settle();
+            EXPECT_TRUE(app::test::wholeInView(p, feedbackViews(p)[i])) << feedback(p, i);
+            EXPECT_TRUE(app::test::wholeInView(p, answerEdits(p)[i]));
+        }
+    }
 }
 
 // Every part answered with its unit, as a student writes it, is right; in another unit it is
@@ -215,7 +228,7 @@ TEST_F(TekstTest, HintAboveTheLastFeedbackUntilTheNextCheck)
 TEST_F(TekstTest, MicrofaradPartsMentionThePrefix)
 {
     TekstPage& p = open();
-    kindCombo(p)->setCurrentIndex(kindCombo(p)->findData("komp"));
+    named<QComboBox>(p, "kindCombo")->setCurrentIndex(named<QComboBox>(p, "kindCombo")->findData("komp"));
     EXPECT_EQ(app::stateString("tx_tpl", ""), "komp");
     std::size_t micro = 99;
     for (int n = 0; n < 30 && micro == 99; ++n) {
@@ -241,12 +254,12 @@ TEST_F(TekstTest, CalculatorWritesIntoTheLastFocusedPart)
     answerEdits(p)[2]->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(p.currentPart, 2u);
-    calcPanel(p)->edit->setText("6*7");
-    calcPanel(p)->evaluate();
-    calcPanel(p)->useHistory("use:0");
+    named<app::CalcPanel>(p, "calcPanel")->edit->setText("6*7");
+    named<app::CalcPanel>(p, "calcPanel")->evaluate();
+    named<app::CalcPanel>(p, "calcPanel")->useHistory("use:0");
     EXPECT_EQ(answerEdits(p)[2]->text(), "42");
     p.currentPart = 40;  // beyond the parts of this problem: the chip does nothing
-    calcPanel(p)->useHistory("use:0");
+    named<app::CalcPanel>(p, "calcPanel")->useHistory("use:0");
     for (auto* edit : answerEdits(p)) {
         if (edit != answerEdits(p)[2]) {
             EXPECT_TRUE(edit->text().isEmpty());
@@ -258,7 +271,7 @@ TEST_F(TekstTest, StoredKindIsTakenUpAndTheProblemKeptOnReturn)
 {
     app::dataStore().put("tx_tpl", app::Json("kedel"));
     TekstPage& p = open();
-    EXPECT_EQ(kindCombo(p)->currentData().toString(), "kedel");
+    EXPECT_EQ(named<QComboBox>(p, "kindCombo")->currentData().toString(), "kedel");
     ASSERT_TRUE(p.problem.ok);
     EXPECT_EQ(p.problem.id, "kedel");
     QTest::keyClicks(answerEdits(p)[0], "12");
@@ -269,7 +282,7 @@ TEST_F(TekstTest, StoredKindIsTakenUpAndTheProblemKeptOnReturn)
     EXPECT_EQ(answerEdits(p)[0]->text(), "12");
     app::dataStore().put("tx_tpl", app::Json(7.0));  // not a string: "alle"
     open();
-    EXPECT_EQ(kindCombo(p)->currentIndex(), 0);
+    EXPECT_EQ(named<QComboBox>(p, "kindCombo")->currentIndex(), 0);
     EXPECT_TRUE(p.problem.ok);
 }
 
@@ -278,19 +291,19 @@ TEST_F(TekstTest, ThemeChangeRedrawsTheSolutionAndKeepsTheAnswers)
     TekstPage& p = open();
     ASSERT_TRUE(p.problem.ok);
     type(p, 0, wrong(p, 0));
-    QTest::mouseClick(solutionButton(p), Qt::LeftButton);
-    ASSERT_TRUE(resultArea(p)->view()->hasProducer());
-    const std::string solution = resultArea(p)->view()->html();
-    app::test::expectImagesDrawn(*resultArea(p)->view());
+    QTest::mouseClick(named<QPushButton>(p, "solutionButton"), Qt::LeftButton);
+    ASSERT_TRUE(named<app::ResultArea>(p, "resultArea")->view()->hasProducer());
+    const std::string solution = named<app::ResultArea>(p, "resultArea")->view()->html();
+    app::test::expectImagesDrawn(*named<app::ResultArea>(p, "resultArea")->view());
     app::setTheme(app::ThemeMode::dark);
     emit window_->themeChanged();
-    EXPECT_EQ(resultArea(p)->view()->html(), solution);
+    EXPECT_EQ(named<app::ResultArea>(p, "resultArea")->view()->html(), solution);
     EXPECT_NE(solution.find("src=\"m:"), std::string::npos);
-    app::test::expectImagesDrawn(*resultArea(p)->view());
+    app::test::expectImagesDrawn(*named<app::ResultArea>(p, "resultArea")->view());
     EXPECT_EQ(answerEdits(p)[0]->text(), wrong(p, 0));
     EXPECT_NE(feedback(p, 0).find("Ikke helt"), std::string::npos);
-    QTest::mouseClick(newTaskButton(p), Qt::LeftButton);
-    EXPECT_FALSE(resultArea(p)->view()->hasProducer());
+    QTest::mouseClick(named<QPushButton>(p, "newTaskButton"), Qt::LeftButton);
+    EXPECT_FALSE(named<app::ResultArea>(p, "resultArea")->view()->hasProducer());
 }
 
 // The story and the solution made in one theme show in the other once it is
@@ -301,15 +314,17 @@ TEST_F(TekstTest, StoryFeedbackAndSolutionShowInTheThemeChosenAfterThem)
     app::test::chooseTheme(*window_, 1);
     ASSERT_TRUE(p.problem.ok);
     type(p, 0, wrong(p, 0));
-    QTest::mouseClick(solutionButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "solutionButton"), Qt::LeftButton);
     for (const int mode : {2, 1}) {
         SCOPED_TRACE(mode);
         app::test::chooseTheme(*window_, mode);
         const app::Palette theme = mode == 2 ? app::darkPalette() : app::lightPalette();
         const app::Palette other = mode == 2 ? app::lightPalette() : app::darkPalette();
-        app::test::expectShownIn(*storyView(p), theme, other, false);
-        EXPECT_EQ(app::test::sheetColours(*storyView(p)).count(app::test::rgbOf(theme.chip)), 1u) << "the story's box";
-        app::test::expectShownIn(*resultArea(p)->view(), theme, other, false);
+        app::test::expectShownIn(*named<app::SheetView>(p, "storyView"), theme, other, false);
+        EXPECT_EQ(app::test::sheetColours(*named<app::SheetView>(p, "storyView")).count(app::test::rgbOf(theme.chip)),
+                  1u)
+            << "the story's box";
+        app::test::expectShownIn(*named<app::ResultArea>(p, "resultArea")->view(), theme, other, false);
     }
 }
 
@@ -319,15 +334,15 @@ TEST_F(TekstTest, EveryKindSwitchedOffIsSaidSo)
     TekstPage& p = open();
     ASSERT_TRUE(p.problem.ok);
     p.keyOpen = [](const std::string& key) { return key.rfind("tekst:", 0) != 0; };
-    QTest::mouseClick(newButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "newButton"), Qt::LeftButton);
     EXPECT_FALSE(p.problem.ok);
-    const std::string html = storyView(p)->html();
+    const std::string html = named<app::SheetView>(p, "storyView")->html();
     EXPECT_NE(html.find("Tekstopgaverne er slået fra af din lærer"), std::string::npos) << html;
     EXPECT_EQ(html.find("Ny opgave"), std::string::npos) << html;
     EXPECT_TRUE(answerEdits(p).empty());
     // One kind open again: a problem of that kind.
     p.keyOpen = [](const std::string& key) { return key.rfind("tekst:", 0) != 0 || key == "tekst:kedel"; };
-    QTest::mouseClick(newButton(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "newButton"), Qt::LeftButton);
     ASSERT_TRUE(p.problem.ok);
     EXPECT_EQ(p.problem.id, "kedel");
 }
@@ -343,12 +358,12 @@ TEST_F(TekstTest, StoryTextFollowsTheTextSize)
     // The story's line height in the view, and the first question's text height.
     const auto measure = [&] {
         app::test::settle();
-        QTextDocument* doc = storyView(p)->document();
+        QTextDocument* doc = named<app::SheetView>(p, "storyView")->document();
         const QTextCursor at = doc->find(story);
         EXPECT_FALSE(at.isNull());
         const QTextBlock block = at.block();
         const QTextLine line = block.layout()->lineForTextPosition(at.selectionStart() - block.position());
-        auto* question = partsBox(p)->findChild<QLabel*>();
+        auto* question = named<QWidget>(p, "partsBox")->findChild<QLabel*>();
         return std::pair<double, double>{line.height(), question ? question->fontMetrics().height() : 0.0};
     };
     textSize->setCurrentIndex(textSize->findData(1.0));

@@ -51,11 +51,19 @@ std::string question(const Case& c)
            " eller " + c.decimal + ".";
 }
 
+// Nothing in what a page shows judges the answer as one of its readings: no verdict on a number
+// and no tip.
+void expectNoReadingJudged(const std::string& shown)
+{
+    for (const char* verdict : {"Ikke helt", "Rigtigt", "Tip:", "gange for"})
+        EXPECT_FALSE(has(shown, verdict)) << verdict << " in " << shown;
+}
+
 // No verdict and no tip in what a page shows.
 void expectNoVerdict(const std::string& shown)
 {
-    for (const char* verdict : {"✗", "Ikke helt", "Rigtigt", "Tip:", "gange for"})
-        EXPECT_FALSE(has(shown, verdict)) << verdict << " in " << shown;
+    expectNoReadingJudged(shown);
+    EXPECT_FALSE(has(shown, "✗")) << shown;
 }
 
 class TwoReadingsTest : public app::test::DisplaySettingsTest {
@@ -205,8 +213,13 @@ TEST_F(TwoReadingsTest, EksamenAsksBeforeTheHandInAndDoesNotJudge)
     std::string shown;
     for (app::SheetView* view : app::test::named<QWidget>(p, "body")->findChildren<app::SheetView*>())
         shown += view->html();
-    for (const Case& c : kCases) EXPECT_TRUE(has(shown, question(c) + " Svaret er ikke rettet.")) << c.typed;
-    expectNoVerdict(shown);
+    // Handed in as they stand, they count as wrong, as answers the exam cannot read do: marked so,
+    // with the question again, but judged as neither reading.
+    for (std::size_t i = 0; i < std::size(kCases); ++i) {
+        EXPECT_TRUE(has(shown, question(kCases[i]) + " Svaret tæller som forkert.")) << kCases[i].typed;
+        EXPECT_TRUE(has(shown, "✗ Opgave " + std::to_string(i + 1) + ":")) << kCases[i].typed;
+    }
+    expectNoReadingJudged(shown);
     shoot("two_readings_eksamen_results");
 }
 

@@ -47,9 +47,7 @@ std::string planSymbolBody(const std::string& body, int width)
 std::string planSymbolSvg(const std::string& body, int width)
 {
     // Shown at its own size, so the image is width x width / 2 exactly.
-    const std::string src = registerFigure(planSymbolBody(body, width), width);
-    return "<p class=\"fig\"><img src=\"" + src + "\" width=\"" + app::intToString(width) + "\" height=\"" +
-           app::intToString(width / 2) + "\"></p>";
+    return "<p class=\"fig\">" + figureTag(planSymbolBody(body, width), width, width / 2) + "</p>";
 }
 
 }  // namespace fl

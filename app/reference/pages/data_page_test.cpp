@@ -43,6 +43,7 @@ namespace {
 
 using app::DataPage;
 using app::Json;
+using app::test::named;
 
 // Clicks the button with this text in the next message box and keeps its text; then, when
 // given, answers the box after it with the button thenText (a read file's question comes after
@@ -64,24 +65,6 @@ void answerBox(const QString& buttonText, QString* shownText = nullptr, bool* pl
         ADD_FAILURE() << "no button " << buttonText.toStdString();
         box->reject();
     });
-}
-
-// The page's parts, found by their object names as a user finds them.
-QLabel* statusOf(const DataPage& page)
-{
-    return app::test::named<QLabel>(page, "status");
-}
-QPushButton* saveButtonOf(const DataPage& page)
-{
-    return app::test::named<QPushButton>(page, "saveButton");
-}
-QPushButton* loadButtonOf(const DataPage& page)
-{
-    return app::test::named<QPushButton>(page, "loadButton");
-}
-QCheckBox* telemetryBoxOf(const DataPage& page)
-{
-    return app::test::named<QCheckBox>(page, "telemetryBox");
 }
 
 class DataPageTest : public app::test::WindowTest {
@@ -145,8 +128,8 @@ protected:
         app::dataStore().setPath(dataPath());
         return app::dataStore().load();
     }
-    std::string statusText() const { return statusOf(*page_)->text().toStdString(); }
-    bool statusIsError() const { return app::toneOf(statusOf(*page_)) == app::Tone::bad; }
+    std::string statusText() const { return named<QLabel>(*page_, "status")->text().toStdString(); }
+    bool statusIsError() const { return app::toneOf(named<QLabel>(*page_, "status")) == app::Tone::bad; }
 
     std::unique_ptr<DataPage> page_;
     QString mounted_;
@@ -478,8 +461,8 @@ TEST_F(DataPageTest, AFileIsReadOffTheWindowsThreadWhileThePageShowsItIsBusy)
     writeFile(file("næsten.json"), QByteArray::fromStdString(text));
     const auto before = storedTexts();
 
-    QPushButton* loadButton = loadButtonOf(page);
-    QPushButton* saveButton = saveButtonOf(page);
+    QPushButton* loadButton = named<QPushButton>(page, "loadButton");
+    QPushButton* saveButton = named<QPushButton>(page, "saveButton");
     bool loopRan = false, busyMeanwhile = false;
     // Posted before the read starts, so it runs before the worker's result can be handled.
     QTimer::singleShot(0, [&] {
@@ -935,13 +918,13 @@ TEST_F(DataPageTest, NothingThisRunHoldsWritesItselfOverAnImport)
 
 TEST_F(DataPageTest, TheConsentBoxShowsAndStoresTheChoice)
 {
-    QCheckBox* box = telemetryBoxOf(makePage());
+    QCheckBox* box = named<QCheckBox>(makePage(), "telemetryBox");
     EXPECT_FALSE(box->isChecked());
     EXPECT_FALSE(stored("telemetry").isBool()) << "building the page writes nothing";
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
     EXPECT_EQ(stored("telemetry").dump(0), "true");
     page_.reset();
-    box = telemetryBoxOf(makePage());
+    box = named<QCheckBox>(makePage(), "telemetryBox");
     EXPECT_TRUE(box->isChecked());
     box->click();
     EXPECT_EQ(stored("telemetry").dump(0), "false");

@@ -111,7 +111,7 @@ void FinderPage::fillChipRow()
         const std::string up = slash == std::string::npos ? std::string() : path.substr(0, slash);
         addRowButton(row, QStringLiteral("← Tilbage"), [this, up] { setPath(up); });
     }
-    returnFocus(chipHolder, chosen);
+    returnFocus(this, chosen);
 }
 
 }  // namespace app

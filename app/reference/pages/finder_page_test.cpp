@@ -59,7 +59,7 @@ protected:
     // A real click in the tile whose text holds the given words.
     static void clickTile(FinderPage& page, const QString& text)
     {
-        app::SheetView* view = sheet(page);
+        app::SheetView* view = named<app::SheetView>(page, "sheet");
         // The words as shown, a soft hyphen allowed between any two letters.
         QStringList letters;
         for (const QChar c : text) letters << QRegularExpression::escape(QString(c));
@@ -70,8 +70,7 @@ protected:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->cursorRect(cursor).center());
         app::test::settle();
     }
-    static app::SheetView* sheet(const FinderPage& page) { return named<app::SheetView>(page, "sheet"); }
-    static std::string html(const FinderPage& page) { return sheet(page)->html(); }
+    static std::string html(const FinderPage& page) { return named<app::SheetView>(page, "sheet")->html(); }
     static QStringList headerTexts(const FinderPage& page)
     {
         QStringList texts;
@@ -156,7 +155,7 @@ TEST_F(FinderPageTest, LinksOfTheSheet)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.href);
-        emit sheet(page)->action(QString::fromUtf8(c.href));
+        emit named<app::SheetView>(page, "sheet")->action(QString::fromUtf8(c.href));
         app::test::settle();
         EXPECT_EQ(page.path, c.path);
         EXPECT_EQ(stored("finder_path").text, c.path);
@@ -177,7 +176,7 @@ TEST_F(FinderPageTest, TheCalculatorIndexListsCalculatorsAndKeepsItsOwnPlace)
     EXPECT_EQ(stored("udregnere_path").text, "dc/ohm");
     EXPECT_EQ(stored("finder_path").text, "ac");
     EXPECT_TRUE(has(html(index), "Udregnere <span class=\"crumb\">(4)"));
-    EXPECT_EQ(sheet(index)->html().find("<div class=\"card\">"), std::string::npos);
+    EXPECT_EQ(named<app::SheetView>(index, "sheet")->html().find("<div class=\"card\">"), std::string::npos);
 
     // A formula tile opens its calculator, whose back link leads to the index's place.
     clickTile(index, QStringLiteral("Ohms lov"));
@@ -195,7 +194,7 @@ TEST_F(FinderPageTest, ThemeShowsTheKeptSheetAnewAndSettingsLeaveIt)
     app::test::chooseTheme(*window_, 2);
     emit window_->settingsChanged();
     EXPECT_EQ(html(page), made);
-    app::test::expectShownIn(*sheet(page), app::darkPalette(), app::lightPalette(), true);
+    app::test::expectShownIn(*named<app::SheetView>(page, "sheet"), app::darkPalette(), app::lightPalette(), true);
 }
 
 TEST_F(FinderPageTest, AHiddenPageFollowsAThemeChangeWhenShownAgain)
@@ -206,10 +205,10 @@ TEST_F(FinderPageTest, AHiddenPageFollowsAThemeChangeWhenShownAgain)
     window_->navigate("hjem");
     app::test::chooseTheme(*window_, 2);
     window_->navigate("finder");
-    app::test::expectShownIn(*sheet(page), app::darkPalette(), app::lightPalette(), true);
+    app::test::expectShownIn(*named<app::SheetView>(page, "sheet"), app::darkPalette(), app::lightPalette(), true);
     // In view, the next change is followed at once.
     app::test::chooseTheme(*window_, 1);
-    app::test::expectShownIn(*sheet(page), app::lightPalette(), app::darkPalette(), true);
+    app::test::expectShownIn(*named<app::SheetView>(page, "sheet"), app::lightPalette(), app::darkPalette(), true);
 }
 
 TEST_F(FinderPageTest, WithoutAWindowThePageWalksTheTree)
@@ -217,9 +216,9 @@ TEST_F(FinderPageTest, WithoutAWindowThePageWalksTheTree)
     std::unique_ptr<app::Page> made(FinderPage::makeFinder(nullptr));
     auto* page = dynamic_cast<FinderPage*>(made.get());
     ASSERT_TRUE(page);
-    emit sheet(*page)->action(QStringLiteral("fm:dc"));
+    emit named<app::SheetView>(*page, "sheet")->action(QStringLiteral("fm:dc"));
     EXPECT_EQ(page->path, "dc");
-    emit sheet(*page)->action(QStringLiteral("go:ohm"));  // nowhere to go: nothing happens
+    emit named<app::SheetView>(*page, "sheet")->action(QStringLiteral("go:ohm"));  // nowhere to go: nothing happens
     EXPECT_EQ(page->path, "dc");
 }
 

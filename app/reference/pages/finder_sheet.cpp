@@ -79,10 +79,8 @@ std::string subsectionTile(const std::string& path, const fl::FormulaSection& ch
     const std::string formulaCount = intToString(static_cast<int>(ids.size())) + " formler";
     const std::string count =
         child.children.empty() ? formulaCount : intToString(openSubsections(child)) + " emner · " + formulaCount;
-    const std::string icon = fl::registerFigure(pageIconSvg(child.icon, iconSize), iconSize);
-    const std::string px = intToString(iconSize);
-    return tileCell("fm:" + childPath(path, child.id), "<img src=\"" + icon + "\" width=\"" + px + "\" height=\"" + px +
-                                                           "\"><br>" + tileTitle(child.title) +
+    const std::string icon = fl::figureTag(pageIconSvg(child.icon, iconSize), iconSize, iconSize);
+    return tileCell("fm:" + childPath(path, child.id), icon + "<br>" + tileTitle(child.title) +
                                                            "<br><span class=\"crumb\">" + child.description +
                                                            "</span><br>" + accentCrumb(count + " ›"));
 }

@@ -50,14 +50,11 @@ protected:
         page_.reset();
         WindowTest::TearDown();
     }
-    app::SheetView* sheetView() { return named<app::SheetView>(page(), "sheet"); }
-    QWidget* ipRow() { return named<QWidget>(page(), "ipRow"); }
-    QLineEdit* ipEdit() { return named<QLineEdit>(page(), "ipEdit"); }
-    std::string sheet() { return sheetView()->html(); }
+    std::string sheet() { return named<app::SheetView>(page(), "sheet")->html(); }
     void type(const QString& text)
     {
-        ipEdit()->clear();
-        QTest::keyClicks(ipEdit(), text);
+        named<QLineEdit>(page(), "ipEdit")->clear();
+        QTest::keyClicks(named<QLineEdit>(page(), "ipEdit"), text);
     }
     app::MainWindow* window = nullptr;
     std::unique_ptr<InstallPage> page_;
@@ -68,8 +65,8 @@ TEST_F(InstallPageTest, OpensOnColoursWithDefaults)
     EXPECT_EQ(page().tab, "farve");
     EXPECT_TRUE(app::hasLookState(tabOf(page(), "farve"), app::LookState::chosen));
     EXPECT_FALSE(app::hasLookState(tabOf(page(), "ip"), app::LookState::chosen));
-    EXPECT_TRUE(ipRow()->isHidden());
-    EXPECT_EQ(ipEdit()->text(), QStringLiteral("IP44"));
+    EXPECT_TRUE(named<QWidget>(page(), "ipRow")->isHidden());
+    EXPECT_EQ(named<QLineEdit>(page(), "ipEdit")->text(), QStringLiteral("IP44"));
     EXPECT_TRUE(app::dataStore().get("inst_ip").isNull());
     EXPECT_NE(sheet().find("Ledernes farver"), std::string::npos);
     EXPECT_NE(sheet().find("href=\"cards:farve\""), std::string::npos);
@@ -106,7 +103,7 @@ TEST_F(InstallPageTest, EveryTabShowsItsSheetAndButton)
         EXPECT_EQ(app::stateString("inst_tab", ""), key);
         EXPECT_NE(app::replaceAll(sheet(), "\xC2\xAD", "").find(heading), std::string::npos) << key;
         EXPECT_EQ(count(sheet(), "href=\"cards:" + key + "\""), 1) << key;
-        EXPECT_EQ(ipRow()->isHidden(), key != "ip");
+        EXPECT_EQ(named<QWidget>(page(), "ipRow")->isHidden(), key != "ip");
     }
     tabOf(page(), "sym")->click();
     EXPECT_EQ(count(sheet(), "<tr>"), 8);
@@ -145,9 +142,10 @@ TEST_F(InstallPageTest, ColumnHeadsAlignWithTheirCells)
     for (const char* key : {"farve", "sikring", "maal"}) {
         SCOPED_TRACE(key);
         tabOf(page(), key)->click();
-        ASSERT_TRUE(app::test::waitUntil([this] { return !sheetView()->document()->isEmpty(); }));
+        ASSERT_TRUE(
+            app::test::waitUntil([this] { return !named<app::SheetView>(page(), "sheet")->document()->isEmpty(); }));
         std::vector<QTextTable*> tables;
-        collectTables(sheetView()->document()->rootFrame(), tables);
+        collectTables(named<app::SheetView>(page(), "sheet")->document()->rootFrame(), tables);
         int checked = 0;
         for (QTextTable* table : tables) {
             if (table->rows() < 2) continue;
@@ -194,8 +192,8 @@ TEST_F(InstallPageTest, IpFieldStoresEveryKeystrokeAndMarksDigits)
     EXPECT_EQ(app::stateString("inst_ip", ""), "  ");  // kept as typed
     EXPECT_EQ(sheet().find("msg bad"), std::string::npos);
 
-    emit sheetView()->action(QStringLiteral("ip:IP65"));
-    EXPECT_EQ(ipEdit()->text(), QStringLiteral("IP65"));
+    emit named<app::SheetView>(page(), "sheet")->action(QStringLiteral("ip:IP65"));
+    EXPECT_EQ(named<QLineEdit>(page(), "ipEdit")->text(), QStringLiteral("IP65"));
     EXPECT_EQ(app::stateString("inst_ip", ""), "IP65");
     EXPECT_EQ(count(sheet(), "<tr class=\"calc\">"), 2);
 }
@@ -206,13 +204,13 @@ TEST_F(InstallPageTest, UnknownStoredTabShowsSymbols)
     const auto tabs = app::test::tabsOf(page());
     EXPECT_EQ(tabs.size(), fl::installTabs.size());
     for (const auto& [key, button] : tabs) EXPECT_FALSE(app::hasLookState(button, app::LookState::chosen)) << key;
-    EXPECT_TRUE(ipRow()->isHidden());
+    EXPECT_TRUE(named<QWidget>(page(), "ipRow")->isHidden());
     EXPECT_NE(sheet().find("El-symboler (europæiske"), std::string::npos);
 }
 
 TEST_F(InstallPageTest, CardsLinkOpensFlashCardsOnTheDeck)
 {
-    emit sheetView()->action(QStringLiteral("cards:farve"));
+    emit named<app::SheetView>(page(), "sheet")->action(QStringLiteral("cards:farve"));
     const app::Json options = app::dataStore().get("fc_opt");
     EXPECT_EQ(options.get("deck").text, "inst:farve");
     EXPECT_EQ(options.get("mode").text, "nf");
@@ -242,7 +240,9 @@ TEST_F(InstallPageTest, FuseTableFollowsRoundingAndTheme)
     page().onThemeChanged();
     tabOf(page(), "sym")->click();
     EXPECT_NE(sheet().find("1px solid " + app::lightPalette().line), std::string::npos);  // the ink
-    EXPECT_NE(app::toStd(sheetView()->toRichText()).find("1px solid " + app::darkPalette().line), std::string::npos);
+    EXPECT_NE(
+        app::toStd(named<app::SheetView>(page(), "sheet")->toRichText()).find("1px solid " + app::darkPalette().line),
+        std::string::npos);
     app::currentPalette() = app::lightPalette();
 }
 

@@ -23,7 +23,6 @@ namespace {
 using app::InstTestPage;
 using app::test::calcCardOf;
 using app::test::named;
-using app::test::resultsBar;
 using app::test::tabOf;
 using app::test::WindowTest;
 
@@ -43,11 +42,7 @@ protected:
         WindowTest::TearDown();
     }
     app::ValueField* field(const char* id) { return calcCardOf(page())->field(QString::fromLatin1(id)); }
-    app::SheetView* sheet() { return named<app::SheetView>(page(), "sheet"); }
-    app::SheetView* messageView() { return named<app::SheetView>(page(), "messageView"); }
-    QComboBox* groupChoice() { return named<QComboBox>(page(), "groupChoice"); }
-    app::ResultArea* resultArea() { return named<app::ResultArea>(page(), "resultArea"); }
-    std::string result() { return resultArea()->view()->html(); }
+    std::string result() { return named<app::ResultArea>(page(), "resultArea")->view()->html(); }
     app::MainWindow* window = nullptr;
     std::unique_ptr<InstTestPage> page_;
 };
@@ -57,8 +52,8 @@ TEST_F(InstTestPageTest, OpensOnTheExplanation)
     EXPECT_EQ(page().tab, "hvad");
     EXPECT_TRUE(app::hasLookState(tabOf(page(), "hvad"), app::LookState::chosen));
     EXPECT_TRUE(calcCardOf(page())->isHidden());
-    EXPECT_TRUE(resultArea()->isHidden());
-    const std::string html = sheet()->html();
+    EXPECT_TRUE(named<app::ResultArea>(page(), "resultArea")->isHidden());
+    const std::string html = named<app::SheetView>(page(), "sheet")->html();
     EXPECT_NE(html.find("href=\"#t-rcd\""), std::string::npos);
     EXPECT_NE(html.find("<a name=\"t-re\"></a>"), std::string::npos);
     EXPECT_NE(html.find("· kapitel 6.4.3.7.2 · spændingsløs jordleder"), std::string::npos);
@@ -67,19 +62,19 @@ TEST_F(InstTestPageTest, OpensOnTheExplanation)
 
 TEST_F(InstTestPageTest, TabLinksSwitchAndStore)
 {
-    emit sheet()->action(QStringLiteral("tab:hvordan"));
+    emit named<app::SheetView>(page(), "sheet")->action(QStringLiteral("tab:hvordan"));
     EXPECT_EQ(app::stateString("insttest_tab", ""), "hvordan");
-    EXPECT_NE(sheet()->html().find("Før du begynder"), std::string::npos);
-    EXPECT_NE(sheet()->html().find("RCD – udløsetider"), std::string::npos);
-    emit sheet()->action(QStringLiteral("tab:beregn"));
+    EXPECT_NE(named<app::SheetView>(page(), "sheet")->html().find("Før du begynder"), std::string::npos);
+    EXPECT_NE(named<app::SheetView>(page(), "sheet")->html().find("RCD – udløsetider"), std::string::npos);
+    emit named<app::SheetView>(page(), "sheet")->action(QStringLiteral("tab:beregn"));
     EXPECT_EQ(app::stateString("insttest_tab", ""), "beregn");
     EXPECT_FALSE(calcCardOf(page())->isHidden());
-    EXPECT_TRUE(sheet()->isHidden());
+    EXPECT_TRUE(named<app::SheetView>(page(), "sheet")->isHidden());
 
     app::dataStore().put("insttest_tab", app::Json("hvad"));  // as an "it:" link does
     page().onShown();
     EXPECT_EQ(page().tab, "hvad");
-    EXPECT_FALSE(sheet()->isHidden());
+    EXPECT_FALSE(named<app::SheetView>(page(), "sheet")->isHidden());
 }
 
 TEST_F(InstTestPageTest, EnterComputesAndFeedsRecentResults)
@@ -95,12 +90,12 @@ TEST_F(InstTestPageTest, EnterComputesAndFeedsRecentResults)
     }
     QTest::keyClicks(field("U1")->edit, QStringLiteral("222"));
     QTest::keyClick(field("U1")->edit, Qt::Key_Return);
-    EXPECT_TRUE(messageView()->isHidden());
+    EXPECT_TRUE(named<app::SheetView>(page(), "messageView")->isHidden());
     EXPECT_FALSE(result().empty());
     for (const auto& [id, symbol] : symbols) EXPECT_NE(result().find(symbol), std::string::npos) << id;
     EXPECT_EQ(result().find("tilslutning</sub>"), std::string::npos);
     EXPECT_EQ(result().find("udtag</sub>"), std::string::npos);
-    const auto& recent = resultsBar(*window)->results();
+    const auto& recent = named<app::RecentResults>(*window, "resultsBar")->results();
     ASSERT_GE(recent.size(), 3u);
     // Newest first: dUp, dU, R_e pushed in that order.
     EXPECT_EQ(recent[0].name, "dUp");
@@ -113,7 +108,7 @@ TEST_F(InstTestPageTest, EnterComputesAndFeedsRecentResults)
 TEST_F(InstTestPageTest, BadInputShowsMessageAndRydRestores)
 {
     tabOf(page(), "beregn")->click();
-    groupChoice()->setCurrentIndex(1);
+    named<QComboBox>(page(), "groupChoice")->setCurrentIndex(1);
     field("U1")->setText(QStringLiteral("222"));
     QTest::keyClick(field("U1")->edit, Qt::Key_Return);
     EXPECT_FALSE(result().empty());
@@ -121,8 +116,8 @@ TEST_F(InstTestPageTest, BadInputShowsMessageAndRydRestores)
     field("I_dn")->setText(QString());
     field("U1")->setText(QStringLiteral("abc"));
     QTest::keyClick(field("U1")->edit, Qt::Key_Return);
-    EXPECT_FALSE(messageView()->isHidden());
-    EXPECT_NE(messageView()->html().find("Jeg kan ikke læse "), std::string::npos);
+    EXPECT_FALSE(named<app::SheetView>(page(), "messageView")->isHidden());
+    EXPECT_NE(named<app::SheetView>(page(), "messageView")->html().find("Jeg kan ikke læse "), std::string::npos);
     EXPECT_TRUE(result().empty());
 
     for (QPushButton* b : calcCardOf(page())->findChildren<QPushButton*>())
@@ -131,14 +126,14 @@ TEST_F(InstTestPageTest, BadInputShowsMessageAndRydRestores)
     EXPECT_EQ(field("I_dn")->text(), QStringLiteral("30m"));
     EXPECT_EQ(field("U0")->text(), QStringLiteral("230"));
     EXPECT_EQ(field("U1")->text(), QString());
-    EXPECT_TRUE(messageView()->isHidden());
+    EXPECT_TRUE(named<app::SheetView>(page(), "messageView")->isHidden());
     EXPECT_TRUE(result().empty());
-    EXPECT_EQ(groupChoice()->currentData().toString(), QStringLiteral("lys"));
+    EXPECT_EQ(named<QComboBox>(page(), "groupChoice")->currentData().toString(), QStringLiteral("lys"));
 }
 
 TEST_F(InstTestPageTest, CardsLinkOpensTheTestDeck)
 {
-    emit sheet()->action(QStringLiteral("cards:test"));
+    emit named<app::SheetView>(page(), "sheet")->action(QStringLiteral("cards:test"));
     const app::Json options = app::dataStore().get("fc_opt");
     EXPECT_EQ(options.fields.size(), 2u);
     EXPECT_EQ(options.get("deck").text, "inst:test");

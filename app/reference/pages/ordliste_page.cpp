@@ -185,7 +185,7 @@ void OrdlistePage::fillSections()
                                        [this, topic] { setSection(topic); });
         if (section == group) chosen = chip;
     }
-    returnFocus(chipHolder, chosen);
+    returnFocus(this, chosen);
 }
 
 void OrdlistePage::setSection(const std::string& topic)

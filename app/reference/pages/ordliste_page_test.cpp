@@ -39,22 +39,8 @@ namespace {
 
 using app::OrdlistePage;
 using app::test::cachedPage;
-using app::test::settingsButton;
+using app::test::named;
 using app::test::WindowTest;
-
-// The page's parts, found by their object names.
-QLineEdit* searchField(const OrdlistePage& p)
-{
-    return app::test::named<QLineEdit>(p, "searchField");
-}
-QLayout* chipLayout(const OrdlistePage& p)
-{
-    return app::test::named<QLayout>(p, "chipLayout");
-}
-app::OrdlisteView* listView(const OrdlistePage& p)
-{
-    return app::test::named<app::OrdlisteView>(p, "listView");
-}
 
 class OrdlisteTest : public WindowTest {
 protected:
@@ -68,26 +54,26 @@ protected:
         page_.reset();
         WindowTest::TearDown();
     }
-    std::string sheet() { return listView(page())->shownSheet().html(); }
+    std::string sheet() { return named<app::OrdlisteView>(page(), "listView")->shownSheet().html(); }
     void type(const QString& text)
     {
-        searchField(page())->clear();
-        QTest::keyClicks(searchField(page()), text);
+        named<QLineEdit>(page(), "searchField")->clear();
+        QTest::keyClicks(named<QLineEdit>(page(), "searchField"), text);
     }
     // The chips of the row in order, with "*" before the marked one.
     QStringList chips()
     {
         QStringList out;
-        for (int i = 0; i < chipLayout(page())->count(); ++i) {
-            const auto* chip = qobject_cast<QPushButton*>(chipLayout(page())->itemAt(i)->widget());
+        for (int i = 0; i < named<QLayout>(page(), "chipLayout")->count(); ++i) {
+            const auto* chip = qobject_cast<QPushButton*>(named<QLayout>(page(), "chipLayout")->itemAt(i)->widget());
             out << (app::hasLookState(chip, app::LookState::chosen) ? QStringLiteral("*") : QString()) + chip->text();
         }
         return out;
     }
     QPushButton* chip(const QString& startsWith)
     {
-        for (int i = 0; i < chipLayout(page())->count(); ++i) {
-            auto* c = qobject_cast<QPushButton*>(chipLayout(page())->itemAt(i)->widget());
+        for (int i = 0; i < named<QLayout>(page(), "chipLayout")->count(); ++i) {
+            auto* c = qobject_cast<QPushButton*>(named<QLayout>(page(), "chipLayout")->itemAt(i)->widget());
             if (c->text().startsWith(startsWith)) return c;
         }
         return nullptr;
@@ -120,7 +106,7 @@ TEST_F(OrdlisteTest, AllTopicsListEveryTermUnderItsHeadings)
     EXPECT_LT(html.find("<h3 class=\"sh\">Grundbegreber</h3>"), html.find("<h3 class=\"sh\">Matematik</h3>"));
     // Both "Måling" sections get their heading.
     EXPECT_EQ(count(html, "<b>Måling</b>"), 2);
-    EXPECT_EQ(searchField(page())->placeholderText(), QStringLiteral("Søg i ordlisten…"));
+    EXPECT_EQ(named<QLineEdit>(page(), "searchField")->placeholderText(), QStringLiteral("Søg i ordlisten…"));
 }
 
 TEST_F(OrdlisteTest, CardShowsSymbolUnitFormulaFigureAndLinkChips)
@@ -225,8 +211,8 @@ TEST_F(OrdlisteTest, AClickedChipLeavesTheFocusOnTheChosenTopic)
     window_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
     const auto chipOf = [&shown](const QString& startsWith) -> QPushButton* {
-        for (int i = 0; i < chipLayout(shown)->count(); ++i) {
-            auto* c = qobject_cast<QPushButton*>(chipLayout(shown)->itemAt(i)->widget());
+        for (int i = 0; i < named<QLayout>(shown, "chipLayout")->count(); ++i) {
+            auto* c = qobject_cast<QPushButton*>(named<QLayout>(shown, "chipLayout")->itemAt(i)->widget());
             if (c && c->text().startsWith(startsWith)) return c;
         }
         return nullptr;
@@ -242,7 +228,7 @@ TEST_F(OrdlisteTest, AClickedChipLeavesTheFocusOnTheChosenTopic)
         ASSERT_TRUE(chosen);
         EXPECT_TRUE(app::hasLookState(chosen, app::LookState::chosen));
         EXPECT_TRUE(app::test::waitUntil([chosen] { return QApplication::focusWidget() == chosen; }));
-        EXPECT_NE(QApplication::focusWidget(), app::test::refreshButton(*window_));
+        EXPECT_NE(QApplication::focusWidget(), named<QPushButton>(*window_, "refreshButton"));
     }
     // Space on the focused chip chooses its topic again and leaves the focus there.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
@@ -261,10 +247,10 @@ TEST_F(OrdlisteTest, ChipAndLinkChooseATopicAndRemember)
     EXPECT_TRUE(app::hasLookState(chip(QStringLiteral("Trefaset")), app::LookState::chosen));
     EXPECT_FALSE(app::hasLookState(chip(QStringLiteral("Alle emner")), app::LookState::chosen));
 
-    emit listView(page())->action(QStringLiteral("gls:Matematik"));
+    emit named<app::OrdlisteView>(page(), "listView")->action(QStringLiteral("gls:Matematik"));
     EXPECT_EQ(page().section, "Matematik");
     EXPECT_EQ(count(sheet(), "<div class=\"card\">"), 14);
-    emit listView(page())->action(QStringLiteral("gls:"));
+    emit named<app::OrdlisteView>(page(), "listView")->action(QStringLiteral("gls:"));
     EXPECT_EQ(page().section, "");
     EXPECT_EQ(count(sheet(), "<div class=\"card\">"), 163);
 
@@ -272,9 +258,10 @@ TEST_F(OrdlisteTest, ChipAndLinkChooseATopicAndRemember)
     app::dataStore().put("ordliste_sec", app::Json(std::string("Trefaset")));
     OrdlistePage again(&openWindow());
     EXPECT_EQ(again.section, "Trefaset");
-    EXPECT_EQ(count(listView(again)->shownSheet().html(), "<div class=\"card\">"), 14);
+    EXPECT_EQ(count(named<app::OrdlisteView>(again, "listView")->shownSheet().html(), "<div class=\"card\">"), 14);
     again.setSection("Findes ikke");
-    EXPECT_EQ(listView(again)->shownSheet().html(), "<p class=\"hint\">Ingen resultater.</p>");
+    EXPECT_EQ(named<app::OrdlisteView>(again, "listView")->shownSheet().html(),
+              "<p class=\"hint\">Ingen resultater.</p>");
 }
 
 TEST_F(OrdlisteTest, SwitchedOffTopicsHaveNoChipAndNoTerms)
@@ -302,17 +289,19 @@ TEST_F(OrdlisteTest, GlossaryLinkFromAFormulaPageOpensTheTerm)
     EXPECT_EQ(window.currentRoute(), QStringLiteral("ordliste"));
     auto* glossary = qobject_cast<OrdlistePage*>(cachedPage(window, QStringLiteral("ordliste")));
     ASSERT_NE(glossary, nullptr);
-    EXPECT_EQ(searchField(*glossary)->text(), QStringLiteral("Spole"));
+    EXPECT_EQ(named<QLineEdit>(*glossary, "searchField")->text(), QStringLiteral("Spole"));
     EXPECT_EQ(stored("ordliste_q").text, "");
-    EXPECT_TRUE(app::contains(listView(*glossary)->shownSheet().html(), "ord i alle emner matcher \"spole\"."));
-    EXPECT_TRUE(app::contains(listView(*glossary)->shownSheet().html(), "<b style=\"font-size:12pt\">Spole</b>"));
+    EXPECT_TRUE(app::contains(named<app::OrdlisteView>(*glossary, "listView")->shownSheet().html(),
+                              "ord i alle emner matcher \"spole\"."));
+    EXPECT_TRUE(app::contains(named<app::OrdlisteView>(*glossary, "listView")->shownSheet().html(),
+                              "<b style=\"font-size:12pt\">Spole</b>"));
     EXPECT_EQ(glossary->section, "Matematik");  // the chosen topic stays
 
     // Leaving and coming back keeps what the user has typed since.
-    searchField(*glossary)->setText(QStringLiteral("kondensator"));
+    named<QLineEdit>(*glossary, "searchField")->setText(QStringLiteral("kondensator"));
     window.navigate("hjem");
     window.navigate("ordliste");
-    EXPECT_EQ(searchField(*glossary)->text(), QStringLiteral("kondensator"));
+    EXPECT_EQ(named<QLineEdit>(*glossary, "searchField")->text(), QStringLiteral("kondensator"));
 }
 
 // A theme change only repaints; the next search finds the terms the teacher leaves open now and
@@ -419,13 +408,13 @@ TEST_P(OrdlisteLook, RowsStackPaintedInTheThemesColours)
     OrdlistePage* glossary = openGlossary(window);
     ASSERT_NE(glossary, nullptr);
     if (dark) {  // switched with the glossary made, as a user switches
-        window.settingsPopover()->showBelow(settingsButton(window));
+        window.settingsPopover()->showBelow(named<QPushButton>(window, "gear"));
         app::test::settingList(window.settingsPopover(), app::SettingId::theme)->setCurrentIndex(2);
         window.settingsPopover()->hide();
     }
     const app::Palette& theme = app::currentPalette();
     ASSERT_EQ(theme.dark, dark);
-    app::OrdlisteView* view = listView(*glossary);
+    app::OrdlisteView* view = named<app::OrdlisteView>(*glossary, "listView");
     struct Case {
         const char* search;
         const char* topic;
@@ -435,7 +424,7 @@ TEST_P(OrdlisteLook, RowsStackPaintedInTheThemesColours)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.search) + "|" + c.topic);
         glossary->setSection(c.topic);
-        searchField(*glossary)->setText(QString::fromUtf8(c.search));
+        named<QLineEdit>(*glossary, "searchField")->setText(QString::fromUtf8(c.search));
         app::test::settle();
         if (c.terms >= 0) {
             EXPECT_EQ(view->shownTerms(), c.terms);
@@ -486,11 +475,11 @@ TEST_F(OrdlisteLookTest, LinksOfShownTermsAnswerWhereTheyArePainted)
     app::MainWindow& window = openWindow();
     OrdlistePage* glossary = openGlossary(window);
     ASSERT_NE(glossary, nullptr);
-    app::OrdlisteView* view = listView(*glossary);
+    app::OrdlisteView* view = named<app::OrdlisteView>(*glossary, "listView");
     for (const char* search : {"spole", "fasefølgen er", "kortslutningsstrøm"}) {
         SCOPED_TRACE(search);
         openGlossary(window);  // a followed link leaves the page
-        searchField(*glossary)->setText(QString::fromUtf8(search));
+        named<QLineEdit>(*glossary, "searchField")->setText(QString::fromUtf8(search));
         app::test::settle();
         const std::string shownHtml = view->shownSheet().html();
         std::vector<QString> shownLinks;
@@ -549,7 +538,7 @@ TEST_F(OrdlisteLookTest, CopyingTheSelectionTakesTheShownTerms)
 {
     OrdlistePage* glossary = openGlossary(openWindow());
     ASSERT_NE(glossary, nullptr);
-    app::OrdlisteView* view = listView(*glossary);
+    app::OrdlisteView* view = named<app::OrdlisteView>(*glossary, "listView");
     const auto lines = [](const QString& text) {
         std::vector<std::string> out;
         for (const QString& line : text.split(QChar('\n')))
@@ -560,7 +549,7 @@ TEST_F(OrdlisteLookTest, CopyingTheSelectionTakesTheShownTerms)
     std::size_t shownLines = 0;
     for (const char* search : {"spole", "kortslutningsstrøm"}) {
         SCOPED_TRACE(search);
-        searchField(*glossary)->setText(QString::fromUtf8(search));
+        named<QLineEdit>(*glossary, "searchField")->setText(QString::fromUtf8(search));
         app::test::settle();
         app::SheetView plain;
         plain.resize(view->width(), 10);
@@ -606,13 +595,13 @@ TEST_F(OrdlisteTest, TabFromTheSearchReachesTheTopicChips)
         SCOPED_TRACE(topic);
         shown.setSection(topic);
         app::test::settle();
-        searchField(shown)->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(searchField(shown), Qt::Key_Tab);
-        auto* first = qobject_cast<QPushButton*>(chipLayout(shown)->itemAt(0)->widget());
+        named<QLineEdit>(shown, "searchField")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(named<QLineEdit>(shown, "searchField"), Qt::Key_Tab);
+        auto* first = qobject_cast<QPushButton*>(named<QLayout>(shown, "chipLayout")->itemAt(0)->widget());
         EXPECT_EQ(QApplication::focusWidget(), first);
-        const std::vector<QWidget*> walked = app::test::tabWalk(&shown, searchField(shown));
+        const std::vector<QWidget*> walked = app::test::tabWalk(&shown, named<QLineEdit>(shown, "searchField"));
         app::test::expectTabFollowsTheScreen(&shown, walked);
-        EXPECT_GE(walked.size(), static_cast<std::size_t>(chipLayout(shown)->count()) + 1);
+        EXPECT_GE(walked.size(), static_cast<std::size_t>(named<QLayout>(shown, "chipLayout")->count()) + 1);
     }
 }
 
@@ -629,18 +618,19 @@ TEST(OrdlisteRows, EachCardRecordsTheWidthOfItsWidestFigure)
         rows = app::ordlisteRows();
         return std::string();
     });
+    const std::vector<fl::FigureUse>& uses = sheet.text.figureUses();
     int withFigures = 0;
     for (const app::OrdlisteRow& row : rows) {
         SCOPED_TRACE(row.title);
         const int widest = row.widestFigure;
-        EXPECT_EQ(app::limitFigureWidths(row.cardHtml, std::max(widest, 1)), row.cardHtml);
+        EXPECT_EQ(app::withFigureSizes(row.cardHtml, uses, std::max(widest, 1)), row.cardHtml);
         if (widest > 1) {
-            EXPECT_NE(app::limitFigureWidths(row.cardHtml, widest - 1), row.cardHtml);
+            EXPECT_NE(app::withFigureSizes(row.cardHtml, uses, widest - 1), row.cardHtml);
         }
         withFigures += widest > 0;
     }
     EXPECT_GT(withFigures, 10);
-    EXPECT_EQ(sheet.text.figureWidths().size(), sheet.figures.size());
+    EXPECT_EQ(uses.size(), sheet.figures.size());
     EXPECT_GE(sheet.figures.size(), static_cast<std::size_t>(withFigures));
 }
 

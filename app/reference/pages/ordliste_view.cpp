@@ -80,19 +80,15 @@ RowHeadings headingsOf(const QModelIndex& index)
 }
 
 // A piece's height guessed from its HTML without laying it out: its text wrapped at the width in
-// lines of the font, a line for each block, and its figures at their height (narrowed to the
-// column). A row is laid out when it is painted and its height then replaces the guess.
-int estimatedHeight(const QString& html, const QFontMetrics& metrics, int width)
+// lines of the font, a line for each block, and its figures at the height the rows' sheet records
+// for them (uses), narrowed to the column. A row is laid out when it is painted and its height then
+// replaces the guess.
+int estimatedHeight(const QString& html, const std::vector<fl::FigureUse>& uses, const QFontMetrics& metrics, int width)
 {
     const int line = metrics.lineSpacing();
     const double perLine = std::max(1.0, static_cast<double>(width) / std::max(1, metrics.averageCharWidth()));
     const int column = figureColumnWidth(width);
     int blocks = 0, chars = 0, figures = 0;
-    const auto number = [&html](int from) {
-        int value = 0;
-        for (int i = from; i < html.size() && html[i].isDigit(); ++i) value = value * 10 + html[i].digitValue();
-        return value;
-    };
     for (int i = 0; i < html.size(); ++i) {
         if (html[i] == QLatin1Char('&')) {  // an entity is one character
             const int end = html.indexOf(QLatin1Char(';'), i);
@@ -108,12 +104,10 @@ int estimatedHeight(const QString& html, const QFontMetrics& metrics, int width)
         if (end < 0) break;
         const QStringView tag = QStringView(html).mid(i + 1, end - i - 1);
         if (tag.startsWith(u"p") || tag.startsWith(u"h3") || tag.startsWith(u"tr") || tag.startsWith(u"br")) ++blocks;
-        if (tag.startsWith(u"img")) {
-            const int w = tag.indexOf(u"width=\""), h = tag.indexOf(u"height=\"");
-            if (w >= 0 && h >= 0) {
-                const int width = number(i + 1 + w + 7), height = number(i + 1 + h + 8);
-                figures += width > column && width > 0 ? height * column / width : height;
-            }
+        if (tag.startsWith(u"img src=\"f:")) {
+            const QStringView source = tag.mid(9);
+            const auto index = static_cast<std::size_t>(imageIndexOf(source.left(source.indexOf(u'"')).toString()));
+            if (index < uses.size()) figures += shownSize(uses[index], column).height;
         }
         i = end;
     }
@@ -169,7 +163,7 @@ public:
         }
         figures = std::move(images.figures);
         maths = std::move(images.maths);
-        figureWidths = images.text.figureWidths();
+        figureUses = images.text.figureUses();
         endResetModel();
     }
     void setLead(const QString& lead)
@@ -187,7 +181,7 @@ public:
     int widestFigure(const QString& pieceHtml) const { return widestFigures_.value(pieceHtml, 0); }
 
     std::vector<std::string> figures;
-    std::vector<int> figureWidths;
+    std::vector<fl::FigureUse> figureUses;
     std::vector<std::shared_ptr<const fl::Node>> maths;
 
 private:
@@ -385,7 +379,9 @@ public:
             if (const auto known = heights_.find(html); known != heights_.end())
                 y += known->second + gap;
             else
-                y += estimatedHeight(html, QFontMetrics(view_->font()), width_ - 2 * (fieldPaddingX + kMargin)) + gap;
+                y += estimatedHeight(html, model_->figureUses, QFontMetrics(view_->font()),
+                                     width_ - 2 * (fieldPaddingX + kMargin)) +
+                     gap;
         }
         return closedHeight(index, y);
     }
@@ -474,8 +470,10 @@ private:
         doc->setDefaultFont(view_->font());
         doc->setDocumentMargin(0);
         // Written in the ink, shown in the theme in use, as a sheet view shows its sheet.
+        fl::SheetText text = toStd(html);
+        text.setFigureUses(model_->figureUses);
         const std::string richText =
-            themedColours(sheetRichText(toStd(html), {width_ - 2 * fieldPaddingX, false, 0, {}}), currentPalette());
+            themedColours(sheetRichText(text, {width_ - 2 * fieldPaddingX, false, 0, {}}), currentPalette());
         doc->setDefaultStyleSheet(css(richText, lead));
         doc->setHtml(toQ(richText));
         doc->setDefaultStyleSheet(QString());
@@ -620,7 +618,7 @@ Sheet OrdlisteView::shownSheet() const
         html += toStd(index.data(CardHtmlRole).toString());
     }
     fl::SheetText text = html;
-    text.setFigureWidths(model_->figureWidths);
+    text.setFigureUses(model_->figureUses);
     return Sheet{text, model_->figures, model_->maths};
 }
 
@@ -697,6 +695,18 @@ QString OrdlisteView::focusedLink() const
     if (linkFocus_.row < 0) return QString();
     const OrdlisteDelegate::Laid* card = delegate_->card(filter_->index(linkFocus_.row, 0));
     return card ? card->links[static_cast<std::size_t>(linkFocus_.link)].href : QString();
+}
+
+QRect OrdlisteView::keyboardPlace() const
+{
+    if (linkFocus_.row < 0) return QRect();
+    const QModelIndex index = filter_->index(linkFocus_.row, 0);
+    const OrdlisteDelegate::Laid* card = delegate_->card(index);
+    if (!card) return QRect();
+    const QTextBlock block = card->doc->findBlock(card->links[static_cast<std::size_t>(linkFocus_.link)].start);
+    const QRectF inDoc = card->doc->documentLayout()->blockBoundingRect(block);
+    const QRect inRow = inDoc.translated(0, delegate_->cardTop(index)).toAlignedRect();
+    return QRect(viewport()->mapTo(this, visualRect(index).topLeft() + inRow.topLeft()), inRow.size());
 }
 
 bool OrdlisteView::moveLinkFocus(bool next)

@@ -15,6 +15,7 @@
 // text (150 ms when every row was laid out first); bench_responsive: the page opened 29,5 ms
 // (123 ms), a theme switch with it in view 26,4 ms (149 ms).
 
+#include "widgets/focus_ring.h"
 #include "widgets/sheet.h"
 
 #include <QListView>
@@ -44,7 +45,7 @@ struct OrdlisteRow {
     std::string title;     // the title, lowered: a search that finds it there lists the term first
 };
 
-class OrdlisteView : public QListView {
+class OrdlisteView : public QListView, public KeyboardPlace {
     Q_OBJECT
 public:
     // What the model gives for each row, besides Qt::DisplayRole (the lowered title).
@@ -78,6 +79,8 @@ public:
     QString linkAt(const QPoint& point) const;
     // The link Tab has reached; empty when none.
     QString focusedLink() const;
+    // Where it stands, in the view's coordinates; empty when none.
+    QRect keyboardPlace() const override;
     // The selected rows to the clipboard, as text and HTML.
     void copy();
 

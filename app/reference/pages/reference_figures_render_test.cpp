@@ -25,9 +25,9 @@ namespace {
 
 void drawEveryReferenceFigure()
 {
-    fl::registerFigure(fl::cableFigureHtml(), 680);
-    fl::registerFigure(fl::rj45Html(), 0);
-    fl::registerFigure(fl::poeHtml(), 680);
+    fl::registerFigure(fl::cableFigureHtml(), {680, 262});
+    fl::registerFigure(fl::rj45Html(), {});
+    fl::registerFigure(fl::poeHtml(), {680, fl::poeHeight});
     fl::meterPlacementFigure();
     for (const auto* table : {&fl::symbolLibrary, &fl::planSymbols})
         for (const auto& symbol : *table) fl::planSymbolSvg(symbol.body, 150);

@@ -14,14 +14,15 @@
 
 namespace {
 
+using app::test::named;
+
 constexpr double pi = 3.14159265358979323846;
 
 class AcDemoPageTest : public app::test::PageTest {
 protected:
     app::AcDemoPage& page() { return make<app::AcDemoPage>(); }
     app::AcDemoPage& p() const { return *static_cast<app::AcDemoPage*>(page_.get()); }
-    // The parts by their object names; the sliders and their value labels in the order they stand.
-    QComboBox* couplingChoice() const { return app::test::named<QComboBox>(p(), "couplingChoice"); }
+    // The sliders and their value labels in the order they stand; the views' texts.
     QSlider* slider(int i) const { return p().findChildren<QSlider*>(QStringLiteral("slider")).value(i); }
     std::string demo() const { return app::test::named<app::SheetView>(p(), "demoView")->html(); }
     std::string phasors() const { return app::test::named<app::SheetView>(p(), "phasorView")->html(); }
@@ -38,7 +39,7 @@ protected:
 TEST_F(AcDemoPageTest, FirstStartShowsTheSeriesDefaultsAndStoresThem)
 {
     page();
-    EXPECT_EQ(couplingChoice()->currentData().toString(), "S");
+    EXPECT_EQ(named<QComboBox>(p(), "couplingChoice")->currentData().toString(), "S");
     EXPECT_EQ(labels(), (std::vector<std::string>{"230", "50", "50", "150", "40"}));
     const double w = 2 * pi * 50, x = w * 0.15 - 1 / (w * 40e-6);
     const double z = std::hypot(50, x), phi = std::atan2(x, 50) * 180 / pi;
@@ -53,7 +54,7 @@ TEST_F(AcDemoPageTest, StoredValuesAreClampedAndTruncated)
 {
     putState("{\"k\":\"P\",\"U\":1000,\"f\":49.7,\"R\":-20,\"L\":\"x\",\"C\":1e300}");
     page();
-    EXPECT_EQ(couplingChoice()->currentData().toString(), "P");
+    EXPECT_EQ(named<QComboBox>(p(), "couplingChoice")->currentData().toString(), "P");
     EXPECT_EQ(labels(), (std::vector<std::string>{"400", "49", "0", "150", "200"}));
     EXPECT_EQ(p().f, 49);
     const app::Json s = stored("acdemo");
@@ -71,7 +72,7 @@ TEST_F(AcDemoPageTest, AnUnknownCouplingFallsBackToSeries)
         SCOPED_TRACE(k);
         putState(std::string("{\"k\":\"") + k + "\"}");
         page();
-        EXPECT_EQ(couplingChoice()->currentData().toString(), "S");
+        EXPECT_EQ(named<QComboBox>(p(), "couplingChoice")->currentData().toString(), "S");
         EXPECT_EQ(stored("acdemo").get("k").text, "S");
     }
     putState("[1,2]");  // not an object at all
@@ -82,7 +83,7 @@ TEST_F(AcDemoPageTest, AnUnknownCouplingFallsBackToSeries)
 TEST_F(AcDemoPageTest, SlidersAndCouplingRecomputeAtOnce)
 {
     page();
-    couplingChoice()->setCurrentIndex(1);
+    named<QComboBox>(p(), "couplingChoice")->setCurrentIndex(1);
     EXPECT_EQ(stored("acdemo").get("k").text, "P");
     const double w = 2 * pi * 50, bl = 1 / (w * 0.15), bc = w * 40e-6;
     const double phi = std::atan2(bl - bc, 0.02);

@@ -11,26 +11,22 @@
 
 namespace {
 
-using app::test::cardOf;
-using app::test::messageViewOf;
-using app::test::primaryButtonOf;
-using app::test::resultAreaOf;
-using app::test::resultsBar;
+using app::test::named;
 
 constexpr double pi = 3.14159265358979323846;
 
 class AcPageTest : public app::test::PageTest {
 protected:
     app::AcPage& page() { return make<app::AcPage>(); }
-    std::string sheet() const { return resultAreaOf(*page_)->view()->html(); }
-    app::ValueField* field(const char* id) const { return cardOf(*page_)->field(id); }
+    std::string sheet() const { return named<app::ResultArea>(*page_, "resultArea")->view()->html(); }
+    app::ValueField* field(const char* id) const { return named<app::Card>(*page_, "card")->field(id); }
 };
 
 TEST_F(AcPageTest, AFreshPageHasFiftyHertzAndAsksForU)
 {
     app::AcPage& p = page();
     std::vector<std::string> ids, units, expectedIds, expectedUnits;
-    for (app::ValueField* f : cardOf(p)->fields()) {
+    for (app::ValueField* f : named<app::Card>(p, "card")->fields()) {
         ids.push_back(app::toStd(f->id()));
         units.push_back(f->unit());
     }
@@ -43,8 +39,8 @@ TEST_F(AcPageTest, AFreshPageHasFiftyHertzAndAsksForU)
     EXPECT_EQ(field("f")->text(), "50");
     EXPECT_EQ(field("U")->text(), "");
     EXPECT_EQ(p.findChild<QPushButton*>(QStringLiteral("clearButton")), nullptr);
-    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
-    EXPECT_EQ(messageViewOf(p)->html(), app::htmlMessageBox("U og f skal udfyldes.", true));
+    QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+    EXPECT_EQ(named<app::SheetView>(p, "messageView")->html(), app::htmlMessageBox("U og f skal udfyldes.", true));
     EXPECT_TRUE(recent().empty());
 }
 
@@ -73,35 +69,35 @@ TEST_F(AcPageTest, SeriesRlcGivesTheSheetAndIThenZ)
     type(field("R"), "100");
     type(field("L"), "0,3");
     type(field("C"), "50µ");
-    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
     const double xl = 2 * pi * 50 * 0.3, xc = 1 / (2 * pi * 50 * 50e-6);
     const double z = std::hypot(100, xl - xc), i = 230 / z;
     EXPECT_TRUE(has(sheet(), "2,1994 A"));
     EXPECT_TRUE(has(sheet(), "0,95627"));
     EXPECT_TRUE(has(sheet(), "17,007°"));
-    EXPECT_TRUE(messageViewOf(p)->isHidden());
-    ASSERT_EQ(resultsBar(*window_)->results().size(), 2u);
-    EXPECT_EQ(resultsBar(*window_)->results()[0].name, "Z");  // pushed last, stands first
-    EXPECT_NEAR(resultsBar(*window_)->results()[0].value, z, 1e-9);
-    EXPECT_EQ(resultsBar(*window_)->results()[1].name, "I");
-    EXPECT_NEAR(resultsBar(*window_)->results()[1].value, i, 1e-12);
+    EXPECT_TRUE(named<app::SheetView>(p, "messageView")->isHidden());
+    ASSERT_EQ(named<app::RecentResults>(*window_, "resultsBar")->results().size(), 2u);
+    EXPECT_EQ(named<app::RecentResults>(*window_, "resultsBar")->results()[0].name, "Z");  // pushed last, stands first
+    EXPECT_NEAR(named<app::RecentResults>(*window_, "resultsBar")->results()[0].value, z, 1e-9);
+    EXPECT_EQ(named<app::RecentResults>(*window_, "resultsBar")->results()[1].name, "I");
+    EXPECT_NEAR(named<app::RecentResults>(*window_, "resultsBar")->results()[1].value, i, 1e-12);
 
     // A settings change after a changed field shows the run's sheet again and adds nothing.
     type(field("U"), "115");
     p.onSettingsChanged();
     EXPECT_TRUE(has(sheet(), "2,1994 A"));
     EXPECT_FALSE(has(sheet(), app::formatQuantity(115 / z, "A")));
-    EXPECT_EQ(resultsBar(*window_)->results().size(), 2u);
+    EXPECT_EQ(named<app::RecentResults>(*window_, "resultsBar")->results().size(), 2u);
 
     // A refused run (f = 0) empties the sheet, says why and keeps the typed text.
     type(field("f"), "0");
     enter(field("f"));
     EXPECT_EQ(sheet(), "");
     EXPECT_EQ(
-        messageViewOf(p)->html(),
+        named<app::SheetView>(p, "messageView")->html(),
         app::htmlMessageBox("Frekvensen " + app::htmlValueSpan("f") + " skal være større end 0 (du skrev 0).", true));
     EXPECT_EQ(field("f")->text(), QStringLiteral("0"));
-    EXPECT_EQ(resultsBar(*window_)->results().size(), 2u);
+    EXPECT_EQ(named<app::RecentResults>(*window_, "resultsBar")->results().size(), 2u);
 }
 
 TEST_F(AcPageTest, UnreadableFieldsAreNamed)
@@ -110,7 +106,7 @@ TEST_F(AcPageTest, UnreadableFieldsAreNamed)
     type(field("U"), "230");
     type(field("XL"), "abc");
     enter(field("U"));
-    EXPECT_EQ(messageViewOf(p)->html(),
+    EXPECT_EQ(named<app::SheetView>(p, "messageView")->html(),
               app::htmlMessageBox("Jeg kan ikke læse <span class=\"v\">X<sub>L</sub></span> (du skrev abc).", true));
 }
 

@@ -14,13 +14,7 @@
 
 namespace {
 
-using app::test::cardOf;
-
-// The cable's choice of a drop page, found by its object name.
-app::CablePick* pickOf(const QObject& page)
-{
-    return app::test::named<app::CablePick>(page, "pick");
-}
+using app::test::named;
 
 class CablePickTest : public app::test::PageTest {
 protected:
@@ -36,22 +30,25 @@ protected:
 TEST_F(CablePickTest, TheChoiceRowsLineUp)
 {
     app::DropPage& p = page();
-    auto left = [&](const QWidget* box) { return box->mapTo(cardOf(p), QPoint(0, 0)).x(); };
+    auto left = [&](const QWidget* box) { return box->mapTo(named<app::Card>(p, "card"), QPoint(0, 0)).x(); };
     for (double points : {10.5, 13.5}) {
         SCOPED_TRACE(points);
-        QFont font = pickOf(p)->captions.front()->font();
+        QFont font = named<app::CablePick>(p, "pick")->captions.front()->font();
         font.setPointSizeF(points);
-        for (QLabel* caption : pickOf(p)->captions) caption->setFont(font);
-        ASSERT_EQ(pickOf(p)->captions.size(), 3u);
+        for (QLabel* caption : named<app::CablePick>(p, "pick")->captions) caption->setFont(font);
+        ASSERT_EQ(named<app::CablePick>(p, "pick")->captions.size(), 3u);
         const auto settled = [&] {
-            for (const QLabel* caption : pickOf(p)->captions)
+            for (const QLabel* caption : named<app::CablePick>(p, "pick")->captions)
                 if (caption->width() < caption->sizeHint().width()) return false;
-            return left(pickOf(p)->typeBox) == left(pickOf(p)->conductorBox);
+            return left(named<app::CablePick>(p, "pick")->typeBox) ==
+                   left(named<app::CablePick>(p, "pick")->conductorBox);
         };
         ASSERT_TRUE(app::test::waitUntil(settled));
-        EXPECT_EQ(left(pickOf(p)->sectionBox), left(pickOf(p)->conductorBox));
-        EXPECT_EQ(left(pickOf(p)->typeBox), left(pickOf(p)->conductorBox));
-        for (const QLabel* caption : pickOf(p)->captions)
+        EXPECT_EQ(left(named<app::CablePick>(p, "pick")->sectionBox),
+                  left(named<app::CablePick>(p, "pick")->conductorBox));
+        EXPECT_EQ(left(named<app::CablePick>(p, "pick")->typeBox),
+                  left(named<app::CablePick>(p, "pick")->conductorBox));
+        for (const QLabel* caption : named<app::CablePick>(p, "pick")->captions)
             EXPECT_GE(caption->width(), caption->sizeHint().width()) << caption->text().toStdString();  // none squeezed
     }
 }
@@ -59,49 +56,51 @@ TEST_F(CablePickTest, TheChoiceRowsLineUp)
 TEST_F(CablePickTest, FreshStoreFillsAndRemembers)
 {
     app::DropPage& p = page();
-    EXPECT_EQ(cardOf(p)->field("R_l")->text(), "12,1");
-    EXPECT_EQ(cardOf(p)->field("X_l")->text(), "0,108");
+    EXPECT_EQ(named<app::Card>(p, "card")->field("R_l")->text(), "12,1");
+    EXPECT_EQ(named<app::Card>(p, "card")->field("X_l")->text(), "0,108");
     EXPECT_EQ(stored("sf1_mat").text, "cu");
     EXPECT_EQ(stored("sf1_q").text, "1.5");
     EXPECT_EQ(stored("sf1_type").text, "pvik3");
-    EXPECT_EQ(pickOf(p)->sectionBox->currentText(), "1,5 mm²");
+    EXPECT_EQ(named<app::CablePick>(p, "pick")->sectionBox->currentText(), "1,5 mm²");
 }
 
 TEST_F(CablePickTest, MissingTableValuesEmptyTheFieldWithAHint)
 {
     app::DropPage& p = page();
-    choose(pickOf(p)->conductorBox, "al");
-    EXPECT_EQ(cardOf(p)->field("R_l")->text(), "");
-    EXPECT_EQ(cardOf(p)->field("R_l")->edit->placeholderText(), "findes ikke i tabellen – skriv værdien");
-    EXPECT_EQ(cardOf(p)->field("X_l")->text(), "0,108");
-    choose(pickOf(p)->conductorBox, "cu");
-    choose(pickOf(p)->typeBox, "pvik5");
-    choose(pickOf(p)->sectionBox, "50");
-    EXPECT_EQ(cardOf(p)->field("R_l")->text(), "0,388");
-    EXPECT_EQ(cardOf(p)->field("R_l")->edit->placeholderText(), "");
-    EXPECT_EQ(cardOf(p)->field("X_l")->text(), "");
-    EXPECT_EQ(cardOf(p)->field("X_l")->edit->placeholderText(), "findes ikke for denne kabeltype – skriv værdien");
+    choose(named<app::CablePick>(p, "pick")->conductorBox, "al");
+    EXPECT_EQ(named<app::Card>(p, "card")->field("R_l")->text(), "");
+    EXPECT_EQ(named<app::Card>(p, "card")->field("R_l")->edit->placeholderText(),
+              "findes ikke i tabellen – skriv værdien");
+    EXPECT_EQ(named<app::Card>(p, "card")->field("X_l")->text(), "0,108");
+    choose(named<app::CablePick>(p, "pick")->conductorBox, "cu");
+    choose(named<app::CablePick>(p, "pick")->typeBox, "pvik5");
+    choose(named<app::CablePick>(p, "pick")->sectionBox, "50");
+    EXPECT_EQ(named<app::Card>(p, "card")->field("R_l")->text(), "0,388");
+    EXPECT_EQ(named<app::Card>(p, "card")->field("R_l")->edit->placeholderText(), "");
+    EXPECT_EQ(named<app::Card>(p, "card")->field("X_l")->text(), "");
+    EXPECT_EQ(named<app::Card>(p, "card")->field("X_l")->edit->placeholderText(),
+              "findes ikke for denne kabeltype – skriv værdien");
 }
 
 TEST_F(CablePickTest, ChoicesSurviveARestartAndTypedValuesLastUntilAChange)
 {
     {
         app::DropPage& p = page();
-        choose(pickOf(p)->conductorBox, "al");
-        choose(pickOf(p)->sectionBox, "25");
-        choose(pickOf(p)->typeBox, "noikal4");
+        choose(named<app::CablePick>(p, "pick")->conductorBox, "al");
+        choose(named<app::CablePick>(p, "pick")->sectionBox, "25");
+        choose(named<app::CablePick>(p, "pick")->typeBox, "noikal4");
     }
     ASSERT_TRUE(app::dataStore().load());
     app::DropPage& p = page();
-    EXPECT_EQ(pickOf(p)->conductorBox->currentData().toString(), "al");
-    EXPECT_EQ(pickOf(p)->sectionBox->currentData().toString(), "25");
-    EXPECT_EQ(pickOf(p)->typeBox->currentData().toString(), "noikal4");
-    EXPECT_EQ(cardOf(p)->field("R_l")->text(), "1,2");
-    EXPECT_EQ(cardOf(p)->field("X_l")->text(), "0,084");
-    type(cardOf(p)->field("R_l"), "1,3");
-    EXPECT_EQ(cardOf(p)->field("R_l")->text(), "1,3");
-    choose(pickOf(p)->sectionBox, "35");
-    EXPECT_EQ(cardOf(p)->field("R_l")->text(), "0,868");
+    EXPECT_EQ(named<app::CablePick>(p, "pick")->conductorBox->currentData().toString(), "al");
+    EXPECT_EQ(named<app::CablePick>(p, "pick")->sectionBox->currentData().toString(), "25");
+    EXPECT_EQ(named<app::CablePick>(p, "pick")->typeBox->currentData().toString(), "noikal4");
+    EXPECT_EQ(named<app::Card>(p, "card")->field("R_l")->text(), "1,2");
+    EXPECT_EQ(named<app::Card>(p, "card")->field("X_l")->text(), "0,084");
+    type(named<app::Card>(p, "card")->field("R_l"), "1,3");
+    EXPECT_EQ(named<app::Card>(p, "card")->field("R_l")->text(), "1,3");
+    choose(named<app::CablePick>(p, "pick")->sectionBox, "35");
+    EXPECT_EQ(named<app::Card>(p, "card")->field("R_l")->text(), "0,868");
 }
 
 TEST_F(CablePickTest, ExactTableValueWhateverTheRounding)
@@ -109,8 +108,8 @@ TEST_F(CablePickTest, ExactTableValueWhateverTheRounding)
     // 0.1017 has four significant digits; the rounded display mode must not shorten it.
     DisplaySettingsScope settings(true, app::RoundingMode::formulaBook);
     app::DropPage& p = page();
-    choose(pickOf(p)->sectionBox, "185");
-    EXPECT_EQ(cardOf(p)->field("R_l")->text(), "0,1017");
+    choose(named<app::CablePick>(p, "pick")->sectionBox, "185");
+    EXPECT_EQ(named<app::Card>(p, "card")->field("R_l")->text(), "0,1017");
     EXPECT_EQ(app::tableValueText(0.0787), "0,0787");
     DisplaySettingsScope point(false, app::RoundingMode::formulaBook);
     EXPECT_EQ(app::tableValueText(0.0787), "0.0787");
@@ -131,7 +130,7 @@ TEST_F(CablePickWindowTest, TheClosedTypeBoxTellsTheTypesApart)
     w.navigate(QStringLiteral("sf1"));
     auto* p = dynamic_cast<app::DropPage*>(app::test::cachedPage(w, QStringLiteral("sf1")));
     ASSERT_TRUE(p);
-    QComboBox* box = pickOf(*p)->typeBox;
+    QComboBox* box = named<app::CablePick>(*p, "pick")->typeBox;
     const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
     for (const auto& [name, textSize] : {std::pair{"normal", 0}, std::pair{"130", 2}}) {
         SCOPED_TRACE(name);

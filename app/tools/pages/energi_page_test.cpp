@@ -24,24 +24,24 @@
 
 namespace {
 
+using app::test::named;
+
 class EnergiPageTest : public app::test::PageTest {
 protected:
     app::EnergiPage& page() { return make<app::EnergiPage>(); }
     app::EnergiPage& p() const { return *static_cast<app::EnergiPage*>(page_.get()); }
-    // The parts by their object names.
-    app::ValueField* priceField() const { return app::test::named<app::ValueField>(p(), "priceField"); }
-    QTableWidget* table() const { return app::test::named<QTableWidget>(p(), "energiAppliances"); }
+    // The comparison's fields, in the order they stand.
     QList<app::ValueField*> compareFields() const
     {
         return p().findChildren<app::ValueField*>(QStringLiteral("compareField"));
     }
-    QPushButton* addRowButton() const { return app::test::named<QPushButton>(p(), "addRowButton"); }
-    QPushButton* computeButton() const { return app::test::named<QPushButton>(p(), "computeButton"); }
-    app::SheetView* messageView() const { return app::test::named<app::SheetView>(p(), "messageView"); }
     std::string sheet() const { return app::test::named<app::ResultArea>(p(), "resultArea")->view()->html(); }
-    std::string message() const { return messageView()->html(); }
+    std::string message() const { return named<app::SheetView>(p(), "messageView")->html(); }
     static void putState(const std::string& text) { app::dataStore().put("energi", app::Json::parse(text)); }
-    QLineEdit* cell(int row, int column) const { return qobject_cast<QLineEdit*>(table()->cellWidget(row, column)); }
+    QLineEdit* cell(int row, int column) const
+    {
+        return qobject_cast<QLineEdit*>(named<QTableWidget>(p(), "energiAppliances")->cellWidget(row, column));
+    }
     std::vector<std::string> rowTexts(int row) const
     {
         std::vector<std::string> out;
@@ -54,7 +54,7 @@ protected:
         for (auto* f : p().findChildren<app::ValueField*>())
             if (app::toStd(f->id()) == id) return f;
         ADD_FAILURE() << "no field " << id;
-        return priceField();
+        return named<app::ValueField>(p(), "priceField");
     }
     // The text of the field of each id in like, by id.
     std::map<std::string, std::string> fieldTexts(const std::map<std::string, std::string>& like) const
@@ -65,17 +65,18 @@ protected:
     }
     void removeRow(int row)
     {
-        QTest::mouseClick(qobject_cast<QPushButton*>(table()->cellWidget(row, 4)), Qt::LeftButton);
+        QTest::mouseClick(qobject_cast<QPushButton*>(named<QTableWidget>(p(), "energiAppliances")->cellWidget(row, 4)),
+                          Qt::LeftButton);
     }
-    void clickCompute() { QTest::mouseClick(computeButton(), Qt::LeftButton); }
+    void clickCompute() { QTest::mouseClick(named<QPushButton>(p(), "computeButton"), Qt::LeftButton); }
     using Texts = std::vector<std::string>;
 };
 
 TEST_F(EnergiPageTest, FirstStartShowsTheDefaultsAndNoSheet)
 {
     page();
-    EXPECT_EQ(priceField()->text(), "2,50");
-    ASSERT_EQ(table()->rowCount(), 3);
+    EXPECT_EQ(named<app::ValueField>(p(), "priceField")->text(), "2,50");
+    ASSERT_EQ(named<QTableWidget>(p(), "energiAppliances")->rowCount(), 3);
     EXPECT_EQ(rowTexts(0), (Texts{"Køleskab", "100", "24", "365"}));
     EXPECT_EQ(rowTexts(1), (Texts{"LED-pære", "8", "5", "365"}));
     EXPECT_EQ(rowTexts(2), (Texts{"Elradiator", "1000", "6", "120"}));
@@ -89,9 +90,9 @@ TEST_F(EnergiPageTest, FirstStartShowsTheDefaultsAndNoSheet)
     Texts shown;
     for (auto* f : compareFields()) shown.push_back(app::toStd(f->id()));
     EXPECT_EQ(shown, compared);
-    EXPECT_EQ(table()->columnCount(), 5);
-    EXPECT_EQ(table()->horizontalHeaderItem(1)->text(), "Effekt [W]");
-    EXPECT_EQ(table()->minimumHeight(), 38 * 3 + 40);
+    EXPECT_EQ(named<QTableWidget>(p(), "energiAppliances")->columnCount(), 5);
+    EXPECT_EQ(named<QTableWidget>(p(), "energiAppliances")->horizontalHeaderItem(1)->text(), "Effekt [W]");
+    EXPECT_EQ(named<QTableWidget>(p(), "energiAppliances")->minimumHeight(), 38 * 3 + 40);
     EXPECT_EQ(sheet(), "");
     EXPECT_TRUE(stored("energi").isNull());
 }
@@ -100,13 +101,13 @@ TEST_F(EnergiPageTest, ComputeShowsTheSheetAndStoresTheInputs)
 {
     page();
     clickCompute();
-    EXPECT_TRUE(messageView()->isHidden());
+    EXPECT_TRUE(named<app::SheetView>(p(), "messageView")->isHidden());
     EXPECT_TRUE(has(sheet(), "id=\"ensheet\""));
     // 100 W · 24 h · 365 = 876 kWh; 2,50 kr/kWh.
     EXPECT_TRUE(has(sheet(), app::formatQuantity(0.1 * 24 * 365 * 2.5, "kr")));
     EXPECT_TRUE(has(sheet(), "Fordeling af prisen"));
-    EXPECT_EQ(computeButton()->text(), "Beregn");
-    EXPECT_TRUE(computeButton()->isEnabled());
+    EXPECT_EQ(named<QPushButton>(p(), "computeButton")->text(), "Beregn");
+    EXPECT_TRUE(named<QPushButton>(p(), "computeButton")->isEnabled());
     // The price, the appliances' rows and the comparison's texts in order; nothing else.
     const app::Json written = stored("energi");
     EXPECT_EQ(
@@ -119,19 +120,20 @@ TEST_F(EnergiPageTest, ComputeShowsTheSheetAndStoresTheInputs)
 TEST_F(EnergiPageTest, RowsAreAddedAndRemoved)
 {
     page();
-    QTest::mouseClick(addRowButton(), Qt::LeftButton);
-    ASSERT_EQ(table()->rowCount(), 4);
+    QTest::mouseClick(named<QPushButton>(p(), "addRowButton"), Qt::LeftButton);
+    ASSERT_EQ(named<QTableWidget>(p(), "energiAppliances")->rowCount(), 4);
     EXPECT_EQ(rowTexts(3), (Texts{"", "", "", "365"}));
-    EXPECT_EQ(table()->minimumHeight(), 38 * 4 + 40);
+    EXPECT_EQ(named<QTableWidget>(p(), "energiAppliances")->minimumHeight(), 38 * 4 + 40);
     QTest::keyClicks(cell(3, 0), QStringLiteral("Ovn"));
     QTest::keyClicks(cell(3, 1), QStringLiteral("2k"));
     QTest::keyClicks(cell(3, 2), QStringLiteral("1"));
     removeRow(1);  // LED-pære
     removeRow(0);  // Køleskab
-    ASSERT_EQ(table()->rowCount(), 2);
+    ASSERT_EQ(named<QTableWidget>(p(), "energiAppliances")->rowCount(), 2);
     EXPECT_EQ(rowTexts(0), (Texts{"Elradiator", "1000", "6", "120"}));
     EXPECT_EQ(rowTexts(1), (Texts{"Ovn", "2k", "1", "365"}));
-    EXPECT_EQ(table()->minimumHeight(), 38 * 4 + 40);  // removing leaves the height
+    EXPECT_EQ(named<QTableWidget>(p(), "energiAppliances")->minimumHeight(),
+              38 * 4 + 40);  // removing leaves the height
     // Enter in a cell computes at once.
     QTest::keyClick(cell(1, 3), Qt::Key_Return);
     EXPECT_TRUE(has(sheet(), "<tr><td>Ovn</td><td>" + app::formatQuantity(2000, "W") + "</td><td>" +
@@ -140,7 +142,7 @@ TEST_F(EnergiPageTest, RowsAreAddedAndRemoved)
     EXPECT_EQ(stored("energi").get("rows").items.size(), 2u);
 
     page();  // a restart shows the stored rows
-    ASSERT_EQ(table()->rowCount(), 2);
+    ASSERT_EQ(named<QTableWidget>(p(), "energiAppliances")->rowCount(), 2);
     EXPECT_EQ(rowTexts(1), (Texts{"Ovn", "2k", "1", "365"}));
 }
 
@@ -150,10 +152,10 @@ TEST_F(EnergiPageTest, NoRowsGiveTheMessageAndTheDefaultsComeBack)
     clickCompute();
     ASSERT_TRUE(has(sheet(), "ensheet"));
     for (int i = 0; i < 3; ++i) removeRow(0);
-    EXPECT_EQ(table()->rowCount(), 0);
+    EXPECT_EQ(named<QTableWidget>(p(), "energiAppliances")->rowCount(), 0);
     clickCompute();
     EXPECT_EQ(sheet(), "");
-    EXPECT_FALSE(messageView()->isHidden());
+    EXPECT_FALSE(named<app::SheetView>(p(), "messageView")->isHidden());
     EXPECT_TRUE(has(message(), "Udfyld mindst ét apparat med effekt, timer og dage."));
     EXPECT_TRUE(stored("energi").get("rows").isArray());
     EXPECT_TRUE(stored("energi").get("rows").items.empty());
@@ -163,20 +165,20 @@ TEST_F(EnergiPageTest, NoRowsGiveTheMessageAndTheDefaultsComeBack)
     EXPECT_TRUE(has(message(), "Udfyld mindst ét apparat"));
 
     page();
-    EXPECT_EQ(table()->rowCount(), 3);
+    EXPECT_EQ(named<QTableWidget>(p(), "energiAppliances")->rowCount(), 3);
 }
 
 TEST_F(EnergiPageTest, EnterInAFieldComputesAndABadPriceIsReported)
 {
     page();
-    type(priceField(), "gratis");
-    enter(priceField());
+    type(named<app::ValueField>(p(), "priceField"), "gratis");
+    enter(named<app::ValueField>(p(), "priceField"));
     EXPECT_TRUE(has(message(), "Jeg kan ikke læse elprisen (du skrev gratis)."));
     EXPECT_EQ(sheet(), "");
     EXPECT_EQ(stored("energi").get("pris").text, "gratis");  // stored before the computation
-    type(priceField(), "2");
+    type(named<app::ValueField>(p(), "priceField"), "2");
     enter(compareFields()[3]);
-    EXPECT_TRUE(messageView()->isHidden());
+    EXPECT_TRUE(named<app::SheetView>(p(), "messageView")->isHidden());
     EXPECT_TRUE(has(sheet(), "ensheet"));
 }
 
@@ -184,13 +186,13 @@ TEST_F(EnergiPageTest, EnterInAFieldComputesAndABadPriceIsReported)
 TEST_F(EnergiPageTest, AFailedCalculationShowsTheFailureMessage)
 {
     page();
-    type(priceField(), "1e300");
+    type(named<app::ValueField>(p(), "priceField"), "1e300");
     cell(0, 1)->setText(QStringLiteral("1e300"));
     clickCompute();
     EXPECT_EQ(sheet(), "");
     EXPECT_TRUE(has(message(), "Noget passer ikke – tjek værdierne. <span class=\"crumb\">"));
-    EXPECT_TRUE(computeButton()->isEnabled());
-    type(priceField(), "2");
+    EXPECT_TRUE(named<QPushButton>(p(), "computeButton")->isEnabled());
+    type(named<app::ValueField>(p(), "priceField"), "2");
     clickCompute();
     EXPECT_TRUE(has(sheet(), "ensheet"));
 }
@@ -200,8 +202,8 @@ TEST_F(EnergiPageTest, StoredStateIsCheckedBeforeUse)
 {
     putState("{\"pris\":3,\"rows\":[[\"A\",\"1\"],[\"B\",5,\"2\",\"3\",\"x\"],\"C\"],\"cmp\":[\"1\",\"2\",\"3\"]}");
     page();
-    EXPECT_EQ(priceField()->text(), "2,50");
-    ASSERT_EQ(table()->rowCount(), 3);
+    EXPECT_EQ(named<app::ValueField>(p(), "priceField")->text(), "2,50");
+    ASSERT_EQ(named<QTableWidget>(p(), "energiAppliances")->rowCount(), 3);
     EXPECT_EQ(rowTexts(0), (Texts{"A", "1", "", ""}));
     EXPECT_EQ(rowTexts(1), (Texts{"B", "", "2", "3"}));
     EXPECT_EQ(rowTexts(2), (Texts{"", "", "", ""}));
@@ -210,8 +212,8 @@ TEST_F(EnergiPageTest, StoredStateIsCheckedBeforeUse)
 
     putState("{\"pris\":\"1,75\",\"rows\":[],\"cmp\":[\"1\",null,\"3\",\"4\"]}");
     page();
-    EXPECT_EQ(priceField()->text(), "1,75");
-    EXPECT_EQ(table()->rowCount(), 3);
+    EXPECT_EQ(named<app::ValueField>(p(), "priceField")->text(), "1,75");
+    EXPECT_EQ(named<QTableWidget>(p(), "energiAppliances")->rowCount(), 3);
     const std::map<std::string, std::string> kept{{"P1w", "1"}, {"P2w", ""}, {"tt", "3"}, {"Inv", "4"}};
     EXPECT_EQ(fieldTexts(kept), kept);
 
@@ -220,20 +222,20 @@ TEST_F(EnergiPageTest, StoredStateIsCheckedBeforeUse)
         many += std::string(i ? "," : "") + "[\"r" + std::to_string(i) + "\",\"1\",\"1\",\"1\"]";
     putState(many + "]}");
     page();
-    ASSERT_EQ(table()->rowCount(), app::EnergiPage::maxRows);
+    ASSERT_EQ(named<QTableWidget>(p(), "energiAppliances")->rowCount(), app::EnergiPage::maxRows);
     EXPECT_EQ(rowTexts(49)[0], "r49");
-    EXPECT_EQ(table()->minimumHeight(), 400);
-    EXPECT_FALSE(addRowButton()->isEnabled());
+    EXPECT_EQ(named<QTableWidget>(p(), "energiAppliances")->minimumHeight(), 400);
+    EXPECT_FALSE(named<QPushButton>(p(), "addRowButton")->isEnabled());
     removeRow(0);
-    EXPECT_TRUE(addRowButton()->isEnabled());
-    QTest::mouseClick(addRowButton(), Qt::LeftButton);
-    EXPECT_EQ(table()->rowCount(), app::EnergiPage::maxRows);
-    EXPECT_FALSE(addRowButton()->isEnabled());
+    EXPECT_TRUE(named<QPushButton>(p(), "addRowButton")->isEnabled());
+    QTest::mouseClick(named<QPushButton>(p(), "addRowButton"), Qt::LeftButton);
+    EXPECT_EQ(named<QTableWidget>(p(), "energiAppliances")->rowCount(), app::EnergiPage::maxRows);
+    EXPECT_FALSE(named<QPushButton>(p(), "addRowButton")->isEnabled());
 
     putState("\"not an object\"");
     page();
-    EXPECT_EQ(table()->rowCount(), 3);
-    EXPECT_EQ(priceField()->text(), "2,50");
+    EXPECT_EQ(named<QTableWidget>(p(), "energiAppliances")->rowCount(), 3);
+    EXPECT_EQ(named<app::ValueField>(p(), "priceField")->text(), "2,50");
 }
 
 // A kept entry holds the price under "pris" and the comparison's four in order under "cmp": each
@@ -245,8 +247,8 @@ TEST_F(EnergiPageTest, AStoredEntryLoadsIntoItsFieldsAndWhatIsWrittenReadsBack)
     page();
     const Texts kept{{"k_el", "1,95"}, {"P1w", "75"}, {"P2w", "9"}, {"tt", "2000"}, {"Inv", "55"}};
     EXPECT_EQ(fieldTexts(kept), kept);
-    EXPECT_EQ(priceField(), field("k_el"));
-    ASSERT_EQ(table()->rowCount(), 1);
+    EXPECT_EQ(named<app::ValueField>(p(), "priceField"), field("k_el"));
+    ASSERT_EQ(named<QTableWidget>(p(), "energiAppliances")->rowCount(), 1);
 
     clickCompute();
     ASSERT_TRUE(has(sheet(), "ensheet")) << message();

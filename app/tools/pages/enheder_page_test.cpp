@@ -23,30 +23,20 @@
 
 namespace {
 
+using app::test::named;
+
 class EnhederPageTest : public app::test::PageTest {
 protected:
     app::EnhederPage& page() { return make<app::EnhederPage>(); }
     app::EnhederPage& p() const { return *static_cast<app::EnhederPage*>(page_.get()); }
-    // The parts by their object names; findChild where a part may be absent.
-    template <class T>
-    T* part(const char* name) const
-    {
-        return app::test::named<T>(p(), name);
-    }
+    // A part the tab shown may lack: null then.
     template <class T>
     T* partIfAny(const char* name) const
     {
         return p().findChild<T*>(QLatin1String(name));
     }
     QList<QPushButton*> tabs() const { return p().findChildren<QPushButton*>(QStringLiteral("tab")); }
-    app::ValueField* valueField() const { return part<app::ValueField>("valueField"); }
-    app::ValueField* diameterField() const { return part<app::ValueField>("diameterField"); }
-    app::ValueField* sectionField() const { return part<app::ValueField>("sectionField"); }
-    QLineEdit* unitEdit() const { return part<QLineEdit>("unitEdit"); }
-    QComboBox* fromBox() const { return part<QComboBox>("fromBox"); }
-    QWidget* formHost() const { return part<QWidget>("formHost"); }
-    app::SheetView* resultView() const { return part<app::SheetView>("resultView"); }
-    std::string result() const { return resultView()->html(); }
+    std::string result() const { return named<app::SheetView>(p(), "resultView")->html(); }
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     void clickTab(const char* title)
     {
@@ -86,13 +76,13 @@ TEST_F(EnhederPageTest, FirstStartShowsThePrefixForm)
     EXPECT_EQ(tabs()[0]->text(), "Præfikser");
     EXPECT_EQ(tabs()[7]->text(), "Temperatur");
     EXPECT_EQ(markedTabs(), (std::vector<std::string>{"Præfikser"}));
-    ASSERT_NE(valueField(), nullptr);
-    EXPECT_EQ(valueField()->id(), "ev");
-    ASSERT_NE(unitEdit(), nullptr);
-    EXPECT_EQ(unitEdit()->text(), "A");
+    ASSERT_NE(named<app::ValueField>(p(), "valueField"), nullptr);
+    EXPECT_EQ(named<app::ValueField>(p(), "valueField")->id(), "ev");
+    ASSERT_NE(named<QLineEdit>(p(), "unitEdit"), nullptr);
+    EXPECT_EQ(named<QLineEdit>(p(), "unitEdit")->text(), "A");
     EXPECT_EQ(partIfAny<QComboBox>("fromBox"), nullptr);
     EXPECT_EQ(result(), "");  // nothing typed
-    type(valueField(), "4,7k");
+    type(named<app::ValueField>(p(), "valueField"), "4,7k");
     EXPECT_EQ(row("k (kilo, 10³)"), "4,7 kA");
     EXPECT_EQ(row("(ingen)"), "4700 A");
 }
@@ -100,21 +90,21 @@ TEST_F(EnhederPageTest, FirstStartShowsThePrefixForm)
 TEST_F(EnhederPageTest, TheUnitTextIsStoredAtEveryKeystroke)
 {
     page();
-    type(valueField(), "4700");
-    unitEdit()->clear();
-    unitEdit()->insert(QStringLiteral("Ω"));  // QTest types ASCII only
+    type(named<app::ValueField>(p(), "valueField"), "4700");
+    named<QLineEdit>(p(), "unitEdit")->clear();
+    named<QLineEdit>(p(), "unitEdit")->insert(QStringLiteral("Ω"));  // QTest types ASCII only
     EXPECT_EQ(stored("enh_u").text, "Ω");
     EXPECT_EQ(row("M (mega, 10⁶)"), "0,0047 MΩ");
-    QTest::keyClicks(unitEdit(), QStringLiteral("x"));
+    QTest::keyClicks(named<QLineEdit>(p(), "unitEdit"), QStringLiteral("x"));
     EXPECT_EQ(stored("enh_u").text, "Ωx");
 
     clickTab("Temperatur");
     clickTab("Præfikser");
-    EXPECT_EQ(unitEdit()->text(), "Ωx");
-    EXPECT_EQ(valueField()->text(), "");  // a tab click empties the form
+    EXPECT_EQ(named<QLineEdit>(p(), "unitEdit")->text(), "Ωx");
+    EXPECT_EQ(named<app::ValueField>(p(), "valueField")->text(), "");  // a tab click empties the form
 
     page();  // a restart
-    EXPECT_EQ(unitEdit()->text(), "Ωx");
+    EXPECT_EQ(named<QLineEdit>(p(), "unitEdit")->text(), "Ωx");
 }
 
 TEST_F(EnhederPageTest, TabsSwitchTheFormAndAreRemembered)
@@ -123,47 +113,47 @@ TEST_F(EnhederPageTest, TabsSwitchTheFormAndAreRemembered)
     clickTab("Effekt");
     EXPECT_EQ(markedTabs(), (std::vector<std::string>{"Effekt"}));
     EXPECT_EQ(stored("enh_cat").text, "Effekt");
-    ASSERT_NE(fromBox(), nullptr);
+    ASSERT_NE(named<QComboBox>(p(), "fromBox"), nullptr);
     EXPECT_EQ(partIfAny<QLineEdit>("unitEdit"), nullptr);
-    ASSERT_EQ(fromBox()->count(), 4);
-    EXPECT_EQ(fromBox()->itemText(3), "hk (hestekraft)");
-    EXPECT_EQ(fromBox()->currentIndex(), 0);
-    type(valueField(), "1");
+    ASSERT_EQ(named<QComboBox>(p(), "fromBox")->count(), 4);
+    EXPECT_EQ(named<QComboBox>(p(), "fromBox")->itemText(3), "hk (hestekraft)");
+    EXPECT_EQ(named<QComboBox>(p(), "fromBox")->currentIndex(), 0);
+    type(named<app::ValueField>(p(), "valueField"), "1");
     EXPECT_EQ(row("kW"), "0,001");
-    fromBox()->setCurrentIndex(3);  // hk: its index is passed, not its name
+    named<QComboBox>(p(), "fromBox")->setCurrentIndex(3);  // hk: its index is passed, not its name
     EXPECT_EQ(row("W"), "735,5");
     EXPECT_EQ(row("kW"), "0,7355");
 
     clickTab("Tværsnit og diameter");
     EXPECT_EQ(partIfAny<app::ValueField>("valueField"), nullptr);
-    ASSERT_NE(diameterField(), nullptr);
-    ASSERT_NE(sectionField(), nullptr);
-    type(sectionField(), "2,5");
+    ASSERT_NE(named<app::ValueField>(p(), "diameterField"), nullptr);
+    ASSERT_NE(named<app::ValueField>(p(), "sectionField"), nullptr);
+    type(named<app::ValueField>(p(), "sectionField"), "2,5");
     EXPECT_EQ(row("Diameter d = √(4 · q / π)"), "1,7841 mm");
-    type(diameterField(), "1,38");  // both filled: the diameter wins
+    type(named<app::ValueField>(p(), "diameterField"), "1,38");  // both filled: the diameter wins
     EXPECT_EQ(row("Tværsnit q = π/4 · d²"), "1,4957 mm²");
     EXPECT_EQ(row("Radius"), "0,69 mm");
 
     clickTab("Temperatur");
-    ASSERT_NE(fromBox(), nullptr);
-    EXPECT_EQ(fromBox()->count(), 3);
-    type(valueField(), "32");
-    fromBox()->setCurrentIndex(2);  // °F
+    ASSERT_NE(named<QComboBox>(p(), "fromBox"), nullptr);
+    EXPECT_EQ(named<QComboBox>(p(), "fromBox")->count(), 3);
+    type(named<app::ValueField>(p(), "valueField"), "32");
+    named<QComboBox>(p(), "fromBox")->setCurrentIndex(2);  // °F
     EXPECT_EQ(row("°C"), "0");
     EXPECT_EQ(row("K"), "273,15");
 
     clickTab("Tid");
-    type(valueField(), "1");
-    EXPECT_EQ(fromBox()->itemText(0), "s");
-    fromBox()->setCurrentIndex(4);  // døgn
+    type(named<app::ValueField>(p(), "valueField"), "1");
+    EXPECT_EQ(named<QComboBox>(p(), "fromBox")->itemText(0), "s");
+    named<QComboBox>(p(), "fromBox")->setCurrentIndex(4);  // døgn
     EXPECT_EQ(row("min"), "1440");
 
     page();  // a restart opens the last tab
     EXPECT_EQ(markedTabs(), (std::vector<std::string>{"Tid"}));
-    ASSERT_NE(fromBox(), nullptr);
-    EXPECT_EQ(fromBox()->itemText(0), "s");
+    ASSERT_NE(named<QComboBox>(p(), "fromBox"), nullptr);
+    EXPECT_EQ(named<QComboBox>(p(), "fromBox")->itemText(0), "s");
     // Only the current form's widgets are left once the old ones are gone.
-    EXPECT_EQ(formHost()->findChildren<app::ValueField*>().size(), 1u);
+    EXPECT_EQ(named<QWidget>(p(), "formHost")->findChildren<app::ValueField*>().size(), 1u);
 }
 
 // The unit row and the "Fra" box stand in the value field's columns: caption, box and hint line
@@ -171,7 +161,7 @@ TEST_F(EnhederPageTest, TabsSwitchTheFormAndAreRemembered)
 TEST_F(EnhederPageTest, RowsLineUpWithTheValueField)
 {
     page();
-    auto column = [this](const QWidget* w) { return w->mapTo(formHost(), QPoint(0, 0)).x(); };
+    auto column = [this](const QWidget* w) { return w->mapTo(named<QWidget>(p(), "formHost"), QPoint(0, 0)).x(); };
     auto right = [&](const QWidget* w) { return column(w) + w->width(); };
     auto labelOf = [](const QWidget* row, const QString& text) -> QLabel* {
         for (QLabel* label : row->findChildren<QLabel*>())
@@ -186,7 +176,7 @@ TEST_F(EnhederPageTest, RowsLineUpWithTheValueField)
             return field && field->edit->width() > 0;
         }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        const app::ValueField* value = valueField();
+        const app::ValueField* value = named<app::ValueField>(p(), "valueField");
         QLineEdit* unit = partIfAny<QLineEdit>("unitEdit");
         QWidget* control = unit ? static_cast<QWidget*>(unit) : static_cast<QWidget*>(partIfAny<QComboBox>("fromBox"));
         ASSERT_TRUE(control);
@@ -212,19 +202,20 @@ TEST_F(EnhederPageTest, TheDescriptionKeepsItsRoomBesideAReading)
     page();
     app::setTextScale(1.3);
     const auto restore = qScopeGuard([] { app::setTextScale(1.0); });
-    unitEdit()->setText(QStringLiteral("kg"));
-    type(valueField(), "4,7k");
+    named<QLineEdit>(p(), "unitEdit")->setText(QStringLiteral("kg"));
+    type(named<app::ValueField>(p(), "valueField"), "4,7k");
     app::test::settle();
-    EXPECT_EQ(valueField()->interp->text(), "skal skrives i kg");
+    EXPECT_EQ(named<app::ValueField>(p(), "valueField")->interp->text(), "skal skrives i kg");
     QLabel* description = nullptr;
-    for (QLabel* label : valueField()->findChildren<QLabel*>())
+    for (QLabel* label : named<app::ValueField>(p(), "valueField")->findChildren<QLabel*>())
         if (label->text().startsWith(QStringLiteral("Tal (du kan"))) description = label;
     ASSERT_TRUE(description);
     for (int width = 1000; width >= 560; width -= 10) {
         p().resize(width, 700);
         app::test::settle();
         EXPECT_GE(description->width(), 18 * description->fontMetrics().averageCharWidth())
-            << "at " << width << ": " << description->width() << (valueField()->hintBelow() ? " below" : " beside");
+            << "at " << width << ": " << description->width()
+            << (named<app::ValueField>(p(), "valueField")->hintBelow() ? " below" : " beside");
         EXPECT_GE(description->height(), description->heightForWidth(description->width())) << "at " << width;
     }
 }
@@ -234,9 +225,9 @@ TEST_F(EnhederPageTest, CrossSectionFieldsShowTheirSymbols)
 {
     page();
     clickTab("Tværsnit og diameter");
-    ASSERT_TRUE(diameterField() && sectionField());
-    EXPECT_EQ(diameterField()->findChildren<QLabel*>().at(0)->text(), "d");
-    EXPECT_EQ(sectionField()->findChildren<QLabel*>().at(0)->text(), "q");
+    ASSERT_TRUE(named<app::ValueField>(p(), "diameterField") && named<app::ValueField>(p(), "sectionField"));
+    EXPECT_EQ(named<app::ValueField>(p(), "diameterField")->findChildren<QLabel*>().at(0)->text(), "d");
+    EXPECT_EQ(named<app::ValueField>(p(), "sectionField")->findChildren<QLabel*>().at(0)->text(), "q");
 }
 
 TEST_F(EnhederPageTest, AStoredCategoryThatIsNoTabGivesTheFirst)
@@ -247,19 +238,19 @@ TEST_F(EnhederPageTest, AStoredCategoryThatIsNoTabGivesTheFirst)
         page();
         EXPECT_EQ(p().category, "Præfikser");
         EXPECT_EQ(markedTabs(), (std::vector<std::string>{"Præfikser"}));
-        EXPECT_NE(unitEdit(), nullptr);
+        EXPECT_NE(named<QLineEdit>(p(), "unitEdit"), nullptr);
     }
     app::dataStore().put("enh_u", app::Json(12));
     page();
-    EXPECT_EQ(unitEdit()->text(), "A");
+    EXPECT_EQ(named<QLineEdit>(p(), "unitEdit")->text(), "A");
 }
 
 TEST_F(EnhederPageTest, SettingsChangeFollowsTheNumberFormat)
 {
     page();
     clickTab("Effekt");
-    type(valueField(), "1");
-    fromBox()->setCurrentIndex(3);
+    type(named<app::ValueField>(p(), "valueField"), "1");
+    named<QComboBox>(p(), "fromBox")->setCurrentIndex(3);
     EXPECT_EQ(row("W"), "735,5");
     app::appConfig().decimalComma = false;
     p().onSettingsChanged();
@@ -283,9 +274,9 @@ TEST_F(EnhederPageTest, ACalculationWithTheChosenUnitIsConverted)
 {
     page();
     clickTab("Længde");
-    ASSERT_NE(fromBox(), nullptr);
-    fromBox()->setCurrentIndex(2);  // m
-    ASSERT_EQ(fromBox()->currentText(), "m");
+    ASSERT_NE(named<QComboBox>(p(), "fromBox"), nullptr);
+    named<QComboBox>(p(), "fromBox")->setCurrentIndex(2);  // m
+    ASSERT_EQ(named<QComboBox>(p(), "fromBox")->currentText(), "m");
     struct Case {
         const char* typed;
         const char* km;  // the km row; nullptr: refused with the text
@@ -294,7 +285,7 @@ TEST_F(EnhederPageTest, ACalculationWithTheChosenUnitIsConverted)
                           {"50 000 mm", "0,05"}, {"25 m m", nullptr}, {"5 1/2", nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        type(valueField(), c.typed);
+        type(named<app::ValueField>(p(), "valueField"), c.typed);
         if (c.km) {
             EXPECT_EQ(row("km"), c.km) << result();
         } else {
@@ -360,10 +351,10 @@ TEST_F(EnhederPageTest, APrefixBeforeAnAreaOrVolumeScalesByItsPower)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.unit) + ", " + c.value);
-        unitEdit()->selectAll();
-        QTest::keyClick(unitEdit(), Qt::Key_Delete);
-        QTest::keyClicks(unitEdit(), QString::fromUtf8(c.unit));
-        type(valueField(), c.value);
+        named<QLineEdit>(p(), "unitEdit")->selectAll();
+        QTest::keyClick(named<QLineEdit>(p(), "unitEdit"), Qt::Key_Delete);
+        QTest::keyClicks(named<QLineEdit>(p(), "unitEdit"), QString::fromUtf8(c.unit));
+        type(named<app::ValueField>(p(), "valueField"), c.value);
         for (const Prefix& prefix : prefixes) {
             SCOPED_TRACE(prefix.label);
             double scale = 1;
@@ -373,8 +364,8 @@ TEST_F(EnhederPageTest, APrefixBeforeAnAreaOrVolumeScalesByItsPower)
         }
     }
     // The fault as first seen: 5 m² under kilo.
-    unitEdit()->setText(QStringLiteral("m²"));
-    type(valueField(), "5");
+    named<QLineEdit>(p(), "unitEdit")->setText(QStringLiteral("m²"));
+    type(named<app::ValueField>(p(), "valueField"), "5");
     EXPECT_EQ(row("k (kilo, 10³)"), app::formatNumber(0.000005, 6) + " km²");
     EXPECT_NE(row("k (kilo, 10³)"), "0,005 km²");
 }
@@ -401,14 +392,16 @@ TEST_F(EnhederPageTest, AnotherUnitInAFieldIsReadByItsPower)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        type(diameterField(), "");
-        type(sectionField(), "");
-        type(std::string(c.field) == "ed" ? diameterField() : sectionField(), c.typed);
+        type(named<app::ValueField>(p(), "diameterField"), "");
+        type(named<app::ValueField>(p(), "sectionField"), "");
+        type(std::string(c.field) == "ed" ? named<app::ValueField>(p(), "diameterField")
+                                          : named<app::ValueField>(p(), "sectionField"),
+             c.typed);
         EXPECT_EQ(row(c.label), app::formatQuantity(c.value, c.unit)) << result();
     }
     clickTab("Længde");
-    fromBox()->setCurrentIndex(fromBox()->findText(QStringLiteral("m")));
-    type(valueField(), "5 m²");
+    named<QComboBox>(p(), "fromBox")->setCurrentIndex(named<QComboBox>(p(), "fromBox")->findText(QStringLiteral("m")));
+    type(named<app::ValueField>(p(), "valueField"), "5 m²");
     EXPECT_EQ(row("km"), "(none)") << result();
     EXPECT_TRUE(has(result(), "(du skrev 5 m²)")) << result();
 }
@@ -446,7 +439,7 @@ TEST_F(EnhederPageTest, AnUnreadableValuePointsAtTheRowToMend)
         if (QLineEdit* unit = partIfAny<QLineEdit>("unitEdit")) unit->setText(QString::fromUtf8(c.unit));
         if (QComboBox* from = partIfAny<QComboBox>("fromBox"))
             from->setCurrentIndex(from->findText(QStringLiteral("m")));
-        type(valueField(), c.value);
+        type(named<app::ValueField>(p(), "valueField"), c.value);
         EXPECT_TRUE(has(result(), c.says)) << result();
         if (!partIfAny<QComboBox>("fromBox")) {  // no "Fra" on the tab
             EXPECT_FALSE(has(result(), "Fra")) << result();
@@ -457,7 +450,7 @@ TEST_F(EnhederPageTest, AnUnreadableValuePointsAtTheRowToMend)
     for (const app::ThemeMode theme : {app::ThemeMode::light, app::ThemeMode::dark}) {
         if (shots.isEmpty()) break;
         app::setTheme(theme);
-        resultView()->rebuild();
+        named<app::SheetView>(p(), "resultView")->rebuild();
         QCoreApplication::processEvents();
         p().grab().save(shots + "/enheder_unit_message" + "_" + app::themeModeText(theme) + ".png");
     }
@@ -477,7 +470,7 @@ TEST_F(EnhederWindowTest, OpenedFromTheSearchTheValueFieldHasTheFocus)
     app::MainWindow& w = openWindow();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    QLineEdit* search = app::test::navSearch(w);
+    QLineEdit* search = named<QLineEdit>(w, "navSearch");
     search->setFocus(Qt::ShortcutFocusReason);
     QTest::keyClicks(search, QStringLiteral("Enhedsomregner"));
     app::test::settle();

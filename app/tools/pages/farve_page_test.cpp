@@ -19,20 +19,15 @@
 
 namespace {
 
+using app::test::named;
+
 class FarvePageTest : public app::test::PageTest {
 protected:
     app::FarvePage& page() { return make<app::FarvePage>(); }
     app::FarvePage& p() const { return *static_cast<app::FarvePage*>(page_.get()); }
-    // The parts by their object names.
-    QComboBox* ringsBox() const { return app::test::named<QComboBox>(p(), "ringsBox"); }
-    QWidget* pickerPanel() const { return app::test::named<QWidget>(p(), "pickerPanel"); }
-    QVBoxLayout* pickerLayout() const { return app::test::named<QVBoxLayout>(p(), "pickerLayout"); }
-    app::SheetView* valueView() const { return app::test::named<app::SheetView>(p(), "valueView"); }
-    app::ValueField* valueField() const { return app::test::named<app::ValueField>(p(), "valueField"); }
-    QComboBox* toleranceBox() const { return app::test::named<QComboBox>(p(), "toleranceBox"); }
-    app::SheetView* bandsView() const { return app::test::named<app::SheetView>(p(), "bandsView"); }
-    std::string value() const { return valueView()->html(); }
-    std::string bands() const { return bandsView()->html(); }
+    // The texts of the value and the bands.
+    std::string value() const { return named<app::SheetView>(p(), "valueView")->html(); }
+    std::string bands() const { return named<app::SheetView>(p(), "bandsView")->html(); }
     static void putState(const std::string& text) { app::dataStore().put("farve", app::Json::parse(text)); }
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -44,8 +39,8 @@ protected:
     std::vector<PickerRow> pickers() const
     {
         std::vector<PickerRow> out;
-        for (int i = 0; i < pickerLayout()->count(); ++i) {
-            QWidget* row = pickerLayout()->itemAt(i)->widget();
+        for (int i = 0; i < named<QVBoxLayout>(p(), "pickerLayout")->count(); ++i) {
+            QWidget* row = named<QVBoxLayout>(p(), "pickerLayout")->itemAt(i)->widget();
             PickerRow r;
             r.caption = row->findChild<QLabel*>()->text();
             for (QPushButton* b : row->findChildren<QPushButton*>()) r.buttons.push_back(b);
@@ -83,7 +78,7 @@ protected:
 TEST_F(FarvePageTest, FirstStartShowsBrownBlackRedGold)
 {
     page();
-    EXPECT_EQ(ringsBox()->currentData().toString(), "4");
+    EXPECT_EQ(named<QComboBox>(p(), "ringsBox")->currentData().toString(), "4");
     const auto rows = pickers();
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].caption, "Ring 1 (1. ciffer)");
@@ -132,7 +127,7 @@ TEST_F(FarvePageTest, AClickRebuildsThePickersAndIsRemembered)
     EXPECT_TRUE(has(value(), "Kan ligge mellem 4,23 kΩ og 5,17 kΩ"));
     EXPECT_EQ(storedText(), "{\"b\":[4,7,2],\"n\":4,\"t\":7}");
     // Only the rebuilt rows are left once the old ones are gone.
-    EXPECT_EQ(pickerPanel()->findChildren<QPushButton*>().size(), 10u + 10 + 12 + 9);
+    EXPECT_EQ(named<QWidget>(p(), "pickerPanel")->findChildren<QPushButton*>().size(), 10u + 10 + 12 + 9);
 
     click(2, "guld");  // the multiplier button carries its power of ten
     EXPECT_TRUE(has(value(), "<div class=\"big\">4,7 Ω ± 10 %</div>"));
@@ -146,7 +141,7 @@ TEST_F(FarvePageTest, AClickRebuildsThePickersAndIsRemembered)
 TEST_F(FarvePageTest, SwitchingRingCountsKeepsTheDigits)
 {
     page();
-    ringsBox()->setCurrentIndex(1);
+    named<QComboBox>(p(), "ringsBox")->setCurrentIndex(1);
     flushDeletes();
     EXPECT_EQ(pickers().size(), 5u);
     EXPECT_EQ(pickers()[2].caption, "Ring 3 (3. ciffer)");
@@ -154,14 +149,14 @@ TEST_F(FarvePageTest, SwitchingRingCountsKeepsTheDigits)
     EXPECT_EQ(marked(), (std::vector<std::string>{"brun", "sort", "rød", "sort", "guld"}));
     EXPECT_TRUE(has(value(), "<div class=\"big\">102 Ω ± 5 %</div>"));
     EXPECT_EQ(storedText(), "{\"b\":[1,0,2,0],\"n\":5,\"t\":6}");
-    ringsBox()->setCurrentIndex(0);
+    named<QComboBox>(p(), "ringsBox")->setCurrentIndex(0);
     flushDeletes();
     EXPECT_EQ(marked(), (std::vector<std::string>{"brun", "sort", "rød", "guld"}));
     EXPECT_EQ(storedText(), "{\"b\":[1,0,2],\"n\":4,\"t\":6}");
 
     // A gold multiplier has no digit: turned into a third ring it reads black.
     click(2, "guld");
-    ringsBox()->setCurrentIndex(1);
+    named<QComboBox>(p(), "ringsBox")->setCurrentIndex(1);
     flushDeletes();
     EXPECT_EQ(marked(), (std::vector<std::string>{"brun", "sort", "sort", "sort", "guld"}));
     EXPECT_EQ(storedText(), "{\"b\":[1,0,0,0],\"n\":5,\"t\":6}");
@@ -170,33 +165,33 @@ TEST_F(FarvePageTest, SwitchingRingCountsKeepsTheDigits)
 TEST_F(FarvePageTest, TypedValueShowsItsRings)
 {
     page();
-    type(valueField(), "4,7k");
+    type(named<app::ValueField>(p(), "valueField"), "4,7k");
     EXPECT_TRUE(has(bands(), "<b>4 ringe:</b> gul – violet – rød – guld"));
     EXPECT_TRUE(has(bands(), "<b>5 ringe:</b> gul – violet – sort – brun – guld"));
-    toleranceBox()->setCurrentIndex(0);
+    named<QComboBox>(p(), "toleranceBox")->setCurrentIndex(0);
     EXPECT_TRUE(has(bands(), "<b>4 ringe:</b> gul – violet – rød – brun"));
     for (const char* bad : {"-5", "0"}) {
-        type(valueField(), bad);
+        type(named<app::ValueField>(p(), "valueField"), bad);
         EXPECT_TRUE(has(bands(), "Skriv en positiv værdi.")) << bad;
     }
     // What cannot be read is refused as every field refuses it, quoting the text.
-    type(valueField(), "abc");
+    type(named<app::ValueField>(p(), "valueField"), "abc");
     EXPECT_TRUE(has(bands(), "Jeg kan ikke læse <span class=\"v\">R</span> (du skrev abc).")) << bands();
-    type(valueField(), "");
+    type(named<app::ValueField>(p(), "valueField"), "");
     EXPECT_EQ(bands(), "");
-    EXPECT_FALSE(bandsView()->hasProducer());
+    EXPECT_FALSE(named<app::SheetView>(p(), "bandsView")->hasProducer());
     EXPECT_EQ(storedText(), "{\"b\":[1,0,2],\"n\":4,\"t\":6}");  // the lower half is not stored
 }
 
 TEST_F(FarvePageTest, ToleranceChoiceListsTheNineRows)
 {
     page();
-    ASSERT_EQ(toleranceBox()->count(), 9);
-    EXPECT_EQ(toleranceBox()->itemText(0), "± 1 % (brun)");
-    EXPECT_EQ(toleranceBox()->itemText(2), "± 0,5 % (grøn)");
-    EXPECT_EQ(toleranceBox()->itemText(6), "± 5 % (guld)");
-    EXPECT_EQ(toleranceBox()->itemText(8), "± 20 % (ingen)");
-    EXPECT_EQ(toleranceBox()->currentIndex(), 6);
+    ASSERT_EQ(named<QComboBox>(p(), "toleranceBox")->count(), 9);
+    EXPECT_EQ(named<QComboBox>(p(), "toleranceBox")->itemText(0), "± 1 % (brun)");
+    EXPECT_EQ(named<QComboBox>(p(), "toleranceBox")->itemText(2), "± 0,5 % (grøn)");
+    EXPECT_EQ(named<QComboBox>(p(), "toleranceBox")->itemText(6), "± 5 % (guld)");
+    EXPECT_EQ(named<QComboBox>(p(), "toleranceBox")->itemText(8), "± 20 % (ingen)");
+    EXPECT_EQ(named<QComboBox>(p(), "toleranceBox")->currentIndex(), 6);
 }
 
 // An edited data file: anything the page would not have written gives the defaults.
@@ -239,14 +234,14 @@ TEST_F(FarvePageTest, SettingsChangeRedrawsBothResults)
 {
     DisplaySettingsScope display(true);
     page();
-    type(valueField(), "4721");
+    type(named<app::ValueField>(p(), "valueField"), "4721");
     EXPECT_TRUE(has(bands(), "4,721 kΩ kan ikke vises præcist"));
     app::appConfig().decimalComma = false;
     p().onSettingsChanged();
     flushDeletes();
     EXPECT_TRUE(has(bands(), "4.721 kΩ kan ikke vises præcist"));
     EXPECT_TRUE(has(value(), "Kan ligge mellem 950 Ω og 1.05 kΩ"));
-    EXPECT_EQ(toleranceBox()->itemText(2), "± 0,5 % (grøn)");  // built once
+    EXPECT_EQ(named<QComboBox>(p(), "toleranceBox")->itemText(2), "± 0,5 % (grøn)");  // built once
 }
 
 TEST_F(FarvePageTest, TheRouteMakesThePage)

@@ -8,36 +8,23 @@
 
 namespace {
 
-using app::test::cardOf;
-using app::test::messageViewOf;
-using app::test::primaryButtonOf;
-using app::test::resultAreaOf;
-
-// The page's own parts, found by their object names.
-QComboBox* netChoiceOf(const QObject& page)
-{
-    return app::test::named<QComboBox>(page, "netChoice");
-}
-app::ValueField* voltageFieldOf(const QObject& page)
-{
-    return app::test::named<app::ValueField>(page, "voltageField");
-}
+using app::test::named;
 
 class KompPageTest : public app::test::PageTest {
 protected:
     app::KompPage& open() { return make<app::KompPage>(); }
-    std::string sheet() const { return resultAreaOf(*page_)->view()->html(); }
+    std::string sheet() const { return named<app::ResultArea>(*page_, "resultArea")->view()->html(); }
 };
 
 TEST_F(KompPageTest, FirstStartDefaults)
 {
     auto& p = open();
-    EXPECT_EQ(netChoiceOf(p)->currentText(), "1-faset");
-    EXPECT_EQ(voltageFieldOf(p)->text(), "230");
-    EXPECT_EQ(cardOf(p)->field("cosphi2")->text(), "0,95");
-    EXPECT_EQ(cardOf(p)->field("f")->text(), "50");
-    EXPECT_EQ(cardOf(p)->field("P")->text(), "");
-    EXPECT_EQ(primaryButtonOf(p)->text(), "Beregn");
+    EXPECT_EQ(named<QComboBox>(p, "netChoice")->currentText(), "1-faset");
+    EXPECT_EQ(named<app::ValueField>(p, "voltageField")->text(), "230");
+    EXPECT_EQ(named<app::Card>(p, "card")->field("cosphi2")->text(), "0,95");
+    EXPECT_EQ(named<app::Card>(p, "card")->field("f")->text(), "50");
+    EXPECT_EQ(named<app::Card>(p, "card")->field("P")->text(), "");
+    EXPECT_EQ(named<QPushButton>(p, "primaryButton")->text(), "Beregn");
     EXPECT_EQ(p.findChild<QPushButton*>(QStringLiteral("clearButton")), nullptr);
 }
 
@@ -45,31 +32,31 @@ TEST_F(KompPageTest, NetworkIsKeptAndMovesTheVoltage)
 {
     {
         auto& p = open();
-        netChoiceOf(p)->setCurrentIndex(netChoiceOf(p)->findData("D"));
-        EXPECT_EQ(voltageFieldOf(p)->text(), "400");
+        named<QComboBox>(p, "netChoice")->setCurrentIndex(named<QComboBox>(p, "netChoice")->findData("D"));
+        EXPECT_EQ(named<app::ValueField>(p, "voltageField")->text(), "400");
         EXPECT_EQ(stored("komp_net").text, "D");
     }
     auto& again = open();
-    EXPECT_EQ(netChoiceOf(again)->currentText(), "3-faset – kondensatorer i trekant (Δ)");
-    EXPECT_EQ(voltageFieldOf(again)->text(), "400");
+    EXPECT_EQ(named<QComboBox>(again, "netChoice")->currentText(), "3-faset – kondensatorer i trekant (Δ)");
+    EXPECT_EQ(named<app::ValueField>(again, "voltageField")->text(), "400");
     // A typed voltage survives every change; a cleared one gets the usual one back.
-    type(voltageFieldOf(again), "415");
-    netChoiceOf(again)->setCurrentIndex(netChoiceOf(again)->findData("1"));
-    netChoiceOf(again)->setCurrentIndex(netChoiceOf(again)->findData("Y"));
-    EXPECT_EQ(voltageFieldOf(again)->text(), "415");
-    type(voltageFieldOf(again), "");
-    netChoiceOf(again)->setCurrentIndex(netChoiceOf(again)->findData("1"));
-    EXPECT_EQ(voltageFieldOf(again)->text(), "230");
+    type(named<app::ValueField>(again, "voltageField"), "415");
+    named<QComboBox>(again, "netChoice")->setCurrentIndex(named<QComboBox>(again, "netChoice")->findData("1"));
+    named<QComboBox>(again, "netChoice")->setCurrentIndex(named<QComboBox>(again, "netChoice")->findData("Y"));
+    EXPECT_EQ(named<app::ValueField>(again, "voltageField")->text(), "415");
+    type(named<app::ValueField>(again, "voltageField"), "");
+    named<QComboBox>(again, "netChoice")->setCurrentIndex(named<QComboBox>(again, "netChoice")->findData("1"));
+    EXPECT_EQ(named<app::ValueField>(again, "voltageField")->text(), "230");
     EXPECT_EQ(stored("komp_net").text, "1");
 }
 
 TEST_F(KompPageTest, ComputesTheCapacitor)
 {
     auto& p = open();
-    type(cardOf(p)->field("P"), "2000");
-    type(cardOf(p)->field("cosphi1"), "0,7");
-    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
-    EXPECT_TRUE(has(sheet(), "Kompensering til cos φ = 0,95")) << messageViewOf(p)->html();
+    type(named<app::Card>(p, "card")->field("P"), "2000");
+    type(named<app::Card>(p, "card")->field("cosphi1"), "0,7");
+    QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+    EXPECT_TRUE(has(sheet(), "Kompensering til cos φ = 0,95")) << named<app::SheetView>(p, "messageView")->html();
     const auto results = recent();
     ASSERT_GE(results.size(), 2u);
     EXPECT_EQ(results[0].substr(0, 3), "QC=");  // newest first: C, then Q_C
@@ -79,10 +66,10 @@ TEST_F(KompPageTest, ComputesTheCapacitor)
 TEST_F(KompPageTest, NegativePowerIsRefused)
 {
     auto& p = open();
-    type(cardOf(p)->field("P"), "-2000");
-    type(cardOf(p)->field("cosphi1"), "0,7");
-    enter(cardOf(p)->field("cosphi1"));
-    EXPECT_TRUE(has(messageViewOf(p)->html(),
+    type(named<app::Card>(p, "card")->field("P"), "-2000");
+    type(named<app::Card>(p, "card")->field("cosphi1"), "0,7");
+    enter(named<app::Card>(p, "card")->field("cosphi1"));
+    EXPECT_TRUE(has(named<app::SheetView>(p, "messageView")->html(),
                     "Effekten " + app::htmlValueSpan("P") + " kan ikke være negativ (du skrev -2000)."));
     EXPECT_TRUE(recent().empty());
 }

@@ -15,22 +15,13 @@
 
 namespace {
 
-using app::test::clearButtonOf;
-using app::test::extraButtonOf;
-using app::test::messageViewOf;
-using app::test::primaryButtonOf;
-using app::test::resultAreaOf;
-
-QComboBox* phaseBoxOf(const QObject& page)
-{
-    return app::test::named<QComboBox>(page, "phaseBox");
-}
+using app::test::named;
 
 class MotorPageTest : public app::test::PageTest {
 protected:
     app::MotorPage& page() { return make<app::MotorPage>(); }
     app::MotorPage& p() const { return *static_cast<app::MotorPage*>(page_.get()); }
-    std::string sheet() const { return resultAreaOf(p())->view()->html(); }
+    std::string sheet() const { return named<app::ResultArea>(p(), "resultArea")->view()->html(); }
     app::ValueField* field(const char* id) const
     {
         for (app::ValueField* f : p().findChildren<app::ValueField*>(QStringLiteral("formField")))
@@ -56,10 +47,10 @@ TEST_F(MotorPageTest, ExampleSolvesAndClearKeepsTheDefaults)
     page();
     EXPECT_EQ(field("U_N")->text(), "400");
     EXPECT_EQ(field("f")->text(), "50");
-    QTest::mouseClick(extraButtonOf(p()), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p(), "extraButton"), Qt::LeftButton);
     EXPECT_TRUE(has(sheet(), "Udregning af motoren"));
     EXPECT_EQ(storedText("motor_P_2"), "5,5k");
-    QTest::mouseClick(clearButtonOf(p()), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p(), "clearButton"), Qt::LeftButton);
     EXPECT_EQ(field("U_N")->text(), "400");
     EXPECT_EQ(storedText("motor_nr"), "");
 }
@@ -67,13 +58,13 @@ TEST_F(MotorPageTest, ExampleSolvesAndClearKeepsTheDefaults)
 TEST_F(MotorPageTest, SupplySwitchMovesTheDefaultVoltageOnly)
 {
     page();
-    phaseBoxOf(p())->setCurrentIndex(1);
+    named<QComboBox>(p(), "phaseBox")->setCurrentIndex(1);
     expectOnlyShownFieldsNamed();
     EXPECT_EQ(storedText("motor_U_N"), "230");
     EXPECT_EQ(field("U_N")->text(), "230");
     EXPECT_FALSE(p().starDelta());
     type(field("U_N"), "690");
-    phaseBoxOf(p())->setCurrentIndex(0);
+    named<QComboBox>(p(), "phaseBox")->setCurrentIndex(0);
     expectOnlyShownFieldsNamed();
     EXPECT_EQ(field("U_N")->text(), "690");
 }
@@ -84,18 +75,18 @@ TEST_F(MotorPageTest, InputWithoutARealAnswerLeavesThePageWorking)
     const char* bad[][2] = {{"nr", "0"}, {"f", "0"}};
     for (const auto& b : bad) {
         SCOPED_TRACE(b[0]);
-        QTest::mouseClick(extraButtonOf(p()), Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(p(), "extraButton"), Qt::LeftButton);
         type(field(b[0]), b[1]);
-        QTest::mouseClick(primaryButtonOf(p()), Qt::LeftButton);
-        EXPECT_TRUE(has(messageViewOf(p())->html(), "bad"));
-        EXPECT_TRUE(primaryButtonOf(p())->isEnabled());
+        QTest::mouseClick(named<QPushButton>(p(), "primaryButton"), Qt::LeftButton);
+        EXPECT_TRUE(has(named<app::SheetView>(p(), "messageView")->html(), "bad"));
+        EXPECT_TRUE(named<QPushButton>(p(), "primaryButton")->isEnabled());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
     // 3-phase 400 V, 11 A, 5,5 kW, η 0,5 and no cos φ: Q has no real value.
     p().setFields({{"U_N", "400"}, {"I_N", "11"}, {"P_2", "5,5k"}, {"eta", "0,5"}});
-    QTest::mouseClick(primaryButtonOf(p()), Qt::LeftButton);
-    EXPECT_TRUE(has(messageViewOf(p())->html(), "bad"));
-    QTest::mouseClick(extraButtonOf(p()), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p(), "primaryButton"), Qt::LeftButton);
+    EXPECT_TRUE(has(named<app::SheetView>(p(), "messageView")->html(), "bad"));
+    QTest::mouseClick(named<QPushButton>(p(), "extraButton"), Qt::LeftButton);
     EXPECT_TRUE(has(sheet(), "Udregning af motoren"));
 }
 

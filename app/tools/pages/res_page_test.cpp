@@ -10,55 +10,43 @@
 
 namespace {
 
-using app::test::cardOf;
-using app::test::messageViewOf;
-using app::test::primaryButtonOf;
-using app::test::resultAreaOf;
-
-// The page's own parts, found by their object names.
-QComboBox* typeChoiceOf(const QObject& page)
-{
-    return app::test::named<QComboBox>(page, "typeChoice");
-}
-app::ValueField* valuesFieldOf(const QObject& page)
-{
-    return app::test::named<app::ValueField>(page, "valuesField");
-}
+using app::test::named;
 
 class ResPageTest : public app::test::PageTest {
 protected:
     app::ResPage& page() { return make<app::ResPage>(); }
-    std::string sheet() const { return resultAreaOf(*page_)->view()->html(); }
+    std::string sheet() const { return named<app::ResultArea>(*page_, "resultArea")->view()->html(); }
 };
 
 TEST_F(ResPageTest, AFreshPageAsksForValues)
 {
     app::ResPage& p = page();
-    EXPECT_EQ(valuesFieldOf(p)->text(), "");
-    EXPECT_EQ(valuesFieldOf(p)->edit->placeholderText(), "12 24 8");
-    EXPECT_EQ(typeChoiceOf(p)->currentData().toString(), "s");
+    EXPECT_EQ(named<app::ValueField>(p, "valuesField")->text(), "");
+    EXPECT_EQ(named<app::ValueField>(p, "valuesField")->edit->placeholderText(), "12 24 8");
+    EXPECT_EQ(named<QComboBox>(p, "typeChoice")->currentData().toString(), "s");
     EXPECT_EQ(p.findChild<QPushButton*>(QStringLiteral("clearButton")), nullptr);
     EXPECT_EQ(p.findChild<QPushButton*>(QStringLiteral("extraButton")), nullptr);
-    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
-    EXPECT_EQ(messageViewOf(p)->html(),
+    QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+    EXPECT_EQ(named<app::SheetView>(p, "messageView")->html(),
               app::htmlMessageBox("Skriv mindst én gyldig modstandsværdi (større end 0).", true));
-    EXPECT_FALSE(messageViewOf(p)->isHidden());
+    EXPECT_FALSE(named<app::SheetView>(p, "messageView")->isHidden());
     EXPECT_TRUE(recent().empty());
 }
 
 TEST_F(ResPageTest, TypingAListAndEnterGivesTheSheetAndRt)
 {
     app::ResPage& p = page();
-    type(valuesFieldOf(p), "12 24 8");
-    EXPECT_TRUE(valuesFieldOf(p)->interp->text().isEmpty());  // a list is not read as one number
-    enter(valuesFieldOf(p));
+    type(named<app::ValueField>(p, "valuesField"), "12 24 8");
+    EXPECT_TRUE(
+        named<app::ValueField>(p, "valuesField")->interp->text().isEmpty());  // a list is not read as one number
+    enter(named<app::ValueField>(p, "valuesField"));
     EXPECT_TRUE(has(sheet(), app::htmlValueSpan("Rt") + " = 44 Ω"));
-    EXPECT_TRUE(messageViewOf(p)->isHidden());
+    EXPECT_TRUE(named<app::SheetView>(p, "messageView")->isHidden());
     EXPECT_EQ(recent(), (std::vector<std::string>{"Rt=44.000000 Ω"}));
 
     // Enter in U too, with the voltage: still only Rt reaches the recent results.
-    type(cardOf(p)->field("U"), "12");
-    enter(cardOf(p)->field("U"));
+    type(named<app::Card>(p, "card")->field("U"), "12");
+    enter(named<app::Card>(p, "card")->field("U"));
     EXPECT_TRUE(has(sheet(), "Kontrol – Kirchhoffs 2. lov"));
     EXPECT_TRUE(has(sheet(), app::formatNumber(12.0 / 44, 5)));
     EXPECT_EQ(recent(), (std::vector<std::string>{"Rt=44.000000 Ω"}));  // the same result stands once
@@ -67,16 +55,16 @@ TEST_F(ResPageTest, TypingAListAndEnterGivesTheSheetAndRt)
 TEST_F(ResPageTest, TheTypeCountsAtTheNextRunNotAtARebuild)
 {
     app::ResPage& p = page();
-    type(valuesFieldOf(p), "2,5; 4,7k");
-    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
+    type(named<app::ValueField>(p, "valuesField"), "2,5; 4,7k");
+    QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
     EXPECT_TRUE(has(sheet(), "Serieforbindelse – "));
-    typeChoiceOf(p)->setCurrentIndex(1);
+    named<QComboBox>(p, "typeChoice")->setCurrentIndex(1);
     EXPECT_TRUE(has(sheet(), "Serieforbindelse – "));  // nothing until asked
     // A setting changed shows the sheet the run made, in the new setting.
     p.onSettingsChanged();
     EXPECT_TRUE(has(sheet(), "Serieforbindelse – "));
     EXPECT_TRUE(has(sheet(), app::formatQuantity(2.5 + 4700.0, "Ω")));
-    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
     EXPECT_TRUE(has(sheet(), "Parallelforbindelse – "));
     EXPECT_TRUE(has(sheet(), app::formatQuantity(1 / (1 / 2.5 + 1 / 4700.0), "Ω")));
     EXPECT_EQ(recent().size(), 2u);

@@ -19,13 +19,8 @@
 
 namespace {
 
-using app::test::cardOf;
-using app::test::clearButtonOf;
-using app::test::extraButtonOf;
-using app::test::messageViewOf;
+using app::test::named;
 using app::test::PageTest;
-using app::test::primaryButtonOf;
-using app::test::resultAreaOf;
 
 // A page whose solver the test scripts: it sees the field "x" and answers from the script.
 class ScriptedPage : public app::ToolPage {
@@ -82,19 +77,19 @@ fl::ToolOut failure(const std::string&)
 class ToolPageTest : public PageTest {
 protected:
     ScriptedPage& page() { return make<ScriptedPage>(); }
-    std::string sheet() const { return resultAreaOf(*page_)->view()->html(); }
+    std::string sheet() const { return named<app::ResultArea>(*page_, "resultArea")->view()->html(); }
 };
 
 TEST_F(ToolPageTest, SuccessShowsTheSheetAndPassesFiniteValuesInOrder)
 {
     ScriptedPage& p = page();
     p.script = success;
-    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
     EXPECT_EQ(sheet(), "<div class=\"result\">x er 50</div>");
-    EXPECT_TRUE(messageViewOf(p)->isHidden());
+    EXPECT_TRUE(named<app::SheetView>(p, "messageView")->isHidden());
     EXPECT_EQ(recent(), (std::vector<std::string>{"C=3.000000 Ω", "A=1.000000 V"}));
-    EXPECT_EQ(primaryButtonOf(p)->text(), "Beregn");
-    EXPECT_TRUE(primaryButtonOf(p)->isEnabled());
+    EXPECT_EQ(named<QPushButton>(p, "primaryButton")->text(), "Beregn");
+    EXPECT_TRUE(named<QPushButton>(p, "primaryButton")->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -102,29 +97,29 @@ TEST_F(ToolPageTest, AFailedRunClearsTheOldSheetAndShowsTheMessage)
 {
     ScriptedPage& p = page();
     p.script = success;
-    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
     const auto before = recent();
     p.script = failure;
-    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
     EXPECT_EQ(sheet(), "");
-    EXPECT_FALSE(resultAreaOf(p)->view()->hasProducer());
-    EXPECT_FALSE(messageViewOf(p)->isHidden());
-    EXPECT_EQ(messageViewOf(p)->html(), app::htmlMessageBox("Forkert", true));
+    EXPECT_FALSE(named<app::ResultArea>(p, "resultArea")->view()->hasProducer());
+    EXPECT_FALSE(named<app::SheetView>(p, "messageView")->isHidden());
+    EXPECT_EQ(named<app::SheetView>(p, "messageView")->html(), app::htmlMessageBox("Forkert", true));
     EXPECT_EQ(recent(), before);
     // A settings change afterwards leaves both as they are.
     const int runs = p.computed;
     p.onSettingsChanged();
     EXPECT_EQ(p.computed, runs);
     EXPECT_EQ(sheet(), "");
-    EXPECT_FALSE(messageViewOf(p)->isHidden());
+    EXPECT_FALSE(named<app::SheetView>(p, "messageView")->isHidden());
 }
 
 TEST_F(ToolPageTest, AnEmptyMessageLeavesTheMessageViewHidden)
 {
     ScriptedPage& p = page();
     p.script = [](const std::string&) { return fl::ToolOut(); };
-    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
-    EXPECT_TRUE(messageViewOf(p)->isHidden());
+    QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+    EXPECT_TRUE(named<app::SheetView>(p, "messageView")->isHidden());
     EXPECT_EQ(sheet(), "");
     EXPECT_TRUE(recent().empty());
 }
@@ -133,20 +128,20 @@ TEST_F(ToolPageTest, ARebuildSolvesWhatTheLastRunReadNotTheFieldsAsTheyAreNow)
 {
     ScriptedPage& p = page();
     p.script = success;
-    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
     auto before = recent();
-    type(cardOf(p)->field("x"), "7");
+    type(named<app::Card>(p, "card")->field("x"), "7");
     p.onSettingsChanged();
     EXPECT_EQ(sheet(), "<div class=\"result\">x er 50</div>");
     EXPECT_EQ(p.reads, 1);
     EXPECT_EQ(recent(), before);  // a rebuild adds nothing
     // The next run reads the field as it is.
-    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
     EXPECT_EQ(sheet(), "<div class=\"result\">x er 7</div>");
     before = recent();
     // A theme change repaints what is there: nothing is computed again.
     const int runs = p.computed;
-    type(cardOf(p)->field("x"), "8");
+    type(named<app::Card>(p, "card")->field("x"), "8");
     p.onThemeChanged();
     EXPECT_EQ(p.computed, runs);
     EXPECT_EQ(p.lives, 0);
@@ -155,7 +150,7 @@ TEST_F(ToolPageTest, ARebuildSolvesWhatTheLastRunReadNotTheFieldsAsTheyAreNow)
     p.script = failure;
     p.onSettingsChanged();
     EXPECT_EQ(sheet(), "");
-    EXPECT_TRUE(messageViewOf(p)->isHidden());
+    EXPECT_TRUE(named<app::SheetView>(p, "messageView")->isHidden());
     EXPECT_EQ(recent(), before);
 }
 
@@ -163,29 +158,29 @@ TEST_F(ToolPageTest, AnExceptionEndsTheRunAsAFailure)
 {
     ScriptedPage& p = page();
     p.script = success;
-    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
     const auto before = recent();
     p.script = [](const std::string&) -> fl::ToolOut { throw std::runtime_error("mangler <x> & y"); };
-    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
-    const std::string message = messageViewOf(p)->html();
+    QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+    const std::string message = named<app::SheetView>(p, "messageView")->html();
     EXPECT_EQ(
         message.rfind("<div class=\"msg bad\">Noget passer ikke – tjek værdierne. <span class=\"crumb\">mangler ", 0),
         0u);
     EXPECT_TRUE(has(message, "&lt;x") && has(message, "&amp; y</span></div>"));
     EXPECT_FALSE(has(message, "<x>"));  // the text is escaped
-    EXPECT_FALSE(messageViewOf(p)->isHidden());
+    EXPECT_FALSE(named<app::SheetView>(p, "messageView")->isHidden());
     EXPECT_EQ(sheet(), "");
     EXPECT_EQ(recent(), before);
-    EXPECT_EQ(primaryButtonOf(p)->text(), "Beregn");
-    EXPECT_TRUE(primaryButtonOf(p)->isEnabled());
+    EXPECT_EQ(named<QPushButton>(p, "primaryButton")->text(), "Beregn");
+    EXPECT_TRUE(named<QPushButton>(p, "primaryButton")->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     // The same from Enter, and from a rebuild after a good run.
-    type(cardOf(p)->field("x"), "1");
-    enter(cardOf(p)->field("x"));
-    EXPECT_FALSE(messageViewOf(p)->isHidden());
+    type(named<app::Card>(p, "card")->field("x"), "1");
+    enter(named<app::Card>(p, "card")->field("x"));
+    EXPECT_FALSE(named<app::SheetView>(p, "messageView")->isHidden());
     p.script = success;
-    enter(cardOf(p)->field("x"));
+    enter(named<app::Card>(p, "card")->field("x"));
     EXPECT_EQ(sheet(), "<div class=\"result\">x er 1</div>");
     p.script = [](const std::string&) -> fl::ToolOut { throw std::runtime_error("bang"); };
     p.onSettingsChanged();
@@ -198,7 +193,7 @@ TEST_F(ToolPageTest, EnterRunsOnlyForFieldsAddedBeforeTheButtons)
     p.script = success;
     enter(p.late);
     EXPECT_EQ(p.computed, 0);
-    enter(cardOf(p)->field("x"));
+    enter(named<app::Card>(p, "card")->field("x"));
     EXPECT_EQ(p.computed, 1);
     EXPECT_EQ(sheet(), "<div class=\"result\">x er 50</div>");
 }
@@ -207,17 +202,17 @@ TEST_F(ToolPageTest, ClearPutsBackInitialTextsAndKeepsTheChoice)
 {
     ScriptedPage& p = page();
     p.script = failure;
-    type(cardOf(p)->field("x"), "123");
+    type(named<app::Card>(p, "card")->field("x"), "123");
     p.choice->setCurrentIndex(1);
-    QTest::mouseClick(primaryButtonOf(p), Qt::LeftButton);
-    ASSERT_FALSE(messageViewOf(p)->isHidden());
-    QTest::mouseClick(clearButtonOf(p), Qt::LeftButton);
-    EXPECT_EQ(cardOf(p)->field("x")->text(), "50");
+    QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+    ASSERT_FALSE(named<app::SheetView>(p, "messageView")->isHidden());
+    QTest::mouseClick(named<QPushButton>(p, "clearButton"), Qt::LeftButton);
+    EXPECT_EQ(named<app::Card>(p, "card")->field("x")->text(), "50");
     EXPECT_EQ(p.choice->currentIndex(), 1);
-    EXPECT_TRUE(messageViewOf(p)->isHidden());
+    EXPECT_TRUE(named<app::SheetView>(p, "messageView")->isHidden());
     EXPECT_EQ(sheet(), "");
     EXPECT_EQ(p.cleared, 1);
-    QTest::mouseClick(extraButtonOf(p), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p, "extraButton"), Qt::LeftButton);
     EXPECT_EQ(p.extras, 1);
 }
 
@@ -244,8 +239,10 @@ protected:
     static std::string shown(app::ToolPage& page)
     {
         page.run();
-        return (messageViewOf(page)->isVisible() ? messageViewOf(page)->html() : std::string()) + "\n" +
-               resultAreaOf(page)->view()->html();
+        return (named<app::SheetView>(page, "messageView")->isVisible()
+                    ? named<app::SheetView>(page, "messageView")->html()
+                    : std::string()) +
+               "\n" + named<app::ResultArea>(page, "resultArea")->view()->html();
     }
 };
 

@@ -20,33 +20,6 @@
 
 namespace app::test {
 
-// A calculator page's parts, found by the object names the page gives them, as a user finds them;
-// a failure when there is none.
-inline Card* cardOf(const QObject& page)
-{
-    return named<Card>(page, "card");
-}
-inline QPushButton* primaryButtonOf(const QObject& page)
-{
-    return named<QPushButton>(page, "primaryButton");
-}
-inline QPushButton* clearButtonOf(const QObject& page)
-{
-    return named<QPushButton>(page, "clearButton");
-}
-inline QPushButton* extraButtonOf(const QObject& page)
-{
-    return named<QPushButton>(page, "extraButton");
-}
-inline SheetView* messageViewOf(const QObject& page)
-{
-    return named<SheetView>(page, "messageView");
-}
-inline ResultArea* resultAreaOf(const QObject& page)
-{
-    return named<ResultArea>(page, "resultArea");
-}
-
 class PageTest : public WindowTest {
 protected:
     template <class P, class... Args>
@@ -71,7 +44,7 @@ protected:
     std::vector<std::string> recent() const
     {
         std::vector<std::string> out;
-        for (const fl::ToolValue& v : resultsBar(*window_)->results())
+        for (const fl::ToolValue& v : named<RecentResults>(*window_, "resultsBar")->results())
             out.push_back(v.name + "=" + std::to_string(v.value) + " " + v.unit);
         return out;
     }

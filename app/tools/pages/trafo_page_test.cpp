@@ -13,35 +13,26 @@
 
 namespace {
 
-using app::test::cardOf;
-using app::test::clearButtonOf;
-using app::test::messageViewOf;
-using app::test::primaryButtonOf;
-using app::test::resultAreaOf;
-
-app::SheetView* previewViewOf(const QObject& page)
-{
-    return app::test::named<app::SheetView>(page, "previewView");
-}
+using app::test::named;
 
 class TrafoPageTest : public app::test::PageTest {
 protected:
     app::TrafoPage& page() { return make<app::TrafoPage>(); }
     app::TrafoPage& p() const { return *static_cast<app::TrafoPage*>(page_.get()); }
-    std::string sheet() const { return resultAreaOf(p())->view()->html(); }
-    app::ValueField* field(const char* id) const { return cardOf(p())->field(id); }
+    std::string sheet() const { return named<app::ResultArea>(p(), "resultArea")->view()->html(); }
+    app::ValueField* field(const char* id) const { return named<app::Card>(p(), "card")->field(id); }
     static std::string storedText(const std::string& key) { return app::dataStore().get(key, app::Json()).text; }
 };
 
 TEST_F(TrafoPageTest, TypingStoresAndRedrawsThePreview)
 {
     page();
-    EXPECT_TRUE(has(previewViewOf(p())->html(), "<img"));
+    EXPECT_TRUE(has(named<app::SheetView>(p(), "previewView")->html(), "<img"));
     type(field("U_P"), "230");
     EXPECT_EQ(storedText("trafo_U_P"), "230");
     type(field("U_S"), "23");
     type(field("S"), "2300");
-    QTest::mouseClick(primaryButtonOf(p()), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p(), "primaryButton"), Qt::LeftButton);
     EXPECT_TRUE(has(sheet(), "Udregning af transformeren"));
     EXPECT_TRUE(has(sheet(), "✓ Passer"));
     EXPECT_EQ(recent().size(), 3u);
@@ -56,13 +47,13 @@ TEST_F(TrafoPageTest, PreviewAndResultShowInTheThemeChosenAfterThem)
     type(field("U_P"), "230");
     type(field("U_S"), "23");
     type(field("S"), "2300");
-    QTest::mouseClick(primaryButtonOf(p()), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p(), "primaryButton"), Qt::LeftButton);
     for (const int mode : {2, 1}) {
         SCOPED_TRACE(mode);
         app::test::chooseTheme(*window_, mode);
         const app::Palette theme = app::test::themePalette(mode), other = app::test::otherPalette(mode);
-        app::test::expectShownIn(*previewViewOf(p()), theme, other, true);
-        app::test::expectShownIn(*resultAreaOf(p())->view(), theme, other, false);
+        app::test::expectShownIn(*named<app::SheetView>(p(), "previewView"), theme, other, true);
+        app::test::expectShownIn(*named<app::ResultArea>(p(), "resultArea")->view(), theme, other, false);
     }
 }
 
@@ -73,8 +64,8 @@ TEST_F(TrafoPageTest, ClearEmptiesFieldsAndStoreEvenForRestoredTexts)
     page();
     EXPECT_EQ(field("U_P")->text(), "400");
     EXPECT_EQ(field("R_B")->text(), "12");
-    QTest::mouseClick(clearButtonOf(p()), Qt::LeftButton);
-    for (app::ValueField* f : cardOf(p())->fields()) {
+    QTest::mouseClick(named<QPushButton>(p(), "clearButton"), Qt::LeftButton);
+    for (app::ValueField* f : named<app::Card>(p(), "card")->fields()) {
         SCOPED_TRACE(app::toStd(f->id()));
         EXPECT_EQ(f->text(), "");
         EXPECT_EQ(storedText("trafo_" + app::toStd(f->id())), "");
@@ -87,12 +78,12 @@ TEST_F(TrafoPageTest, ZeroSecondaryVoltageGivesABadBoxAndThePageGoesOn)
     type(field("U_P"), "230");
     type(field("U_S"), "0");
     type(field("S"), "100");
-    QTest::mouseClick(primaryButtonOf(p()), Qt::LeftButton);
-    EXPECT_TRUE(has(messageViewOf(p())->html(), "bad"));
-    EXPECT_TRUE(primaryButtonOf(p())->isEnabled());
+    QTest::mouseClick(named<QPushButton>(p(), "primaryButton"), Qt::LeftButton);
+    EXPECT_TRUE(has(named<app::SheetView>(p(), "messageView")->html(), "bad"));
+    EXPECT_TRUE(named<QPushButton>(p(), "primaryButton")->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     type(field("U_S"), "23");
-    QTest::mouseClick(primaryButtonOf(p()), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p(), "primaryButton"), Qt::LeftButton);
     EXPECT_TRUE(has(sheet(), "Udregning af transformeren"));
 }
 

@@ -6,32 +6,33 @@
 
 namespace {
 
-using app::test::cardOf;
-using app::test::clearButtonOf;
-using app::test::messageViewOf;
-using app::test::primaryButtonOf;
-using app::test::resultAreaOf;
+using app::test::named;
 
 class TriPageTest : public app::test::PageTest {
 protected:
     app::TriPage& page() { return make<app::TriPage>(); }
     app::TriPage& p() const { return *static_cast<app::TriPage*>(page_.get()); }
-    std::string sheet() const { return resultAreaOf(p())->view()->html(); }
-    std::string message() const { return messageViewOf(p())->isHidden() ? "" : messageViewOf(p())->html(); }
-    app::ValueField* field(const char* id) const { return cardOf(p())->field(id); }
+    std::string sheet() const { return named<app::ResultArea>(p(), "resultArea")->view()->html(); }
+    std::string message() const
+    {
+        return named<app::SheetView>(p(), "messageView")->isHidden()
+                   ? ""
+                   : named<app::SheetView>(p(), "messageView")->html();
+    }
+    app::ValueField* field(const char* id) const { return named<app::Card>(p(), "card")->field(id); }
 };
 
 TEST_F(TriPageTest, FiveEmptyFieldsInOrder)
 {
     page();
     std::vector<std::string> ids;
-    for (app::ValueField* f : cardOf(p())->fields()) {
+    for (app::ValueField* f : named<app::Card>(p(), "card")->fields()) {
         ids.push_back(app::toStd(f->id()));
         EXPECT_EQ(f->text(), "");
     }
     EXPECT_EQ(ids, (std::vector<std::string>{"a", "b", "c", "A", "B"}));
-    EXPECT_EQ(primaryButtonOf(p())->text(), "Løs");
-    ASSERT_NE(clearButtonOf(p()), nullptr);
+    EXPECT_EQ(named<QPushButton>(p(), "primaryButton")->text(), "Løs");
+    ASSERT_NE(named<QPushButton>(p(), "clearButton"), nullptr);
     EXPECT_EQ(p().findChild<QPushButton*>(QStringLiteral("extraButton")), nullptr);
 }
 
@@ -39,7 +40,7 @@ TEST_F(TriPageTest, TwoValuesSolveAndOtherCountsAreRefused)
 {
     page();
     type(field("a"), "3");
-    QTest::mouseClick(primaryButtonOf(p()), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p(), "primaryButton"), Qt::LeftButton);
     EXPECT_TRUE(has(message(), "Udfyld præcis 2 værdier, og mindst én skal være en side."));
     EXPECT_EQ(sheet(), "");
     type(field("b"), "4");
@@ -52,10 +53,10 @@ TEST_F(TriPageTest, TwoValuesSolveAndOtherCountsAreRefused)
     EXPECT_EQ(r[2], "c=5.000000 ");  // c, A, B in this order, newest first
     EXPECT_TRUE(has(r[0], "B=53.13"));
     type(field("c"), "5");
-    QTest::mouseClick(primaryButtonOf(p()), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p(), "primaryButton"), Qt::LeftButton);
     EXPECT_TRUE(has(message(), "Udfyld præcis 2 værdier"));
     EXPECT_EQ(sheet(), "");
-    EXPECT_TRUE(primaryButtonOf(p())->isEnabled());
+    EXPECT_TRUE(named<QPushButton>(p(), "primaryButton")->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -67,9 +68,9 @@ TEST_F(TriPageTest, EnterPressesTheFocusedSolveButton)
         page();
         type(field("a"), "3");
         type(field("b"), "4");
-        primaryButtonOf(p())->setFocus(Qt::TabFocusReason);
+        named<QPushButton>(p(), "primaryButton")->setFocus(Qt::TabFocusReason);
         ASSERT_EQ(sheet(), "");
-        QTest::keyClick(primaryButtonOf(p()), key);
+        QTest::keyClick(named<QPushButton>(p(), "primaryButton"), key);
         EXPECT_TRUE(has(sheet(), "✓ Passer")) << sheet();
     }
 }
@@ -79,7 +80,7 @@ TEST_F(TriPageTest, ImpossibleValuesShowTheFixedText)
     page();
     type(field("a"), "5");
     type(field("c"), "3");
-    QTest::mouseClick(primaryButtonOf(p()), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p(), "primaryButton"), Qt::LeftButton);
     EXPECT_TRUE(has(message(), "Disse værdier giver ikke en retvinklet trekant."));
 }
 
@@ -88,10 +89,10 @@ TEST_F(TriPageTest, ClearEmptiesEveryFieldAndFocusGoesToTheFirstEmpty)
     page();
     type(field("a"), "3");
     type(field("A"), "30");
-    QTest::mouseClick(primaryButtonOf(p()), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p(), "primaryButton"), Qt::LeftButton);
     ASSERT_TRUE(has(sheet(), "✓ Passer"));
-    QTest::mouseClick(clearButtonOf(p()), Qt::LeftButton);
-    for (app::ValueField* f : cardOf(p())->fields()) EXPECT_EQ(f->text(), "");
+    QTest::mouseClick(named<QPushButton>(p(), "clearButton"), Qt::LeftButton);
+    for (app::ValueField* f : named<app::Card>(p(), "card")->fields()) EXPECT_EQ(f->text(), "");
     EXPECT_EQ(sheet(), "");
     type(field("a"), "3");
     p().onShown();

@@ -8,6 +8,8 @@
 
 namespace {
 
+using app::test::named;
+
 const std::string noVector = "Tilføj mindst én vektor.";
 const std::string halfRow = "Hver vektor skal have både en længde og en vinkel.";
 
@@ -15,10 +17,7 @@ class VecPageTest : public app::test::PageTest {
 protected:
     app::VecPage& page() { return make<app::VecPage>(); }
     app::VecPage& p() const { return *static_cast<app::VecPage*>(page_.get()); }
-    // The parts by their object names: the rows as shown, and a part of one row.
-    QPushButton* sumButton() const { return app::test::named<QPushButton>(p(), "sumButton"); }
-    QPushButton* addRowButton() const { return app::test::named<QPushButton>(p(), "addRowButton"); }
-    app::SheetView* messageView() const { return app::test::named<app::SheetView>(p(), "messageView"); }
+    // The rows as shown, and a part of one row.
     QList<QWidget*> rows() const { return p().findChildren<QWidget*>(QStringLiteral("vecRow")); }
     template <class T>
     T* rowPart(std::size_t row, const char* name) const
@@ -29,13 +28,18 @@ protected:
     QLineEdit* angleEdit(std::size_t row) const { return rowPart<QLineEdit>(row, "angleEdit"); }
 
     std::string sheet() const { return app::test::named<app::ResultArea>(p(), "resultArea")->view()->html(); }
-    std::string message() const { return messageView()->isHidden() ? "" : messageView()->html(); }
+    std::string message() const
+    {
+        return named<app::SheetView>(p(), "messageView")->isHidden()
+                   ? ""
+                   : named<app::SheetView>(p(), "messageView")->html();
+    }
     void fill(std::size_t row, const char* length, const char* angle)
     {
         lengthEdit(row)->setText(QString::fromUtf8(length));
         angleEdit(row)->setText(QString::fromUtf8(angle));
     }
-    void sum() { QTest::mouseClick(sumButton(), Qt::LeftButton); }
+    void sum() { QTest::mouseClick(named<QPushButton>(p(), "sumButton"), Qt::LeftButton); }
     std::vector<QString> labels() const
     {
         std::vector<QString> out;
@@ -69,7 +73,7 @@ TEST_F(VecPageTest, OpensWithTwoEmptyRowsAndAsksForAVector)
 TEST_F(VecPageTest, RowsAreAddedRemovedAndNumberedAgain)
 {
     page();
-    QTest::mouseClick(addRowButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(p(), "addRowButton"), Qt::LeftButton);
     ASSERT_EQ(static_cast<std::size_t>(rows().size()), 3u);
     fill(0, "9", "9");
     fill(1, "3", "0");
@@ -115,8 +119,8 @@ TEST_F(VecPageTest, EnterRunsWithoutTheBusyButton)
     fill(0, "1", "180");
     QTest::keyClick(angleEdit(0), Qt::Key_Return);
     EXPECT_TRUE(has(sheet(), "læg 180° til"));
-    EXPECT_EQ(sumButton()->text(), "Læg sammen");
-    EXPECT_TRUE(sumButton()->isEnabled());
+    EXPECT_EQ(named<QPushButton>(p(), "sumButton")->text(), "Læg sammen");
+    EXPECT_TRUE(named<QPushButton>(p(), "sumButton")->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -143,7 +147,7 @@ TEST_F(VecPageTest, HugeValuesEndInAMessageAndThePageGoesOn)
     sum();
     EXPECT_TRUE(has(message(), "msg bad"));
     EXPECT_EQ(sheet(), "");
-    EXPECT_TRUE(sumButton()->isEnabled());
+    EXPECT_TRUE(named<QPushButton>(p(), "sumButton")->isEnabled());
     fill(1, "1", "0");
     fill(0, "1", "90");
     sum();
