@@ -34,6 +34,8 @@
 
 #include "bench_circuits.h"
 #include "bench_program.h"
+#include "plain_sheet_browser.h"
+#include "route_turns.h"
 #include "circuit/model/circuit_text_test_support.h"
 #include "circuit/model/names.h"
 #include "circuit/pages/kreds_page.h"
@@ -80,6 +82,7 @@ QPushButton* buttonWithText(QWidget* root, const QString& text)
 }
 
 using bench::typeCircuit;
+using bench::typeCircuitOfParts;
 
 void BM_BareRepaint(benchmark::State& state)
 {
@@ -176,91 +179,10 @@ void BM_Click_CircuitMixedAcNewValue(benchmark::State& state)
                  {{"U", "230"}, {"f", "50"}}, true);
 }
 
-// A circuit of the given number of parts, typed in: DC, resistors in groups of three in
-// parallel, in series; AC, the same with every second group's last part a coil and every third
-// group's a capacitor. R1's value is 10 + change, so each change is a new circuit to solve.
-struct PartsCircuit {
-    std::string tree, mode;
-    std::map<std::string, std::string> values, src;
-};
-
-PartsCircuit circuitOfParts(int parts, bool ac)
-{
-    PartsCircuit c{"S{", ac ? "ac" : "dc", {}, {{"U", "230"}}};
-    if (ac) c.src["f"] = "50";
-    int r = 0, l = 0, cap = 0, group = 0;
-    for (int made = 0; made < parts; ++group) {
-        const int size = std::min(3, parts - made);
-        c.tree += made > 0 ? "," : "";
-        c.tree += size == 1 ? "" : "P{";
-        for (int k = 0; k < size; ++k, ++made) {
-            const bool last = k == size - 1;
-            std::string kind = "R";
-            if (ac && last && group % 3 == 2)
-                kind = "C";
-            else if (ac && last && group % 2 == 1)
-                kind = "L";
-            c.tree += (k > 0 ? "," : "") + kind;
-            if (kind == "R") {
-                ++r;
-                c.values["R" + std::to_string(r)] = std::to_string(10 + r % 7 * 5);
-            } else if (kind == "L")
-                c.values["L" + std::to_string(++l)] = "0,1";
-            else
-                c.values["C" + std::to_string(++cap)] = "100µ";
-        }
-        c.tree += size == 1 ? "" : "}";
-    }
-    c.tree += "}";
-    return c;
-}
-
-void typeCircuitOfParts(int parts, bool ac, int change = 0)
-{
-    PartsCircuit c = circuitOfParts(parts, ac);
-    c.values["R1"] = std::to_string(10 + change);
-    typeCircuit(c.tree, c.mode, c.values, c.src);
-}
-
 const char* partsRoute(bool ac)
 {
     return ac ? "kredsac" : "kreds";
 }
-
-// A plain text browser that draws the sheet's figures straight from their SVG each time, as
-// plain Qt would, and its formulas as the sheet does.
-class FirstScreenBrowser : public QTextBrowser {
-public:
-    app::Sheet sheet;
-    int column = 0;  // the widest a figure is shown, as the view's column
-
-protected:
-    QVariant loadResource(int type, const QUrl& name) override
-    {
-        if (type != QTextDocument::ImageResource) return QVariant();
-        const QString key = name.toString();
-        const int at = name.path().toInt();
-        if (!key.startsWith(QLatin1String("f:")) || at < 0 || at >= static_cast<int>(sheet.figures.size()))
-            return app::sheetImage(sheet.figures, sheet.maths, key, devicePixelRatioF());
-        QSvgRenderer renderer(QByteArray::fromStdString(sheet.figures[static_cast<std::size_t>(at)]));
-        QSize size = renderer.defaultSize();
-        const std::vector<fl::FigureUse>& uses = sheet.text.figureUses();
-        const int shown = static_cast<std::size_t>(at) < uses.size()
-                              ? app::shownSize(uses[static_cast<std::size_t>(at)], column).width
-                              : 0;
-        if (shown > 0 && shown < size.width())
-            size = QSize(shown, std::max(1, size.height() * shown / std::max(1, size.width())));
-        const qreal ratio = devicePixelRatioF();
-        QImage image(static_cast<int>(size.width() * ratio), static_cast<int>(size.height() * ratio),
-                     QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        image.setDevicePixelRatio(ratio);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&painter, QRectF(0, 0, size.width(), size.height()));
-        return image;
-    }
-};
 
 // The sheet as Qt is given it, up to the count-th step's table (all of it past the last one).
 QString sheetUpToStep(const QString& whole, int count)
@@ -314,7 +236,7 @@ public:
     }
 
 private:
-    FirstScreenBrowser browser_;
+    bench::PlainSheetBrowser browser_;
     // The sheet view whose rewriting gives each new sheet as Qt is given it; never shown.
     app::SheetView writer_;
     const QString css_ = app::SheetView::documentCss();
@@ -398,6 +320,9 @@ void clickCircuitParts(benchmark::State& state)
         click.start();
         const double cpu = threadCpuMs();
         beregnOf(page)->click();
+        // The click's own turn counts among the longest.
+        longestTurn = std::max(longestTurn, click.nsecsElapsed() / 1e6);
+        longestTurnCpu = std::max(longestTurnCpu, threadCpuMs() - cpu);
         settleAndPaint(window);
         clickCpus.push_back(threadCpuMs() - cpu);
         clicks.push_back(static_cast<double>(click.nsecsElapsed()) / 1e6);
@@ -448,51 +373,6 @@ void BM_Click_CircuitPartsWide(benchmark::State& state)
     clickCircuitParts(state);
     window->resize(size);
     settleAndPaint(window);
-}
-
-// The first visit of a page, in a new window each time (made and shown untimed): the route
-// opened and then the event loop turned for 600 ms, as the page is built, painted and fades in. The
-// counters give the longest turn of the window's thread (longest_turn_ms; its CPU time,
-// longest_turn_cpu_ms, steadier on a loaded machine, and which turn that was, longest_cpu_turn:
-// 0 the navigation itself) and the load when the run ended; the goal is no turn over 50 ms.
-void BM_FirstVisit(benchmark::State& state, std::string route)
-{
-    double longest = 0, longestCpu = 0;
-    int longestCpuTurn = 0;
-    for (auto _ : state) {
-        int turns = 0;
-        state.PauseTiming();
-        auto fresh = std::make_unique<app::MainWindow>();
-        fresh->resize(window->size());
-        fresh->show();
-        for (int i = 0; i < 3; ++i) settleAndPaint(fresh.get());
-        state.ResumeTiming();
-        const auto timed = [&](const auto& turn) {
-            QElapsedTimer clock;
-            clock.start();
-            const double cpu = threadCpuMs();
-            turn();
-            longest = std::max(longest, static_cast<double>(clock.nsecsElapsed()) / 1e6);
-            const double spent = threadCpuMs() - cpu;
-            if (spent > longestCpu) {
-                longestCpu = spent;
-                longestCpuTurn = turns;
-            }
-            ++turns;
-        };
-        timed([&] { fresh->navigate(QString::fromStdString(route)); });
-        QElapsedTimer since;
-        since.start();
-        while (since.elapsed() < 600) timed([] { QApplication::processEvents(QEventLoop::AllEvents); });
-        state.PauseTiming();
-        fresh.reset();
-        QApplication::processEvents();
-        state.ResumeTiming();
-    }
-    state.counters["longest_turn_ms"] = longest;
-    state.counters["longest_turn_cpu_ms"] = longestCpu;
-    state.counters["longest_cpu_turn"] = longestCpuTurn;
-    state.counters["load"] = loadNow();
 }
 
 // A calculator's "Beregn" with the values it starts with.
@@ -1010,25 +890,12 @@ BENCHMARK(BM_Click_ThemeSwitchEveryPage)->Unit(benchmark::kMillisecond)->UseReal
 BENCHMARK(BM_Click_TextSize)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_ExamHandIn)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_Worksheet)->Unit(benchmark::kMillisecond)->UseRealTime();
-// Parts, then DC (0) or AC (1).
-void circuitSizes(benchmark::internal::Benchmark* b)
-{
-    b->ArgNames({"parts", "ac"});
-    for (int parts : {5, 10, 20, 50, 100, 200})
-        for (int ac : {0, 1}) b->Args({parts, ac});
-}
-BENCHMARK(BM_Click_CircuitParts)->Apply(circuitSizes)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
-BENCHMARK(BM_Click_CircuitPartsWide)
-    ->ArgNames({"parts", "ac"})
-    ->ArgsProduct({{50, 100, 200}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(6);
 BENCHMARK(BM_Click_PdfCircuitRlc)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_Click_PdfWorksheet)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 int main(int argc, char** argv)
 {
+    if (const int code = bench::routeTurnsMain(argc, argv); code >= 0) return code;
     bench::ProgramLikeStart start(argc, argv);
 
     {
@@ -1046,22 +913,35 @@ int main(int argc, char** argv)
         for (const char* name :
              {"BM_Click_ThemeSwitchGlossary", "BM_Click_ThemeSwitch", "BM_Click_ThemeSwitchEveryPage"})
             pairs.emplace_back(std::string(name) + "/real_time", "BM_BarePaletteChange/real_time");
-        for (const char* parts : {"5", "10", "20", "50", "100", "200"})
-            for (const char* ac : {"0", "1"}) {
-                const std::string run =
-                    std::string("BM_Click_CircuitParts/parts:") + parts + "/ac:" + ac + "/iterations:6/manual_time";
+        // Parts, then DC (0) or AC (1): up to the largest circuit the editor takes.
+        for (int ac : {0, 1}) {
+            std::vector<int> sizes{5, 10, 20, 50, bench::largestEditorParts(ac == 1)};
+            for (int parts : sizes)
+                benchmark::RegisterBenchmark("BM_Click_CircuitParts", BM_Click_CircuitParts)
+                    ->Args({parts, ac})
+                    ->ArgNames({"parts", "ac"})
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseManualTime()
+                    ->Iterations(6);
+            for (int parts : {sizes[3], sizes[4]})
+                benchmark::RegisterBenchmark("BM_Click_CircuitPartsWide", BM_Click_CircuitPartsWide)
+                    ->Args({parts, ac})
+                    ->ArgNames({"parts", "ac"})
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseManualTime()
+                    ->Iterations(6);
+            for (int parts : sizes) {
+                const std::string run = "BM_Click_CircuitParts/parts:" + std::to_string(parts) +
+                                        "/ac:" + std::to_string(ac) + "/iterations:6/manual_time";
                 pairs.emplace_back(run + "@click_ms", run + "@plain_ms");
                 pairs.emplace_back(run + "@click_median_ms", run + "@plain_median_ms");
                 pairs.emplace_back(run + "@click_cpu_median_ms", run + "@plain_cpu_median_ms");
             }
+        }
         for (const char* name : {"BM_Click_PdfCircuitRlc", "BM_Click_PdfWorksheet"})
             pairs.emplace_back(std::string(name) + "/iterations:5/manual_time", "BM_BareRepaint/real_time");
-        for (const fl::RouteRow& row : fl::routeRows())
-            benchmark::RegisterBenchmark(("BM_FirstVisit/" + row.id).c_str(), BM_FirstVisit, row.id)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime()
-                ->Iterations(3);
         bench::runBenchmarks(argc, argv, std::move(pairs));
     }
     app::dataStore().setPath("");
+    if (!bench::routeTableSkipped(argc, argv) && !bench::runRouteTable(argc, argv)) return 1;
 }

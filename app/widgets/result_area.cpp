@@ -63,6 +63,9 @@ ResultArea::ResultArea(PageHost* host, const QString& pdfTitle, QWidget* parent)
         host_->watchStepMode(this, [this](bool on) { box_->setStepMode(on); });
         connectSheetLinks(box_->view(), host_);
         box_->view()->setBackground(&host_->background());
+        // A result runs to thousands of pixels (a solution, a worksheet's key): its start shows at
+        // once, the rest follows.
+        box_->view()->setGrowsInSlices(true);
     }
     connect(pdfButton_, &QPushButton::clicked, this, &ResultArea::exportPdfClicked);
 }

@@ -156,35 +156,76 @@ std::optional<std::size_t> cardOpeningOf(const std::string& richText, CardPieces
 
 }  // namespace
 
+namespace {
+
+// Where the content of the card whose opening ends at content closes (just after it, its closing
+// markup); nothing when it does not close so.
+std::optional<std::size_t> cardContentEnd(const std::string& html, std::size_t content,
+                                          std::vector<std::size_t>& tables)
+{
+    std::size_t close = 0;
+    tables = tablesAtLevel(html, content, close);
+    if (close == std::string::npos) return std::nullopt;
+    const std::size_t end = close + std::string("</table>").size() - kBoxClose.size();
+    if (end < content || html.compare(end, kBoxClose.size(), kBoxClose) != 0) return std::nullopt;
+    return end;
+}
+
+void appendContentPieces(const std::string& html, std::size_t begin, std::size_t end,
+                         const std::vector<std::size_t>& tables, std::size_t stepChars,
+                         std::vector<std::string>& pieces);
+
+// The piece from begin to end: a card longer than stepChars comes as its opening, its content's
+// pieces and its closing, each a piece, then what follows it; a step as appendStepPieces cuts it.
+// Qt lays a table out whole with all it holds: an exercise's solution, a card around the circuit's
+// card, held the window's thread for 200–400 ms as one piece.
+void appendPiece(const std::string& html, std::size_t begin, std::size_t end, std::size_t stepChars,
+                 std::vector<std::string>& pieces)
+{
+    CardLook look;
+    std::vector<std::size_t> tables;
+    const std::optional<std::size_t> opening =
+        end - begin > stepChars ? cardOpeningAt(html, begin, look) : std::nullopt;
+    const std::optional<std::size_t> contentEnd =
+        opening ? cardContentEnd(html, begin + *opening, tables) : std::optional<std::size_t>();
+    if (!contentEnd || *contentEnd + kBoxClose.size() > end) {
+        appendStepPieces(html.substr(begin, end - begin), stepChars, pieces);
+        return;
+    }
+    pieces.push_back(html.substr(begin, *opening));
+    appendContentPieces(html, begin + *opening, *contentEnd, tables, stepChars, pieces);
+    pieces.push_back(kBoxClose);
+    if (*contentEnd + kBoxClose.size() < end)
+        pieces.push_back(html.substr(*contentEnd + kBoxClose.size(), end - *contentEnd - kBoxClose.size()));
+}
+
+// The content from begin to end, cut before each of its tables at its level (at tables): the steps,
+// and the equations of the checks after them.
+void appendContentPieces(const std::string& html, std::size_t begin, std::size_t end,
+                         const std::vector<std::size_t>& tables, std::size_t stepChars,
+                         std::vector<std::string>& pieces)
+{
+    std::size_t from = begin;
+    for (std::size_t k = 0; k <= tables.size(); ++k) {
+        const std::size_t to = k < tables.size() ? tables[k] : end;
+        if (to > from) appendPiece(html, from, to, stepChars, pieces);
+        from = to;
+    }
+}
+
+}  // namespace
+
 std::optional<CardPieces> cardPiecesOf(const std::string& richText, std::size_t stepChars)
 {
-    static const std::string tableOpen = "<table", tableClose = "</table>";
     CardPieces cut;
     const std::optional<std::size_t> content = cardOpeningOf(richText, cut);
     if (!content) return std::nullopt;
-    // The content up to the card's own closing, cut before each table at the card's level: the
-    // steps, and the equations of the checks after them.
-    std::size_t pieceStart = *content;
-    int depth = 0;
-    for (std::size_t at = richText.find('<', *content); at != std::string::npos; at = richText.find('<', at + 1)) {
-        if (richText.compare(at, tableClose.size(), tableClose) == 0) {
-            if (depth-- > 0) continue;
-            // The card's closing: its cell and row close just before, and nothing follows.
-            const std::size_t contentEnd = at + tableClose.size() - kBoxClose.size();
-            if (contentEnd < pieceStart || richText.compare(contentEnd, kBoxClose.size(), kBoxClose) != 0 ||
-                richText.find_first_not_of(" \n", at + tableClose.size()) != std::string::npos)
-                return std::nullopt;
-            appendStepPieces(richText.substr(pieceStart, contentEnd - pieceStart), stepChars, cut.pieces);
-            return cut;
-        }
-        if (richText.compare(at, tableOpen.size(), tableOpen) != 0) continue;
-        if (depth == 0 && at > pieceStart) {
-            appendStepPieces(richText.substr(pieceStart, at - pieceStart), stepChars, cut.pieces);
-            pieceStart = at;
-        }
-        ++depth;
-    }
-    return std::nullopt;
+    std::vector<std::size_t> tables;
+    const std::optional<std::size_t> end = cardContentEnd(richText, *content, tables);
+    // The card's closing ends the text.
+    if (!end || richText.find_first_not_of(" \n", *end + kBoxClose.size()) != std::string::npos) return std::nullopt;
+    appendContentPieces(richText, *content, *end, tables, stepChars, cut.pieces);
+    return cut;
 }
 
 std::optional<CardPieces> openCardPiecesOf(const std::string& head)
@@ -192,11 +233,39 @@ std::optional<CardPieces> openCardPiecesOf(const std::string& head)
     CardPieces cut;
     const std::optional<std::size_t> content = cardOpeningOf(head, cut);
     if (!content) return std::nullopt;
-    std::size_t close = 0;
-    tablesAtLevel(head, *content, close);
-    if (close != std::string::npos) return std::nullopt;
-    cut.pieces.push_back(head.substr(*content));
-    return cut;
+    // Into the cards the head ends inside, as the slices put them.
+    std::size_t from = *content;
+    for (;;) {
+        std::size_t close = 0;
+        const std::vector<std::size_t> tables = tablesAtLevel(head, from, close);
+        if (close != std::string::npos) return std::nullopt;
+        CardLook look;
+        const std::optional<std::size_t> inner =
+            tables.empty() ? std::nullopt : cardOpeningAt(head, tables.back(), look);
+        std::size_t innerClose = 0;
+        if (!inner || (tablesAtLevel(head, tables.back() + *inner, innerClose), innerClose != std::string::npos)) {
+            cut.pieces.push_back(head.substr(from));
+            return cut;
+        }
+        if (tables.back() > from) cut.pieces.push_back(head.substr(from, tables.back() - from));
+        cut.pieces.push_back(head.substr(tables.back(), *inner));
+        from = tables.back() + *inner;
+    }
+}
+
+std::optional<CardLook> cardOpeningPiece(const std::string& piece)
+{
+    // An opening is a few hundred characters; most pieces are longer or begin otherwise.
+    if (piece.size() > 1000 || piece.compare(0, 6, "<table") != 0) return std::nullopt;
+    CardLook look;
+    const std::optional<std::size_t> opening = cardOpeningAt(piece, 0, look);
+    if (!opening || *opening != piece.size()) return std::nullopt;
+    return look;
+}
+
+bool cardClosingPiece(const std::string& piece)
+{
+    return piece == kBoxClose;
 }
 
 std::string piecesRichText(const CardPieces& cut)

@@ -32,7 +32,8 @@ struct CardLook {
 // and the card's content cut before each table in it at its own level, as each step is (the first
 // piece is what precedes the first). A step longer than stepChars is cut before the tables of its
 // body too: the step with the first of them, then steps without line or number, each with the
-// next as many as fit, drawn as the step whole is.
+// next as many as fit, drawn as the step whole is. A card in it longer than stepChars comes as its
+// opening (cardOpeningPiece), its own content's pieces and its closing (cardClosingPiece).
 struct CardPieces {
     std::string before;
     CardLook look;
@@ -46,9 +47,14 @@ constexpr std::size_t kStepPieceChars = 8000;
 // end with a card.
 std::optional<CardPieces> cardPiecesOf(const std::string& richText, std::size_t stepChars = kStepPieceChars);
 // The head of a rich text that ends inside its card's content, taken apart as cardPiecesOf takes the
-// whole: what precedes the card, its markup, and all of the content there is as one piece. Nothing
-// when the head holds no card or the card closes in it.
+// whole: what precedes the card, its markup, and all of the content there is as one piece; when the
+// head ends inside a card of that content, what precedes that card and its opening, and so on into
+// it. Nothing when the head holds no card or the card closes in it.
 std::optional<CardPieces> openCardPiecesOf(const std::string& head);
+// The look of the card a piece opens, when the piece is a card's opening alone.
+std::optional<CardLook> cardOpeningPiece(const std::string& piece);
+// Whether the piece is a card's closing alone.
+bool cardClosingPiece(const std::string& piece);
 // The rich text the pieces make together, in the card's markup.
 std::string piecesRichText(const CardPieces& cut);
 // Tables of class "dataTable" (a table to write in by hand) take the whole width and get

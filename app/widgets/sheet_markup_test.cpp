@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <random>
 #include <regex>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "core/palette.h"
 #include "core/registries.h"
@@ -118,6 +122,79 @@ TEST_F(SheetMarkup, ASheetEndingInACardComesApartBeforeItsTables)
         SCOPED_TRACE(text);
         EXPECT_FALSE(cardPiecesOf(text).has_value());
     }
+}
+
+// A card longer than the bound inside the card comes apart as its opening, its own content's pieces
+// and its closing, each a piece, and what follows it in the same piece after them; a card within
+// the bound stays in its piece, and a long card inside a long one comes apart too. Put back
+// together, the pieces are the sheet again, and only the openings and closings read as such.
+TEST_F(SheetMarkup, ALongCardInsideTheCardComesApartIntoItsOwnPieces)
+{
+    const auto steps = [](int from, int count) {
+        std::string out;
+        for (int n = from; n < from + count; ++n)
+            out += stepOpen(std::to_string(n)) + "<p>Trin " + std::to_string(n) + ": " + std::string(300, 'x') +
+                   "</p>" + kClose;
+        return out;
+    };
+    const std::string inner = kCardOpen + "<h2>Kredsløb</h2>" + steps(1, 4) + kClose;
+    const std::string small = kCardOpen + "<p>kort</p>" + kClose;
+    struct Case {
+        std::string content;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        // An exercise's solution: a heading, then the circuit's own card.
+        {"<h3 class=\"sh\">Løsning</h3>" + inner,
+         {"<h3 class=\"sh\">Løsning</h3>", kCardOpen, "<h2>Kredsløb</h2>", steps(1, 1), steps(2, 1), steps(3, 1),
+          steps(4, 1), kClose}},
+        // Text after the long card, and a short card that stays in its piece.
+        {"<p>a</p>" + inner + "<p>efter</p>" + small + "<p>slut</p>",
+         {"<p>a</p>", kCardOpen, "<h2>Kredsløb</h2>", steps(1, 1), steps(2, 1), steps(3, 1), steps(4, 1), kClose,
+          "<p>efter</p>", small + "<p>slut</p>"}},
+        // A long card inside a long card.
+        {"<div class=\"wsfac\">" + kCardOpen + "<p>facit</p>" + inner + kClose + "</div>",
+         {"<div class=\"wsfac\">", kCardOpen, "<p>facit</p>", kCardOpen, "<h2>Kredsløb</h2>", steps(1, 1), steps(2, 1),
+          steps(3, 1), steps(4, 1), kClose, kClose, "</div>"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content.substr(0, 120));
+        const std::string whole = "<p>før</p>" + kCardOpen + c.content + kClose;
+        const std::optional<CardPieces> cut = cardPiecesOf(whole, 1000);
+        ASSERT_TRUE(cut.has_value());
+        EXPECT_EQ(cut->before, "<p>før</p>");
+        EXPECT_EQ(cut->pieces, c.pieces);
+        EXPECT_EQ(piecesRichText(*cut), whole);
+        for (const std::string& piece : cut->pieces) {
+            SCOPED_TRACE(piece.substr(0, 80));
+            EXPECT_EQ(cardOpeningPiece(piece).has_value(), piece == kCardOpen);
+            EXPECT_EQ(cardClosingPiece(piece), piece == kClose);
+        }
+        EXPECT_EQ(cardOpeningPiece(kCardOpen)->line, "#d3d9e1");
+        // Within a bound it fits, nothing comes apart.
+        const std::optional<CardPieces> uncut = cardPiecesOf(whole, std::string::npos);
+        ASSERT_TRUE(uncut.has_value());
+        EXPECT_TRUE(std::none_of(uncut->pieces.begin(), uncut->pieces.end(),
+                                 [](const std::string& piece) { return cardOpeningPiece(piece).has_value(); }));
+    }
+}
+
+// The head of a sheet that ends inside a card of its card's content is taken into that card: what
+// precedes it, its opening, and the rest as one piece.
+TEST_F(SheetMarkup, AHeadEndingInsideAnInnerCardIsTakenIntoIt)
+{
+    const std::string head = "<p>før</p>" + kCardOpen + "<h3 class=\"sh\">Løsning</h3>" + kCardOpen +
+                             "<h2>Kredsløb</h2><p class=\"fig\"><img src=\"f:0\">";
+    const std::optional<CardPieces> cut = openCardPiecesOf(head);
+    ASSERT_TRUE(cut.has_value());
+    EXPECT_EQ(cut->before, "<p>før</p>");
+    EXPECT_EQ(cut->pieces, (std::vector<std::string>{"<h3 class=\"sh\">Løsning</h3>", kCardOpen,
+                                                     "<h2>Kredsløb</h2><p class=\"fig\"><img src=\"f:0\">"}));
+    // A card that closes in the head is not gone into.
+    const std::string closed = "<p>før</p>" + kCardOpen + kCardOpen + "<p>a</p>" + kClose + "<p>b</p>";
+    const std::optional<CardPieces> after = openCardPiecesOf(closed);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(after->pieces, (std::vector<std::string>{kCardOpen + "<p>a</p>" + kClose + "<p>b</p>"}));
 }
 
 // The text between the tags.

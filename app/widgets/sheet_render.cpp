@@ -1,15 +1,25 @@
 #include "widgets/sheet_render.h"
 
+#include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace app {
 
 DataTablePlaces placesInSlices(DataTablePlaces places, const CardPieces& cut)
 {
-    const int card = dataTablePlaces(cut.before).tables;
-    --places.tables;
+    std::vector<int> frames{dataTablePlaces(cut.before).tables};
+    const auto last = std::find_if(cut.pieces.rbegin(), cut.pieces.rend(),
+                                   [](const std::string& piece) { return cardOpeningPiece(piece).has_value(); });
+    int tables = frames.front() + 1;
+    for (auto piece = cut.pieces.begin(); piece != last.base(); ++piece) {
+        if (cardOpeningPiece(*piece)) frames.push_back(tables);
+        tables += dataTablePlaces(*piece).tables;
+    }
+    places.tables -= static_cast<int>(frames.size());
     for (int& at : places.data)
-        if (at > card) --at;
+        at -= static_cast<int>(std::count_if(frames.begin(), frames.end(), [at](int frame) { return frame < at; }));
     return places;
 }
 

@@ -32,8 +32,8 @@ constexpr qsizetype kFirstSliceChars = 4000;  // of HTML: some 10 ms of a circui
 // thread for 60–150 ms.
 constexpr qsizetype kMostSliceChars = 2 * kFirstSliceChars;
 
-// The places of the data tables of a sheet whose card is a frame of the document, not one of its
-// tables.
+// The places of the data tables of a sheet whose card, and each long card in it, is a frame of the
+// document, not one of its tables.
 DataTablePlaces placesInSlices(DataTablePlaces places, const CardPieces& cut);
 
 // What a rendering is made with. A rendering again, narrower, keeps the width it was started at.

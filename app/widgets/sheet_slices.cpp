@@ -42,21 +42,43 @@ void hideIfEmpty(QTextDocument* document, const QTextBlock& block)
     document->markContentsDirty(block.position(), block.length());
 }
 
-// The content of the card's cell in html read on its own (the card's opening, pieces, its
-// closing), read as the view's own document would: so it takes what it inherits in the card (the
-// table's text size, the cell's paper). In blocks when it holds a long table. Any thread: the import
-// loads no image.
-std::vector<QTextDocumentFragment> readCardContent(const QString& html, const ViewLayout& layout)
+// The content of the innermost card's cell in html read on its own (the cards' openings, pieces,
+// their closings), read as the view's own document would: so it takes what it inherits in the
+// cards (the table's text size, the cell's paper). In blocks when it holds a long table. Any
+// thread: the import loads no image.
+std::vector<QTextDocumentFragment> readCardContent(const QString& html, const ViewLayout& layout, std::size_t cards,
+                                                   QTextBlockFormat& firstFormat)
 {
     QTextDocument piece;
     piece.setUndoRedoEnabled(false);
     piece.setDefaultStyleSheet(layout.css);
     piece.setDefaultFont(layout.font);
     piece.setHtml(html);
-    const QList<QTextFrame*> frames = piece.rootFrame()->childFrames();
-    auto* table = frames.isEmpty() ? nullptr : qobject_cast<QTextTable*>(frames.first());
+    QTextFrame* holder = piece.rootFrame();
+    QTextTable* table = nullptr;
+    for (std::size_t level = 0; level < cards; ++level) {
+        const QList<QTextFrame*> frames = holder->childFrames();
+        table = frames.isEmpty() ? nullptr : qobject_cast<QTextTable*>(frames.first());
+        if (!table) return {QTextDocumentFragment()};
+        holder = table;
+    }
     if (!table) return {QTextDocumentFragment()};
-    return cellContentInBlocks(piece, table->cellAt(0, 0), layout);
+    std::vector<QTextDocumentFragment> out = cellContentInBlocks(piece, table->cellAt(0, 0), layout);
+    firstFormat = table->cellAt(0, 0).firstCursorPosition().blockFormat();
+    // A fragment of text alone (the head of a card inside the card) has not made its document's
+    // frame yet: its insertion would make it on the window's thread, a child of a document of this one.
+    if (table->childFrames().isEmpty())
+        for (const QTextDocumentFragment& fragment : out) (void)fragment.toHtml();
+    return out;
+}
+
+// Inserted into, the block shows: one left empty beside a card's frame was hidden.
+void showBlock(const QTextCursor& at)
+{
+    QTextBlock block = at.block();
+    if (block.isVisible()) return;
+    block.setVisible(true);
+    at.document()->markContentsDirty(block.position(), block.length());
 }
 
 }  // namespace
@@ -70,20 +92,39 @@ void SheetSlices::start(QTextDocument& document, const CardPieces& cut)
 {
     QTextCursor end(&document);
     end.movePosition(QTextCursor::End);
-    card_ = end.insertFrame(cardFrameFormat(cut.look));
-    cardOpening_ = toQ(cut.opening);
-    cardClosing_ = toQ(cut.closing);
-    hideIfEmpty(&document, card_->firstCursorPosition().block().previous());
+    cards_ = {Card{end.insertFrame(cardFrameFormat(cut.look)), toQ(cut.opening), toQ(cut.closing)}};
+    hideIfEmpty(&document, cards_.front().frame->firstCursorPosition().block().previous());
     hideIfEmpty(&document, document.lastBlock());
     pieces_.clear();
     for (const std::string& piece : cut.pieces) pieces_.push_back(toQ(piece));
-    dataTables_.assign(pieces_.size(), std::nullopt);
+    notePieces();
     nextPiece_ = 0;
+    formatFirstBlock_ = true;
 }
 
 void SheetSlices::continueWith(std::vector<QString> pieces)
 {
     pieces_ = std::move(pieces);
+    notePieces();
+}
+
+// Which pieces open or close a card, and where the content ends.
+void SheetSlices::notePieces()
+{
+    static const QString tableOpen = QStringLiteral("<table");
+    kinds_.assign(pieces_.size(), Piece::content);
+    contentEnd_ = 0;
+    for (std::size_t at = 0; at < pieces_.size(); ++at) {
+        const QString& piece = pieces_[at];
+        // Only a short piece is looked at closer.
+        const bool mark = piece.size() < 1000 && (piece.startsWith(tableOpen) || piece.startsWith(QLatin1String("</")));
+        if (mark && cardOpeningPiece(toStd(piece)))
+            kinds_[at] = Piece::opening;
+        else if (mark && cardClosingPiece(toStd(piece)))
+            kinds_[at] = Piece::closing;
+        else
+            contentEnd_ = at + 1;
+    }
     dataTables_.assign(pieces_.size(), std::nullopt);
 }
 
@@ -91,9 +132,13 @@ void SheetSlices::clear()
 {
     live_ = std::make_shared<char>();
     pieces_.clear();
+    kinds_.clear();
+    contentEnd_ = 0;
     dataTables_.clear();
     nextPiece_ = 0;
-    card_ = nullptr;
+    cards_.clear();
+    batchCard_ = nullptr;
+    formatFirstBlock_ = false;
     readBatch_.clear();
     nextBlock_ = 0;
     readingBatch_ = false;
@@ -102,7 +147,9 @@ void SheetSlices::clear()
 const QString& SheetSlices::nextPiece() const
 {
     static const QString none;
-    return nextPiece_ < pieces_.size() ? pieces_[nextPiece_] : none;
+    for (std::size_t at = nextPiece_; at < contentEnd_; ++at)
+        if (kinds_[at] == Piece::content) return pieces_[at];
+    return none;
 }
 
 // The piece asked about is the next one: a batch ends before it, or a slice waits for it.
@@ -122,20 +169,67 @@ void SheetSlices::appendPieces(qsizetype chars)
     insertReadPieces();
 }
 
-// The next pieces, together up to about chars characters and at least one, in the card's html.
-QString SheetSlices::takeBatch(qsizetype chars)
+// The cards that open before the next piece of content, each a frame at the end of the one it is
+// in, as the whole sheet has it a table there.
+void SheetSlices::openCards()
 {
+    for (; nextPiece_ < pieces_.size() && kinds_[nextPiece_] != Piece::content; ++nextPiece_) {
+        if (kinds_[nextPiece_] == Piece::closing) {
+            if (cards_.size() > 1) cards_.pop_back();
+            formatFirstBlock_ = true;
+            continue;
+        }
+        QTextFrame* holder = cards_.back().frame;
+        QTextDocument* document = holder->document();
+        QTextCursor end = holder->lastCursorPosition();
+        const std::optional<CardLook> look = cardOpeningPiece(toStd(pieces_[nextPiece_]));
+        const bool first = end.block() == holder->firstCursorPosition().block();
+        QTextFrame* card = end.insertFrame(cardFrameFormat(look.value_or(CardLook())));
+        // Beside a table, the empty line that starts a cell, or follows the table, takes no room;
+        // an empty block of the content before it does.
+        if (first) hideIfEmpty(document, card->firstCursorPosition().block().previous());
+        hideIfEmpty(document, card->lastCursorPosition().block().next());
+        cards_.push_back(Card{card, pieces_[nextPiece_], toQ(CardPieces().closing)});
+        formatFirstBlock_ = true;
+    }
+}
+
+// The cards that close after the last piece taken.
+void SheetSlices::closeCards()
+{
+    for (; nextPiece_ < pieces_.size() && kinds_[nextPiece_] == Piece::closing; ++nextPiece_) {
+        if (cards_.size() > 1) cards_.pop_back();
+        formatFirstBlock_ = true;
+    }
+}
+
+// The next pieces of content, together up to about chars characters and at least one, in the
+// markup of the cards they are in (how many, cards).
+QString SheetSlices::takeBatch(qsizetype chars, std::size_t& cards)
+{
+    openCards();
+    batchFormatted_ = std::exchange(formatFirstBlock_, false);
     QString batch = pieces_[nextPiece_++];
-    while (nextPiece_ < pieces_.size() && batch.size() + pieces_[nextPiece_].size() <= chars &&
-           !waitsForFigure_(pieces_[nextPiece_]))
+    while (nextPiece_ < pieces_.size() && kinds_[nextPiece_] == Piece::content &&
+           batch.size() + pieces_[nextPiece_].size() <= chars && !waitsForFigure_(pieces_[nextPiece_]))
         batch += pieces_[nextPiece_++];
-    return cardOpening_ + batch + cardClosing_;
+    batchCard_ = cards_.back().frame;
+    cards = cards_.size();
+    QString opening, closing;
+    for (const Card& card : cards_) {
+        opening += card.opening;
+        closing.prepend(card.closing);
+    }
+    closeCards();
+    return opening + batch + closing;
 }
 
 // The card's document is the view's.
 void SheetSlices::readPieces(qsizetype chars)
 {
-    readBatch_ = readCardContent(takeBatch(chars), viewLayoutOf(*card_->document()));
+    std::size_t cards = 0;
+    const QString batch = takeBatch(chars, cards);
+    readBatch_ = readCardContent(batch, viewLayoutOf(*batchCard_->document()), cards, batchFormat_);
     nextBlock_ = 0;
 }
 
@@ -148,16 +242,20 @@ void SheetSlices::readPiecesAhead(qsizetype chars, BackgroundWork& work, QObject
         return;
     }
     auto read = std::make_shared<std::vector<QTextDocumentFragment>>();
+    auto format = std::make_shared<QTextBlockFormat>();
     readingBatch_ = true;
+    std::size_t cards = 0;
+    QString html = takeBatch(chars, cards);
     work.run(
         receiver,
-        [&work, read, html = takeBatch(chars), layout = viewLayoutOf(*card_->document())] {
-            if (!work.stopRequested()) *read = readCardContent(html, layout);
+        [&work, read, format, html = std::move(html), layout = viewLayoutOf(*batchCard_->document()), cards] {
+            if (!work.stopRequested()) *read = readCardContent(html, layout, cards, *format);
         },
-        [this, read, then = std::move(then), live = std::weak_ptr<char>(live_)] {
+        [this, read, format, then = std::move(then), live = std::weak_ptr<char>(live_)] {
             if (live.expired()) return;  // cleared, or the slices gone
             readingBatch_ = false;
             readBatch_ = std::move(*read);
+            batchFormat_ = *format;
             nextBlock_ = 0;
             then();
         });
@@ -165,14 +263,23 @@ void SheetSlices::readPiecesAhead(qsizetype chars, BackgroundWork& work, QObject
 
 void SheetSlices::insertReadPieces()
 {
-    QTextDocument* document = card_->document();
-    if (batchRead()) card_->lastCursorPosition().insertFragment(readBatch_[nextBlock_++]);
+    QTextDocument* document = batchCard_->document();
+    if (batchRead()) {
+        QTextCursor end = batchCard_->lastCursorPosition();
+        showBlock(end);
+        // The first block of a card inside the card, or after one, is the piece's first block: it
+        // takes its look (the heading's room below it), as it does in the whole sheet.
+        if (nextBlock_ == 0 && batchFormatted_ && end.block().length() == 1) end.setBlockFormat(batchFormat_);
+        end.insertFragment(readBatch_[nextBlock_++]);
+    }
     if (!batchRead()) {
         readBatch_.clear();
         nextBlock_ = 0;
     }
     if (whole()) {
         pieces_.clear();
+        kinds_.clear();
+        contentEnd_ = 0;
         dataTables_.clear();
         nextPiece_ = 0;
         document->setDefaultStyleSheet(QString());

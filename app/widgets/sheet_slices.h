@@ -2,11 +2,13 @@
 // The pieces of a sheet's card that a sheet view adds to its document a slice at a time: the card
 // becomes a frame at the document's end, and each batch of pieces is read inside the card's own
 // markup (so it inherits what the whole sheet would) and inserted at the frame's end, a long table
-// in it a block of rows at a time (cellContentInBlocks). When and how much comes in is the view's to
-// say; this holds the pieces, the read batch and the card.
+// in it a block of rows at a time (cellContentInBlocks). A long card inside it becomes a frame in
+// the card's frame, its pieces read inside both cards' markup. When and how much comes in is the
+// view's to say; this holds the pieces, the read batch and the cards.
 
 #include <QPointer>
 #include <QString>
+#include <QTextBlockFormat>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <cstddef>
@@ -37,13 +39,14 @@ public:
     void continueWith(std::vector<QString> pieces);
 
     // Started and not cleared since.
-    bool started() const { return !card_.isNull(); }
+    bool started() const { return !cards_.empty() && !cards_.front().frame.isNull(); }
     // Every piece is in the document: none is left, nor read or being read.
-    bool whole() const { return nextPiece_ >= pieces_.size() && !batchRead() && !readingBatch_; }
+    bool whole() const { return nextPiece_ >= contentEnd_ && !batchRead() && !readingBatch_; }
     bool reading() const { return readingBatch_; }
     // Read and not yet all inserted.
     bool batchRead() const { return nextBlock_ < readBatch_.size(); }
-    // The first piece not yet read; empty when none is left.
+    // The first piece of content not yet read (a card's opening or closing is none); empty when
+    // none is left.
     const QString& nextPiece() const;
     // How many pieces were taken for reading.
     std::size_t piecesTaken() const { return nextPiece_; }
@@ -65,18 +68,33 @@ public:
     void insertReadPieces();
 
 private:
-    QString takeBatch(qsizetype chars);
+    // A card the pieces go into: its frame, and the markup a piece in it is read inside.
+    struct Card {
+        QPointer<QTextFrame> frame;
+        QString opening;
+        QString closing;
+    };
+    enum class Piece { content, opening, closing };
+
+    void notePieces();
+    void openCards();
+    void closeCards();
+    QString takeBatch(qsizetype chars, std::size_t& cards);
 
     std::function<bool(const QString&)> waitsForFigure_;
     std::shared_ptr<char> live_ = std::make_shared<char>();  // a read's end finds it gone once cleared
     std::vector<QString> pieces_;                            // of the sheet being shown in slices
+    std::vector<Piece> kinds_;                               // of each of pieces_
+    std::size_t contentEnd_ = 0;                             // just after the last piece of content
     std::size_t nextPiece_ = 0;                              // the first piece not yet in the document
     std::vector<QTextDocumentFragment> readBatch_;           // pieces read, in blocks each added by a slice
     std::size_t nextBlock_ = 0;
-    bool readingBatch_ = false;  // on the background work
-    QPointer<QTextFrame> card_;  // the sheet's card, where the pieces go
-    QString cardOpening_;        // each piece is read inside these
-    QString cardClosing_;
+    QTextBlockFormat batchFormat_;    // of their first block
+    bool batchFormatted_ = false;     // which goes in as the first block of a card inside the card, or after one
+    bool formatFirstBlock_ = false;   // the next batch's does
+    QPointer<QTextFrame> batchCard_;  // where they go
+    bool readingBatch_ = false;       // on the background work
+    std::vector<Card> cards_;         // the sheet's card, then each card open inside it
     // Whether each of pieces_ holds a data table, once looked at.
     mutable std::vector<std::optional<bool>> dataTables_;
 };

@@ -194,7 +194,7 @@ std::vector<QTextDocumentFragment> cellContentInBlocks(QTextDocument& document, 
 {
     const int contentStart = cell.firstPosition(), contentEnd = cell.lastPosition();
     std::vector<QTextTable*> longTables;
-    if (auto* card = qobject_cast<QTextTable*>(document.rootFrame()->childFrames().value(0)); card && layout.width > 0)
+    if (QTextTable* card = cell.firstCursorPosition().currentTable(); card && layout.width > 0)
         for (QTextFrame* frame : card->childFrames())
             if (auto* table = qobject_cast<QTextTable*>(frame); table && mayBeCut(*table)) longTables.push_back(table);
     if (longTables.empty()) return {selection(document, contentStart, contentEnd)};

@@ -16,7 +16,7 @@ class QTextTableCell;
 
 namespace app {
 
-// The content of the cell, the one cell of the document's first table, as fragments to insert one
+// The content of the cell, the one cell of a card's table, as fragments to insert one
 // after the other: each long table at the cell's level is cut into blocks of rows, what precedes it
 // going in with its first block and what follows it with its last. The whole content as one
 // fragment when no table is cut.

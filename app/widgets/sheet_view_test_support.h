@@ -1,16 +1,25 @@
 #pragma once
 // Sheet views side by side in one shown window, to compare what each makes of the same sheet, a
-// table of numbers too wide for a narrow one and a run of short steps.
+// table of numbers too wide for a narrow one and a run of short steps; what a view shows (its first
+// figure, the lines read) and its sheet set whole in a view of its own.
 
+#include <QImage>
+#include <QString>
 #include <QSize>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QUrl>
 #include <QWidget>
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/background_work.h"
+#include "core/qt_convert.h"
 #include "core/sheet_text.h"
 #include "widgets/sheet_view.h"
+#include "widgets/widget_test_support.h"
 
 namespace app::test {
 
@@ -74,6 +83,51 @@ struct ViewsSideBySide {
     BackgroundWork work;  // outlives the views
     QWidget window;
     std::vector<SheetView*> views;
+};
+
+// The image the view's document holds for its first figure; null when it shows none.
+inline QImage firstFigureImage(const SheetView& view)
+{
+    for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat()) continue;
+            const QUrl name(format.toImageFormat().name());
+            if (name.scheme() == QLatin1String("f"))
+                return view.document()->resource(QTextDocument::ImageResource, name).value<QImage>();
+        }
+    return QImage();
+}
+
+// Something is drawn on the image: a blank standing in for a figure is clear throughout.
+inline bool drawnOn(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 0) return true;
+    return false;
+}
+
+// The lines a reader reads in the view: those that are not empty.
+inline std::string readLines(const SheetView& view)
+{
+    return toStd(view.toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QLatin1Char('\n')));
+}
+
+// The view's sheet set whole, at once, in a shown view as wide: what a sheet that came in slices
+// ends as.
+struct SetWhole {
+    explicit SetWhole(const SheetView& shown)
+    {
+        view->setGeometry(0, 0, shown.width(), 300);
+        holder.show();
+        exposed = QTest::qWaitForWindowExposed(&holder);
+        view->setSheet(shown.sheet());
+        settle();
+    }
+    QWidget holder;
+    SheetView* view = new SheetView(&holder);
+    bool exposed = false;
 };
 
 }  // namespace app::test

@@ -186,7 +186,7 @@ protected:
         EXPECT_TRUE(app::test::waitUntil([&] {
             for (const QWidget* w : window_->findChildren<QWidget*>())
                 if (w->graphicsEffect()) return false;
-            return true;
+            return !app::test::pageCover(*window_);
         }));
         for (const app::ThemeMode theme : {app::ThemeMode::light, app::ThemeMode::dark}) {
             app::setTheme(theme);

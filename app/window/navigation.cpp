@@ -13,13 +13,15 @@
 #include "school/sync_run.h"
 #include "widgets/controls.h"
 #include "widgets/page.h"
+#include "widgets/sheet_view.h"
 #include "window/home_page.h"
 #include "window/routes.h"
 
 #include <QApplication>
-#include <QGraphicsOpacityEffect>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
-#include <QPropertyAnimation>
+#include <QVariantAnimation>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
@@ -80,22 +82,66 @@ void countUsage(const std::string& title)
     });
 }
 
+// A page comes in as if its opacity went from 0 to 1 over the window: a cover of the window's colour
+// over it, which fades out. Qt's opacity effect painted the whole page into a new picture of its
+// size at every frame and laid that over the window: at 1920 × 1040 a page change held the window
+// for 27 ms, 12 times a plain stack's change, where the cover takes one fill a frame.
+class PageCover : public QWidget {
+public:
+    explicit PageCover(Page* page) : QWidget(page->parentWidget()), page_(page)
+    {
+        setObjectName(QStringLiteral("pageCover"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(page->geometry());
+        page->installEventFilter(this);
+        auto* animation = new QVariantAnimation(this);
+        animation->setDuration(fadeMs);
+        animation->setStartValue(0.0);
+        animation->setEndValue(1.0);
+        animation->setEasingCurve(QEasingCurve::OutCubic);
+        connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& shown) {
+            pageOpacity_ = shown.toReal();
+            update();
+        });
+        connect(animation, &QVariantAnimation::finished, this, &QObject::deleteLater);
+        raise();
+        show();
+        animation->start();
+    }
+
+    // How much of the page shows through.
+    qreal pageOpacity() const { return pageOpacity_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QColor cover = palette().color(QPalette::Window);
+        cover.setAlphaF(static_cast<float>(1.0 - pageOpacity_));
+        QPainter(this).fillRect(event->rect(), cover);
+    }
+
+    // It stands where its page stands, and goes with it.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == page_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+            setGeometry(page_->geometry());
+        else if (watched == page_ && event->type() == QEvent::Hide)
+            deleteLater();
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    Page* page_;
+    qreal pageOpacity_ = 0;
+};
+
+// Fades the page in; a page still fading in before it stops.
 void fadeInPage(Page* page)
 {
-    auto* effect = new QGraphicsOpacityEffect(page);
-    effect->setOpacity(0.0);
-    page->setGraphicsEffect(effect);
-    auto* animation = new QPropertyAnimation(effect, "opacity", page);
-    animation->setDuration(fadeMs);
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
-    animation->setEasingCurve(QEasingCurve::OutCubic);
-    QObject::connect(animation, &QPropertyAnimation::finished, page,
-                     [page, fading = QPointer<QGraphicsOpacityEffect>(effect)] {
-                         // A newer fade may have put its own effect on the page meanwhile.
-                         if (fading && page->graphicsEffect() == fading) page->setGraphicsEffect(nullptr);
-                     });
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    for (QObject* child : page->parentWidget()->children())
+        if (auto* cover = dynamic_cast<PageCover*>(child)) delete cover;
+    new PageCover(page);
 }
 
 }  // namespace
@@ -154,6 +200,9 @@ Page* MainWindow::pageFor(QString& route)
     }
     pages_[route] = page;
     page->setObjectName(route);
+    // The figures of the page's sheets are painted on the background work, a blank of their size
+    // standing in meanwhile: drawn here, a calculator's figure held its first visit 15–60 ms.
+    for (SheetView* view : page->findChildren<SheetView*>()) view->setBackground(&background());
     stack_->addWidget(page);
     // Only the page in view follows a change at once; the others catch up when next shown.
     connect(this, &MainWindow::settingsChanged, page,
@@ -173,8 +222,9 @@ void MainWindow::recordVisit(const QString& route, const QString& title)
 
 void MainWindow::showPage(Page* page)
 {
-    if (stack_->currentWidget() != page) fadeInPage(page);
+    const bool comesIntoView = stack_->currentWidget() != page;
     stack_->setCurrentWidget(page);
+    if (comesIntoView) fadeInPage(page);
     page->catchUp();
     resultsBar_->setShownHere(holdsValueInput(page));
     page->onShown();

@@ -8,6 +8,7 @@
 #include "widgets/card.h"
 #include "widgets/page.h"
 #include "widgets/sheet_view.h"
+#include "widgets/sheet_view_test_support.h"
 #include "widgets/value_field.h"
 #include "window/display_settings_test_support.h"
 #include "window/routes.h"
@@ -19,7 +20,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFontMetrics>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -28,6 +28,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QImage>
 
 #include <atomic>
 #include <map>
@@ -82,30 +83,86 @@ TEST_F(WindowTest, UnknownRouteShowsTheHomePage)
     EXPECT_EQ(pageCount(window), 2);  // no page for the unknown ids
 }
 
+// Every pixel of the window's grab within the rect is the colour.
+bool allOf(const QImage& grab, const QRect& rect, const QColor& colour)
+{
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (grab.pixelColor(x, y).rgb() != colour.rgb()) return false;
+    return true;
+}
+
+// The page's place in the window, in the window's own pixels.
+QRect placeOf(const app::MainWindow& window, const QWidget& page)
+{
+    return QRect(page.mapTo(&window, QPoint(0, 0)), page.size());
+}
+
 TEST_F(WindowTest, FormulaPageIsMadeOnceAndFadesOnlyWhenItComesIntoView)
 {
     app::MainWindow& window = openWindow();
+    const QColor background = window.palette().color(QPalette::Window);
     window.navigate("ohm");
     ASSERT_TRUE(cachedPage(window, "ohm"));
     app::Page* page = cachedPage(window, "ohm");
     const int stacked = named<QStackedWidget>(window, "pageStack")->count();
     EXPECT_EQ(named<QStackedWidget>(window, "pageStack")->currentWidget(), page);
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(page->graphicsEffect());
-    ASSERT_TRUE(effect);
-    EXPECT_LT(effect->opacity(), 1.0);
-    // The fade ends with the effect removed, so the page paints without it.
-    EXPECT_TRUE(app::test::waitUntil([&] { return page->graphicsEffect() == nullptr; }, 2000));
+    // The page comes in from nothing: at first the window shows only its own colour where it stands.
+    QWidget* cover = app::test::pageCover(window);
+    ASSERT_TRUE(cover);
+    EXPECT_EQ(cover->geometry(), page->geometry());
+    EXPECT_TRUE(allOf(window.grab().toImage(), placeOf(window, *page), background));
+    // The fade ends with the cover gone, and the page shows.
+    EXPECT_TRUE(app::test::waitUntil([&] { return !app::test::pageCover(window); }, 2000));
+    EXPECT_FALSE(allOf(window.grab().toImage(), placeOf(window, *page), background));
 
     window.navigate("ohm");
     EXPECT_EQ(cachedPage(window, "ohm"), page);
     EXPECT_EQ(named<QStackedWidget>(window, "pageStack")->count(), stacked);
-    EXPECT_EQ(page->graphicsEffect(), nullptr);
+    EXPECT_FALSE(app::test::pageCover(window));
 
     window.navigate("hjem");
     window.navigate("ohm");
     EXPECT_EQ(cachedPage(window, "ohm"), page);
     EXPECT_EQ(named<QStackedWidget>(window, "pageStack")->count(), stacked);
-    EXPECT_TRUE(qobject_cast<QGraphicsOpacityEffect*>(page->graphicsEffect()));
+    EXPECT_TRUE(app::test::pageCover(window));
+}
+
+// A page left while it still fades in takes its cover with it; the next page comes in under a
+// cover of its own, which stands where the page stands when the window changes size meanwhile.
+TEST_F(WindowTest, APageLeftWhileItFadesInLeavesNoCoverOverTheNext)
+{
+    app::MainWindow& window = openWindow();
+    window.navigate("trafo");
+    ASSERT_TRUE(app::test::pageCover(window));
+    window.navigate("hjem");
+    // No turn of the event loop meanwhile, so that the new fade is not over: only what was let go.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto covers = window.findChildren<QWidget*>(QStringLiteral("pageCover"));
+    ASSERT_EQ(covers.size(), 1);
+    app::Page* home = cachedPage(window, "hjem");
+    ASSERT_TRUE(home);
+    window.resize(window.width() + 120, window.height() + 60);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(covers.front()->geometry(), home->geometry());
+    EXPECT_TRUE(app::test::waitUntil([&] { return !app::test::pageCover(window); }, 2000));
+    EXPECT_FALSE(allOf(window.grab().toImage(), placeOf(window, *home), window.palette().color(QPalette::Window)));
+}
+
+// A page's figures are painted on the window's background work: its first visit lays each out as
+// a blank, and the figure takes its place, drawn, once it is painted.
+TEST_F(WindowTest, APagesFigureIsPaintedAfterItsFirstVisit)
+{
+    app::MainWindow& window = openWindow();
+    window.navigate("acdemo");
+    app::Page* page = cachedPage(window, "acdemo");
+    ASSERT_TRUE(page);
+    app::SheetView* shown = nullptr;
+    for (app::SheetView* view : page->findChildren<app::SheetView*>())
+        if (!app::test::firstFigureImage(*view).isNull()) shown = view;
+    ASSERT_TRUE(shown) << "a view with a figure";
+    EXPECT_FALSE(app::test::drawnOn(app::test::firstFigureImage(*shown)));
+    EXPECT_TRUE(app::test::waitUntil([&] { return app::test::drawnOn(app::test::firstFigureImage(*shown)); }));
 }
 
 TEST_F(WindowTest, OpeningTheSameRouteTwiceKeepsThePreviousRoute)
@@ -481,7 +538,7 @@ TEST_F(ThemeSwitchTest, ThePageInViewAndAHiddenOneShowTheNewColours)
 // The page as the user sees it, once its fade is over, without a caret.
 QImage settledLook(app::Page* page)
 {
-    EXPECT_TRUE(app::test::waitUntil([page] { return !page->graphicsEffect(); }));
+    EXPECT_TRUE(app::test::waitUntil([page] { return !app::test::pageCover(*page->window()); }));
     if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     return page->grab().toImage();
@@ -552,7 +609,7 @@ TEST_F(ThemeSwitchTest, EveryPageMadeBeforeASwitchShowsTheNewThemeWhenShown)
             SCOPED_TRACE(app::toStd(route));
             window.navigate(route);
             app::Page* page = app::test::shownPage(window);
-            page->setGraphicsEffect(nullptr);  // the fade's end
+            delete app::test::pageCover(window);  // the fade's end
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             EXPECT_EQ(windowPixel(window, page, QPoint(4, 4)), c.palette.bg);
             for (app::Card* card : page->findChildren<app::Card*>()) {

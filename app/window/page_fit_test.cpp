@@ -294,7 +294,7 @@ TEST_P(PageFitTest, EveryPageFitsItsViewDownTo800By600)
                     : shots + QStringLiteral("/%1_%2_%3").arg(id).arg(size.width()).arg(qRound(display.scale * 100)));
             EXPECT_TRUE(meeting.isEmpty()) << meeting.join(QStringLiteral("\n")).toStdString();
             if (shots.isEmpty() || size.width() != 800) continue;
-            EXPECT_TRUE(app::test::waitUntil([page] { return !page->graphicsEffect(); }));
+            EXPECT_TRUE(app::test::waitUntil([&window] { return !app::test::pageCover(window); }));
             const QString name = shots + QStringLiteral("/%1_%2_%3")
                                              .arg(id)
                                              .arg(qRound(display.scale * 100))

@@ -434,7 +434,7 @@ TEST_F(DisplaySettingsTest, SmallWindowPagesSavedWhenAsked)
         app::Page* page = cachedPage(window, QString::fromLatin1(route));
         EXPECT_TRUE(page);
         if (page) {
-            EXPECT_TRUE(app::test::waitUntil([page] { return !page->graphicsEffect(); }));  // faded in
+            EXPECT_TRUE(app::test::waitUntil([&window] { return !app::test::pageCover(window); }));  // faded in
         }
         return page;
     };
@@ -674,7 +674,7 @@ TEST_F(DisplaySettingsTest, EveryPageSavedWhenAsked)
         window.navigate(app::toQ(route));
         app::Page* page = cachedPage(window, app::toQ(route));
         ASSERT_TRUE(page);
-        ASSERT_TRUE(app::test::waitUntil([page] { return !page->graphicsEffect(); }));
+        ASSERT_TRUE(app::test::waitUntil([&window] { return !app::test::pageCover(window); }));
         for (int theme : {1, 2}) {
             app::test::chooseTheme(window, theme);
             app::test::settle();
@@ -694,7 +694,7 @@ TEST_F(DisplaySettingsTest, EveryPageSavedWhenAsked)
     // A flash card turned, with its three grades.
     window.navigate(QStringLiteral("formelkort"));
     auto* cards = static_cast<app::FormelkortPage*>(cachedPage(window, QStringLiteral("formelkort")));
-    ASSERT_TRUE(app::test::waitUntil([cards] { return !cards->graphicsEffect(); }));
+    ASSERT_TRUE(app::test::waitUntil([&window] { return !app::test::pageCover(window); }));
     for (const QString& label : {QStringLiteral("Start"), QStringLiteral("Vend kortet  [mellemrum]")}) {
         app::test::settle();
         for (QPushButton* button : cards->findChildren<QPushButton*>())

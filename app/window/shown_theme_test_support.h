@@ -142,14 +142,20 @@ inline void expectFigureIn(SheetView& view, int index, const Palette& theme, con
                              .convertToFormat(QImage::Format_ARGB32);
     const QImage argb = shown.convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(argb.size(), expected.size());
-    // Pixels unlike the figure drawn in the theme, and unlike it drawn in the other theme.
+    // Pixels unlike the figure drawn in the theme, and unlike it drawn in the other theme. Drawn
+    // twice, the labels' edges may come out a little apart: a few steps of a colour's 255 (a figure
+    // of big labels, 137 %, differed so in 6 pixels of a hundred), or a few pixels of a hundred.
+    const auto unlike = [](QRgb a, QRgb b) {
+        constexpr int kSteps = 4;
+        return std::abs(qRed(a) - qRed(b)) > kSteps || std::abs(qGreen(a) - qGreen(b)) > kSteps ||
+               std::abs(qBlue(a) - qBlue(b)) > kSteps || std::abs(qAlpha(a) - qAlpha(b)) > kSteps;
+    };
     int unlikeTheme = 0, unlikeOther = 0;
     for (int y = 0; y < argb.height(); ++y)
         for (int x = 0; x < argb.width(); ++x) {
-            unlikeTheme += argb.pixel(x, y) != expected.pixel(x, y);
-            unlikeOther += argb.pixel(x, y) != stale.pixel(x, y);
+            unlikeTheme += unlike(argb.pixel(x, y), expected.pixel(x, y));
+            unlikeOther += unlike(argb.pixel(x, y), stale.pixel(x, y));
         }
-    // Drawn twice, the labels' edges may come out a little apart: a few pixels of a hundred.
     EXPECT_LT(unlikeTheme, argb.width() * argb.height() / 25) << "f:" << index << " is not drawn in the theme";
     EXPECT_GT(unlikeOther, 2 * unlikeTheme) << "f:" << index << " is drawn in the other theme";
     const std::set<std::string> colours = paintColours(drawn);
@@ -264,7 +270,7 @@ inline void saveWindowInBothThemes(MainWindow& window, const QString& name, cons
     const auto faded = [&window] {
         for (const QWidget* w : window.findChildren<QWidget*>())
             if (w->isVisible() && w->graphicsEffect()) return false;
-        return true;
+        return !window.findChild<QWidget*>(QStringLiteral("pageCover"));
     };
     for (const int mode : {1, 2}) {
         chooseTheme(window, mode);

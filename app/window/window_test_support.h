@@ -96,6 +96,12 @@ inline Page* shownPage(const MainWindow& window)
     return qobject_cast<Page*>(named<QStackedWidget>(window, "pageStack")->currentWidget());
 }
 
+// The cover a page comes into view under, fading out as the page fades in; null once it is in.
+inline QWidget* pageCover(const QWidget& window)
+{
+    return window.findChild<QWidget*>(QStringLiteral("pageCover"));
+}
+
 // The field a result chip writes into, found as the user finds it: the one field of the window
 // whose text the chip's value replaces. Each text is put back; null when no field takes it.
 inline QLineEdit* chipTarget(const MainWindow& window)

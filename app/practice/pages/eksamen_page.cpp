@@ -663,6 +663,9 @@ QWidget* EksamenPage::resultCard(std::size_t i)
     auto* view = new SheetView(card);
     view->setMinimumHeight(60);
     view->setMaximumHeight(500);
+    // The task's figures are drawn after the first paint, those out of sight a turn at a time: a
+    // hand-in of twenty circuit tasks drew every figure in the click's turn.
+    if (host) view->setBackground(&host->background());
     fl::SheetText result = resultHtml(i);
     result.setFigureUses(sheets[i].text.figureUses());  // it shows the task's figures as the task did
     view->setSheet(Sheet{result, sheets[i].figures, sheets[i].maths});

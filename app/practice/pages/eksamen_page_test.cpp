@@ -13,6 +13,7 @@
 #include "widgets/confetti.h"
 #include "widgets/result_area.h"
 #include "widgets/sheet_view.h"
+#include "widgets/sheet_view_test_support.h"
 #include "widgets/success_sound.h"
 #include "window/display_settings_test_support.h"
 #include "window/keyboard_test_support.h"
@@ -792,6 +793,40 @@ std::vector<std::string> beyondTheView(app::Page& page)
                           std::to_string(right));
     }
     return out;
+}
+
+// An exam of circuit tasks handed in shows each task's result with its figure: the hand-in lays the
+// figures out as blanks and paints them after, so that twenty of them do not hold its turn.
+TEST_F(EksamenWindowTest, TheResultsFiguresArePaintedAfterTheHandIn)
+{
+    app::MainWindow& w = openWindow();
+    w.navigate(QStringLiteral("eksamen"));
+    auto* p = dynamic_cast<app::EksamenPage*>(cachedPage(w, QStringLiteral("eksamen")));
+    ASSERT_TRUE(p);
+    app::test::chooseData(named<QComboBox>(*p, "topicBox"), QStringLiteral("ac"));
+    app::test::chooseData(named<QComboBox>(*p, "countBox"), QStringLiteral("10"));
+    app::test::chooseData(named<QComboBox>(*p, "timeBox"), QStringLiteral("0"));
+    QTest::mouseClick(named<QPushButton>(*p, "startButton"), Qt::LeftButton);
+    app::test::settle();
+    for (std::string& answer : p->answers) answer = "1";
+    named<QLineEdit>(*p, "answerEdit")->setText(QStringLiteral("1"));  // the task in view is handed in as typed there
+    QTest::mouseClick(named<QPushButton>(*p, "handInButton"), Qt::LeftButton);
+    ASSERT_TRUE(p->submitted);
+    // The results shown, as the turn after the click shows them, and not yet painted.
+    QCoreApplication::sendPostedEvents();
+    std::vector<app::SheetView*> withFigures;
+    for (app::SheetView* view : named<QWidget>(*p, "body")->findChildren<app::SheetView*>())
+        if (view->isVisible() && !app::test::firstFigureImage(*view).isNull()) withFigures.push_back(view);
+    ASSERT_GE(withFigures.size(), 5u);
+    // Only the task on show when it was handed in had its figure drawn already.
+    const auto blanks = std::count_if(withFigures.begin(), withFigures.end(), [](app::SheetView* view) {
+        return !app::test::drawnOn(app::test::firstFigureImage(*view));
+    });
+    EXPECT_GE(static_cast<std::size_t>(blanks), withFigures.size() - 1);
+    EXPECT_TRUE(app::test::waitUntil([&] {
+        return std::all_of(withFigures.begin(), withFigures.end(),
+                           [](app::SheetView* view) { return app::test::drawnOn(app::test::firstFigureImage(*view)); });
+    }));
 }
 
 // A timed exam of twenty tasks in a small window: the task buttons wrap, nothing is cut at the

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <charconv>
 #include <exception>
+#include <memory>
+#include <vector>
 
 #include "core/html.h"
 #include "core/json.h"
@@ -294,12 +296,15 @@ void OpgavearkPage::finishMaking()
 void OpgavearkPage::draw()
 {
     if (tasks.empty()) return;
-    const auto producer = [kept = tasks, date = madeOn, captured = sheets, asked = makingCount_](
-                              fl::WorksheetOptions chosen, bool key) {
+    // Held once by the shown sheet's producer and the print's, not copied into each of them: the
+    // copies of twenty tasks' sheets were a tenth of Vis facit's turn.
+    const auto kept = std::make_shared<const std::vector<fl::Exercise>>(tasks);
+    const auto captured = std::make_shared<const std::vector<Sheet>>(sheets);
+    const auto producer = [kept, date = madeOn, captured, asked = makingCount_](fl::WorksheetOptions chosen, bool key) {
         chosen.n = asked;  // the head says so when fewer tasks than asked could be made
-        std::vector<fl::Exercise> shown = kept;
-        for (std::size_t i = 0; i < shown.size() && i < captured.size(); ++i) {
-            const Sheet& s = captured[i];
+        std::vector<fl::Exercise> shown = *kept;
+        for (std::size_t i = 0; i < shown.size() && i < captured->size(); ++i) {
+            const Sheet& s = (*captured)[i];
             shown[i].questionHtml = reregisterFigures(shown[i].questionHtml, s).html();
             shown[i].solution = reregisterFigures(shown[i].solution, s);
         }

@@ -14,6 +14,7 @@
 #include "widgets/result_area.h"
 #include "widgets/sheet_pdf.h"
 #include "widgets/sheet_view.h"
+#include "widgets/sheet_view_test_support.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,6 +31,7 @@
 #include <QTextDocumentFragment>
 
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -180,6 +182,35 @@ TEST_F(OpgavearkPageTest, MakeShowsTheSheetAndTheKeyOnRequest)
     EXPECT_EQ(app::test::named<QPushButton>(page, "keyButton")->text(), "Vis facit");
     EXPECT_FALSE(page.keyShown);
     EXPECT_FALSE(has(sheet(), ">Facit</h3>"));
+}
+
+// A key of whole circuit solutions comes in slices, as a circuit's sheet does: the click shows its
+// start, the last task's solution comes after, and once whole it reads as the same sheet set whole.
+TEST_F(OpgavearkPageTest, AKeyOfWholeSolutionsComesInSlicesAndEndsAsTheWholeSheet)
+{
+    auto& page = open();
+    page.makeTask = [](const std::string& key) { return fl::makeExercise(key); };
+    fl::reseedRng(56);
+    const std::pair<const char*, QVariant> choices[] = {
+        {"topicBox", QStringLiteral("ac")}, {"countBox", 5}, {"keyBox", QStringLiteral("losning")}};
+    for (const auto& [box, data] : choices) {
+        auto* combo = app::test::named<QComboBox>(page, box);
+        combo->setCurrentIndex(combo->findData(data));
+        ASSERT_EQ(combo->currentData(), data) << box;
+    }
+    makeSheet(page);
+    ASSERT_EQ(page.tasks.size(), 5u);
+    app::SheetView& view = *app::test::named<app::ResultArea>(page, "result")->view();
+    ASSERT_TRUE(app::test::waitUntil([&] { return view.isComplete(); }, 60000));
+    QTest::mouseClick(app::test::named<QPushButton>(page, "keyButton"), Qt::LeftButton);
+    EXPECT_FALSE(view.isComplete());
+    EXPECT_TRUE(view.toPlainText().contains(QStringLiteral("Opgaveark")));
+    EXPECT_FALSE(view.toPlainText().contains(QStringLiteral("Løsning til opgave 5"))) << "the click shows the start";
+    ASSERT_TRUE(app::test::waitUntil([&] { return view.isComplete(); }, 60000));
+    EXPECT_TRUE(view.toPlainText().contains(QStringLiteral("Løsning til opgave 5")));
+    const app::test::SetWhole whole(view);
+    ASSERT_TRUE(whole.exposed);
+    EXPECT_EQ(app::test::readLines(view), app::test::readLines(*whole.view));
 }
 
 // The sheet on the screen follows the Facit choice as the printed one does: no promise of a key

@@ -21,6 +21,7 @@
 #include "widgets/confetti.h"
 #include "widgets/result_area.h"
 #include "widgets/sheet_view.h"
+#include "widgets/sheet_view_test_support.h"
 #include "widgets/success_sound.h"
 #include "window/display_settings_test_support.h"
 #include "window/keyboard_test_support.h"
@@ -283,12 +284,38 @@ TEST_F(OvelserTest, QuestionAndSolutionShowInTheThemeChosenAfterThem)
     for (const int mode : {2, 1}) {
         SCOPED_TRACE(mode);
         app::test::chooseTheme(*window_, mode);
+        // The solution comes in slices: its figures are drawn by the time it is whole.
+        ASSERT_TRUE(
+            app::test::waitUntil([&] { return named<app::ResultArea>(p, "resultArea")->view()->isComplete(); }));
         const app::Palette theme = mode == 2 ? app::darkPalette() : app::lightPalette();
         const app::Palette other = mode == 2 ? app::lightPalette() : app::darkPalette();
         app::test::expectShownIn(*named<app::SheetView>(p, "questionView"), theme, other, true);
         app::test::expectShownIn(*named<app::ResultArea>(p, "resultArea")->view(), theme, other, true);
     }
     EXPECT_EQ(p.task.questionHtml, question);
+}
+
+// A circuit task's solution, the circuit's whole sheet in the solution card, comes in slices: the
+// click shows its start, and once it is whole it reads as the same sheet set whole in a view as wide.
+TEST_F(OvelserTest, ACircuitSolutionComesInSlicesAndEndsAsTheWholeSheet)
+{
+    OvelserPage& p = open();
+    window_->resize(1280, 860);
+    app::test::settle();
+    for (const char* topic : {"ac", "dc"}) {
+        SCOPED_TRACE(topic);
+        app::test::chooseData(named<QComboBox>(p, "topicCombo"), topic);
+        ASSERT_TRUE(p.task.ok);
+        QTest::mouseClick(named<QPushButton>(p, "solutionButton"), Qt::LeftButton);
+        app::SheetView& view = *named<app::ResultArea>(p, "resultArea")->view();
+        EXPECT_FALSE(view.isComplete());
+        const qsizetype first = view.toPlainText().size();
+        ASSERT_TRUE(app::test::waitUntil([&] { return view.isComplete(); }, 60000));
+        const app::test::SetWhole whole(view);
+        ASSERT_TRUE(whole.exposed);
+        EXPECT_LT(first, whole.view->toPlainText().size()) << "the click shows only the start";
+        EXPECT_EQ(app::test::readLines(view), app::test::readLines(*whole.view));
+    }
 }
 
 TEST_F(OvelserTest, StatisticsPageChoiceIsTakenUpOnShow)
