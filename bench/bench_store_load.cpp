@@ -14,6 +14,7 @@
 #include "core/startup.h"
 #include "core/store.h"
 #include "core/theme.h"
+#include "child_output.h"
 #include "ratio_reporter.h"
 #include "school/school_profile.h"
 #include "tools/solvers/built_ins.h"
@@ -44,7 +45,6 @@
 #include <utility>
 #include <vector>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -84,24 +84,10 @@ std::string storeText(std::size_t bytes)
 // One load as the start makes it, in a new process of this program ("--load <file> store|qt"),
 // so that no memory of an earlier load is reused: its thread CPU time in seconds and what it
 // added to the resident size in MB (while it still holds what it loaded). False when it failed.
-bool loadInNewProcess(const char* self, const std::string& path, bool qt, double& seconds, double& addedMb)
+bool loadInNewProcess(const std::string& path, bool qt, double& seconds, double& addedMb)
 {
-    int pipe[2];
-    if (::pipe(pipe) != 0) return false;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipe[0]);
-        ::dup2(pipe[1], STDOUT_FILENO);
-        ::execl(self, self, "--load", path.c_str(), qt ? "qt" : "store", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(pipe[1]);
     std::string out;
-    char buffer[64];
-    for (ssize_t n; child > 0 && (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
-        out.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipe[0]);
-    if (child > 0) ::waitpid(child, nullptr, 0);
+    bench::runSelf({"bench_store_load", "--load", path, qt ? "qt" : "store"}, out);
     return std::sscanf(out.c_str(), "%lf %lf", &seconds, &addedMb) == 2;
 }
 
@@ -151,7 +137,7 @@ std::pair<Figures, Figures> medians(const std::string& path, int repeats)
     for (int i = 0; i < repeats; ++i)
         for (int side : {i % 2, 1 - i % 2}) {
             double seconds = 0, added = 0;
-            if (!loadInNewProcess("/proc/self/exe", path, side == 1, seconds, added)) {
+            if (!loadInNewProcess(path, side == 1, seconds, added)) {
                 std::fprintf(stderr, "the load failed\n");
                 std::exit(1);
             }
@@ -228,23 +214,8 @@ int startOnce(const std::string& folder, bool plain)
 // One start in a new process of this program ("--start <folder> main|plain"); false when it failed.
 bool startInNewProcess(const std::string& folder, bool plain, double& wallMs, double& cpuMs)
 {
-    int pipe[2];
-    if (::pipe(pipe) != 0) return false;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipe[0]);
-        ::dup2(pipe[1], STDOUT_FILENO);
-        ::execl("/proc/self/exe", "bench_store_load", "--start", folder.c_str(), plain ? "plain" : "main",
-                static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(pipe[1]);
     std::string out;
-    char buffer[64];
-    for (ssize_t n; child > 0 && (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
-        out.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipe[0]);
-    if (child > 0) ::waitpid(child, nullptr, 0);
+    bench::runSelf({"bench_store_load", "--start", folder, plain ? "plain" : "main"}, out);
     return std::sscanf(out.c_str(), "%lf %lf", &wallMs, &cpuMs) == 2;
 }
 

@@ -23,10 +23,10 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "bench_circuits.h"
+#include "child_output.h"
 #include "bench_program.h"
 #include "circuit/pages/kreds_page.h"
 #include "core/house_look.h"
@@ -470,25 +470,8 @@ struct Row {
 // The rows a child printed; false when it did not end well.
 bool rowsOfChild(const std::string& route, const std::string& size, const std::string& action, std::vector<Row>& rows)
 {
-    int pipe[2];
-    if (::pipe(pipe) != 0) return false;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipe[0]);
-        ::dup2(pipe[1], STDOUT_FILENO);
-        const std::string only = "--action=" + action;
-        ::execl("/proc/self/exe", "bench_responsive", "--route-child", route.c_str(), size.c_str(), only.c_str(),
-                static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(pipe[1]);
     std::string out;
-    char buffer[4096];
-    for (ssize_t n; child > 0 && (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
-        out.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipe[0]);
-    int status = 1;
-    if (child > 0) ::waitpid(child, &status, 0);
+    const bool ended = bench::runSelf({"bench_responsive", "--route-child", route, size, "--action=" + action}, out);
     std::size_t at = 0;
     while (at < out.size()) {
         const std::size_t end = std::min(out.find('\n', at), out.size());
@@ -511,7 +494,7 @@ bool rowsOfChild(const std::string& route, const std::string& size, const std::s
         row.turn = std::atoi(cells[7].c_str());
         rows.push_back(row);
     }
-    return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return ended;
 }
 
 // Every route of the route table, and a formula's page.
