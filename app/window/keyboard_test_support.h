@@ -175,6 +175,17 @@ inline std::string displayName(const WindowDisplay& display)
            std::to_string(qRound(display.textScale * 100)) + " %";
 }
 
+// Presses a button as a user does: a click, or the focus put on it and Enter.
+inline void press(QAbstractButton* button, bool byKeyboard)
+{
+    if (!byKeyboard) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+    }
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Return);
+}
+
 // The window at that size and text size, made active, as a user has it.
 inline void showAt(MainWindow& window, const WindowDisplay& display)
 {

@@ -156,12 +156,7 @@ TEST_F(TekstTest, NewTaskAndFeedbackComeIntoView)
             ASSERT_TRUE(
                 app::test::waitUntil([&p] { return named<app::ResultArea>(p, "resultArea")->view()->isComplete(); }));
             app::test::settle();
-            if (byKeyboard) {
-                named<QPushButton>(p, "newTaskButton")->setFocus(Qt::TabFocusReason);
-                QTest::keyClick(named<QPushButton>(p, "newTaskButton"), Qt::Key_Return);
-            } else {
-                QTest::mouseClick(named<QPushButton>(p, "newTaskButton"), Qt::LeftButton);
-            }
+            app::test::press(named<QPushButton>(p, "newTaskButton"), byKeyboard);
             app::test::settle();
             ASSERT_FALSE(answerEdits(p).empty());
             QLineEdit* first = answerEdits(p).front();
