@@ -502,6 +502,13 @@ Json DataStore::get(const std::string& key, const Json& fallback) const
     return value;
 }
 
+std::string DataStore::storedText(const std::string& key) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = entries_.find(kPrefix + key);
+    return it == entries_.end() ? std::string() : it->second->text;
+}
+
 void DataStore::put(const std::string& key, const Json& value)
 {
     std::string text = value.dump(0);

@@ -68,6 +68,9 @@ public:
 
     // The stored value, or a copy of the fallback when missing or unreadable.
     Json get(const std::string& key, const Json& fallback = Json()) const;
+    // The value as the stored JSON text, read as it is, or empty when missing: a reader that keeps
+    // it knows, by one comparison, whether the value changed since.
+    std::string storedText(const std::string& key) const;
     // Stores the value and saves at once; after an import nothing (see importDocument).
     void put(const std::string& key, const Json& value);
     void remove(const std::string& key);

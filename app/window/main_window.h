@@ -148,9 +148,11 @@ private:
     Page* pageFor(QString& route);
     void recordVisit(const QString& route, const QString& title);
     void showPage(Page* page);
-    // The tree is rebuilt after the event that navigated has been handled: navigation often
-    // starts inside the tree's own click signal, whose item must outlive it.
-    void scheduleNavTreeRebuild();
+    // The tree after a navigation, as a rebuild would show it: the section holding the page open,
+    // the page its selection. Shown after the event that navigated has been handled: navigation
+    // often starts inside the tree's own click signal.
+    void showCurrentInTree();
+    void scheduleCurrentInTree();
 
     QTreeWidget* tree_ = nullptr;
     QLineEdit* search_ = nullptr;

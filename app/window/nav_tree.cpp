@@ -355,6 +355,29 @@ void MainWindow::buildNavTree()
     tree_->setAnimated(true);
 }
 
+// A navigation changes none of the tree's items: rebuilt at each one, the tree and its repaint were
+// a third of a page change at 1920 × 1040.
+void MainWindow::showCurrentInTree()
+{
+    treeRebuildPending_ = false;
+    const bool searching = !searchQuery(search_->text()).isEmpty();
+    tree_->setAnimated(false);  // as a rebuilt tree shows its sections
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* section = tree_->topLevelItem(i);
+        const QString target = targetOf(section);
+        if (!target.startsWith(sectionPrefix)) continue;
+        for (int row = 0; row < section->childCount(); ++row) {
+            if (targetOf(section->child(row)) != currentRoute_) continue;
+            navOpen_[target.mid(sectionPrefix.size())] = true;
+            if (searching || section->isExpanded()) continue;
+            section->setExpanded(true);
+            section->setText(1, openMark);
+        }
+    }
+    selectCurrentInTree();
+    tree_->setAnimated(true);
+}
+
 // The page on show is the tree's one selection; a click on a section header clears the
 // selection, so it is made again after a toggle.
 void MainWindow::selectCurrentInTree()

@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 #include <string>
@@ -122,6 +123,40 @@ TEST_F(WindowTest, OpeningAPageOfAClosedSectionOpensItInTheTree)
     EXPECT_TRUE(childNamed(section, "Tegn et kredsløb")->isSelected());
     EXPECT_FALSE(treeItem("⌂ Forside")->isSelected());
     EXPECT_FALSE(treeItem("KREDSLØB – JÆVNSTRØM")->isExpanded());
+}
+
+// A page change shows the tree as it stands after a rebuild: the section of the page open, its
+// mark turned, the page the one selection; a section the user closed stays closed. A search typed
+// and cleared rebuilds the tree, the reference here.
+TEST_F(WindowTest, APageChangeShowsTheTreeAsARebuildDoes)
+{
+    app::MainWindow& window = openWindow();
+    const auto state = [this] {
+        QStringList shown;
+        const auto* tree = named<QTreeWidget>(*window_, "navTree");
+        for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it; ++it)
+            shown << (*it)->text(0) + " " + (*it)->text(1) + ((*it)->isExpanded() ? " open" : "") +
+                         ((*it)->isSelected() ? " chosen" : "");
+        return shown;
+    };
+    auto* search = named<QLineEdit>(window, "navSearch");
+    window.navigate("trafo");
+    app::test::settle();
+    QTreeWidgetItem* tools = treeItem(QString::fromUtf8("VÆRKTØJER"));
+    ASSERT_TRUE(tools);
+    emit named<QTreeWidget>(window, "navTree")->itemClicked(tools, 0);  // closed by the user
+    for (const char* route : {"kredsac", "ohm", "hjem", "eksamen", "kreds"}) {
+        SCOPED_TRACE(route);
+        window.navigate(route);
+        app::test::settle();
+        const QStringList followed = state();
+        search->setText(QStringLiteral("a"));
+        search->clear();
+        app::test::settle();
+        EXPECT_EQ(followed, state());
+    }
+    ASSERT_TRUE(treeItem(QString::fromUtf8("VÆRKTØJER")));
+    EXPECT_FALSE(treeItem(QString::fromUtf8("VÆRKTØJER"))->isExpanded());
 }
 
 TEST_F(WindowTest, SearchFiltersByTitleAndKeywordsInAnyCase)

@@ -171,7 +171,7 @@ void MainWindow::navigate(const QString& id)
     setWindowTitle(title.isEmpty() ? appName : title + QStringLiteral(" – ") + appName);
 
     showPage(page);
-    scheduleNavTreeRebuild();
+    scheduleCurrentInTree();
     emit navigated(route);
 }
 
@@ -231,7 +231,7 @@ void MainWindow::showPage(Page* page)
     page->verticalScrollBar()->setValue(0);
 }
 
-void MainWindow::scheduleNavTreeRebuild()
+void MainWindow::scheduleCurrentInTree()
 {
     if (treeRebuildPending_) return;
     treeRebuildPending_ = true;
@@ -239,7 +239,7 @@ void MainWindow::scheduleNavTreeRebuild()
         this,
         [this] {
             if (treeRebuildPending_)  // else built directly since
-                buildNavTree();
+                showCurrentInTree();
         },
         Qt::QueuedConnection);
 }

@@ -105,6 +105,8 @@ KredsPage::KredsPage(PageHost* host_, KredsKind kind)
                {deleteButton, "deleteButton"}});
     connectSignals();
     render();
+    // Built before it stands in the window, in another font: the first show builds it again.
+    shownCircuit_.clear();
 }
 
 KredsPage::~KredsPage() = default;
@@ -233,11 +235,13 @@ void KredsPage::connectSignals()
     });
 }
 
+// Built again only for what changed while the page was away: rebuilt at every return, a page change
+// at 800 × 600 took 6,5 times as long as a plain stack's, and a cell lost its text cursor.
 void KredsPage::onShown()
 {
     fl::setCircuitMode(ownMode());
-    refreshSavedList();
-    render();
+    if (savedListChanged()) refreshSavedList();
+    if (fl::circuitToJson(fl::currentCircuit()).dump(0) != shownCircuit_) render();
     std::string setAside;
     for (const std::string& notice : fl::takeCircuitLoadNotices(ownMode())) setAside += htmlMessageBox(notice, true);
     if (!setAside.empty()) showNotice(setAside);
@@ -254,6 +258,11 @@ void KredsPage::onSettingsChanged()
     if (!resultArea->view()->hasProducer()) return;
     resultArea->view()->rebuild();
     showComputeFailure();
+}
+
+void KredsPage::noteShownCircuit()
+{
+    shownCircuit_ = fl::circuitToJson(fl::currentCircuit()).dump(0);
 }
 
 // The views take a new palette by themselves; only a text size the page has not been rebuilt for

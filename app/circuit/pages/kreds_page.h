@@ -97,6 +97,13 @@ private:
 
     // The text size the page was last built at.
     double rebuiltScale_ = 0;
+    // The circuit as the panels show it (its JSON text: kept by a render and by what is typed into
+    // a cell or a field) and the saved circuits as the list shows them (their stored text): a
+    // return finding both as they were builds nothing again.
+    std::string shownCircuit_;
+    std::string listedSaved_;
+    void noteShownCircuit();
+    bool savedListChanged() const;
 
     void buildCard();
     void connectSignals();

@@ -187,6 +187,7 @@ void KredsPage::render()
     renderEditBar(ac);
     renderSourceFields(ac);
     renderTable(ac);
+    noteShownCircuit();
     if (!holder || QApplication::focusWidget() != holder) return;
     // The same button again; without one (a part deleted, a group chosen) the page keeps it.
     if (QPushButton* again = newButtonNamed(holder, focusedText, oldButtons))
@@ -270,9 +271,10 @@ void KredsPage::renderSourceFields(bool ac)
         limitCircuitText(field->edit, row.id);
         field->readsUnit = true;
         sourceLayout->addWidget(field);
-        connect(field, &ValueField::changed, this, [field, key] {
+        connect(field, &ValueField::changed, this, [this, field, key] {
             fl::currentCircuit().src[key] = toStd(field->edit->text());
             fl::saveCurrentCircuit();
+            noteShownCircuit();
         });
         connect(field, &ValueField::changed, circuitEditor, [this, key] {
             if (key == "U" || key == "f" || key == "I") circuitEditor->refresh();
@@ -411,6 +413,7 @@ QLineEdit* KredsPage::makeCellEdit(const fl::CNodePtr& node, const std::string& 
         nodeField(*target, key) = typed;
         markCell(edit, target, key, typed);
         fl::saveCurrentCircuit();
+        noteShownCircuit();
         if (key == "v" || key == "r") circuitEditor->refresh();
     });
     connect(edit, &QLineEdit::returnPressed, this, [this] { compute(); });

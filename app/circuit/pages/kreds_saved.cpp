@@ -227,8 +227,14 @@ void KredsPage::deleteSaved()
     refreshSavedList();
 }
 
+bool KredsPage::savedListChanged() const
+{
+    return dataStore().storedText(kSavedKey) != listedSaved_;
+}
+
 void KredsPage::refreshSavedList()
 {
+    listedSaved_ = dataStore().storedText(kSavedKey);
     const std::string remembered = chosenKey(savedList);
     {
         const QSignalBlocker quiet(savedList);  // one preview at the end, not one per item

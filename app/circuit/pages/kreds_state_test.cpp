@@ -8,11 +8,14 @@
 #include "core/palette.h"
 #include "core/theme.h"
 #include "window/main_window.h"
+#include "window/settings_popover_test_support.h"
+#include "window/shown_theme_test_support.h"
 
 #include <QImage>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QUrl>
+#include <cstdlib>
 
 namespace {
 
@@ -26,6 +29,76 @@ protected:
     {
         app::setTheme(app::ThemeMode::light);
         KredsTest::TearDown();
+    }
+
+    // Away to the home page and back, as a user goes.
+    void leaveAndReturn(const char* id)
+    {
+        window_->navigate(QStringLiteral("hjem"));
+        settle();
+        route(id);
+    }
+
+    // What the page's panels show, in words, with the drawing as painted.
+    struct Shown {
+        std::string words;
+        QImage drawing;
+    };
+    static Shown shown(app::KredsPage& p)
+    {
+        std::string words = barTexts(p).join(QStringLiteral(" | ")).toStdString() + "\n";
+        auto* table = named<QTableWidget>(p, "componentTable");
+        for (int col = 0; col < table->columnCount(); ++col)
+            words += table->horizontalHeaderItem(col)->text().toStdString() + "\t";
+        for (int row = 0; row < table->rowCount(); ++row) {
+            words += "\n";
+            for (int col = 0; col < table->columnCount(); ++col) {
+                if (auto* button = qobject_cast<QPushButton*>(table->cellWidget(row, col)))
+                    words += button->text().toStdString() + " " + std::to_string(button->font().pointSizeF());
+                else if (auto* edit = qobject_cast<QLineEdit*>(table->cellWidget(row, col)))
+                    words += "[" + edit->text().toStdString() + "] " + edit->toolTip().toStdString();
+                else if (table->item(row, col))
+                    words += table->item(row, col)->text().toStdString();
+                words += "\t";
+            }
+        }
+        for (const char* id : {"U", "f", "I", "Z", "P", "cosphi", "P_tot", "R_tot"})
+            if (app::ValueField* field = sourceField(p, id))
+                words += std::string("\n") + id + " = " + field->edit->text().toStdString();
+        auto* saved = named<QComboBox>(p, "savedList");
+        words += "\nsaved:";
+        for (int i = 0; i < saved->count(); ++i) words += " " + saved->itemText(i).toStdString();
+        words += " chosen " + saved->currentText().toStdString();
+        words += "\n" + named<QLabel>(p, "tableHint")->text().toStdString();
+        auto* editor = named<app::CircuitEditor>(p, "circuitEditor");
+        words += "\n" + editor->svg();
+        return {words, editor->grab().toImage()};
+    }
+    // Two drawings of one circuit: the same size, no pixel apart by more than the glyphs' edge
+    // smoothing, which two editors drawing the same text may put a few levels apart (3 of 255 seen).
+    // A label or part drawn stale is apart by the ink's whole contrast.
+    static bool sameDrawing(const QImage& a, const QImage& b)
+    {
+        if (a.size() != b.size()) return false;
+        const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+        for (int row = 0; row < x.height(); ++row)
+            for (int col = 0; col < x.width(); ++col) {
+                const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+                if (std::abs(qRed(p) - qRed(q)) > 16 || std::abs(qGreen(p) - qGreen(q)) > 16 ||
+                    std::abs(qBlue(p) - qBlue(q)) > 16 || std::abs(qAlpha(p) - qAlpha(q)) > 16)
+                    return false;
+            }
+        return true;
+    }
+    // What a page made now shows of the circuit, at the same size as p.
+    Shown shownFresh(const app::KredsPage& p)
+    {
+        app::KredsPage& fresh = make(p.kind());
+        fresh.resize(p.size());
+        settle();
+        Shown made = shown(fresh);
+        page_.reset();
+        return made;
     }
 };
 
@@ -182,6 +255,100 @@ TEST_F(KredsStateTest, EachCircuitPageTellsItsOwnSetAsideOnly)
     app::KredsPage& dc = route("kreds");
     EXPECT_TRUE(has(notice(dc), "\"kreds_ulaest\"")) << notice(dc);
     EXPECT_FALSE(has(notice(dc), "\"kreds_ac_ulaest\"")) << notice(dc);
+}
+
+// A return with nothing changed finds the page as it was left: the sheet, the part chosen, and a
+// cell with the text cursor where the student left it.
+TEST_F(KredsStateTest, AReturnWithNothingChangedLeavesThePageAsItWas)
+{
+    app::KredsPage& p = route("kredsac");
+    buildMixedAc(p);
+    typeCell(p, "R1", "50");
+    typeCell(p, "L1", "0,1");
+    typeCell(p, "C1", "0,0001");
+    typeSource(p, "U", "100");
+    QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+    settle();
+    const std::string made = sheet(p);
+    ASSERT_TRUE(has(made, "Vekselstrøm")) << made;
+    select(p, "L1");
+    QLineEdit* typed = cell(p, QStringLiteral("C1"), QString::fromUtf8("Værdi"));
+    ASSERT_NE(typed, nullptr);
+    typed->setCursorPosition(2);
+    const Shown before = shown(p);
+
+    leaveAndReturn("kredsac");
+    EXPECT_EQ(sheet(p), made);
+    EXPECT_TRUE(named<app::ResultArea>(p, "resultArea")->isVisible());
+    const Shown after = shown(p);
+    EXPECT_EQ(after.words, before.words);
+    EXPECT_TRUE(barTexts(p).join(QString()).contains(QStringLiteral("Valgt: <b>L")))
+        << barTexts(p).join(QString()).toStdString();
+    QLineEdit* again = cell(p, QStringLiteral("C1"), QString::fromUtf8("Værdi"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->text(), QStringLiteral("0,0001"));
+    EXPECT_EQ(again->cursorPosition(), 2);
+    app::test::saveWindowInBothThemes(*window_, QStringLiteral("kredsac_return"));
+}
+
+// What changed while the page was away shows on return, as a page made then shows it: the
+// circuit edited, saved or opened on the other page of its type, the text size and the theme
+// (last, as it stays).
+TEST_F(KredsStateTest, AChangeMadeWhileAwayShowsOnReturn)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a part added on the guide page",
+         [this] {
+             app::KredsPage& guide = route("kredsguideac");
+             select(guide, "R1");
+             clickBar(guide, QString::fromUtf8("+ Kondensator i serie"));
+             typeCell(guide, "C1", "0,001");
+         }},
+        {"a value typed on the guide page", [this] { typeSource(route("kredsguideac"), "U", "42"); }},
+        {"a circuit saved on the guide page",
+         [this] {
+             answerText(QStringLiteral("fra vejledningen"));
+             QTest::mouseClick(named<QPushButton>(route("kredsguideac"), "saveAsButton"), Qt::LeftButton);
+         }},
+        {"a saved circuit opened on the guide page",
+         [this] {
+             fl::Circuit c = fl::newCircuit();
+             c.mode = fl::CircuitMode::ac;
+             c.root->children.push_back(fl::newNode("L"));
+             app::Json saved = app::Json::object();
+             saved["tre dele"] = fl::circuitToJson(c);
+             app::dataStore().put("kreds_saved", saved);
+             app::KredsPage& guide = route("kredsguideac");
+             named<QComboBox>(guide, "savedList")->setCurrentText(QStringLiteral("tre dele"));
+             QTest::mouseClick(named<QPushButton>(guide, "openButton"), Qt::LeftButton);
+         }},
+        {"the text size",
+         [this] {
+             QComboBox* sizes = app::test::settingList(window_->settingsPopover(), app::SettingId::textScale);
+             sizes->setCurrentIndex(sizes->currentIndex() == 0 ? 1 : 0);
+         }},
+        {"the theme", [this] { app::test::chooseTheme(*window_, 2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app::KredsPage& p = route("kredsac");
+        typeCell(p, "R1", "12");
+        const Shown before = shown(p);
+        window_->navigate(QStringLiteral("hjem"));
+        settle();
+        c.change();
+        settle();
+        route("kredsac");
+        const Shown after = shown(p);
+        const Shown fresh = shownFresh(p);
+        EXPECT_EQ(after.words, fresh.words);
+        EXPECT_TRUE(sameDrawing(after.drawing, fresh.drawing));
+        EXPECT_TRUE(after.words != before.words || !sameDrawing(after.drawing, before.drawing));
+    }
 }
 
 }  // namespace

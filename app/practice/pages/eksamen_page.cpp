@@ -58,6 +58,24 @@ const ReadStoreKeys examSetupKeys([] {
 
 const char* const kNoTasks = "Kunne ikke lave opgaver i det emne – prøv igen eller vælg et andet.";
 
+// The topics an exam may be set in: those the school has not switched off.
+ChoiceList examTopics()
+{
+    ChoiceList topics;
+    for (const auto& row : fl::categoryTable())
+        if (fl::isCategoryAvailable(row.first)) topics.emplace_back(toQ(row.first), toQ(row.second));
+    return topics;
+}
+
+// What the setup view is drawn from, as one text: the topics, the stored choices and the history.
+std::string setupInputs()
+{
+    std::string inputs;
+    for (const auto& [key, label] : examTopics()) inputs += toStd(key) + '\n';
+    for (const char* key : {kExamTopicKey, kExamCountKey, kExamMinutesKey}) inputs += stateString(key, "") + '\n';
+    return inputs + fl::examHistoryHtml(fl::examHistory());
+}
+
 }  // namespace
 
 int examPercent(int right, int count)
@@ -93,16 +111,37 @@ EksamenPage::EksamenPage(PageHost* pageHost)
     drawSetup();
 }
 
+// A view is drawn again only when another is due or what it shows changed while the page was
+// away: drawn at every return, the setup view held a page change at 1920 × 1040 3,3 times as long
+// as a plain stack's, and the calculator beside a question lost what was typed into it.
 void EksamenPage::onShown()
 {
     guarded([this] {
-        if (tasks.empty())
-            drawSetup();
-        else if (!submitted)
-            drawQuestion();
-        else
+        if (tasks.empty()) {
+            if (!startButton || redrawDue_ || drawnSetup_ != setupInputs()) drawSetup();
+        } else if (submitted) {
             drawResults();
+        } else if (!answerEdit || redrawDue_) {
+            drawQuestion();
+        } else {
+            // As a drawing shows it: the answer typed before leaving marks its button.
+            for (std::size_t i = 0; i < navButtons.size() && i < answers.size(); ++i)
+                setLookState(navButtons[i], LookState::filled, !answers[i].empty());
+            answerEdit->setFocus(Qt::OtherFocusReason);
+            tick();
+        }
     });
+}
+
+// Followed at the next drawing, as a view in sight keeps what it shows.
+void EksamenPage::onSettingsChanged()
+{
+    redrawDue_ = true;
+}
+
+void EksamenPage::onThemeChanged()
+{
+    redrawDue_ = true;
 }
 
 QString EksamenPage::closeQuestion() const
@@ -182,6 +221,7 @@ void EksamenPage::clearView()
     clearLayout(bodyLayout);
     clearLayout(headerLayout);
     placeHeader();
+    redrawDue_ = false;
     timeLabel = nullptr;
     answerEdit = nullptr;
     answerNote = nullptr;
@@ -207,10 +247,7 @@ void EksamenPage::drawSetup()
         QStringLiteral("Et sæt opgaver på tid – ligesom en prøve. Du får ikke at vide undervejs, om svarene "
                        "er rigtige. Når du afleverer (eller tiden løber ud), får du point, facit, tips til "
                        "fejlene og hele løsningen til hver opgave."));
-    ChoiceList topics;
-    for (const auto& row : fl::categoryTable())
-        if (fl::isCategoryAvailable(row.first)) topics.emplace_back(toQ(row.first), toQ(row.second));
-    topicBox = card->addChoice(QStringLiteral("Emne"), topics, toQ(stateString(kExamTopicKey, "alle")));
+    topicBox = card->addChoice(QStringLiteral("Emne"), examTopics(), toQ(stateString(kExamTopicKey, "alle")));
     countBox = card->addChoice(
         QStringLiteral("Opgaver"),
         makeChoices({{"5", "5 opgaver"}, {"10", "10 opgaver"}, {"15", "15 opgaver"}, {"20", "20 opgaver"}}),
@@ -237,6 +274,7 @@ void EksamenPage::drawSetup()
             [history] { return "<h3 class=\"sh\">Dine seneste eksamener</h3>" + fl::examHistoryHtml(history); });
     }
     bodyLayout->addStretch(1);
+    drawnSetup_ = setupInputs();
     connect(startButton, &QPushButton::clicked, this, [this] { guarded([this] { startExam(); }); });
     nameParts();
     // "Ny eksamen" was pressed with the focus on it: it goes on to the first choice.

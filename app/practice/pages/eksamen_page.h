@@ -38,6 +38,8 @@ public:
     explicit EksamenPage(PageHost* host);
 
     void onShown() override;
+    void onSettingsChanged() override;
+    void onThemeChanged() override;
     // While an exam runs: closing the window would end it unmarked and unrecorded.
     QString closeQuestion() const override;
 
@@ -121,6 +123,8 @@ private:
     // the clock handed in meanwhile) and the hand-in stops here.
     bool pointAtUnreadable();
 
+    bool redrawDue_ = false;     // a setting or the theme changed since the view was drawn
+    std::string drawnSetup_;     // what the setup view was drawn from (setupInputs)
     bool timeUpOpen_ = false;    // the "time is up" box is showing
     bool questionOpen_ = false;  // the question about unanswered tasks is showing
 };

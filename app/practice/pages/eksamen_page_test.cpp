@@ -1,9 +1,11 @@
 #include "practice/pages/eksamen_page.h"
 
+#include "core/config.h"
 #include "core/json.h"
 #include "core/house_look.h"
 #include "core/palette.h"
 #include "core/store.h"
+#include "practice/engine/categories.h"
 #include "practice/engine/exam_history.h"
 #include "practice/engine/worksheet.h"
 #include "practice/engine/exercise_dispatch.h"
@@ -997,6 +999,97 @@ TEST_F(EksamenInTheWindowTest, AnUnreadableAnswerIsMarkedWrongWithItsBorder)
         QTest::mouseClick(named<QPushButton>(*p, "newExamButton"), Qt::LeftButton);
         app::test::settle();
     }
+}
+
+// The window's own exam page, making the fake tasks one after another.
+app::EksamenPage& windowExamPage(app::MainWindow& window, int& made)
+{
+    window.navigate(QStringLiteral("eksamen"));
+    app::test::settle();
+    auto& p = *dynamic_cast<app::EksamenPage*>(cachedPage(window, QStringLiteral("eksamen")));
+    p.makeTask = [&made](const std::string&) { return fakeTask(made++); };
+    return p;
+}
+
+void leaveAndReturn(app::MainWindow& window, const std::function<void()>& meanwhile = {})
+{
+    window.navigate(QStringLiteral("hjem"));
+    app::test::settle();
+    if (meanwhile) meanwhile();
+    window.navigate(QStringLiteral("eksamen"));
+    app::test::settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A return to a running exam finds the question as it was left, the calculator beside it with
+// what was typed there; a setting changed meanwhile draws it again, the answer and its mark kept.
+TEST_F(EksamenPageTest, AReturnFindsTheRunningExamAsItWasLeft)
+{
+    open();
+    page_.reset();
+    int made = 0;
+    app::EksamenPage& p = windowExamPage(*window_, made);
+    app::test::chooseData(named<QComboBox>(p, "countBox"), QStringLiteral("5"));
+    app::test::chooseData(named<QComboBox>(p, "timeBox"), QStringLiteral("0"));
+    QTest::mouseClick(named<QPushButton>(p, "startButton"), Qt::LeftButton);
+    flush();
+    ASSERT_EQ(p.tasks.size(), 5u);
+    QTest::keyClicks(named<QLineEdit>(p, "answerEdit"), QStringLiteral("12"));
+    QTest::keyClicks(named<app::CalcPanel>(p, "calcPanel")->edit, QStringLiteral("2*6"));
+
+    leaveAndReturn(*window_);
+    EXPECT_EQ(named<app::CalcPanel>(p, "calcPanel")->edit->text(), QStringLiteral("2*6"));
+    EXPECT_EQ(named<QLineEdit>(p, "answerEdit")->text(), QStringLiteral("12"));
+    ASSERT_EQ(navButtons(p).size(), 5u);
+    EXPECT_TRUE(app::hasLookState(navButtons(p)[0], app::LookState::filled));
+    EXPECT_TRUE(app::hasLookState(navButtons(p)[0], app::LookState::chosen));
+    app::test::saveWindowInBothThemes(*window_, QStringLiteral("eksamen_return"));
+
+    leaveAndReturn(*window_, [this] {
+        QComboBox* sizes = app::test::settingList(window_->settingsPopover(), app::SettingId::textScale);
+        sizes->setCurrentIndex(sizes->currentIndex() == 0 ? 1 : 0);
+    });
+    EXPECT_TRUE(named<app::CalcPanel>(p, "calcPanel")->edit->text().isEmpty());
+    EXPECT_EQ(named<QLineEdit>(p, "answerEdit")->text(), QStringLiteral("12"));
+    ASSERT_EQ(navButtons(p).size(), 5u);
+    EXPECT_TRUE(app::hasLookState(navButtons(p)[0], app::LookState::filled));
+}
+
+// The setup comes back as it was left, a choice not yet started with included; an exam handed in
+// meanwhile (its history) or a topic the school switched off shows on return.
+TEST_F(EksamenPageTest, TheSetupShowsOnReturnWhatChangedWhileAway)
+{
+    open();
+    page_.reset();
+    int made = 0;
+    app::EksamenPage& p = windowExamPage(*window_, made);
+    const auto history = [&p] {
+        std::string html;
+        for (app::SheetView* view : named<QWidget>(p, "body")->findChildren<app::SheetView*>()) html += view->html();
+        return html.find("Dine seneste eksamener") != std::string::npos;
+    };
+    const auto topics = [&p] {
+        QStringList shown;
+        auto* box = named<QComboBox>(p, "topicBox");
+        for (int i = 0; i < box->count(); ++i) shown << box->itemData(i).toString();
+        return shown;
+    };
+    ASSERT_FALSE(history());
+    app::test::chooseData(named<QComboBox>(p, "countBox"), QStringLiteral("15"));
+    leaveAndReturn(*window_);
+    EXPECT_EQ(named<QComboBox>(p, "countBox")->currentText(), QStringLiteral("15 opgaver"));
+
+    leaveAndReturn(*window_, [] { fl::addExamHistory(fl::ExamRecord{"5.3.2026", "Ohm", 4, 5, "03:10"}); });
+    EXPECT_TRUE(history());
+
+    const QStringList before = topics();
+    leaveAndReturn(*window_, [] { app::appConfig().lockedPages.insert("veksel"); });
+    const QStringList after = topics();
+    QStringList open;
+    for (const auto& row : fl::categoryTable())
+        if (fl::isCategoryAvailable(row.first)) open << app::toQ(row.first);
+    EXPECT_EQ(after, open);
+    EXPECT_NE(after, before);
 }
 
 }  // namespace
