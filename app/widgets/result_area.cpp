@@ -85,6 +85,11 @@ void ResultArea::show(SheetProducer producer)
     box_->view()->setBuilder(std::move(producer));
 }
 
+void ResultArea::showKeepingStart(SheetProducer producer)
+{
+    box_->view()->setBuilderKeepingStart(std::move(producer));
+}
+
 void ResultArea::setHtml(const std::string& html)
 {
     box_->view()->setBuilder([html] { return html; });

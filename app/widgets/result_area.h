@@ -32,6 +32,9 @@ public:
     using QWidget::show;
     // The view runs the producer now and again on every rebuild.
     void show(SheetProducer producer);
+    // The same for a sheet that begins as the one shown (a worksheet with its key or without): the
+    // view goes on showing its sheet while the new one is written on the background work.
+    void showKeepingStart(SheetProducer producer);
     // A fixed text, kept as a producer so a rebuild shows it again.
     void setHtml(const std::string& html);
     // Empties the view and hides the PDF bar.

@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <algorithm>
@@ -20,8 +21,65 @@ namespace {
 const QEvent::Type kLaterFigureEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 struct LaterFigureEvent : QEvent {
-    explicit LaterFigureEvent(bool first) : QEvent(kLaterFigureEvent), first(first) {}
-    bool first;
+    LaterFigureEvent() : QEvent(kLaterFigureEvent) {}
+};
+
+// Every view's later images are drawn from one event a turn, that turn's worth shared by them all:
+// each view drawing its own turn's worth held one turn 50–70 ms after the hand-in of a twenty-task
+// exam, whose results are twenty views.
+class LaterFigureTurns : public QObject {
+public:
+    static LaterFigureTurns& instance()
+    {
+        static auto* turns = new LaterFigureTurns;  // lives as long as the program
+        return *turns;
+    }
+
+    void add(LaterFigures* figures, bool first)
+    {
+        keep({figures, first});
+        if (!queued_) {
+            queued_ = true;
+            QCoreApplication::postEvent(this, new LaterFigureEvent, Qt::LowEventPriority);
+        }
+    }
+
+protected:
+    // The views in the order they asked, each drawing until the turn's time is spent; one that
+    // asked this turn for its first waits behind the show's paint.
+    void customEvent(QEvent* event) override
+    {
+        if (event->type() != kLaterFigureEvent) return QObject::customEvent(event);
+        queued_ = false;
+        QElapsedTimer spent;
+        spent.start();
+        std::vector<Waiting> waiting = std::exchange(waiting_, {});
+        for (Waiting& next : waiting) {
+            if (!next.figures) continue;
+            if (std::exchange(next.first, false)) {
+                keep(next);
+                continue;
+            }
+            while (next.figures && next.figures->drawNext(spent.elapsed())) {
+            }
+            if (next.figures && next.figures->waiting()) keep(next);
+        }
+        if (!waiting_.empty()) add(waiting_.front().figures, waiting_.front().first);
+    }
+
+private:
+    struct Waiting {
+        QPointer<LaterFigures> figures;
+        bool first;
+    };
+    void keep(const Waiting& next)
+    {
+        for (const Waiting& waiting : waiting_)
+            if (waiting.figures == next.figures) return;
+        waiting_.push_back(next);
+    }
+    std::vector<Waiting> waiting_;
+    bool queued_ = false;
 };
 
 }  // namespace
@@ -80,22 +138,14 @@ void LaterFigures::drawShown(const QTextDocument& document, const QRectF& area)
 
 void LaterFigures::queue(bool first)
 {
-    if (queued_ || names_.empty()) return;
-    queued_ = true;
-    QCoreApplication::postEvent(this, new LaterFigureEvent(first), Qt::LowEventPriority);
+    if (!names_.empty()) LaterFigureTurns::instance().add(this, first);
 }
 
-void LaterFigures::customEvent(QEvent* event)
+bool LaterFigures::drawNext(qint64 spentMs)
 {
-    if (event->type() != kLaterFigureEvent) return QObject::customEvent(event);
-    queued_ = false;
-    // The first waits behind the show's paint; then each turn draws for up to turnMs.
-    if (!static_cast<LaterFigureEvent*>(event)->first) {
-        QElapsedTimer spent;
-        spent.start();
-        while (!names_.empty() && spent.elapsed() < turnMs_) drawAt(0);
-    }
-    queue(false);
+    if (names_.empty() || spentMs >= turnMs_) return false;
+    drawAt(0);
+    return true;
 }
 
 }  // namespace app

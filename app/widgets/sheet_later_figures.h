@@ -44,12 +44,14 @@ public:
     // Draws each image still a blank that the area of the document shows.
     void drawShown(const QTextDocument& document, const QRectF& area);
     // Draws the rest from the event loop, behind the paints queued before; first waits a turn.
+    // Each turn draws for up to turnMs, shared with every other view's.
     void queue(bool first);
     // Forgets the blanks still to be drawn.
     void clear() { names_.clear(); }
-
-protected:
-    void customEvent(QEvent* event) override;
+    // Blanks are still to be drawn.
+    bool waiting() const { return !names_.empty(); }
+    // Draws the next one while the turn has spent less than turnMs; false when it drew none.
+    bool drawNext(qint64 spentMs);
 
 private:
     void drawAt(std::size_t which);
@@ -58,7 +60,6 @@ private:
     int turnMs_;
     bool laying_ = false;      // at the first show, images are laid out as blanks and drawn after
     std::vector<QUrl> names_;  // laid out as blanks, still to be drawn
-    bool queued_ = false;
 };
 
 }  // namespace app

@@ -86,6 +86,58 @@ std::vector<std::size_t> tablesAtLevel(const std::string& html, std::size_t begi
     return tables;
 }
 
+// Where the text's blocks at its own level begin, from its second: each paragraph or heading not
+// inside a div, table or list the text opens. None after a closing of one it did not open.
+std::vector<std::size_t> blocksAtLevel(const std::string& html)
+{
+    static const char* const nesting[] = {"div", "table", "ul", "ol"};
+    const auto tagAt = [&html](std::size_t at, const char* name) {
+        const std::size_t length = std::char_traits<char>::length(name);
+        if (html.compare(at, length, name) != 0 || at + length >= html.size()) return false;
+        const char next = html[at + length];
+        return next == ' ' || next == '>';
+    };
+    std::vector<std::size_t> blocks;
+    int depth = 0;
+    for (std::size_t at = html.find('<'); at != std::string::npos; at = html.find('<', at + 1)) {
+        const bool closing = at + 1 < html.size() && html[at + 1] == '/';
+        const std::size_t name = at + (closing ? 2 : 1);
+        if (std::any_of(std::begin(nesting), std::end(nesting), [&](const char* tag) { return tagAt(name, tag); })) {
+            if (closing && --depth < 0) break;
+            if (!closing) ++depth;
+            continue;
+        }
+        if (closing || depth > 0) continue;
+        static const char* const starts[] = {"p", "h1", "h2", "h3", "h4", "h5", "h6"};
+        if (at > 0 &&
+            std::any_of(std::begin(starts), std::end(starts), [&](const char* tag) { return tagAt(name, tag); }))
+            blocks.push_back(at);
+    }
+    return blocks;
+}
+
+// A piece of text longer than mostChars that holds no table at its level (a sheet of paragraphs and
+// headings), cut before its blocks into parts as long as mostChars allows, each at least one block:
+// Qt laid the whole collection of formulas out as one piece for 100 ms. A step's piece allows four
+// times as much: the formulas of paragraphs are drawn as they are laid out, and the first screenful
+// of a sheet came to twice what was seen.
+void appendBlockPieces(const std::string& piece, std::size_t mostChars, std::vector<std::string>& pieces)
+{
+    std::size_t from = 0, last = 0;  // the part's start and the latest block start that fits it
+    for (const std::size_t block : blocksAtLevel(piece)) {
+        if (block - from > mostChars && last > from) {
+            pieces.push_back(piece.substr(from, last - from));
+            from = last;
+        }
+        last = block;
+    }
+    if (piece.size() - from > mostChars && last > from) {
+        pieces.push_back(piece.substr(from, last - from));
+        from = last;
+    }
+    pieces.push_back(piece.substr(from));
+}
+
 // A piece that is a step longer than mostChars, cut before the tables of its body into the step
 // with the first of them and continuations of it with the next, each as many as fit in mostChars
 // and at least one. Qt lays a table out whole with all it holds: a step of a hundred equations
@@ -96,6 +148,10 @@ void appendStepPieces(std::string piece, std::size_t mostChars, std::vector<std:
     const std::size_t body = piece.find(kStepBodyOpen);
     std::size_t close = std::string::npos;
     std::vector<std::size_t> tables;
+    if (piece.size() > mostChars / 4 && piece.compare(0, 6, "<table") != 0) {
+        appendBlockPieces(piece, mostChars / 4, pieces);
+        return;
+    }
     if (piece.size() > mostChars && piece.compare(0, stepOpen.size(), stepOpen) == 0 && body != std::string::npos)
         tables = tablesAtLevel(piece, body + kStepBodyOpen.size(), close);
     if (tables.size() < 2 || close == std::string::npos ||

@@ -179,6 +179,43 @@ TEST_F(SheetMarkup, ALongCardInsideTheCardComesApartIntoItsOwnPieces)
     }
 }
 
+// A long card of paragraphs and headings (a collection of formulas) comes apart before its blocks,
+// each part as long as a quarter of the bound allows and at least one block; a block inside a div or a list is
+// never cut from the one before it. Put together, the pieces are the sheet again.
+TEST_F(SheetMarkup, ALongCardOfParagraphsComesApartBeforeItsBlocks)
+{
+    std::string entries;
+    for (int n = 1; n <= 40; ++n)
+        entries += (n % 10 == 1 ? "<h3 class=\"sh\">Gruppe " + std::to_string(n / 10) + "</h3>" : std::string()) +
+                   "<p class=\"mftitle\">Formel " + std::to_string(n) + "</p><p class=\"crumb\">" +
+                   std::string(60, 'x') + "</p>";
+    const std::string nested = "<div class=\"sheet-head\"><p>" + std::string(400, 'h') + "</p><p>hoved</p></div>" +
+                               "<ul><li><p>" + std::string(400, 'l') + "</p></li></ul>";
+    for (const std::string& content : {entries, nested + entries}) {
+        const std::string whole = kCardOpen + content + kClose;
+        for (const std::size_t most : {std::size_t(1200), std::size_t(4000), std::size_t(10000)}) {
+            SCOPED_TRACE(most);
+            const std::optional<CardPieces> cut = cardPiecesOf(whole, most);
+            ASSERT_TRUE(cut.has_value());
+            EXPECT_EQ(piecesRichText(*cut), whole);
+            ASSERT_GT(cut->pieces.size(), content.size() / (most / 4) / 2);
+            for (std::size_t k = 0; k < cut->pieces.size(); ++k) {
+                const std::string& piece = cut->pieces[k];
+                SCOPED_TRACE(piece.substr(0, 60));
+                const bool oneBlock =
+                    piece.find("<p", 1) == std::string::npos && piece.find("<h3", 1) == std::string::npos;
+                EXPECT_TRUE(piece.size() <= most / 4 || oneBlock || (k == 0 && piece.rfind(nested, 0) == 0));
+                EXPECT_TRUE(piece.rfind("<p", 0) == 0 || piece.rfind("<h3", 0) == 0 || piece.rfind("<div", 0) == 0);
+                if (k > 0) {
+                    EXPECT_EQ(piece.find(nested), std::string::npos) << "the head and list stay whole";
+                }
+            }
+        }
+        // Within the bound, one piece.
+        EXPECT_EQ(cardPiecesOf(whole, std::string::npos)->pieces.size(), 1u);
+    }
+}
+
 // The head of a sheet that ends inside a card of its card's content is taken into that card: what
 // precedes it, its opening, and the rest as one piece.
 TEST_F(SheetMarkup, AHeadEndingInsideAnInnerCardIsTakenIntoIt)

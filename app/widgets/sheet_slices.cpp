@@ -213,6 +213,7 @@ QString SheetSlices::takeBatch(qsizetype chars, std::size_t& cards)
     while (nextPiece_ < pieces_.size() && kinds_[nextPiece_] == Piece::content &&
            batch.size() + pieces_[nextPiece_].size() <= chars && !waitsForFigure_(pieces_[nextPiece_]))
         batch += pieces_[nextPiece_++];
+    batchOpensBlock_ = !batch.startsWith(QLatin1String("<table"));
     batchCard_ = cards_.back().frame;
     cards = cards_.size();
     QString opening, closing;
@@ -270,6 +271,9 @@ void SheetSlices::insertReadPieces()
         // The first block of a card inside the card, or after one, is the piece's first block: it
         // takes its look (the heading's room below it), as it does in the whole sheet.
         if (nextBlock_ == 0 && batchFormatted_ && end.block().length() == 1) end.setBlockFormat(batchFormat_);
+        // A batch that begins with a paragraph after one that ended with one begins a block of its
+        // own, as in the whole sheet; inserted at the end of the last, its first line went into it.
+        if (nextBlock_ == 0 && batchOpensBlock_ && end.block().length() > 1) end.insertBlock(batchFormat_);
         end.insertFragment(readBatch_[nextBlock_++]);
     }
     if (!batchRead()) {

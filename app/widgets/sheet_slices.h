@@ -92,6 +92,7 @@ private:
     QTextBlockFormat batchFormat_;    // of their first block
     bool batchFormatted_ = false;     // which goes in as the first block of a card inside the card, or after one
     bool formatFirstBlock_ = false;   // the next batch's does
+    bool batchOpensBlock_ = false;    // the batch begins with text, not a table
     QPointer<QTextFrame> batchCard_;  // where they go
     bool readingBatch_ = false;       // on the background work
     std::vector<Card> cards_;         // the sheet's card, then each card open inside it

@@ -138,3 +138,46 @@ TEST(SheetSlices, ASheetOfCardsInACardEndsAsTheSheetSetWhole)
 }
 
 }  // namespace
+
+namespace {
+
+// A card of headings and paragraphs only, as long as a whole collection of formulas.
+fl::SheetText paragraphCard()
+{
+    std::string out =
+        "<div class=\"card sheet\"><div class=\"sheet-head\"><div class=\"crumb\">Samling</div>"
+        "<h2>Samling</h2></div>";
+    for (int n = 1; n <= 150; ++n) {
+        if (n % 12 == 1) out += "<h3 class=\"sh\">Gruppe " + std::to_string(n / 12) + "</h3>";
+        out += "<p class=\"mftitle\">Formel " + std::to_string(n) + " <span class=\"crumb\">(side " +
+               std::to_string(n) + ")</span></p><p class=\"eq\" style=\"font-size:14pt\">U<sub>" + std::to_string(n) +
+               "</sub> = R · I</p><p class=\"crumb\">U = spænding [V] · R = modstand [Ω] · I = strøm [A]</p>";
+    }
+    return out + "<p>Slut på samlingen</p></div>";
+}
+
+}  // namespace
+
+// A long card of paragraphs comes in slices too, each slice's first paragraph a line of its own: it
+// comes in less than whole at first and ends as the sheet set whole, in the same lines, as high.
+TEST(SheetSlices, ACardOfParagraphsEndsAsTheSheetSetWhole)
+{
+    app::test::ViewsSideBySide row({app::test::kWhole, app::test::kInSlices, app::test::kInSlicesWithWork}, {420, 300},
+                                   440, 300);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&row.window));
+    for (app::SheetView* view : row.views) view->setBuilder(paragraphCard);
+    for (std::size_t v = 1; v < row.views.size(); ++v) {
+        EXPECT_FALSE(row.views[v]->isComplete()) << v;
+        EXPECT_FALSE(row.views[v]->toPlainText().contains(QStringLiteral("Slut på"))) << v;
+    }
+    ASSERT_TRUE(app::test::waitUntil([&] { return row.complete(); }, 120000));
+    app::test::settle();
+    const app::SheetView& whole = *row.views[0];
+    for (std::size_t v = 1; v < row.views.size(); ++v) {
+        SCOPED_TRACE(v == 1 ? "in slices" : "in slices on the background work");
+        const app::SheetView& sliced = *row.views[v];
+        EXPECT_EQ(app::test::readLines(sliced), app::test::readLines(whole));
+        EXPECT_EQ(sliced.document()->blockCount(), whole.document()->blockCount()) << "no block more or less";
+        EXPECT_LE(std::abs(sliced.height() - whole.height()), 4) << sliced.height() << " against " << whole.height();
+    }
+}

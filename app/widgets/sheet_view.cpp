@@ -73,6 +73,12 @@ void SheetView::setBuilder(SheetProducer producer)
     if (producer_) setSheet(buildSheetOrMessage(producer_));
 }
 
+void SheetView::setBuilderKeepingStart(SheetProducer producer)
+{
+    const QScopedValueRollback keeping(keepingStart_, true);
+    setBuilder(std::move(producer));
+}
+
 void SheetView::rebuild()
 {
     if (producer_) setSheet(buildSheetOrMessage(producer_));
@@ -144,7 +150,14 @@ void SheetView::startRender(bool measuring)
         return;
     }
     renderPending_ = false;
+    const QScopedValueRollback atShow(renderingAtShow_, measuring);
     dropKeptFigureLayers();
+    if (keepingStart_ && !measuring) {
+        RenderChoices choices;
+        choices.width = viewport()->width();
+        renderAgain(std::move(choices));
+        return;
+    }
     RenderChoices choices;
     choices.width = viewport()->width();
     const bool layingBlanks = measuring && background_ && !growsInSlices_;

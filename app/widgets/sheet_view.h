@@ -47,6 +47,10 @@ public:
     // Stores the producer and shows what it makes; an empty producer is stored and the old
     // content stays. A producer that throws shows the page's bad message instead.
     void setBuilder(SheetProducer producer);
+    // The same for a sheet that begins as the one shown: a view growing in slices with the
+    // background work goes on showing its document while the new sheet's text is written there, and
+    // then shows it in slices. Writing the whole text of a worksheet's key held the click's turn.
+    void setBuilderKeepingStart(SheetProducer producer);
     // Runs the stored producer again (settings and theme hooks); nothing without one.
     void rebuild();
     // Shows a sheet built elsewhere; the stored producer is left alone.
@@ -194,9 +198,11 @@ private:
     bool growsInSlices_ = false;
     BackgroundWork* background_ = nullptr;
     bool everShown_ = false;
-    bool renderPending_ = false;  // until the view is shown
-    bool fontPending_ = false;    // a burst of font changes, heard once it is over
-    bool themePending_ = false;   // a burst of palette changes, likewise
+    bool renderPending_ = false;    // until the view is shown
+    bool renderingAtShow_ = false;  // the rendering the view's show started
+    bool keepingStart_ = false;     // the sheet being set begins as the one shown
+    bool fontPending_ = false;      // a burst of font changes, heard once it is over
+    bool themePending_ = false;     // a burst of palette changes, likewise
     bool fitting_ = false;
     QRectF hoverRect_;
     QString activatedHref_;  // the link a click or a key is activating, as the sheet wrote it

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QPoint>
 #include <QRect>
 #include <QTextDocument>
 #include <algorithm>
@@ -40,9 +41,12 @@ void SheetView::growFromStart(const CardPieces& cut, const QString& css)
     const qreal width = std::max(viewport()->width(), 200);
     if (document()->textWidth() != width) document()->setTextWidth(width);
     // Laid out at once: what the page shows of the view, and at least the window's height, which
-    // is what shows once the page has scrolled to the view's top.
+    // is what shows once the page has scrolled to the view's top. At the view's show its page shows
+    // its top, and only what of the window lies below the view's top can be seen: the window's
+    // height there held a first visit's turn with a sheet below the fold.
     const QRect seen = visibleRegion().boundingRect();
-    const qreal wanted = std::max(window()->height(), seen.isEmpty() ? 0 : seen.bottom() + 1);
+    const qreal wanted = renderingAtShow_ ? std::max(window()->height() - mapTo(window(), QPoint()).y(), 0)
+                                          : std::max(window()->height(), seen.isEmpty() ? 0 : seen.bottom() + 1);
     while (!r.slices.whole() && document()->size().height() < wanted) r.slices.appendPieces(0);
     r.figuresAhead.start(background_ ? figureSourcesOf(cut.pieces, r.slices.piecesTaken()) : std::vector<QString>(),
                          r.shown.figures);

@@ -662,6 +662,43 @@ TEST_F(SheetViewTest, PiecesReadOnTheBackgroundMakeTheDocumentReadHereAndAnOldRe
     }
 }
 
+// A sheet that begins as the one shown (a worksheet with its key at the back) is written on the
+// background work: the turn that sets it leaves the shown document as it was, and it ends as the
+// sheet given to a fresh view, with its figure and its wide table; a second one set while the first
+// is still being written takes its place.
+TEST_F(SheetViewTest, ASheetKeepingTheShownStartIsWrittenOnTheBackgroundAndEndsAsAFreshView)
+{
+    const auto sheet = [](int steps) {
+        return [steps] {
+            return "<div class=\"card sheet\"><h2>Opgaveark</h2>" + app::test::sampleFigure(900, 300) +
+                   app::test::numberedSteps(1, steps) + app::test::wideNumbersTable(true) + "<p>Slut efter " +
+                   std::to_string(steps) + "</p></div>";
+        };
+    };
+    for (const bool twice : {false, true}) {
+        SCOPED_TRACE(twice);
+        ViewsSideBySide row({kInSlicesWithWork, kInSlicesWithWork}, {330, 300}, 340, 300);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&row.window));
+        SheetView* kept = row.views[0];
+        SheetView* fresh = row.views[1];
+        kept->setBuilder(sheet(5));
+        ASSERT_TRUE(waitUntil([&] { return kept->isComplete(); }, 60000));
+        app::test::settle();
+        const QString shown = kept->document()->toHtml();
+        kept->setBuilderKeepingStart(sheet(twice ? 40 : 60));
+        EXPECT_FALSE(kept->isComplete());
+        EXPECT_EQ(app::toStd(kept->document()->toHtml()), app::toStd(shown)) << "the turn keeps what was shown";
+        if (twice) kept->setBuilderKeepingStart(sheet(60));
+        fresh->setBuilder(sheet(60));
+        ASSERT_TRUE(waitUntil([&] { return row.complete(); }, 60000));
+        app::test::settle();
+        EXPECT_TRUE(kept->toPlainText().contains(QStringLiteral("Slut efter 60")));
+        EXPECT_EQ(kept->narrowTables(), fresh->narrowTables());
+        EXPECT_EQ(kept->shownFigure(0), fresh->shownFigure(0));
+        EXPECT_EQ(app::toStd(kept->document()->toHtml()), app::toStd(fresh->document()->toHtml()));
+    }
+}
+
 // A rendering replaced while it is under way leaves nothing behind: whatever its slices, its figures
 // drawn ahead, its tables decided or its text written on the background work still had to come, a
 // new sheet given a turn or a few after the old one ends as the new sheet given to a fresh view.

@@ -13,6 +13,7 @@
 #include "widgets/sheet_images.h"
 #include "widgets/sheet_view.h"
 #include "window/display_settings_test_support.h"
+#include "window/keyboard_test_support.h"
 #include "practice/pages/eksamen_page.h"
 #include "practice/pages/formelkort_page.h"
 #include "reference/pages/help_page_test_support.h"
@@ -315,6 +316,7 @@ TEST_F(DisplaySettingsTest, EveryRouteFitsASmallWindowWithTheLargestText)
         app::Page& page = *shown;
         ASSERT_TRUE(app::test::waitUntil([&page] { return page.isVisible(); }));
         app::test::settle();
+        ASSERT_TRUE(app::test::pageAtRest(&page));
         const QStringList clipped = clippedOnTheRight(page);
         EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral("\n")).toStdString();
         const QStringList broken = wordsBrokenMidWord(page);
@@ -636,6 +638,7 @@ TEST_F(DisplaySettingsTest, EveryResultSheetBreaksLinesOnlyAtABreak)
         }
         QTest::mouseClick(named<QPushButton>(*page, "primaryButton"), Qt::LeftButton);
         app::test::settle();
+        ASSERT_TRUE(app::test::pageAtRest(page));
         const bool shown = !named<app::ResultArea>(*page, "resultArea")->view()->html().empty();
         EXPECT_TRUE(shown) << named<app::SheetView>(*page, "messageView")->html();
         sheets += shown;

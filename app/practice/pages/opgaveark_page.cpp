@@ -220,7 +220,8 @@ void OpgavearkPage::keyClicked()
 {
     keyShown = !keyShown;
     keyButton->setText(keyShown ? QStringLiteral("Skjul facit") : QStringLiteral("Vis facit"));
-    draw();
+    // The key stands at the back: the sheet begins as the one shown.
+    draw(true);
 }
 
 void OpgavearkPage::saveOptions()
@@ -293,7 +294,7 @@ void OpgavearkPage::finishMaking()
     }
 }
 
-void OpgavearkPage::draw()
+void OpgavearkPage::draw(bool keepingStart)
 {
     if (tasks.empty()) return;
     // Held once by the shown sheet's producer and the print's, not copied into each of them: the
@@ -313,7 +314,11 @@ void OpgavearkPage::draw()
     // The printed sheet follows the Facit choice as it stands: its key at the back whenever the
     // choice has one, shown on the screen or not, as the sheet's instruction promises.
     result->setPrintProducer([this, producer] { return producer(options, options.facit != "ingen"); });
-    result->show([producer, chosen = options, key = keyShown] { return producer(chosen, key); });
+    const auto shown = [producer, chosen = options, key = keyShown] { return producer(chosen, key); };
+    if (keepingStart)
+        result->showKeepingStart(shown);
+    else
+        result->show(shown);
 }
 
 void OpgavearkPage::onSettingsChanged()

@@ -33,7 +33,8 @@ public:
     // same one attempt per turn of the event loop.
     void make();
     // The kept tasks' sheet again; nothing while there are none.
-    void draw();
+    // keepingStart: the sheet begins as the one shown (the key at its back, shown or taken away).
+    void draw(bool keepingStart = false);
     // The four controls into the options and the store.
     void saveOptions();
 
