@@ -1,6 +1,7 @@
 #include "route_turns.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -339,6 +340,22 @@ std::vector<Action> actionsOf(const std::string& route)
                      return settled();
                  },
                  [](app::Page* page) { part<QPushButton>(page, "keyButton")->click(); }}};
+    if (route == "minform")
+        return {{"Vælg alle",
+                 [](app::Page* page, int) {
+                     part<QPushButton>(page, "selectNoneButton")->click();
+                     return settled();
+                 },
+                 [](app::Page* page) { part<QPushButton>(page, "selectAllButton")->click(); }},
+                {"a formula ticked (all ticked)",
+                 [](app::Page* page, int) {
+                     part<QPushButton>(page, "selectAllButton")->click();
+                     auto* box = part<QCheckBox>(page, "formulaBox:ohm");
+                     if (!box) return false;
+                     box->click();
+                     return settled();
+                 },
+                 [](app::Page* page) { part<QCheckBox>(page, "formulaBox:ohm")->click(); }}};
     if (route == "ordliste")
         return {{"a letter typed in the search",
                  [](app::Page* page, int) {

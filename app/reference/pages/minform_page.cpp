@@ -20,6 +20,7 @@
 #include "widgets/result_area.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -30,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace app {
@@ -100,27 +102,62 @@ private:
 };
 
 // A topic's column: as wide as its longest line needs, or as the list is wide where that is
-// less, the names then wrapped.
+// less, the names then wrapped. Its rows are made a block at a time, each block as it is first
+// shown: making every row's box and name held the first visit's turn. The lines not made yet are
+// measured on two hidden boxes made as the rows' are.
 class TopicColumn : public QWidget {
 public:
-    using QWidget::QWidget;
+    explicit TopicColumn(QWidget* parent) : QWidget(parent)
+    {
+        groupMeasure_ = new QCheckBox(this);
+        setGroupLook(groupMeasure_);
+        boxMeasure_ = new QCheckBox(this);
+        for (QCheckBox* measure : {groupMeasure_, boxMeasure_}) {
+            measure->setCursor(Qt::PointingHandCursor);
+            measure->hide();
+        }
+    }
 
-    void addName(QCheckBox* box, QLabel* name, const QString& plain) { names_.push_back({box, name, plain}); }
-    void addLine(QWidget* line) { lines_.push_back(line); }
-    // A block of rows shown after the first: Qt lays a hidden block out only once it is shown, and
-    // a block shown lays out its parents once. The column keeps the width of all its rows.
-    void addLaterBlock(QWidget* block)
+    // A group's box as every group's box looks.
+    static void setGroupLook(QCheckBox* box)
+    {
+        QFont bold = box->font();
+        bold.setWeight(QFont::Bold);
+        box->setFont(bold);
+    }
+
+    void addHeading(QWidget* heading)
+    {
+        heading_ = heading;
+        natural_ = -1;
+    }
+    void addGroupName(const QString& name)
+    {
+        groupNames_.push_back(name);
+        natural_ = -1;
+    }
+    void addFormulaName(const QString& plain)
+    {
+        formulaNames_.push_back(plain);
+        natural_ = -1;
+    }
+    // A block of rows, made and shown when its turn comes: Qt lays a hidden block out only once it
+    // is shown, and a block shown lays out its parents once.
+    void addLaterBlock(QWidget* block, std::function<void()> make)
     {
         block->hide();
-        laterBlocks_.push_back(block);
+        laterBlocks_.push_back({block, std::move(make)});
     }
     // The first rows wait with the later ones (the column's place in the list is not known yet).
     bool firstRowsWait() const { return shownBlocks_ == 0 && !laterBlocks_.empty() && firstWaits_; }
     void setFirstRowsWait() { firstWaits_ = true; }
-    // The next block shown.
+    // The next block made and shown.
     void showNextBlock()
     {
-        if (shownBlocks_ < laterBlocks_.size()) laterBlocks_[shownBlocks_++]->show();
+        if (shownBlocks_ >= laterBlocks_.size()) return;
+        Later& next = laterBlocks_[shownBlocks_++];
+        if (next.make) std::exchange(next.make, nullptr)();
+        next.block->show();
     }
     bool whole() const { return shownBlocks_ == laterBlocks_.size(); }
     // The first block counted.
@@ -138,44 +175,51 @@ public:
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+protected:
+    // The names are measured again in a new font.
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) natural_ = -1;
+        QWidget::changeEvent(event);
+    }
+
 private:
-    struct Name {
-        QCheckBox* box;
-        QLabel* label;
-        QString plain;
+    struct Later {
+        QWidget* block;
+        std::function<void()> make;  // empty once made
     };
+    // Measured once: each of the layout's questions measured every name of the column again.
     int naturalWidth() const
     {
-        int width = 0;
-        for (const QWidget* line : lines_) width = std::max(width, line->sizeHint().width());
-        for (const Name& name : names_)
-            width = std::max(width, formulaIndent + name.box->sizeHint().width() + nameGap +
-                                        name.label->fontMetrics().horizontalAdvance(name.plain) + 2);
+        if (natural_ < 0) natural_ = measureNaturalWidth();
+        return natural_;
+    }
+    int measureNaturalWidth() const
+    {
+        int width = heading_ ? heading_->sizeHint().width() : 0;
+        for (const QString& name : groupNames_) {
+            groupMeasure_->setText(name);
+            width = std::max(width, groupMeasure_->sizeHint().width());
+        }
+        // A formula's name is a label in the column's font beside an empty box.
+        const int beforeName = formulaIndent + boxMeasure_->sizeHint().width() + nameGap;
+        const QFontMetrics metrics = fontMetrics();
+        for (const QString& name : formulaNames_)
+            width = std::max(width, beforeName + metrics.horizontalAdvance(name) + 2);
         return width;
     }
 
-    std::vector<Name> names_;
-    std::vector<QWidget*> lines_;
-    std::vector<QWidget*> laterBlocks_;
+    QWidget* heading_ = nullptr;
+    QCheckBox* groupMeasure_ = nullptr;
+    QCheckBox* boxMeasure_ = nullptr;
+    std::vector<QString> groupNames_;
+    std::vector<QString> formulaNames_;
+    std::vector<Later> laterBlocks_;
     std::size_t shownBlocks_ = 0;
     bool firstWaits_ = false;
     int room_ = QWIDGETSIZE_MAX;
+    mutable int natural_ = -1;  // naturalWidth, once measured
 };
-
-Qt::CheckState groupState(const std::vector<QCheckBox*>& boxes)
-{
-    std::size_t ticked = 0;
-    for (const QCheckBox* box : boxes)
-        if (box->isChecked()) ++ticked;
-    if (ticked == 0) return Qt::Unchecked;
-    return ticked == boxes.size() ? Qt::Checked : Qt::PartiallyChecked;
-}
-
-void setGroupState(QCheckBox* group, const std::vector<QCheckBox*>& formulas)
-{
-    const QSignalBlocker blocker(group);
-    group->setCheckState(groupState(formulas));
-}
 
 QString richTitle(const fl::Formula& formula)
 {
@@ -355,9 +399,10 @@ QWidget* MinformPage::topicColumn(const std::string& topic, QWidget* parent)
     const auto groups = topicGroups(topic);
     if (groups.empty()) return nullptr;
     auto* columnWidget = new TopicColumn(parent);
+    const std::size_t columnIndex = topicColumns.size();
     topicColumns.push_back(columnWidget);
     // Only the first column's first rows are surely in view.
-    const bool firstRowsWait = topicColumns.size() > 1;
+    const bool firstRowsWait = columnIndex > 0;
     if (firstRowsWait) columnWidget->setFirstRowsWait();
     auto* column = new QVBoxLayout(columnWidget);
     column->setContentsMargins(0, 0, 0, 0);
@@ -365,72 +410,100 @@ QWidget* MinformPage::topicColumn(const std::string& topic, QWidget* parent)
     QLabel* heading = new QLabel(toQ(topic), columnWidget);
     setLook(heading, Look::subhead);
     column->addWidget(heading);
-    columnWidget->addLine(heading);
+    columnWidget->addHeading(heading);
     auto* container = new QWidget(columnWidget);
     auto* blocks = new QVBoxLayout(container);
     blocks->setContentsMargins(0, 0, 0, 0);
     blocks->setSpacing(1);
     column->addWidget(container);
-    // The rows, one under the other a pixel apart, in blocks: the first shown with the page.
-    QWidget* block = nullptr;
-    QVBoxLayout* rows = nullptr;
-    int rowsInBlock = 0;
-    const auto nextRow = [&]() -> QWidget* {
-        if (!block || rowsInBlock == (blocks->count() == 1 ? firstRows : rowsPerBlock)) {
-            block = new QWidget(container);
-            rows = new QVBoxLayout(block);
-            rows->setContentsMargins(0, 0, 0, 0);
-            rows->setSpacing(1);
-            blocks->addWidget(block);
-            if (blocks->count() > 1 || firstRowsWait) columnWidget->addLaterBlock(block);
-            rowsInBlock = 0;
-        }
-        ++rowsInBlock;
-        return block;
-    };
 
+    // The rows in order: each group's box (no formula), then its formulas.
+    std::vector<ListRow> rows;
     for (const auto& [name, formulas] : groups) {
-        const std::size_t index = groupBoxes.size();
         GroupBoxes group;
-        group.group = new GroupCheckBox(toQ(name), nextRow());
-        group.group->setCursor(Qt::PointingHandCursor);
-        group.group->setTristate(true);
-        QFont bold = group.group->font();
-        bold.setWeight(QFont::Bold);
-        group.group->setFont(bold);
-        group.group->setObjectName(QStringLiteral("groupBox"));
-        rows->addWidget(group.group);
-        columnWidget->addLine(group.group);
+        group.name = toQ(name);
+        for (const fl::Formula* formula : formulas) group.ids.push_back(formula->id);
+        rows.push_back({groupBoxes.size(), nullptr});
         for (const fl::Formula* formula : formulas) {
-            const QString title = plainTitle(*formula);
-            QWidget* holder = nextRow();
-            auto* box = new QCheckBox(holder);
-            box->setCursor(Qt::PointingHandCursor);
-            box->setAccessibleName(title);
-            box->setChecked(selection.count(formula->id) > 0);
-            auto* name = new FormulaName(richTitle(*formula), box, holder, blocks->count() == 1);
-            box->setObjectName(QStringLiteral("formulaBox:") + toQ(formula->id));
-            name->setObjectName(QStringLiteral("formulaName:") + toQ(formula->id));
-            // The group's formulas stand indented under it.
-            auto* line = new QHBoxLayout;
-            line->setContentsMargins(formulaIndent, 0, 0, 0);
-            line->setSpacing(nameGap);
-            line->addWidget(box, 0, Qt::AlignTop);
-            line->addWidget(name, 1);
-            rows->addLayout(line);
-            columnWidget->addName(box, name, title);
-            formulaBoxes[formula->id] = box;
-            group.formulas.push_back(box);
-            group.ids.push_back(formula->id);
-            connect(box, &QCheckBox::toggled, this,
-                    [this, id = formula->id, index](bool on) { formulaToggled(id, on, index); });
+            rows.push_back({groupBoxes.size(), formula});
+            columnWidget->addFormulaName(plainTitle(*formula));
         }
-        setGroupState(group.group, group.formulas);
-        connect(group.group, &QCheckBox::clicked, this, [this, index] { groupClicked(index); });
+        columnWidget->addGroupName(group.name);
         groupBoxes.push_back(std::move(group));
+    }
+    // The rows, one under the other a pixel apart, in blocks: the first column's first block made
+    // with the page, every other block when it is first shown.
+    for (std::size_t start = 0; start < rows.size();) {
+        const std::size_t end = std::min(rows.size(), start + (start == 0 ? firstRows : rowsPerBlock));
+        auto* block = new QWidget(container);
+        auto* layout = new QVBoxLayout(block);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(1);
+        blocks->addWidget(block);
+        std::vector<ListRow> blockRows(rows.begin() + static_cast<std::ptrdiff_t>(start),
+                                       rows.begin() + static_cast<std::ptrdiff_t>(end));
+        auto make = [this, block, layout, blockRows = std::move(blockRows), first = start == 0] {
+            for (const ListRow& row : blockRows) makeRow(row, block, layout, first);
+        };
+        if (start == 0 && !firstRowsWait)
+            make();
+        else
+            columnWidget->addLaterBlock(block, std::move(make));
+        start = end;
     }
     blocks->addStretch(1);
     return columnWidget;
+}
+
+// A row of the list made in its block: a group's box, or a formula's box with its name indented
+// under it. Qt puts a widget made later into the focus chain after its block's, so Tab still
+// follows the list's order.
+void MinformPage::makeRow(const ListRow& row, QWidget* block, QVBoxLayout* rows, bool readNow)
+{
+    GroupBoxes& group = groupBoxes[row.group];
+    if (!row.formula) {
+        group.group = new GroupCheckBox(group.name, block);
+        group.group->setCursor(Qt::PointingHandCursor);
+        group.group->setTristate(true);
+        TopicColumn::setGroupLook(group.group);
+        group.group->setObjectName(QStringLiteral("groupBox"));
+        rows->addWidget(group.group);
+        setGroupState(row.group);
+        connect(group.group, &QCheckBox::clicked, this, [this, index = row.group] { groupClicked(index); });
+    } else {
+        const fl::Formula& formula = *row.formula;
+        const QString title = plainTitle(formula);
+        auto* box = new QCheckBox(block);
+        box->setCursor(Qt::PointingHandCursor);
+        box->setAccessibleName(title);
+        box->setChecked(selection.count(formula.id) > 0);
+        auto* name = new FormulaName(richTitle(formula), box, block, readNow);
+        box->setObjectName(QStringLiteral("formulaBox:") + toQ(formula.id));
+        name->setObjectName(QStringLiteral("formulaName:") + toQ(formula.id));
+        // The group's formulas stand indented under it.
+        auto* line = new QHBoxLayout;
+        line->setContentsMargins(formulaIndent, 0, 0, 0);
+        line->setSpacing(nameGap);
+        line->addWidget(box, 0, Qt::AlignTop);
+        line->addWidget(name, 1);
+        rows->addLayout(line);
+        formulaBoxes[formula.id] = box;
+        connect(box, &QCheckBox::toggled, this,
+                [this, id = formula.id, index = row.group](bool on) { formulaToggled(id, on, index); });
+    }
+}
+
+// A group's box shows how many of its formulas the choice holds: none, some or all.
+void MinformPage::setGroupState(std::size_t index)
+{
+    const GroupBoxes& group = groupBoxes[index];
+    if (!group.group) return;
+    const auto ticked = static_cast<std::size_t>(std::count_if(
+        group.ids.begin(), group.ids.end(), [this](const std::string& id) { return selection.count(id); }));
+    const QSignalBlocker blocker(group.group);
+    group.group->setCheckState(ticked == 0                  ? Qt::Unchecked
+                               : ticked == group.ids.size() ? Qt::Checked
+                                                            : Qt::PartiallyChecked);
 }
 
 void MinformPage::formulaToggled(const std::string& id, bool on, std::size_t group)
@@ -439,7 +512,7 @@ void MinformPage::formulaToggled(const std::string& id, bool on, std::size_t gro
         selection.insert(id);
     else
         selection.erase(id);
-    setGroupState(groupBoxes[group].group, groupBoxes[group].formulas);
+    setGroupState(group);
     draw();
 }
 
@@ -447,15 +520,17 @@ void MinformPage::groupClicked(std::size_t index)
 {
     const GroupBoxes& group = groupBoxes[index];
     const bool tick = group.group->checkState() != Qt::Unchecked;
-    for (std::size_t i = 0; i < group.formulas.size(); ++i) {
+    for (const std::string& id : group.ids) {
         if (tick)
-            selection.insert(group.ids[i]);
+            selection.insert(id);
         else
-            selection.erase(group.ids[i]);
-        const QSignalBlocker blocker(group.formulas[i]);
-        group.formulas[i]->setChecked(tick);
+            selection.erase(id);
+        if (const auto box = formulaBoxes.find(id); box != formulaBoxes.end()) {
+            const QSignalBlocker blocker(box->second);
+            box->second->setChecked(tick);
+        }
     }
-    setGroupState(group.group, group.formulas);
+    setGroupState(index);
     draw();
 }
 
@@ -480,7 +555,7 @@ void MinformPage::updateAllBoxes()
         const QSignalBlocker blocker(box);
         box->setChecked(selection.count(id) > 0);
     }
-    for (const GroupBoxes& group : groupBoxes) setGroupState(group.group, group.formulas);
+    for (std::size_t i = 0; i < groupBoxes.size(); ++i) setGroupState(i);
 }
 
 void MinformPage::onSettingsChanged()

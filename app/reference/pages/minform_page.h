@@ -6,6 +6,8 @@
 
 #include "widgets/page.h"
 
+#include <QString>
+
 #include <map>
 #include <set>
 #include <string>
@@ -15,6 +17,11 @@ class QBoxLayout;
 class QCheckBox;
 class QPushButton;
 class QScrollArea;
+class QVBoxLayout;
+
+namespace fl {
+struct Formula;
+}
 
 namespace app {
 
@@ -56,12 +63,18 @@ private:
     QScrollArea* listArea = nullptr;
     ResultArea* resultArea = nullptr;
 
-    // A group's box and the boxes of its formulas, in list order.
+    // A group of the list: its box, once its row is made, and its formulas' ids.
     struct GroupBoxes {
+        QString name;
         QCheckBox* group = nullptr;
-        std::vector<QCheckBox*> formulas;
         std::vector<std::string> ids;
     };
+    // A row of the list: a group's box (no formula) or one of its formulas.
+    struct ListRow {
+        std::size_t group;
+        const fl::Formula* formula;
+    };
+    // The formulas' boxes made so far, by id.
     std::map<std::string, QCheckBox*> formulaBoxes;
     std::vector<GroupBoxes> groupBoxes;
 
@@ -69,6 +82,8 @@ private:
     void addOptionRow(QWidget* card, QBoxLayout* column);
     void addFormulaList(QWidget* card, QBoxLayout* column);
     QWidget* topicColumn(const std::string& topic, QWidget* parent);
+    void makeRow(const ListRow& row, QWidget* block, QVBoxLayout* rows, bool readNow);
+    void setGroupState(std::size_t group);
     void formulaToggled(const std::string& id, bool on, std::size_t group);
     void groupClicked(std::size_t group);
     // Every box from the choice, with signals blocked.

@@ -113,15 +113,19 @@ protected:
         const auto* heading = part ? part->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
         return heading ? heading->text() : QString();
     }
-    // Every formula's box, by id, once each row shows.
+    // Every formula's box, by id, once each row shows: the rows are made as they come.
     std::map<std::string, QCheckBox*> everyBox() const
     {
+        std::size_t listed = 0;
+        for (const ListedGroup& group : listedGroups()) listed += group.ids.size();
         std::map<std::string, QCheckBox*> boxes;
-        for (QCheckBox* box : page_->findChildren<QCheckBox*>())
-            if (box->objectName().startsWith(QStringLiteral("formulaBox:")))
-                boxes[app::toStd(box->objectName().mid(11))] = box;
         EXPECT_TRUE(app::test::waitUntil([&] {
-            return std::all_of(boxes.begin(), boxes.end(), [](const auto& box) { return box.second->isVisible(); });
+            boxes.clear();
+            for (QCheckBox* box : page_->findChildren<QCheckBox*>())
+                if (box->objectName().startsWith(QStringLiteral("formulaBox:")))
+                    boxes[app::toStd(box->objectName().mid(11))] = box;
+            return boxes.size() >= listed &&
+                   std::all_of(boxes.begin(), boxes.end(), [](const auto& box) { return box.second->isVisible(); });
         }));
         app::test::settle();  // the rows shown last laid out
         return boxes;
@@ -450,4 +454,58 @@ TEST_F(MinformPageTest, EveryRowShowsInOrderOnceTheListIsWhole)
         }
     }
     EXPECT_EQ(listed, boxes.size());  // no row the collection does not list
+}
+
+// The rows after the first are made as they come: a choice made before that (all, none, a group
+// of the first rows) shows on every box made after it, and on every group's box; and Tab goes
+// through the whole list in its order, column by column, a group's box before its formulas.
+TEST_F(MinformPageTest, RowsMadeLaterShowTheChoiceMadeBeforeAndTabInListOrder)
+{
+    const std::vector<ListedGroup> groups = listedGroups();
+    ASSERT_FALSE(groups.empty());
+    std::set<std::string> all;
+    for (const ListedGroup& group : groups) all.insert(group.ids.begin(), group.ids.end());
+    for (const char* choice : {"Vælg alle", "Fravælg alle", "the first group"}) {
+        SCOPED_TRACE(choice);
+        MinformPage& page = makePage();  // no turn of the event loop since
+        std::set<std::string> expected;
+        if (choice == std::string("Vælg alle")) {
+            QTest::mouseClick(app::test::named<QPushButton>(page, "selectAllButton"), Qt::LeftButton);
+            expected = all;
+        } else {
+            QTest::mouseClick(app::test::named<QPushButton>(page, "selectNoneButton"), Qt::LeftButton);
+            if (choice == std::string("the first group")) {
+                click(groupBox(app::toQ(groups.front().name), app::toQ(groups.front().topic)));
+                expected.insert(groups.front().ids.begin(), groups.front().ids.end());
+            }
+        }
+        const auto boxes = everyBox();
+        ASSERT_EQ(boxes.size(), all.size());
+        for (const auto& [id, box] : boxes) EXPECT_EQ(box->isChecked(), expected.count(id) > 0) << id;
+        for (const ListedGroup& group : groups) {
+            const auto ticked = std::count_if(group.ids.begin(), group.ids.end(),
+                                              [&](const std::string& id) { return expected.count(id) > 0; });
+            const Qt::CheckState state = ticked == 0                                            ? Qt::Unchecked
+                                         : static_cast<std::size_t>(ticked) == group.ids.size() ? Qt::Checked
+                                                                                                : Qt::PartiallyChecked;
+            EXPECT_EQ(groupBox(app::toQ(group.name), app::toQ(group.topic))->checkState(), state) << group.name;
+        }
+    }
+
+    // The list's order as Tab walks it.
+    std::vector<QString> order;
+    for (const ListedGroup& group : groups) {
+        order.push_back(QStringLiteral("groupBox ") + app::toQ(group.name));
+        for (const std::string& id : group.ids) order.push_back(QStringLiteral("formulaBox:") + app::toQ(id));
+    }
+    QCheckBox* first = groupBox(app::toQ(groups.front().name), app::toQ(groups.front().topic));
+    ASSERT_TRUE(first);
+    std::vector<QString> walked;
+    QWidget* list = app::test::named<QScrollArea>(*page_, "listArea")->widget();
+    for (QWidget* w : app::test::tabWalk(page_.get(), first))
+        if (list->isAncestorOf(w))
+            walked.push_back(w->objectName() == QStringLiteral("groupBox")
+                                 ? QStringLiteral("groupBox ") + static_cast<QCheckBox*>(w)->text()
+                                 : w->objectName());
+    EXPECT_EQ(walked, order);
 }
