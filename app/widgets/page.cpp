@@ -182,9 +182,12 @@ void Page::revealArea(const QRect& whole, const QRect& keep)
 int Page::keepingArea(int y, const QRect& keep) const
 {
     const int room = viewport()->height();
+    // An area that fits the view only without the full gaps around it gets smaller ones, so that
+    // it is shown whole; one taller than the view shows its top below the gap.
+    const int gap = keep.height() > room ? scrollTopGap : std::min(scrollTopGap, (room - keep.height()) / 2);
     const int keepBottom = keep.top() + keep.height();
-    if (keepBottom + scrollTopGap > y + room) y = keepBottom + scrollTopGap - room;
-    if (keep.top() - scrollTopGap < y) y = keep.top() - scrollTopGap;
+    if (keepBottom + gap > y + room) y = keepBottom + gap - room;
+    if (keep.top() - gap < y) y = keep.top() - gap;
     return y;
 }
 

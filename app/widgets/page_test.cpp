@@ -191,3 +191,42 @@ TEST_F(TallPage, ScrollToYIsClamped)
     finishAnimation();
     EXPECT_EQ(bar->value(), 0);
 }
+
+// An area brought into view from above the view: whole, with the 12-pixel gap under it where
+// the view has room for it, with a smaller gap where it fits only without the full gaps, and from
+// its top 12 below the view's where it is taller than the view.
+TEST_F(TallPage, AnAreaBroughtIntoViewShowsWholeWhereItFits)
+{
+    const int room = page.viewport()->height();
+    for (const int height : {40, room - 24, room - 23, room - 6, room - 1, room, room + 1, room + 300}) {
+        SCOPED_TRACE(height);
+        Page tall;
+        auto* above = new QWidget;
+        above->setFixedHeight(1500);
+        tall.addWidget(above);
+        auto* area = new QWidget;
+        area->setFixedHeight(height);
+        tall.addWidget(area);
+        auto* below = new QWidget;
+        below->setFixedHeight(1500);
+        tall.addWidget(below);
+        tall.resize(page.size());
+        tall.show();
+        ASSERT_TRUE(app::test::waitUntil([&] { return tall.verticalScrollBar()->maximum() > 2000; }));
+        ASSERT_EQ(tall.viewport()->height(), room);
+
+        tall.scrollIntoView(area);
+        ASSERT_TRUE(app::test::waitUntil([&] {
+            auto* anim = tall.findChild<QPropertyAnimation*>();
+            return anim && anim->state() == QAbstractAnimation::Stopped;
+        }));
+        const int top = area->mapTo(tall.viewport(), QPoint()).y();
+        if (height > room) {
+            EXPECT_EQ(top, 12);
+        } else {
+            EXPECT_GE(top, 0);
+            EXPECT_LE(top + height, room);
+            EXPECT_EQ(room - (top + height), std::min(12, (room - height) / 2));
+        }
+    }
+}
