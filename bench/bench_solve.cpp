@@ -58,8 +58,18 @@ void BM_SolveAcMixedTwoUnknowns(benchmark::State& state)
     solveOnce(state);
 }
 
+// The largest circuit the editor takes, every part given: DC (0) and AC (1).
+void BM_SolveLargestEditorCircuit(benchmark::State& state)
+{
+    const bool ac = state.range(0) == 1;
+    fl::test::resetCircuitState();
+    bench::typeCircuitOfParts(bench::largestEditorParts(ac), ac);
+    solveOnce(state);
+}
+
 }  // namespace
 
+BENCHMARK(BM_SolveLargestEditorCircuit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SolveDcSixResistorsOneUnknown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SolveAcMixedTwoUnknowns)->Unit(benchmark::kMillisecond);
 

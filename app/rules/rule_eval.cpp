@@ -109,16 +109,34 @@ StepOut evalStep(const std::vector<CalcStep>& rules, VarMap& values, const Angle
     StepOut out;
     out.rules = rules;
     for (CalcStep& rule : out.rules) rule.node = parseExpr(rule.expr);
+    // Each rule's names, read once; a rule with every value known stays so (values are only
+    // added), and one that cannot be turned toward an unknown never can: a circuit of 75 parts
+    // read its rules' names anew after each of its hundreds of steps.
+    std::vector<std::set<std::string>> ruleNameSets;
+    ruleNameSets.reserve(out.rules.size());
+    for (const CalcStep& rule : out.rules) ruleNameSets.push_back(ruleNames(rule));
+    std::vector<char> complete(out.rules.size(), 0);
+    std::set<std::pair<std::size_t, std::string>> unturnable;
 
     for (int solved = 0; solved < kMaxSolves;) {
         bool progress = false;
-        for (const CalcStep& rule : out.rules) {
-            const std::set<std::string> names = ruleNames(rule);
+        for (std::size_t r = 0; r < out.rules.size(); ++r) {
+            if (complete[r]) continue;
+            const CalcStep& rule = out.rules[r];
+            const std::set<std::string>& names = ruleNameSets[r];
             const std::string unknown = singleUnknown(names, values);
-            if (unknown.empty()) continue;
+            if (unknown.empty()) {
+                complete[r] = std::all_of(names.begin(), names.end(),
+                                          [&values](const std::string& name) { return values.count(name) > 0; });
+                continue;
+            }
+            if (unturnable.count({r, unknown})) continue;
             NodePtr expr;
             StepBody body;
-            if (!expressionFor(rule, unknown, expr, body)) continue;
+            if (!expressionFor(rule, unknown, expr, body)) {
+                unturnable.insert({r, unknown});
+                continue;
+            }
 
             SheetStep step;
             step.title = rule.title;
@@ -141,6 +159,7 @@ StepOut evalStep(const std::vector<CalcStep>& rules, VarMap& values, const Angle
             setBody(step, std::move(body));
             step.inputs = joinedInputs(names, unknown);
             out.steps.push_back(std::move(step));
+            complete[r] = 1;
             ++solved;
             progress = true;
             break;
