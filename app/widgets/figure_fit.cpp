@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPointF>
 #include <QTransform>
 
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <unordered_map>
 
 #include "core/format.h"
 #include "core/palette.h"
@@ -704,6 +706,34 @@ std::vector<QString> collapsedSpaces(const std::vector<Run>& runs)
     return out;
 }
 
+// A text's outline and advance in a font at 100 px, remembered per thread as metricsAt100 is: a
+// circuit's figure shows the same labels at each "Beregn" and in its editor, and outlining them
+// anew took 85–107 ms of "Beregn" on a 75-part circuit (15–45 ms remembered, a loaded machine).
+struct TextOutline {
+    QPainterPath glyphs;
+    qreal advance = 0;
+};
+
+const TextOutline& outlineAt100(const QFont& font, const QString& text)
+{
+    constexpr std::size_t kMostOutlines = 4000;
+    thread_local std::unordered_map<QString, TextOutline> known;
+    thread_local QString madeUnder;  // the application's font they were made under
+    // Outlines made after the text size changed the application's font can differ by a shade at
+    // the glyphs' edges: they are made anew, as a figure drawn then would show them.
+    if (const QString appFont = QGuiApplication::font().key(); appFont != madeUnder) {
+        known.clear();
+        madeUnder = appFont;
+    }
+    const QString key = font.key() + QChar(u'\n') + text;
+    if (const auto it = known.find(key); it != known.end()) return it->second;
+    if (known.size() >= kMostOutlines) known.clear();
+    TextOutline outline;
+    if (!text.trimmed().isEmpty()) outline.glyphs.addText(0, 0, font, text);
+    outline.advance = QFontMetricsF(font).horizontalAdvance(text);
+    return known.emplace(key, std::move(outline)).first->second;
+}
+
 // A text element as the outlines of its parts, laid out as the renderer lays them: on the one
 // baseline, each in its own size, weight and fill, placed by the anchor. The fonts are made
 // here and outlive every outline taken in them.
@@ -735,13 +765,12 @@ std::vector<FigureTextPaint> textPaints(const std::string& attrs, const std::str
                                 .first->second;
         const QString& text = texts[k];
         const double scale = run.size / 100;
+        const TextOutline& outline = outlineAt100(font, text);
         if (!text.trimmed().isEmpty()) {
-            QPainterPath glyphs;
-            glyphs.addText(0, 0, font, text);
             const QColor own = run.fill.empty() ? fill : paintColour(run.fill);
-            paints.push_back({QTransform(scale, 0, 0, scale, pen, 0).map(glyphs), own, stroke, strokeWidth});
+            paints.push_back({QTransform(scale, 0, 0, scale, pen, 0).map(outline.glyphs), own, stroke, strokeWidth});
         }
-        pen += QFontMetricsF(font).horizontalAdvance(text) * scale;
+        pen += outline.advance * scale;
     }
     const std::string anchor = value("text-anchor");
     const double x = numberAttribute(attrs, "x", 0) - (anchor == "middle" ? pen / 2 : anchor == "end" ? pen : 0);
