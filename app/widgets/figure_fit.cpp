@@ -1,5 +1,6 @@
 #include "widgets/figure_fit.h"
 
+#include <QCache>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -12,7 +13,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <unordered_map>
+#include <memory>
 
 #include "core/format.h"
 #include "core/palette.h"
@@ -714,11 +715,10 @@ struct TextOutline {
     qreal advance = 0;
 };
 
-const TextOutline& outlineAt100(const QFont& font, const QString& text)
+TextOutline outlineAt100(const QFont& font, const QString& text)
 {
-    constexpr std::size_t kMostOutlines = 4000;
-    thread_local std::unordered_map<QString, TextOutline> known;
-    thread_local QString madeUnder;  // the application's font they were made under
+    thread_local QCache<QString, TextOutline> known(4000);  // a text each
+    thread_local QString madeUnder;                         // the application's font they were made under
     // Outlines made after the text size changed the application's font can differ by a shade at
     // the glyphs' edges: they are made anew, as a figure drawn then would show them.
     if (const QString appFont = QGuiApplication::font().key(); appFont != madeUnder) {
@@ -726,12 +726,13 @@ const TextOutline& outlineAt100(const QFont& font, const QString& text)
         madeUnder = appFont;
     }
     const QString key = font.key() + QChar(u'\n') + text;
-    if (const auto it = known.find(key); it != known.end()) return it->second;
-    if (known.size() >= kMostOutlines) known.clear();
-    TextOutline outline;
-    if (!text.trimmed().isEmpty()) outline.glyphs.addText(0, 0, font, text);
-    outline.advance = QFontMetricsF(font).horizontalAdvance(text);
-    return known.emplace(key, std::move(outline)).first->second;
+    if (const TextOutline* kept = known.object(key)) return *kept;
+    auto outline = std::make_unique<TextOutline>();
+    if (!text.trimmed().isEmpty()) outline->glyphs.addText(0, 0, font, text);
+    outline->advance = QFontMetricsF(font).horizontalAdvance(text);
+    const TextOutline made = *outline;
+    known.insert(key, outline.release());
+    return made;
 }
 
 // A text element as the outlines of its parts, laid out as the renderer lays them: on the one
@@ -765,7 +766,7 @@ std::vector<FigureTextPaint> textPaints(const std::string& attrs, const std::str
                                 .first->second;
         const QString& text = texts[k];
         const double scale = run.size / 100;
-        const TextOutline& outline = outlineAt100(font, text);
+        const TextOutline outline = outlineAt100(font, text);
         if (!text.trimmed().isEmpty()) {
             const QColor own = run.fill.empty() ? fill : paintColour(run.fill);
             paints.push_back({QTransform(scale, 0, 0, scale, pen, 0).map(outline.glyphs), own, stroke, strokeWidth});
