@@ -220,7 +220,12 @@ Action circuitAction(bool ac)
                 kreds->render();
                 return settled();
             },
-            [](app::Page* page) { part<QPushButton>(page, "primaryButton")->click(); }};
+            [](app::Page* page) { part<QPushButton>(page, "primaryButton")->click(); },
+            // The sheet is made a turn after the click: until then the emptied view is whole.
+            [](app::Page* page) {
+                auto* kreds = dynamic_cast<app::KredsPage*>(page);
+                return kreds && !kreds->computing() && sheetsWhole(page);
+            }};
 }
 
 // "Vis løsning" on a new task of the topic.

@@ -116,9 +116,10 @@ void Page::scrollToWidget(QWidget* widget)
     QTimer::singleShot(0, this, [this, target = QPointer<QWidget>(widget)] {
         // mapTo needs an ancestor; a widget gone or elsewhere is no place to scroll to.
         if (!target || !inner->isAncestorOf(target)) return;
-        // Layout requests chain (column, then the scroll range) and may still be queued behind
-        // this call; finish them so position and range are current.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        // Layout requests chain (the view, its box, the card, the column, then the scroll range),
+        // each posted by the one before and sent a pass later: a sheet grown in a turn of its own
+        // needed four passes before position and range were current. A pass with none is free.
+        for (int pass = 0; pass < 8; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         scrollToY(keepingKeyboardFocus(target->mapTo(inner, QPoint(0, 0)).y() - scrollTopGap));
     });
 }

@@ -300,6 +300,7 @@ void SheetView::showText(RenderedText rendered)
     // the sheet scrolled the text browser to its cursor, and the fitted height leaves a few pixels
     // of that: it starts at its top.
     verticalScrollBar()->setValue(0);
+    emit textShown();
 }
 
 void SheetView::reflow(bool fontChanged)

@@ -118,6 +118,8 @@ signals:
     // A link or a tile was clicked: "go:" + route id, "gl:" + term, ... The view never acts on it.
     void action(QString href);
     void contentChanged();
+    // A rendering's text is in the document: its start, when it grows in slices.
+    void textShown();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;

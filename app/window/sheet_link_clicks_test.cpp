@@ -56,6 +56,7 @@ protected:
         typeSource(p, "f", "50");
         if (*cosphi) typeSource(p, "cosphi", cosphi);
         QTest::keyClick(sourceField(p, "f")->edit, Qt::Key_Return);
+        computed(p);
         settle();
         return p;
     }
@@ -72,6 +73,7 @@ TEST_F(SheetLinkClicks, FixChipsChangeTheValueShownAndStored)
         ASSERT_NE(view, nullptr) << notice(p);
         EXPECT_EQ(u8(href), "fix:comp|" + idOf("C1") + "|1500u");
         ASSERT_TRUE(clickSheetLink(view, href));
+        computed(p);
         EXPECT_EQ(cell(p, "C1", QString::fromUtf8("Værdi"))->text(), "1500u");
         EXPECT_TRUE(has(storedText("kreds_ac"), "\"v\":\"1500u\"")) << storedText("kreds_ac");
         EXPECT_FALSE(has(notice(p) + sheet(p), "Ret til 1500 µF"));
@@ -88,6 +90,7 @@ TEST_F(SheetLinkClicks, FixChipsChangeTheValueShownAndStored)
                     if (href == "fix:src|cos|0.8") chosen = href, shown = view;
         ASSERT_NE(shown, nullptr) << notice(p) << sheet(p);
         ASSERT_TRUE(clickSheetLink(shown, chosen));
+        computed(p);
         EXPECT_EQ(fl::currentCircuit().src["cos"], "0.8");
         EXPECT_TRUE(has(storedText("kreds_ac"), "\"cos\":\"0.8\"")) << storedText("kreds_ac");
         EXPECT_EQ(sourceField(p, "cosphi")->text(), "0.8");
@@ -121,6 +124,7 @@ TEST_F(SheetLinkClicks, AFixChipLeavesTheFocusOnThePage)
             } else {
                 ASSERT_TRUE(clickSheetLink(view, href));
             }
+            computed(p);
             settle();
             EXPECT_EQ(cell(p, "C1", QString::fromUtf8("Værdi"))->text(), "1500u");
             QWidget* focus = QApplication::focusWidget();

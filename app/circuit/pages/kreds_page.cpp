@@ -1,6 +1,7 @@
 #include "circuit/pages/kreds_page.h"
 
 #include <QComboBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "circuit/model/circuit.h"
 #include "circuit/model/circuit_edit.h"
@@ -109,7 +111,10 @@ KredsPage::KredsPage(PageHost* host_, KredsKind kind)
     shownCircuit_.clear();
 }
 
-KredsPage::~KredsPage() = default;
+KredsPage::~KredsPage()
+{
+    endBusy();
+}
 
 KredsKind KredsPage::kind() const
 {
@@ -232,7 +237,10 @@ void KredsPage::connectSignals()
         runBusy(
             primaryButton, [this] { compute(); },
             [this](const std::string&) { showNotice(htmlMessageBox(kStuck, true)); });
+        // Restored by the busy scope, it says so again while the sheet is being made.
+        if (pendingRun_ || scrollWhenShown_) showBusy(primaryButton);
     });
+    connect(resultArea->view(), &SheetView::textShown, this, &KredsPage::sheetTextShown);
 }
 
 // Built again only for what changed while the page was away: rebuilt at every return, a page change
@@ -280,6 +288,9 @@ void KredsPage::selectNode(const std::string& id)
 
 void KredsPage::hideResult()
 {
+    pendingRun_.reset();
+    scrollWhenShown_ = false;
+    endBusy();
     resultArea->clear();
     resultArea->hide();
 }
@@ -311,21 +322,28 @@ void KredsPage::compute()
     // The circuit as it is now: the sheet, its PDF and its rebuilds after a setting change are
     // of this one, whatever is typed after.
     const auto circuit = std::make_shared<const fl::Circuit>(fl::cloneCircuit(fl::currentCircuit()));
-    showComputed(state, [guide, circuit](ComputeState& run) -> fl::SheetText {
-        if (guide) return run.warnings + fl::procedureSheet(*circuit);
-        const fl::CircuitOut out = fl::solveCircuit(*circuit);
-        if (out.message.empty()) return run.warnings + out.sheet;
-        run.error = out.message;
-        return fl::SheetText();
-    });
+    showComputed(
+        state,
+        [guide, circuit](ComputeState& run) -> fl::SheetText {
+            if (guide) return run.warnings + fl::procedureSheet(*circuit);
+            const fl::CircuitOut out = fl::solveCircuit(*circuit);
+            if (out.message.empty()) return run.warnings + out.sheet;
+            run.error = out.message;
+            return fl::SheetText();
+        },
+        primaryButton);
 }
 
+// "Beregn" on a 75-part circuit held the click's turn 190–230 ms: the solve, the whole sheet's
+// text and the first figure all in it. In the window the click only empties the result; the sheet
+// is made in the next turn and its text written on the background work, as a view renders a sheet
+// again, and the first figure is drawn ahead before the text shows.
 void KredsPage::showComputed(const std::shared_ptr<ComputeState>& state,
-                             std::function<fl::SheetText(ComputeState&)> sheet)
+                             std::function<fl::SheetText(ComputeState&)> sheet, QPushButton* busy)
 {
     computeState = state;
     showResultFrame();
-    resultArea->show([state, sheet = std::move(sheet)]() -> fl::SheetText {
+    std::function<fl::SheetText()> producer = [state, sheet = std::move(sheet)]() -> fl::SheetText {
         try {
             state->error.clear();
             return sheet(*state);
@@ -335,11 +353,64 @@ void KredsPage::showComputed(const std::shared_ptr<ComputeState>& state,
             state->error = kStuck;
         }
         return fl::SheetText();
+    };
+    // A page made without a window (as some tests make them) has no background work to write on.
+    if (!host || !resultArea->isVisible()) {
+        showMade(state, producer, false);
+        return;
+    }
+    auto run = std::make_shared<const char>();
+    pendingRun_ = run;
+    if (busy != primaryButton) showBusy(busy);  // the primary button's click says so itself
+    QTimer::singleShot(0, this, [this, state, producer = std::move(producer), run = std::weak_ptr<const char>(run)] {
+        if (run.expired() || run.lock() != pendingRun_) return;  // a newer run, or the result hidden
+        pendingRun_.reset();
+        showMade(state, producer, true);
     });
-    if (state->error.empty())
-        scrollToWidget(resultArea);
-    else
-        showComputeFailure();
+}
+
+void KredsPage::showMade(const std::shared_ptr<ComputeState>& state, const std::function<fl::SheetText()>& producer,
+                         bool later)
+{
+    if (later) {
+        scrollWhenShown_ = true;
+        resultArea->showKeepingStart(producer);
+        if (state->error.empty()) return;  // scrolled to once its text shows
+        scrollWhenShown_ = false;
+        endBusy();
+    } else {
+        resultArea->show(producer);
+        if (state->error.empty()) {
+            scrollToWidget(resultArea);
+            return;
+        }
+    }
+    showComputeFailure();
+}
+
+void KredsPage::sheetTextShown()
+{
+    if (!std::exchange(scrollWhenShown_, false)) return;
+    endBusy();
+    scrollToWidget(resultArea);
+}
+
+void KredsPage::showBusy(QPushButton* button)
+{
+    if (!button || busyButton_) return;
+    busyButton_ = button;
+    busyText_ = button->text();
+    button->setText(QStringLiteral("Regner…"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void KredsPage::endBusy()
+{
+    if (busyText_.isNull()) return;
+    if (busyButton_) busyButton_->setText(busyText_);
+    busyButton_ = nullptr;
+    busyText_ = QString();
+    QApplication::restoreOverrideCursor();
 }
 
 void KredsPage::showComputeFailure()
@@ -357,7 +428,9 @@ void KredsPage::showExerciseSheet()
     hideResult();
     // The sheet solves the circuit to list the givens; a solve that throws ends here too.
     const auto circuit = std::make_shared<const fl::Circuit>(fl::cloneCircuit(fl::currentCircuit()));
-    showComputed(std::make_shared<ComputeState>(), [circuit](ComputeState&) { return fl::exerciseSheet(*circuit); });
+    showComputed(
+        std::make_shared<ComputeState>(), [circuit](ComputeState&) { return fl::exerciseSheet(*circuit); },
+        exerciseButton);
 }
 
 void KredsPage::reset()

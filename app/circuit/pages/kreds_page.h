@@ -3,6 +3,7 @@
 // answer (or, in the guide variant, the formulas in order). Four of them exist, one per
 // route; each works on the one current circuit of its current type.
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -65,6 +66,8 @@ public:
 
     // Which of the four pages this is.
     KredsKind kind() const;
+    // A sheet asked for is still being made: its start not yet shown, nor its failure.
+    bool computing() const { return pendingRun_ || scrollWhenShown_; }
 
 private:
     PageHost* host = nullptr;
@@ -137,8 +140,22 @@ private:
     };
     std::shared_ptr<ComputeState> computeState;
     // Shows what sheet makes in the result frame, state becoming the one of the last run; a
-    // failure sheet records in state, or a throw, shows as the notice instead.
-    void showComputed(const std::shared_ptr<ComputeState>& state, std::function<fl::SheetText(ComputeState&)> sheet);
+    // failure sheet records in state, or a throw, shows as the notice instead. In the window the
+    // sheet is made in a turn after the click's and its text written on the background work,
+    // busy showing "Regner…" until its start is shown.
+    void showComputed(const std::shared_ptr<ComputeState>& state, std::function<fl::SheetText(ComputeState&)> sheet,
+                      QPushButton* busy);
+    void showMade(const std::shared_ptr<ComputeState>& state, const std::function<fl::SheetText()>& producer,
+                  bool later);
+    // The run whose sheet is still to be made; a newer run, or the result hidden, drops it.
+    std::shared_ptr<const char> pendingRun_;
+    bool scrollWhenShown_ = false;
+    // The button showing "Regner…" for the run, and its own text.
+    QPointer<QPushButton> busyButton_;
+    QString busyText_;
+    void showBusy(QPushButton* button);
+    void endBusy();
+    void sheetTextShown();
 };
 
 }  // namespace app

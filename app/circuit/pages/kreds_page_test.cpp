@@ -155,7 +155,8 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() != QEvent::Paint) return false;
-        if (firstCharacters < 0) firstCharacters = view_.document()->characterCount();
+        // An empty view painted before the sheet is made does not count.
+        if (firstCharacters <= 1) firstCharacters = view_.document()->characterCount();
         if (!view_.isComplete() && view_.document()->toPlainText().contains(QStringLiteral("Udregning af kredsløbet")))
             seen = true;
         return false;
@@ -177,6 +178,7 @@ TEST_F(KredsPageTest, ABigCircuitsSheetPaintsItsStartFirstAndEndsAsTheWholeSheet
     app::SheetView* view = named<app::ResultArea>(p, "resultArea")->view();
     PaintWhileGrowing painted(*view);
     QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+    computed(p);
     EXPECT_FALSE(view->isComplete());
     const QString start = view->document()->toPlainText();
     EXPECT_TRUE(start.contains(QStringLiteral("Udregning af kredsløbet"))) << app::toStd(start);
@@ -191,15 +193,17 @@ TEST_F(KredsPageTest, ABigCircuitsSheetPaintsItsStartFirstAndEndsAsTheWholeSheet
     // area a little below the page's top.
     const int target = named<app::ResultArea>(p, "resultArea")->mapTo(p.widget(), QPoint(0, 0)).y() - 12;
     EXPECT_TRUE(app::test::waitUntil([&] { return p.verticalScrollBar()->value() == target; }))
-        << p.verticalScrollBar()->value() << " against " << target;
+        << p.verticalScrollBar()->value() << " against " << target << " max " << p.verticalScrollBar()->maximum();
     saveInBothThemes("kreds_big_circuit", [&] { return window_->grab(); });
 
     // Other values while the first sheet is still coming in: only the new sheet is left.
     useCircuitOfParts(20, 500);
     QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+    computed(p);
     ASSERT_FALSE(view->isComplete());
     useCircuitOfParts(20, 700);
     QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+    computed(p);
     expectSameAsSetWhole(*view);
     settle();
     EXPECT_TRUE(has(sheet(p), "719 Ω"));
@@ -217,9 +221,10 @@ TEST_F(KredsPageTest, ABigCircuitsSheetPaintsItsStartFirstAndEndsAsTheWholeSheet
     expectSameAsSetWhole(*view);
 }
 
-// "Beregn" on a big circuit, the first time and again with a new value: the start the click laid
-// out is painted before the event loop brings any more of the sheet. The window is tall enough to
-// show the result's place without a scroll, which would bring the view in sight a while later.
+// "Beregn" on a big circuit, the first time and again with a new value: the button says it is
+// working from the click on, and the start laid out once the sheet is made is painted before the
+// event loop brings any more of the sheet. The window is tall enough to show the result's place
+// without a scroll, which would bring the view in sight a while later.
 TEST_F(KredsPageTest, BeregnPaintsTheStartBeforeTheRestComesIn)
 {
     app::KredsPage& p = route("kreds");
@@ -230,12 +235,23 @@ TEST_F(KredsPageTest, BeregnPaintsTheStartBeforeTheRestComesIn)
         useCircuitOfParts(20, firstValue);
         p.render();
         settle();
+        int start = -1;
+        bool wholeAtStart = true;
+        const QMetaObject::Connection shown = QObject::connect(view, &app::SheetView::textShown, view, [&] {
+            if (start >= 0) return;
+            start = view->document()->characterCount();
+            wholeAtStart = view->isComplete();
+        });
+        PaintWhileGrowing painted(*view);
         // Clicked in code: QTest's click runs the event loop before it returns.
         named<QPushButton>(p, "primaryButton")->click();
-        const int start = view->document()->characterCount();
-        PaintWhileGrowing painted(*view);
-        ASSERT_FALSE(view->isComplete());
-        ASSERT_TRUE(app::test::waitUntil([&] { return painted.firstCharacters >= 0; }, 60000));
+        EXPECT_EQ(named<QPushButton>(p, "primaryButton")->text(), QString::fromUtf8("Regner…"));
+        computed(p);
+        QObject::disconnect(shown);
+        EXPECT_EQ(named<QPushButton>(p, "primaryButton")->text(), "Beregn");
+        ASSERT_GT(start, 1);
+        EXPECT_FALSE(wholeAtStart);
+        ASSERT_TRUE(app::test::waitUntil([&] { return painted.firstCharacters > 1; }, 60000));
         EXPECT_EQ(painted.firstCharacters, start);
         wholeSheetIn(p);
     }
@@ -283,6 +299,7 @@ TEST_F(KredsPageTest, DirectCurrentRouteSolvesAMixedCircuitEndToEnd)
     EXPECT_TRUE(has(storedText("kreds"), "\"U\":\"40\""));
 
     QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+    computed(p);
     EXPECT_TRUE(named<app::SheetView>(p, "noticeView")->isHidden());
     ASSERT_FALSE(named<app::ResultArea>(p, "resultArea")->isHidden());
     const double parallel = 1 / (1 / 20.0 + 1 / 30.0);
@@ -309,6 +326,7 @@ TEST_F(KredsPageTest, CellsReadValuesWithTheirUnits)
     EXPECT_TRUE(has(storedText("kreds"), "\"v\":\"4,7 kΩ\""));  // kept as typed
     EXPECT_NE(app::toneOf(cell(p, "R1", QStringLiteral("Værdi"))), app::Tone::bad);
     QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+    computed(p);
     EXPECT_TRUE(named<app::SheetView>(p, "noticeView")->isHidden()) << notice(p);
     ASSERT_FALSE(named<app::ResultArea>(p, "resultArea")->isHidden());
     // 4,7 kΩ ∥ 4,7 kΩ = 2 350 Ω, with 650 Ω in series: 3 000 Ω, so I = 230 V / 3 000 Ω.
@@ -320,6 +338,7 @@ TEST_F(KredsPageTest, CellsReadValuesWithTheirUnits)
     EXPECT_EQ(app::toneOf(r1), app::Tone::bad);
     EXPECT_TRUE(has(app::toStd(r1->toolTip()), "skal skrives i Ω (du skrev 5 V).")) << app::toStd(r1->toolTip());
     QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+    computed(p);
     ASSERT_FALSE(named<app::SheetView>(p, "noticeView")->isHidden());
     EXPECT_TRUE(has(notice(p), "skal skrives i Ω (du skrev 5 V).")) << notice(p);
 
@@ -371,6 +390,7 @@ TEST_F(KredsPageTest, ACellThatReadsTwoWaysAsksAndGetsNoVerdict)
             EXPECT_EQ(app::readableText(app::toStd(edit->toolTip())), c.asked);
         }
         QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+        computed(p);
         // The guided pages show the question where the procedure would stand; the others under the Beregn row.
         const std::string shown = isGuide(p) ? sheet(p) : notice(p);
         EXPECT_TRUE(has(app::readableText(shown), c.asked)) << shown;
@@ -398,6 +418,7 @@ TEST_F(KredsPageTest, ACellThatReadsTwoWaysAsksAndGetsNoVerdict)
             EXPECT_TRUE(edit->toolTip().isEmpty());
         }
         QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+        computed(p);
         EXPECT_FALSE(named<app::ResultArea>(p, "resultArea")->isHidden()) << notice(p);
         EXPECT_TRUE(named<app::SheetView>(p, "noticeView")->isHidden()) << notice(p);
         EXPECT_FALSE(has(app::readableText(sheet(p)), "kan betyde"));
@@ -416,6 +437,7 @@ TEST_F(KredsPageTest, DrawingAndResultShowInTheThemeChosenAfterThem)
     typeCell(p, "R3", "8");
     typeSource(p, "U", "40");
     QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+    computed(p);
     ASSERT_FALSE(named<app::ResultArea>(p, "resultArea")->isHidden());
     for (const int mode : {2, 1}) {
         SCOPED_TRACE(mode);
@@ -433,6 +455,7 @@ TEST_F(KredsPageTest, StepModeRevealsTheResultAndThePdfIsWritten)
     typeSource(p, "U", "20");
     named<app::ResultArea>(p, "resultArea")->box()->setStepMode(true);
     QTest::keyClick(cell(p, "R1", QString::fromUtf8("Værdi")), Qt::Key_Return);
+    computed(p);
     app::SheetBox* box = named<app::ResultArea>(p, "resultArea")->box();
     ASSERT_GT(named<app::ResultArea>(p, "resultArea")->view()->totalSteps(), 0);
     EXPECT_LT(named<app::ResultArea>(p, "resultArea")->view()->shownSteps(),
@@ -479,12 +502,14 @@ TEST_F(KredsPageTest, AlternatingCurrentRouteSolvesAndFollowsAFixChip)
     typeSource(p, "U", "230");
     typeSource(p, "f", "50");
     QTest::keyClick(sourceField(p, "f")->edit, Qt::Key_Return);
+    computed(p);
 
     const std::string shown = named<app::SheetView>(p, "noticeView")->isHidden() ? sheet(p) : notice(p);
     const QString fix = firstFixLink(shown);
     ASSERT_FALSE(fix.isEmpty()) << shown;
     emit named<app::ResultArea>(p, "resultArea")->view()->action(fix);
     if (named<app::ResultArea>(p, "resultArea")->isHidden()) emit named<app::SheetView>(p, "noticeView")->action(fix);
+    computed(p);
 
     ASSERT_FALSE(named<app::ResultArea>(p, "resultArea")->isHidden()) << notice(p);
     EXPECT_EQ(cell(p, "C1", QString::fromUtf8("Værdi"))->text(), "10u");
@@ -512,6 +537,7 @@ TEST_F(KredsPageTest, AnAmmetersReadingBesideATypedCurrentIsJudged)
         p.render();
         settle();
         QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+        computed(p);
         ASSERT_FALSE(named<app::ResultArea>(p, "resultArea")->isHidden()) << notice(p);
         wholeSheetIn(p);
         const std::string shown = app::readableText(sheet(p));
@@ -702,6 +728,7 @@ TEST_F(KredsPageTest, WhatBeregnShowsForEachCircuit)
             typeInto(cell(p, QString::fromUtf8(part), QString::fromUtf8(column)), text);
         for (const auto& [id, text] : c.sources) typeSource(p, id, text);
         QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+        computed(p);
 
         EXPECT_EQ(named<app::ResultArea>(p, "resultArea")->isHidden(), !c.sheet) << notice(p);
         EXPECT_EQ(named<app::SheetView>(p, "noticeView")->isHidden(), c.sheet) << notice(p);
@@ -745,6 +772,7 @@ TEST_F(KredsPageTest, ImpossibleAndUnreadableValuesAreRefusedByName)
         typeSource(p, "U", "10");
         if (isAc(p)) typeSource(p, "f", "50");
         QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+        computed(p);
         EXPECT_EQ(cell(p, "R1", QString::fromUtf8("Værdi"))->text(), QString::fromUtf8(c.r1));
         if (!*c.said) {
             EXPECT_TRUE(named<app::SheetView>(p, "noticeView")->isHidden()) << notice(p);
@@ -768,6 +796,7 @@ TEST_F(KredsPageTest, WarningsStandAboveTheOutcome)
     typeSource(p, "U", "230");
     // R1 unknown and nothing else given: the solve fails, and the warning stands above its message.
     p.compute();
+    computed(p);
     ASSERT_FALSE(named<app::SheetView>(p, "noticeView")->isHidden());
     const std::string text = notice(p);
     const auto warning = text.find("urealistisk stort"), bad = text.rfind("class=\"msg bad\"");
@@ -776,6 +805,7 @@ TEST_F(KredsPageTest, WarningsStandAboveTheOutcome)
     // With R1 it solves, and the warning opens the sheet.
     typeCell(p, "R1", "100");
     p.compute();
+    computed(p);
     EXPECT_TRUE(named<app::SheetView>(p, "noticeView")->isHidden()) << notice(p);
     EXPECT_LT(sheet(p).find("urealistisk stort"), sheet(p).find("class=\"card sheet\""));
 }
@@ -797,12 +827,14 @@ TEST_F(KredsPageTest, ExerciseSheetThatThrowsShowsTheStuckMessage)
     app::KredsPage& p = route("kreds");
     fl::setCurrentCircuit(brokenCircuit(fl::CircuitMode::dc));
     QTest::mouseClick(named<QPushButton>(p, "exerciseButton"), Qt::LeftButton);
+    computed(p);
     EXPECT_TRUE(named<app::ResultArea>(p, "resultArea")->isHidden());
     ASSERT_FALSE(named<app::SheetView>(p, "noticeView")->isHidden());
     EXPECT_EQ(notice(p), app::htmlMessageBox(kStuck, true));
     // The same fault in compute gives the same message.
     named<app::SheetView>(p, "noticeView")->hide();
     QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+    computed(p);
     EXPECT_EQ(notice(p), app::htmlMessageBox(kStuck, true));
     EXPECT_TRUE(named<app::ResultArea>(p, "resultArea")->isHidden());
 }
@@ -814,6 +846,7 @@ TEST_F(KredsPageTest, ExerciseSheetShowsOnTheGuidePagesToo)
         app::KredsPage& p = route(id);
         typeCell(p, "R1", "47");
         QTest::mouseClick(named<QPushButton>(p, "exerciseButton"), Qt::LeftButton);
+        computed(p);
         EXPECT_TRUE(has(sheet(p), "Opgave: regn kredsløbet"));
         EXPECT_FALSE(named<app::ResultArea>(p, "resultArea")->isHidden());
         EXPECT_FALSE(named<app::ResultArea>(p, "resultArea")->pdfBar()->isHidden());
@@ -826,6 +859,7 @@ TEST_F(KredsPageTest, ARunThatFailsAfterAGoodOneShowsItsMessage)
     typeCell(p, "R1", "10");
     typeSource(p, "U", "20");
     QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+    computed(p);
     ASSERT_FALSE(named<app::ResultArea>(p, "resultArea")->isHidden());
     // Typing does not compute, nor does a settings change: it shows the circuit Beregn read.
     typeCell(p, "R1", "");
@@ -834,6 +868,7 @@ TEST_F(KredsPageTest, ARunThatFailsAfterAGoodOneShowsItsMessage)
     EXPECT_TRUE(has(sheet(p), app::formatNumber(2.0, 5)));
     // The next Beregn reads the emptied cell, and fails.
     QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+    computed(p);
     EXPECT_TRUE(named<app::ResultArea>(p, "resultArea")->isHidden());
     ASSERT_FALSE(named<app::SheetView>(p, "noticeView")->isHidden());
     EXPECT_TRUE(has(notice(p), "class=\"msg bad\""));
@@ -841,6 +876,7 @@ TEST_F(KredsPageTest, ARunThatFailsAfterAGoodOneShowsItsMessage)
     // Fixed again, a theme change shows the sheet; the old notice stays as it was.
     typeCell(p, "R1", "5");
     QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+    computed(p);
     window_->themeChanged();
     EXPECT_FALSE(named<app::ResultArea>(p, "resultArea")->isHidden());
     EXPECT_TRUE(has(sheet(p), app::formatNumber(4.0, 5)));
@@ -852,6 +888,7 @@ TEST_F(KredsPageTest, ASettingsChangeRecomputesInTheNewFormat)
     typeCell(p, "R1", "3");
     typeSource(p, "U", "10");
     QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+    computed(p);
     EXPECT_TRUE(has(sheet(p), "3,3333"));
     app::appConfig().decimalComma = false;
     window_->settingsChanged();
@@ -866,6 +903,7 @@ TEST_F(KredsPageTest, StartForfraAskedYesLeavesAFreshCircuit)
     typeCell(p, "R1", "5");
     typeSource(p, "U", "10");
     QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+    computed(p);
     const std::string before = storedText("kreds_ac");
 
     answerButton("Nej");
@@ -994,6 +1032,7 @@ TEST_F(KredsPageTest, ASheetWithIdealMetersShowsTheSolvedCircuit)
     p.render();
     settle();
     QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+    computed(p);
     ASSERT_FALSE(named<app::ResultArea>(p, "resultArea")->isHidden()) << notice(p);
     wholeSheetIn(p);
     const std::string text = app::readableText(sheet(p));
@@ -1016,6 +1055,7 @@ TEST_F(KredsPageTest, AMetersInnerResistanceIsGivenAndTakesItsShareOfP)
     p.render();
     settle();
     QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+    computed(p);
     ASSERT_FALSE(named<app::ResultArea>(p, "resultArea")->isHidden()) << notice(p);
     wholeSheetIn(p);
     const std::string text = app::readableText(sheet(p));

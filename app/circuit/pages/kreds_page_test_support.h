@@ -17,6 +17,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -68,6 +71,19 @@ protected:
         auto* page = cachedPage<KredsPage>(*window_, QString::fromUtf8(id));
         EXPECT_NE(page, nullptr);
         return *page;
+    }
+
+    // Until the sheet "Beregn" (or another way to it) asked for has shown its start, or its failure:
+    // in the window it is made in a turn after the click's.
+    // A pass of the event loop at a time, so that a long sheet is caught just as its start shows.
+    static void computed(const KredsPage& p)
+    {
+        QDeadlineTimer deadline(60000);
+        while (p.computing() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (p.computing()) QThread::msleep(1);  // the text is written on the background work
+        }
+        EXPECT_FALSE(p.computing());
     }
 
     static bool isAc(const KredsPage& p) { return p.kind() == KredsKind::ac || p.kind() == KredsKind::acGuide; }

@@ -282,6 +282,7 @@ TEST_F(KredsPanelsTest, TabWalksTheFieldsAndEnterComputes)
     sourceField(p, "U")->edit->setFocus();
     QTest::keyClicks(QApplication::focusWidget(), "40");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    computed(p);
     EXPECT_TRUE(named<app::SheetView>(p, "noticeView")->isHidden()) << notice(p);
     EXPECT_TRUE(has(sheet(p), app::formatNumber(40 / (12.0 + 8), 5)));
 }

@@ -108,6 +108,7 @@ TEST_F(KredsStateTest, AHiddenPageRebuildsItsOwnCircuit)
     typeCell(dc, "R1", "10");
     typeSource(dc, "U", "230");
     QTest::mouseClick(named<QPushButton>(dc, "primaryButton"), Qt::LeftButton);
+    computed(dc);
     const std::string amps = "<td class=\"calc\">" + app::formatQuantity(230 / 10.0, "A") + "</td>";
     ASSERT_TRUE(has(sheet(dc), amps)) << sheet(dc);
 
@@ -140,6 +141,7 @@ TEST_F(KredsStateTest, ASettingChangeShowsTheCircuitBeregnRead)
     typeCell(dc, "R1", "10");
     typeSource(dc, "U", "230");
     QTest::mouseClick(named<QPushButton>(dc, "primaryButton"), Qt::LeftButton);
+    computed(dc);
     const std::string made = sheet(dc);
     const std::string amps = "<td class=\"calc\">" + app::formatQuantity(230 / 10.0, "A") + "</td>";
     ASSERT_TRUE(has(made, amps)) << made;
@@ -149,6 +151,7 @@ TEST_F(KredsStateTest, ASettingChangeShowsTheCircuitBeregnRead)
     dc.onSettingsChanged();
     EXPECT_EQ(sheet(dc), made);
     QTest::mouseClick(named<QPushButton>(dc, "primaryButton"), Qt::LeftButton);
+    computed(dc);
     EXPECT_TRUE(has(sheet(dc), "<td class=\"calc\">" + app::formatQuantity(100 / 20.0, "A") + "</td>"));
 }
 
@@ -268,6 +271,7 @@ TEST_F(KredsStateTest, AReturnWithNothingChangedLeavesThePageAsItWas)
     typeCell(p, "C1", "0,0001");
     typeSource(p, "U", "100");
     QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+    computed(p);
     settle();
     const std::string made = sheet(p);
     ASSERT_TRUE(has(made, "Vekselstrøm")) << made;
