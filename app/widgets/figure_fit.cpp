@@ -13,6 +13,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <memory>
 
 #include "core/format.h"
@@ -118,6 +119,22 @@ const QFontMetricsF& metricsAt100(const std::string& family, bool bold, int weig
     const std::string key = fontKey(family, bold, weight, italic);
     if (const auto it = known.find(key); it != known.end()) return it->second;
     return known.emplace(key, QFontMetricsF(fontAt100(family, bold, weight, italic))).first->second;
+}
+
+// A text's advance at 100 px, remembered per thread as its font's metrics are: a figure's labels
+// are measured up to eight times as the figure is made ready to draw (svgAsDrawn), 1 429 of them on
+// a 75-part circuit, each measure shaping its text anew.
+qreal advanceAt100(const std::string& family, bool bold, int weight, bool italic, const std::string& text)
+{
+    thread_local std::unordered_map<std::string, qreal> known;
+    std::string key = fontKey(family, bold, weight, italic);
+    key += '\n';
+    key += text;
+    if (const auto it = known.find(key); it != known.end()) return it->second;
+    if (known.size() >= 20000) known.clear();  // a few thousand labels a figure
+    const qreal advance = metricsAt100(family, bold, weight, italic).horizontalAdvance(decodeEntities(text));
+    known.emplace(std::move(key), advance);
+    return advance;
 }
 
 int numericWeight(const std::string& weight)
@@ -236,13 +253,14 @@ std::vector<MeasuredLabel> measuredLabels(const std::string& svg)
         label.content = svg.substr(tagEnd + 1, end - tagEnd - 1);
         label.ownSize = isSpace(svg[at + open.size()]) ? numberAttribute(attrs, "font-size", 0) : 0;
         const double size = label.ownSize > 0 ? label.ownSize : 16;
-        const std::string weight = attribute(attrs, "font-weight");
-        const QFontMetricsF& fm = metricsAt100(attribute(attrs, "font-family"), isBold(weight), numericWeight(weight),
-                                               attribute(attrs, "font-style") == "italic");
+        const std::string weight = attribute(attrs, "font-weight"), family = attribute(attrs, "font-family");
+        const bool bold = isBold(weight), italic = attribute(attrs, "font-style") == "italic";
+        const int numeric = numericWeight(weight);
+        const QFontMetricsF& fm = metricsAt100(family, bold, numeric, italic);
         label.ascent = fm.ascent();
         label.descent = fm.descent();
         for (const Run& run : textRuns(label.content, size)) {
-            label.parts.push_back({fm.horizontalAdvance(decodeEntities(run.text)), run.size,
+            label.parts.push_back({advanceAt100(family, bold, numeric, italic, run.text), run.size,
                                    run.ownSize || label.ownSize > 0, run.text.empty()});
         }
         label.x = numberAttribute(attrs, "x", 0);
