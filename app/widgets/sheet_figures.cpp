@@ -92,14 +92,33 @@ void keepFigureImage(const FigureKey& key, const QImage& image)
     figureImages().insert(key, new QImage(image), std::max<qsizetype>(image.sizeInBytes(), 1));
 }
 
-FigureLayers themedFigureLayers(const std::string& svg, const Palette& palette, int labelPercent, bool takeKept)
+namespace {
+
+LayersKey layersKeyOf(const std::string& svg, const Palette& palette, int labelPercent)
+{
+    return {std::hash<std::string>{}(svg), svg.size(), std::hash<std::string>{}(paletteKey(palette)), labelPercent};
+}
+
+}  // namespace
+
+std::string themedSvgAsDrawn(const std::string& svg, const Palette& palette, int labelPercent)
+{
+    return svgAsDrawn(themedColours(svg, palette), labelPercent / 100.0);
+}
+
+bool hasKeptFigureLayers(const std::string& svg, const Palette& palette, int labelPercent)
+{
+    return figureLayerCache().contains(layersKeyOf(svg, palette, labelPercent));
+}
+
+FigureLayers themedFigureLayers(const std::string& svg, const Palette& palette, int labelPercent, bool takeKept,
+                                const std::string* asDrawn)
 {
     QCache<LayersKey, FigureLayers>& kept = figureLayerCache();
-    const LayersKey key{std::hash<std::string>{}(svg), svg.size(), std::hash<std::string>{}(paletteKey(palette)),
-                        labelPercent};
+    const LayersKey key = layersKeyOf(svg, palette, labelPercent);
     // The kept layers are never drawn themselves: whoever takes them draws a copy of its own.
     if (const FigureLayers* layers = kept.object(key); layers && takeKept) return ownCopy(*layers);
-    FigureLayers layers = figureLayersAsDrawn(themedColours(svg, palette), labelPercent / 100.0);
+    FigureLayers layers = figureLayers(asDrawn ? *asDrawn : themedSvgAsDrawn(svg, palette, labelPercent));
     // An outline's path is small beside the drawing's text; a few hundred bytes each is near enough.
     const qsizetype cost = static_cast<qsizetype>(layers.drawing.size() + 256 * layers.texts.size());
     kept.insert(key, new FigureLayers(ownCopy(layers)), std::max<qsizetype>(cost, 1));

@@ -93,7 +93,14 @@ void keepFigureImage(const FigureKey& key, const QImage& image);
 
 // A figure's layers (figureLayersAsDrawn), kept: with takeKept those kept are taken, else they are
 // made anew, as for a figure drawn by itself. User-interface thread only.
-FigureLayers themedFigureLayers(const std::string& svg, const Palette& palette, int labelPercent, bool takeKept);
+// Made from asDrawn when given (themedSvgAsDrawn of the same figure), the first half already done.
+FigureLayers themedFigureLayers(const std::string& svg, const Palette& palette, int labelPercent, bool takeKept,
+                                const std::string* asDrawn = nullptr);
+// The first half of making a figure's layers, for a caller that gives each half a turn: the SVG in
+// the palette's colours with its labels as drawn (svgAsDrawn).
+std::string themedSvgAsDrawn(const std::string& svg, const Palette& palette, int labelPercent);
+// Whether themedFigureLayers has the figure's layers kept.
+bool hasKeptFigureLayers(const std::string& svg, const Palette& palette, int labelPercent);
 // Forgets the kept layers: they serve the renderings of one sheet only.
 void dropKeptFigureLayers();
 

@@ -17,7 +17,8 @@ FiguresAhead::FiguresAhead(std::function<void()> drawn) : drawn_(std::move(drawn
 
 void FiguresAhead::add(const std::vector<QString>& names, const ShownFigures& shown)
 {
-    for (const QString& name : names) sources_.push_back({name, shown.at(imageIndexOf(name))});
+    for (const QString& name : names)
+        sources_.push_back({name, shown.at(imageIndexOf(name)), std::nullopt, std::string()});
     next_ = 0;
 }
 
@@ -43,15 +44,32 @@ bool FiguresAhead::prepare(const std::vector<std::string>& figures, qreal ratio,
     spent.start();
     const Palette& palette = currentPalette();
     while (next_ < sources_.size() && spent.elapsed() < turnMs) {
-        const QString name = sources_[next_].name;
-        const ShownFigure shown = sources_[next_++].shown;
+        Source& source = sources_[next_];
+        const QString name = source.name;
         const int index = imageIndexOf(name);
-        if (index < 0 || index >= static_cast<int>(figures.size())) continue;
+        const int percent = source.shown.labelPercent, width = source.shown.drawnWidth;
+        if (index < 0 || index >= static_cast<int>(figures.size())) {
+            ++next_;
+            continue;
+        }
         const std::string& svg = figures[static_cast<std::size_t>(index)];
-        const int percent = shown.labelPercent, width = shown.drawnWidth;
         const FigureKey key = figureKeyOf(svg, palette, ratio, percent, width);
-        if (hasFigureImage(key)) continue;
-        FigureLayers layers = themedFigureLayers(svg, palette, percent, true);
+        if (hasFigureImage(key)) {
+            ++next_;
+            continue;
+        }
+        // A big figure's layers take two turns: its SVG as drawn, then its texts' outlines. A 75-part
+        // circuit's took 80–110 ms in one.
+        if (source.asDrawn && source.asDrawnIn != paletteKey(palette)) source.asDrawn.reset();
+        if (!source.asDrawn && !hasKeptFigureLayers(svg, palette, percent)) {
+            source.asDrawn = themedSvgAsDrawn(svg, palette, percent);
+            source.asDrawnIn = paletteKey(palette);
+            if (spent.elapsed() >= turnMs / 2) return true;
+        }
+        FigureLayers layers =
+            themedFigureLayers(svg, palette, percent, true, source.asDrawn ? &*source.asDrawn : nullptr);
+        source.asDrawn.reset();
+        ++next_;
         if (!rasterOnly(layers)) continue;  // drawn by its slice
         drawing_.insert(name);
         auto image = std::make_shared<QImage>();

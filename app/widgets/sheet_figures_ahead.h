@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,6 +53,8 @@ private:
     struct Source {
         QString name;
         ShownFigure shown;
+        std::optional<std::string> asDrawn;  // the first half of its layers, made in a turn before,
+        std::string asDrawnIn;               // in the palette of this key
     };
     void add(const std::vector<QString>& names, const ShownFigures& shown);
 

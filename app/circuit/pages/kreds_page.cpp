@@ -362,10 +362,17 @@ void KredsPage::showComputed(const std::shared_ptr<ComputeState>& state,
     auto run = std::make_shared<const char>();
     pendingRun_ = run;
     if (busy != primaryButton) showBusy(busy);  // the primary button's click says so itself
-    QTimer::singleShot(0, this, [this, state, producer = std::move(producer), run = std::weak_ptr<const char>(run)] {
-        if (run.expired() || run.lock() != pendingRun_) return;  // a newer run, or the result hidden
-        pendingRun_.reset();
-        showMade(state, producer, true);
+    const std::weak_ptr<const char> current = run;
+    const auto stale = [this, current] { return current.expired() || current.lock() != pendingRun_; };
+    // The paint the click asked for ("Regner…", the result emptied) comes in the pass after the
+    // click's: the sheet is made in the pass after that one, a turn of its own.
+    QTimer::singleShot(0, this, [this, state, producer = std::move(producer), stale]() mutable {
+        if (stale()) return;  // a newer run, or the result hidden
+        QTimer::singleShot(0, this, [this, state, producer = std::move(producer), stale] {
+            if (stale()) return;
+            pendingRun_.reset();
+            showMade(state, producer, true);
+        });
     });
 }
 
