@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -234,11 +235,16 @@ void KredsPage::connectSignals()
     connect(resetButton, &QPushButton::clicked, this, &KredsPage::reset);
     connect(circuitEditor, &CircuitEditor::selected, this, [this](const QString& id) { selectNode(toStd(id)); });
     connect(primaryButton, &QPushButton::clicked, this, [this] {
-        runBusy(
-            primaryButton, [this] { compute(); },
-            [this](const std::string&) { showNotice(htmlMessageBox(kStuck, true)); });
+        // The busy scope takes the button as it finds it: not as a run still being made left it.
+        endBusy();
+        {
+            const QScopedValueRollback clicking(clicking_, true);
+            runBusy(
+                primaryButton, [this] { compute(); },
+                [this](const std::string&) { showNotice(htmlMessageBox(kStuck, true)); });
+        }
         // Restored by the busy scope, it says so again while the sheet is being made.
-        if (pendingRun_ || scrollWhenShown_) showBusy(primaryButton);
+        if (computing()) showBusy(primaryButton);
     });
     connect(resultArea->view(), &SheetView::textShown, this, &KredsPage::sheetTextShown);
 }
@@ -361,7 +367,7 @@ void KredsPage::showComputed(const std::shared_ptr<ComputeState>& state,
     }
     auto run = std::make_shared<const char>();
     pendingRun_ = run;
-    if (busy != primaryButton) showBusy(busy);  // the primary button's click says so itself
+    if (!clicking_) showBusy(busy);  // a click's busy scope says so until it ends
     const std::weak_ptr<const char> current = run;
     const auto stale = [this, current] { return current.expired() || current.lock() != pendingRun_; };
     // The paint the click asked for ("Regner…", the result emptied) comes in the pass after the

@@ -150,6 +150,7 @@ private:
     // The run whose sheet is still to be made; a newer run, or the result hidden, drops it.
     std::shared_ptr<const char> pendingRun_;
     bool scrollWhenShown_ = false;
+    bool clicking_ = false;  // within the primary button's click
     // The button showing "Regner…" for the run, and its own text.
     QPointer<QPushButton> busyButton_;
     QString busyText_;

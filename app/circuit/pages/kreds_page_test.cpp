@@ -257,6 +257,34 @@ TEST_F(KredsPageTest, BeregnPaintsTheStartBeforeTheRestComesIn)
     }
 }
 
+// The sheet is made a turn after the click: a second click before then leaves nothing of the
+// first, and the button is itself again once the sheet asked for last shows.
+TEST_F(KredsPageTest, AClickBeforeTheSheetIsMadeLeavesOnlyTheLastOnesSheet)
+{
+    app::KredsPage& p = route("kreds");
+    auto* beregn = named<QPushButton>(p, "primaryButton");
+    useCircuitOfParts(4, 111);
+    p.render();
+    settle();
+    beregn->click();
+    ASSERT_TRUE(p.computing());
+    useCircuitOfParts(4, 222);
+    p.render();
+    beregn->click();
+    computed(p);
+    wholeSheetIn(p);
+    EXPECT_TRUE(has(sheet(p), "222 Ω")) << sheet(p);
+    EXPECT_FALSE(has(sheet(p), "111 Ω")) << sheet(p);
+    EXPECT_EQ(beregn->text(), "Beregn");
+
+    // Enter in a field computes as the button does, and the button says so meanwhile.
+    QTest::keyClick(sourceField(p, "U")->edit, Qt::Key_Return);
+    EXPECT_EQ(beregn->text(), QString::fromUtf8("Regner…"));
+    computed(p);
+    EXPECT_EQ(beregn->text(), "Beregn");
+    EXPECT_TRUE(has(sheet(p), "222 Ω")) << sheet(p);
+}
+
 TEST_F(KredsPageTest, EachRouteMakesItsVariantOfThePage)
 {
     struct Case {
