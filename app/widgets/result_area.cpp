@@ -90,6 +90,11 @@ void ResultArea::showKeepingStart(SheetProducer producer)
     box_->view()->setBuilderKeepingStart(std::move(producer));
 }
 
+void ResultArea::showMadeKeepingStart(SheetProducer producer, const Sheet& made)
+{
+    box_->view()->setMadeKeepingStart(std::move(producer), made);
+}
+
 void ResultArea::setHtml(const std::string& html)
 {
     box_->view()->setBuilder([html] { return html; });

@@ -79,6 +79,13 @@ void SheetView::setBuilderKeepingStart(SheetProducer producer)
     setBuilder(std::move(producer));
 }
 
+void SheetView::setMadeKeepingStart(SheetProducer producer, const Sheet& made)
+{
+    const QScopedValueRollback keeping(keepingStart_, true);
+    producer_ = std::move(producer);
+    setSheet(made);
+}
+
 void SheetView::rebuild()
 {
     if (producer_) setSheet(buildSheetOrMessage(producer_));

@@ -51,6 +51,9 @@ public:
     // background work goes on showing its document while the new sheet's text is written there, and
     // then shows it in slices. Writing the whole text of a worksheet's key held the click's turn.
     void setBuilderKeepingStart(SheetProducer producer);
+    // The same with the sheet the producer made, made in a turn before: kept with the producer,
+    // which makes it again for a rebuild and the PDF.
+    void setMadeKeepingStart(SheetProducer producer, const Sheet& made);
     // Runs the stored producer again (settings and theme hooks); nothing without one.
     void rebuild();
     // Shows a sheet built elsewhere; the stored producer is left alone.

@@ -342,8 +342,8 @@ void KredsPage::compute()
 
 // "Beregn" on a 75-part circuit held the click's turn 190–230 ms: the solve, the whole sheet's
 // text and the first figure all in it. In the window the click only empties the result; the sheet
-// is made in the next turn and its text written on the background work, as a view renders a sheet
-// again, and the first figure is drawn ahead before the text shows.
+// is made in a turn of its own and set in the next, its text written on the background work as a
+// view renders a sheet again, and the first figure drawn ahead before the text shows.
 void KredsPage::showComputed(const std::shared_ptr<ComputeState>& state,
                              std::function<fl::SheetText(ComputeState&)> sheet, QPushButton* busy)
 {
@@ -362,43 +362,46 @@ void KredsPage::showComputed(const std::shared_ptr<ComputeState>& state,
     };
     // A page made without a window (as some tests make them) has no background work to write on.
     if (!host || !resultArea->isVisible()) {
-        showMade(state, producer, false);
+        showMade(state, producer);
         return;
     }
     auto run = std::make_shared<const char>();
     pendingRun_ = run;
     if (!clicking_) showBusy(busy);  // a click's busy scope says so until it ends
+    // Each step in a pass of its own: the paint the click asked for ("Regner…", the result
+    // emptied), the sheet made, then the sheet set, whose layout and paint came on top of the solve.
     const std::weak_ptr<const char> current = run;
-    const auto stale = [this, current] { return current.expired() || current.lock() != pendingRun_; };
-    // The paint the click asked for ("Regner…", the result emptied) comes in the pass after the
-    // click's: the sheet is made in the pass after that one, a turn of its own.
-    QTimer::singleShot(0, this, [this, state, producer = std::move(producer), stale]() mutable {
-        if (stale()) return;  // a newer run, or the result hidden
-        QTimer::singleShot(0, this, [this, state, producer = std::move(producer), stale] {
-            if (stale()) return;
-            pendingRun_.reset();
-            showMade(state, producer, true);
+    const auto later = [this, current](std::function<void()> step) {
+        QTimer::singleShot(0, this, [this, current, step = std::move(step)] {
+            if (!current.expired() && current.lock() == pendingRun_) step();  // else a newer run, or none
+        });
+    };
+    later([this, state, producer = std::move(producer), later] {
+        later([this, state, producer, later] {
+            auto made = std::make_shared<const Sheet>(buildSheetOrMessage(producer));
+            if (!state->error.empty()) {
+                pendingRun_.reset();
+                endBusy();
+                showComputeFailure();
+                return;
+            }
+            later([this, producer, made] {
+                pendingRun_.reset();
+                scrollWhenShown_ = true;  // once its start is shown
+                resultArea->showMadeKeepingStart(producer, *made);
+            });
         });
     });
 }
 
-void KredsPage::showMade(const std::shared_ptr<ComputeState>& state, const std::function<fl::SheetText()>& producer,
-                         bool later)
+// Without the window's background work: made and shown at once.
+void KredsPage::showMade(const std::shared_ptr<ComputeState>& state, const std::function<fl::SheetText()>& producer)
 {
-    if (later) {
-        scrollWhenShown_ = true;
-        resultArea->showKeepingStart(producer);
-        if (state->error.empty()) return;  // scrolled to once its text shows
-        scrollWhenShown_ = false;
-        endBusy();
-    } else {
-        resultArea->show(producer);
-        if (state->error.empty()) {
-            scrollToWidget(resultArea);
-            return;
-        }
-    }
-    showComputeFailure();
+    resultArea->show(producer);
+    if (state->error.empty())
+        scrollToWidget(resultArea);
+    else
+        showComputeFailure();
 }
 
 void KredsPage::sheetTextShown()

@@ -145,8 +145,7 @@ private:
     // busy showing "Regner…" until its start is shown.
     void showComputed(const std::shared_ptr<ComputeState>& state, std::function<fl::SheetText(ComputeState&)> sheet,
                       QPushButton* busy);
-    void showMade(const std::shared_ptr<ComputeState>& state, const std::function<fl::SheetText()>& producer,
-                  bool later);
+    void showMade(const std::shared_ptr<ComputeState>& state, const std::function<fl::SheetText()>& producer);
     // The run whose sheet is still to be made; a newer run, or the result hidden, drops it.
     std::shared_ptr<const char> pendingRun_;
     bool scrollWhenShown_ = false;
