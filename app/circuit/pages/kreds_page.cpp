@@ -369,28 +369,32 @@ void KredsPage::showComputed(const std::shared_ptr<ComputeState>& state,
     pendingRun_ = run;
     if (!clicking_) showBusy(busy);  // a click's busy scope says so until it ends
     // Each step in a pass of its own: the paint the click asked for ("Regner…", the result
-    // emptied), the sheet made, then the sheet set, whose layout and paint came on top of the solve.
-    const std::weak_ptr<const char> current = run;
-    const auto later = [this, current](std::function<void()> step) {
-        QTimer::singleShot(0, this, [this, current, step = std::move(step)] {
-            if (!current.expired() && current.lock() == pendingRun_) step();  // else a newer run, or none
+    // emptied), the old sheet's document freed (a pass after the paint, 5–15 ms at 75 parts), the
+    // sheet made, then the sheet set, whose layout and paint came on top of the solve.
+    afterPasses(3, run, [this, state, producer = std::move(producer), run = std::weak_ptr<const char>(run)] {
+        auto made = std::make_shared<const Sheet>(buildSheetOrMessage(producer));
+        if (!state->error.empty()) {
+            pendingRun_.reset();
+            endBusy();
+            showComputeFailure();
+            return;
+        }
+        afterPasses(1, run, [this, producer, made] {
+            pendingRun_.reset();
+            scrollWhenShown_ = true;  // once its start is shown
+            resultArea->showMadeKeepingStart(producer, *made);
         });
-    };
-    later([this, state, producer = std::move(producer), later] {
-        later([this, state, producer, later] {
-            auto made = std::make_shared<const Sheet>(buildSheetOrMessage(producer));
-            if (!state->error.empty()) {
-                pendingRun_.reset();
-                endBusy();
-                showComputeFailure();
-                return;
-            }
-            later([this, producer, made] {
-                pendingRun_.reset();
-                scrollWhenShown_ = true;  // once its start is shown
-                resultArea->showMadeKeepingStart(producer, *made);
-            });
-        });
+    });
+}
+
+void KredsPage::afterPasses(int passes, const std::weak_ptr<const char>& run, std::function<void()> step)
+{
+    QTimer::singleShot(0, this, [this, passes, run, step = std::move(step)]() mutable {
+        if (run.expired() || run.lock() != pendingRun_) return;  // a newer run, or the result hidden
+        if (passes > 1)
+            afterPasses(passes - 1, run, std::move(step));
+        else
+            step();
     });
 }
 

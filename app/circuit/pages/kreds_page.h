@@ -150,6 +150,8 @@ private:
     std::shared_ptr<const char> pendingRun_;
     bool scrollWhenShown_ = false;
     bool clicking_ = false;  // within the primary button's click
+    // Runs step that many passes of the event loop later, unless run is no longer the pending one.
+    void afterPasses(int passes, const std::weak_ptr<const char>& run, std::function<void()> step);
     // The button showing "Regner…" for the run, and its own text.
     QPointer<QPushButton> busyButton_;
     QString busyText_;
