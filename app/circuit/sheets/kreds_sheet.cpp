@@ -183,6 +183,17 @@ std::string branchPowerTable(const CellContext& c)
 
 }  // namespace
 
+void completeSheetValues(const Circuit& circuit, VarMap& values, const AcLayout& layout)
+{
+    const bool ac = circuit.mode == CircuitMode::ac;
+    if (ac && !layout.notSeries)
+        completeSeries(circuit, values);
+    else if (ac && layout.parallelRoot)
+        completeParallelRoot(values, layout.group);
+    // The whole circuit's reactance that counts as ohmic is written 0, as its φ and Q are.
+    if (ac && known(values, "X_tot") && reactiveSign(circuit.root, values, layout.signs) == kOhmic) values["X_tot"] = 0;
+}
+
 SheetText kredsSheet(const Circuit& circuit, VarMap& values, const std::set<std::string>& givenNames,
                      const std::vector<std::string>& givenLines, const std::vector<SheetStep>& steps,
                      const std::vector<std::string>& missing, const std::vector<CalcStepEx>& conflicts, bool stopped,
@@ -191,12 +202,7 @@ SheetText kredsSheet(const Circuit& circuit, VarMap& values, const std::set<std:
 {
     const bool ac = circuit.mode == CircuitMode::ac;
     // 1. The totals the tables and figures read.
-    if (ac && !layout.notSeries)
-        completeSeries(circuit, values);
-    else if (ac && layout.parallelRoot)
-        completeParallelRoot(values, layout.group);
-    // The whole circuit's reactance that counts as ohmic is written 0, as its φ and Q are.
-    if (ac && known(values, "X_tot") && reactiveSign(circuit.root, values, layout.signs) == kOhmic) values["X_tot"] = 0;
+    completeSheetValues(circuit, values, layout);
 
     // 2. The card.
     SheetText out = std::string(

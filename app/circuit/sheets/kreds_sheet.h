@@ -45,5 +45,7 @@ SheetText kredsSheet(const Circuit& circuit, VarMap& values, const std::set<std:
                      const std::vector<std::string>& missing, const std::vector<CalcStepEx>& conflicts, bool stopped,
                      const AcLayout& layout, const std::vector<std::string>& notices,
                      const std::vector<CalcStepEx>& roundings, const Circuit* drawn = nullptr);
+// What kredsSheet completes in values, without the card.
+void completeSheetValues(const Circuit& circuit, VarMap& values, const AcLayout& layout);
 
 }  // namespace fl

@@ -94,7 +94,7 @@ std::vector<std::string> writeNotes(const Problem& problem, const Worked& worked
 }
 
 CircuitOut assembleSheet(Circuit& circuit, const Problem& problem, Worked& worked, Verdicts& verdicts,
-                         const std::vector<std::string>& notes)
+                         const std::vector<std::string>& notes, bool writeSheet)
 {
     // Power steps, meters, the steps in sheet order.
     StepPlan& plan = worked.plan;
@@ -124,8 +124,11 @@ CircuitOut assembleSheet(Circuit& circuit, const Problem& problem, Worked& worke
     plan.sheet.typedAs = givens.typedAs;
     for (SheetStep& step : steps) fillWorkedVerdicts(step, verdicts.judgement, givens.halfUnit);
     CircuitOut out;
-    out.sheet = kredsSheet(solved, plan.values, givens.givenNames, givens.givenLines, steps, plan.missing,
-                           verdicts.failedChecks, plan.stopped, plan.sheet, notes, verdicts.okChecks, &circuit);
+    if (writeSheet)
+        out.sheet = kredsSheet(solved, plan.values, givens.givenNames, givens.givenLines, steps, plan.missing,
+                               verdicts.failedChecks, plan.stopped, plan.sheet, notes, verdicts.okChecks, &circuit);
+    else
+        completeSheetValues(solved, plan.values, plan.sheet);
     out.values = std::move(plan.values);
     out.failedChecks = std::move(verdicts.failedChecks);
     out.steps = std::move(steps);

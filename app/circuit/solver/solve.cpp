@@ -23,7 +23,8 @@ CircuitOut messageOut(const std::string& text)
     return out;
 }
 
-CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meters, const std::string* retryCoil);
+CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meters, const std::string* retryCoil,
+                       bool writeSheet);
 
 // Puts a circuit value back on every way out: the circuit being solved, or a coil's own resistance.
 struct CircuitRestoreScope {
@@ -64,14 +65,14 @@ struct OwnRScope {
 // The driver again with the coil given an unknown own resistance; the circuit as it was on
 // every way out, unless the retry is accepted (its sheet then has the drawn tree in place).
 bool tryIdealCoilRetry(Circuit& circuit, const std::shared_ptr<MeterInfo>& meters, const CNodePtr& coil,
-                       CircuitOut& accepted)
+                       CircuitOut& accepted, bool writeSheet)
 {
     CircuitRestoreScope circuitScope(circuit, meters);
     CircuitOut retry;
     {
         OwnRScope ownR(coil, "?");
         try {
-            retry = solveDriver(circuit, meters, &coil->name);
+            retry = solveDriver(circuit, meters, &coil->name, writeSheet);
         } catch (const std::exception&) {
             return false;
         }
@@ -85,7 +86,8 @@ bool tryIdealCoilRetry(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
 
 // One run of the driver on circuit, the meter-free copy being solved; retryCoil is null except in
 // the ideal-coil retry, which names the coil.
-CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meters, const std::string* retryCoil)
+CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meters, const std::string* retryCoil,
+                       bool writeSheet)
 {
     assignNames(circuit);
     const ProblemRead read = readProblem(circuit, meters);
@@ -103,14 +105,16 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
     // Checks that fail may be mended by the one ideal coil's own resistance.
     CircuitOut retried;
     const CNodePtr coil = idealCoilToRetry(problem, verdicts, retryCoil);
-    if (coil && tryIdealCoilRetry(circuit, meters, coil, retried)) return retried;
+    if (coil && tryIdealCoilRetry(circuit, meters, coil, retried, writeSheet)) return retried;
     const std::vector<std::string> notes = writeNotes(problem, worked, verdicts, retryCoil);
-    return assembleSheet(circuit, problem, worked, verdicts, notes);
+    return assembleSheet(circuit, problem, worked, verdicts, notes, writeSheet);
 }
 
 }  // namespace
 
-CircuitOut solveCircuit(const Circuit& circuit)
+namespace {
+
+CircuitOut solveOf(const Circuit& circuit, bool writeSheet)
 {
     // A copy of the whole tree: the names a solve gives and the meter-free tree it works on stay
     // in the copy, and the caller's circuit is left as it was.
@@ -119,7 +123,19 @@ CircuitOut solveCircuit(const Circuit& circuit)
     const std::shared_ptr<MeterInfo> meters = prepareMeters(work);
     MeterRestoreScope meterScope(work, meters);
     if (meters && !meters->message.empty()) return messageOut(meters->message);
-    return solveDriver(work, meters, nullptr);
+    return solveDriver(work, meters, nullptr, writeSheet);
+}
+
+}  // namespace
+
+CircuitOut solveCircuit(const Circuit& circuit)
+{
+    return solveOf(circuit, true);
+}
+
+CircuitOut solveCircuitSteps(const Circuit& circuit)
+{
+    return solveOf(circuit, false);
 }
 
 CircuitValues solveCircuitValues(const Circuit& circuit)

@@ -33,6 +33,11 @@ struct CircuitOut {
 // Exceptions of the engine pass on to the caller.
 CircuitOut solveCircuit(const Circuit& circuit);
 
+// Solves as solveCircuit does without writing the calculation sheet (sheet stays empty): for a
+// sheet of its own made from the steps and what was given. Half the solve's time at 75 parts was
+// the sheet, its two drawings of the circuit most.
+CircuitOut solveCircuitSteps(const Circuit& circuit);
+
 // What a solve finds, for a caller that shows no sheet (whether a task's answer depends on one of
 // its values): the one message of a failed solve, else the values.
 struct CircuitValues {

@@ -125,9 +125,9 @@ CNodePtr idealCoilToRetry(const Problem& problem, const Verdicts& verdicts, cons
 std::vector<std::string> writeNotes(const Problem& problem, const Worked& worked, Verdicts& verdicts,
                                     const std::string* retryCoil);
 
-// Power steps, meter readings, the steps in sheet order, and the sheet. circuit is the problem's,
-// whose meters are put back for the drawings.
+// Power steps, meter readings, the steps in sheet order, and the sheet (without writeSheet only
+// the values it completes). circuit is the problem's, whose meters are put back for the drawings.
 CircuitOut assembleSheet(Circuit& circuit, const Problem& problem, Worked& worked, Verdicts& verdicts,
-                         const std::vector<std::string>& notes);
+                         const std::vector<std::string>& notes, bool writeSheet = true);
 
 }  // namespace fl

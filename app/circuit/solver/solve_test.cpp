@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <complex>
+#include <random>
+#include <utility>
 
+#include "circuit/model/circuit_draw_random_test_support.h"
 #include "circuit/model/circuit_fixture_test_support.h"
 #include "circuit/model/circuit_json.h"
 #include "circuit/model/circuit_text_test_support.h"
@@ -13,6 +16,7 @@
 #include "circuit/solver/solver_circuits_test_support.h"
 #include "core/math_constants.h"
 #include "core/config.h"
+#include "core/registries.h"
 #include "core/format.h"
 #include "core/text_test_support.h"
 #include "engine/calc_steps.h"
@@ -388,3 +392,74 @@ TEST_F(Solve, SolvingLeavesTheCallersCircuitAsItWas)
 }
 
 }  // namespace
+
+namespace {
+
+// Both solves of the circuit, each with lists of its own, as each sheet's build opens them.
+std::pair<fl::CircuitOut, fl::CircuitOut> bothSolves(const fl::Circuit& c, std::string& wholeThrew,
+                                                     std::string& stepsThrew)
+{
+    std::pair<fl::CircuitOut, fl::CircuitOut> out;
+    try {
+        const fl::SheetImages lists;
+        out.first = fl::solveCircuit(c);
+    } catch (const std::exception& e) {
+        wholeThrew = e.what();
+    }
+    try {
+        const fl::SheetImages lists;
+        out.second = fl::solveCircuitSteps(c);
+    } catch (const std::exception& e) {
+        stepsThrew = e.what();
+    }
+    return out;
+}
+
+bool sameValues(const fl::VarMap& a, const fl::VarMap& b)
+{
+    if (a.size() != b.size()) return false;
+    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+        if (i->first != j->first || !(i->second == j->second || (std::isnan(i->second) && std::isnan(j->second))))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+// A solve that writes no sheet (the procedure sheet's) finds what the whole solve
+// finds: the same message, steps, givens, missing values, searches and values. Random circuits of
+// both kinds, with meters and coils' own resistances, values over many decades, some left out.
+TEST(SolveSteps, FindWhatTheWholeSolveFinds)
+{
+    std::mt19937 gen(20261217);
+    int solved = 0;
+    for (int k = 0; k < 160; ++k) {
+        const bool ac = k % 2 == 1;
+        fl::Circuit c = fl::test::randomCircuit(gen, ac, 1 + k % 7);
+        fl::test::typeValues(gen, c);
+        SCOPED_TRACE(fl::circuitToJson(c).dump(0));
+        std::string wholeThrew, stepsThrew;
+        const auto [whole, steps] = bothSolves(c, wholeThrew, stepsThrew);
+        EXPECT_EQ(stepsThrew, wholeThrew);
+        if (!wholeThrew.empty()) continue;
+        EXPECT_EQ(steps.message, whole.message);
+        EXPECT_TRUE(steps.sheet.html().empty());
+        ASSERT_EQ(steps.steps.size(), whole.steps.size());
+        for (std::size_t i = 0; i < whole.steps.size(); ++i) {
+            EXPECT_EQ(steps.steps[i].title, whole.steps[i].title);
+            EXPECT_EQ(steps.steps[i].body, whole.steps[i].body);
+            EXPECT_EQ(steps.steps[i].found, whole.steps[i].found);
+            EXPECT_EQ(steps.steps[i].rule, whole.steps[i].rule);
+        }
+        EXPECT_EQ(steps.givenLines, whole.givenLines);
+        EXPECT_EQ(steps.missing, whole.missing);
+        EXPECT_EQ(steps.givenNames, whole.givenNames);
+        EXPECT_EQ(steps.searched, whole.searched);
+        EXPECT_EQ(steps.severalSolutions, whole.severalSolutions);
+        EXPECT_EQ(steps.stopped, whole.stopped);
+        EXPECT_EQ(steps.failedChecks.size(), whole.failedChecks.size());
+        EXPECT_TRUE(sameValues(steps.values, whole.values));
+        solved += whole.message.empty() && !whole.steps.empty();
+    }
+    EXPECT_GT(solved, 20) << "too few of the circuits solved to say much";
+}

@@ -92,7 +92,7 @@ void sheetFigureSize(double width, double height, int* w, int* h)
 SheetText procedureSheet(const Circuit& circuit)
 {
     const bool ac = circuit.mode == CircuitMode::ac;
-    const CircuitOut out = solveCircuit(circuit);
+    const CircuitOut out = solveCircuitSteps(circuit);
     if (!out.message.empty()) return app::htmlMessageBox(out.message, true);
     SheetText html = sheetHead("Fremgangsmåde · ", "Sådan regner du kredsløbet", ac) + sheetFigure(circuit);
     html +=
