@@ -31,7 +31,7 @@ public:
             text_ = button_->text();
             wasEnabled_ = button_->isEnabled();
             button_->setEnabled(false);
-            button_->setText(QStringLiteral("Regner…"));
+            button_->setText(busyButtonText());
         }
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
@@ -71,6 +71,11 @@ void reportFailure(QPushButton* button, const std::function<void(const std::stri
 }
 
 }  // namespace
+
+QString busyButtonText()
+{
+    return QStringLiteral("Regner…");
+}
 
 void runBusy(QPushButton* button, const std::function<void()>& command,
              const std::function<void(const std::string&)>& showError)

@@ -18,6 +18,9 @@ class QWidget;
 
 namespace app {
 
+// What a button doing its work says meanwhile: "Regner…".
+QString busyButtonText();
+
 // Runs command behind its button: disabled and relabelled "Regner…" with the wait cursor while
 // it runs (pending events get one pass first so that shows). Cursor, text and enabled state come
 // back on every way out. An exception never leaves: showError gets its text (UTF-8) to show as

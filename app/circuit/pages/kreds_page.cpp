@@ -420,7 +420,7 @@ void KredsPage::showBusy(QPushButton* button)
     if (!button || busyButton_) return;
     busyButton_ = button;
     busyText_ = button->text();
-    button->setText(QStringLiteral("Regner…"));
+    button->setText(busyButtonText());
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
