@@ -18,7 +18,26 @@ struct AppConfig {
     std::string profileName;
 };
 
+// The configuration: the program's, or on a thread with a ConfigScope that scope's own.
 AppConfig& appConfig();
+
+// Whether numbers are written the same under both: decimal comma, rounding and step mode.
+bool sameDisplay(const AppConfig& a, const AppConfig& b);
+
+// For its lifetime, the thread it is made on reads config in place of the program's: a job on
+// another thread takes a copy made when it was handed out, so a settings change on the window's
+// thread meanwhile neither races with its reads nor reaches it halfway.
+class ConfigScope {
+public:
+    explicit ConfigScope(AppConfig config);
+    ~ConfigScope();
+    ConfigScope(const ConfigScope&) = delete;
+    ConfigScope& operator=(const ConfigScope&) = delete;
+
+private:
+    AppConfig own_;
+    AppConfig* outer_;
+};
 
 // Copies the decimal comma, rounding and step-by-step settings (core/settings.h) into
 // appConfig(). A change while the program runs is copied by the setting's change

@@ -1,4 +1,5 @@
 #include "core/config.h"
+#include "core/format.h"
 #include "core/settings.h"
 #include "core/store.h"
 
@@ -7,7 +8,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
+#include <string>
+#include <thread>
 
 using namespace app;
 
@@ -100,4 +104,40 @@ TEST_F(SettingsTest, TypedReadsAndWrites)
     EXPECT_EQ(stateString("theme", "auto"), "dark");
     EXPECT_EQ(stateString("tekst", "auto"), "auto");
     EXPECT_EQ(stateString("missing", "fallback"), "fallback");
+}
+
+// A job on another thread writes numbers in the form read when it was handed out, whatever the
+// window's thread sets meanwhile; the window's thread, and a thread without a scope, read the
+// program's.
+TEST_F(SettingsTest, AConfigScopeHoldsItsThreadsForm)
+{
+    appConfig().decimalComma = true;
+    appConfig().rounding = RoundingMode::precise;
+    const AppConfig handedOut = appConfig();
+    std::promise<void> changed;
+    std::string scoped, unscoped;
+    std::thread job([&, wait = changed.get_future()] {
+        const ConfigScope scope(handedOut);
+        wait.wait();
+        scoped = formatNumber(2.0 / 3.0);
+        {
+            const ConfigScope inner([] {
+                AppConfig other;
+                other.decimalComma = false;
+                return other;
+            }());
+            scoped += " " + formatNumber(2.0 / 3.0);
+        }
+        scoped += " " + formatNumber(2.0 / 3.0);
+    });
+    appConfig().decimalComma = false;
+    changed.set_value();
+    job.join();
+    std::thread plain([&] { unscoped = formatNumber(2.0 / 3.0); });
+    plain.join();
+    EXPECT_EQ(scoped, "0,66667 0.66667 0,66667");
+    EXPECT_EQ(unscoped, "0.66667");
+    EXPECT_EQ(formatNumber(2.0 / 3.0), "0.66667");
+    EXPECT_TRUE(sameDisplay(handedOut, handedOut));
+    EXPECT_FALSE(sameDisplay(handedOut, appConfig()));
 }

@@ -157,6 +157,13 @@ struct Place {
 
 class InputPlacesTest : public app::test::WindowTest {
 protected:
+    // "Beregn" on the circuit page, until what it made is shown: the sheet is made on the
+    // background work.
+    static void clickBeregn(const app::KredsPage& p, QPushButton* beregn)
+    {
+        click(beregn);
+        EXPECT_TRUE(app::test::waitUntil([&] { return !p.computing(); }, 60000));
+    }
     void check(const Place& place)
     {
         SCOPED_TRACE(place.name);
@@ -323,7 +330,7 @@ TEST_F(InputPlacesTest, CircuitTable)
             if (f->id() == QStringLiteral("U")) type(f->edit, "10");
     check({"R1", "Ω", 100, "R1", [&](const std::string& typed) {
                type(r1, typed);
-               click(beregn);
+               clickBeregn(p, beregn);
                if (!notice->isHidden()) return app::readableText(notice->html());
                // The sheet shows the value as typed among the givens; its results row is what it was read as.
                static const QRegularExpression whole(QStringLiteral("Hele kredsen(.*? W)"));
@@ -338,7 +345,7 @@ TEST_F(InputPlacesTest, CircuitTable)
     ASSERT_NE(source, nullptr);
     check({"source U", "V", 10, "U", [&](const std::string& typed) {
                type(source->edit, typed);
-               click(beregn);
+               clickBeregn(p, beregn);
                if (!notice->isHidden()) return app::readableText(notice->html());
                static const QRegularExpression whole(QStringLiteral("Hele kredsen(.*? W)"));
                const QString sheet = app::toQ(app::readableText(result->view()->html()));
@@ -346,13 +353,13 @@ TEST_F(InputPlacesTest, CircuitTable)
            }});
     type(source->edit, "10");
     type(r1, "4,7 kohm");
-    click(beregn);
+    clickBeregn(p, beregn);
     shoot("circuit_typed_unit");
     type(r1, "4,7 kHz");
-    click(beregn);
+    clickBeregn(p, beregn);
     shoot("circuit_other_unit");
     type(r1, "abc");
-    click(beregn);
+    clickBeregn(p, beregn);
     shoot("circuit_unreadable");
 }
 

@@ -2,6 +2,8 @@
 // A page used as a user first tries it: a calculator given values it computes from, a circuit page
 // solved.
 
+#include "circuit/pages/kreds_page.h"
+#include "core/wait_test_support.h"
 #include "tools/pages/tool_page.h"
 #include "tools/pages/tool_page_test_support.h"
 #include "widgets/card.h"
@@ -10,6 +12,7 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include <map>
 #include <string>
@@ -49,8 +52,8 @@ inline void compute(ToolPage& page)
     QTest::mouseClick(named<QPushButton>(page, "primaryButton"), Qt::LeftButton);
 }
 
-// A calculator computed, a circuit page solved; other pages as they open. True when the page
-// computed something.
+// A calculator computed, a circuit page solved (its sheet, made on the background work, shown);
+// other pages as they open. True when the page computed something.
 inline bool computeOrSolve(Page& page)
 {
     if (auto* tool = dynamic_cast<ToolPage*>(&page);
@@ -60,6 +63,9 @@ inline bool computeOrSolve(Page& page)
     }
     if (QPushButton* solve = buttonNamed(page, QStringLiteral("Beregn"))) {
         QTest::mouseClick(solve, Qt::LeftButton);
+        if (const auto* circuit = dynamic_cast<const KredsPage*>(&page)) {
+            EXPECT_TRUE(waitUntil([circuit] { return !circuit->computing(); }, 60000));
+        }
         return true;
     }
     return false;

@@ -24,6 +24,8 @@
 #include "circuit/solver/solve.h"
 #include "circuit/solver/value_checks.h"
 #include "circuit/solver/work_sheets.h"
+#include "core/background_work.h"
+#include "core/config.h"
 #include "core/html.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
@@ -340,16 +342,10 @@ void KredsPage::compute()
         primaryButton);
 }
 
-// "Beregn" on a 75-part circuit held the click's turn 190–230 ms: the solve, the whole sheet's
-// text and the first figure all in it. In the window the click only empties the result; the sheet
-// is made in a turn of its own and set in the next, its text written on the background work as a
-// view renders a sheet again, and the first figure drawn ahead before the text shows.
-void KredsPage::showComputed(const std::shared_ptr<ComputeState>& state,
-                             std::function<fl::SheetText(ComputeState&)> sheet, QPushButton* busy)
+std::function<fl::SheetText()> KredsPage::producerFor(std::shared_ptr<ComputeState> state,
+                                                      std::function<fl::SheetText(ComputeState&)> sheet)
 {
-    computeState = state;
-    showResultFrame();
-    std::function<fl::SheetText()> producer = [state, sheet = std::move(sheet)]() -> fl::SheetText {
+    return [state = std::move(state), sheet = std::move(sheet)]() -> fl::SheetText {
         try {
             state->error.clear();
             return sheet(*state);
@@ -360,31 +356,88 @@ void KredsPage::showComputed(const std::shared_ptr<ComputeState>& state,
         }
         return fl::SheetText();
     };
-    // A page made without a window (as some tests make them) has no background work to write on.
+}
+
+// A sheet being made on the background work, and what the window's thread has done meanwhile.
+struct KredsPage::Making {
+    std::shared_ptr<ComputeState> state;                // the page's, once the sheet is in
+    std::function<fl::SheetText(ComputeState&)> sheet;  // what the producer runs
+    std::shared_ptr<ComputeState> ownState;             // the background run's
+    AppConfig config;                                   // read at the start of the run
+    std::optional<Sheet> built;                         // written by the background run, read once it has ended
+    std::optional<Sheet> made;                          // the window thread's, once the run has ended
+    bool passesDone = false;
+};
+
+// "Beregn" on a 75-part circuit held the click's turn 190–230 ms: the solve, the whole sheet's
+// text and the first figure all in it; made on the window's thread in a turn of its own, the solve
+// still took 30–55 ms. In the window the click only empties the result, and the sheet is made on
+// the background work meanwhile; it is set once the paint and the old sheet's freeing have had
+// their passes, its text written on the background work as a view renders a sheet again, and the
+// first figure drawn ahead before the text shows.
+void KredsPage::showComputed(const std::shared_ptr<ComputeState>& state,
+                             std::function<fl::SheetText(ComputeState&)> sheet, QPushButton* busy)
+{
+    computeState = state;
+    showResultFrame();
+    // A page made without a window (as some tests make them) has no background work to make on.
     if (!host || !resultArea->isVisible()) {
-        showMade(state, producer);
+        showMade(state, producerFor(state, std::move(sheet)));
         return;
     }
     auto run = std::make_shared<const char>();
     pendingRun_ = run;
     if (!clicking_) showBusy(busy);  // a click's busy scope says so until it ends
-    // Each step in a pass of its own: the paint the click asked for ("Regner…", the result
-    // emptied), the old sheet's document freed (a pass after the paint, 5–15 ms at 75 parts), the
-    // sheet made, then the sheet set, whose layout and paint came on top of the solve.
-    afterPasses(3, run, [this, state, producer = std::move(producer), run = std::weak_ptr<const char>(run)] {
-        auto made = std::make_shared<const Sheet>(buildSheetOrMessage(producer));
-        if (!state->error.empty()) {
-            pendingRun_.reset();
-            endBusy();
-            showComputeFailure();
-            return;
-        }
-        afterPasses(1, run, [this, producer, made] {
-            pendingRun_.reset();
-            scrollWhenShown_ = true;  // once its start is shown
-            resultArea->showMadeKeepingStart(producer, *made);
-        });
+    auto making = std::make_shared<Making>();
+    making->state = state;
+    making->sheet = std::move(sheet);
+    startMaking(making, run);
+    // The paint the click asked for ("Regner…", the result emptied), then the old sheet's document
+    // freed (a pass after the paint, 5–15 ms at 75 parts): the sheet is set in neither's turn.
+    afterPasses(2, run, [this, making, run = std::weak_ptr<const char>(run)] {
+        making->passesDone = true;
+        setWhenMade(making, run);
     });
+}
+
+void KredsPage::startMaking(const std::shared_ptr<Making>& making, const std::weak_ptr<const char>& run)
+{
+    // The background run has a state of its own: the page's is read on this thread meanwhile.
+    making->ownState = std::make_shared<ComputeState>(*making->state);
+    making->config = appConfig();
+    making->built.reset();
+    host->background().run(
+        this,
+        [making, producer = producerFor(making->ownState, making->sheet), config = making->config] {
+            const ConfigScope scope(config);
+            making->built = buildSheetOrMessage(producer);
+        },
+        [this, making, run] {
+            if (run.expired() || run.lock() != pendingRun_) return;  // a newer run, or the result hidden
+            // The numbers' form changed while the sheet was being made: made again in the new one.
+            if (!sameDisplay(making->config, appConfig())) {
+                startMaking(making, run);
+                return;
+            }
+            if (!making->built) making->ownState->error = kStuck;  // ended by what no producer lets out
+            making->made = making->built ? std::move(*making->built) : Sheet();
+            setWhenMade(making, run);
+        });
+}
+
+void KredsPage::setWhenMade(const std::shared_ptr<Making>& making, const std::weak_ptr<const char>& run)
+{
+    if (!making->made || !making->passesDone) return;
+    if (run.expired() || run.lock() != pendingRun_) return;
+    pendingRun_.reset();
+    making->state->error = making->ownState->error;
+    if (!making->state->error.empty()) {
+        endBusy();
+        showComputeFailure();
+        return;
+    }
+    scrollWhenShown_ = true;  // once its start is shown
+    resultArea->showMadeKeepingStart(producerFor(making->state, making->sheet), *making->made);
 }
 
 void KredsPage::afterPasses(int passes, const std::weak_ptr<const char>& run, std::function<void()> step)

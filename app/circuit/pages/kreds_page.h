@@ -141,12 +141,20 @@ private:
     std::shared_ptr<ComputeState> computeState;
     // Shows what sheet makes in the result frame, state becoming the one of the last run; a
     // failure sheet records in state, or a throw, shows as the notice instead. In the window the
-    // sheet is made in a turn after the click's and its text written on the background work,
-    // busy showing "Regner…" until its start is shown.
+    // sheet is made on the background work and its text written there too, busy showing
+    // "Regner…" until its start is shown.
     void showComputed(const std::shared_ptr<ComputeState>& state, std::function<fl::SheetText(ComputeState&)> sheet,
                       QPushButton* busy);
     void showMade(const std::shared_ptr<ComputeState>& state, const std::function<fl::SheetText()>& producer);
-    // The run whose sheet is still to be made; a newer run, or the result hidden, drops it.
+    // The sheet a producer makes, its run writing what it found to state.
+    static std::function<fl::SheetText()> producerFor(std::shared_ptr<ComputeState> state,
+                                                      std::function<fl::SheetText(ComputeState&)> sheet);
+    // A sheet being made on the background work: started again when the numbers' form changes
+    // before it is in, and set once it is in and the passes before it are done.
+    struct Making;
+    void startMaking(const std::shared_ptr<Making>& making, const std::weak_ptr<const char>& run);
+    void setWhenMade(const std::shared_ptr<Making>& making, const std::weak_ptr<const char>& run);
+    // The run whose sheet is still to be made or set; a newer run, or the result hidden, drops it.
     std::shared_ptr<const char> pendingRun_;
     bool scrollWhenShown_ = false;
     bool clicking_ = false;  // within the primary button's click

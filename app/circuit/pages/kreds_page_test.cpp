@@ -3,12 +3,15 @@
 #include "circuit/model/circuit_text_test_support.h"
 #include "circuit/model/names.h"
 #include "circuit/pages/circuit_editor.h"
+#include "circuit/solver/solve.h"
+#include "core/config.h"
 #include "core/format.h"
 #include "core/html.h"
 #include "core/html_text_test_support.h"
 #include "core/math_constants.h"
 #include "core/symbols.h"
 #include "widgets/result_area.h"
+#include "widgets/sheet.h"
 #include "widgets/sheet_box.h"
 #include "window/routes.h"
 #include "window/shown_theme_test_support.h"
@@ -922,6 +925,17 @@ TEST_F(KredsPageTest, ASettingsChangeRecomputesInTheNewFormat)
     window_->settingsChanged();
     EXPECT_TRUE(has(sheet(p), "3.3333"));
     app::appConfig().decimalComma = true;
+
+    // Changed again while the sheet is being made: it comes in the form chosen last.
+    typeCell(p, "R1", "6");
+    QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+    ASSERT_TRUE(p.computing());
+    app::appConfig().decimalComma = false;
+    window_->settingsChanged();
+    computed(p);
+    EXPECT_TRUE(has(sheet(p), "1.6667")) << sheet(p);
+    EXPECT_FALSE(has(sheet(p), "1,6667"));
+    app::appConfig().decimalComma = true;
 }
 
 TEST_F(KredsPageTest, StartForfraAskedYesLeavesAFreshCircuit)
@@ -1092,4 +1106,54 @@ TEST_F(KredsPageTest, AMetersInnerResistanceIsGivenAndTakesItsShareOfP)
 
     saveInBothThemes("kreds_meter_inner_resistance", [&] { return resultFrom(p, "Givet"); });
     saveInBothThemes("kreds_meter_power_check", [&] { return resultFrom(p, "Summen af I"); });
+}
+
+// A circuit of the given parts typed in: resistors in groups of three in parallel, in series; on
+// AC every second group's last part a coil and every third group's a capacitor.
+void useMixedCircuitOfParts(int parts, bool ac)
+{
+    std::string tree = "S{";
+    for (int made = 0, group = 0; made < parts; ++group) {
+        const int size = std::min(3, parts - made);
+        tree += made > 0 ? "," : "";
+        tree += size == 1 ? "" : "P{";
+        for (int k = 0; k < size; ++k, ++made) {
+            const bool last = k == size - 1;
+            const char* kind = ac && last && group % 3 == 2 ? "C" : ac && last && group % 2 == 1 ? "L" : "R";
+            tree += std::string(k > 0 ? "," : "") + kind;
+        }
+        tree += size == 1 ? "" : "}";
+    }
+    fl::Circuit circuit = fl::test::circuitOf(tree + "}", ac ? "ac" : "dc");
+    circuit.src["U"] = "230";
+    if (ac) circuit.src["f"] = "50";
+    fl::setCurrentCircuit(circuit);
+    fl::assignNames(fl::currentCircuit());
+    int r = 0;
+    fl::forEachNode(fl::currentCircuit().root, [&](const fl::CNodePtr& n) {
+        if (n->kind == "R") n->value = std::to_string(10 + ++r % 7 * 5);
+        if (n->kind == "L") n->value = "0,1";
+        if (n->kind == "C") n->value = "100µ";
+    });
+}
+
+// The sheet "Beregn" makes on the background work is the one the window's thread makes of the same
+// circuit: its text, and its figures with every label measured in the fonts there.
+TEST_F(KredsPageTest, TheSheetMadeOnTheBackgroundIsTheWindowThreadsSheet)
+{
+    for (const bool ac : {false, true}) {
+        app::KredsPage& p = route(ac ? "kredsac" : "kreds");
+        for (const int parts : {4, 31, 75}) {
+            useMixedCircuitOfParts(parts, ac);
+            p.render();
+            QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
+            computed(p);
+            const fl::Circuit circuit = fl::cloneCircuit(fl::currentCircuit());
+            const app::Sheet here = app::buildSheet([&] { return fl::solveCircuit(circuit).sheet; });
+            const app::Sheet shown = named<app::ResultArea>(p, "resultArea")->view()->sheet();
+            ASSERT_GT(here.figures.size(), 1u) << parts << " parts, ac " << ac;
+            EXPECT_EQ(shown.html(), here.html()) << parts << " parts, ac " << ac;
+            EXPECT_EQ(shown.figures, here.figures) << parts << " parts, ac " << ac;
+        }
+    }
 }

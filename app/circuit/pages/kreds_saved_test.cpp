@@ -456,7 +456,9 @@ TEST_F(KredsSavedTest, APastedCircuitWithMarkupIsShownAsText)
     EXPECT_EQ(app::toneOf(cell(p, "R1", u("Værdi"))), app::Tone::bad);
     for (QPushButton* button : {named<QPushButton>(p, "primaryButton"), named<QPushButton>(p, "exerciseButton")}) {
         QTest::mouseClick(button, Qt::LeftButton);
+        computed(p);
         const std::string shown = notice(p) + sheet(p);
+        EXPECT_FALSE(shown.empty());
         EXPECT_FALSE(has(shown, "<img src=e.png")) << shown;
         EXPECT_FALSE(has(shown, "<b>230</b>")) << shown;
         EXPECT_FALSE(has(shown, "<h1>")) << shown;
