@@ -1,6 +1,6 @@
-// The whole circuit solve, as the circuit page runs it on the user-interface thread when the
-// user presses "Beregn": givens, step plan, search, explanation and the calculation sheet
-// (goal: under 50 ms each).
+// The whole circuit solve, as the circuit page runs it on the background work when the user
+// presses "Beregn" (and on the window's thread for a PDF or a settings change): givens, step plan,
+// search, explanation and the calculation sheet (goal: under 50 ms each).
 
 #include <benchmark/benchmark.h>
 

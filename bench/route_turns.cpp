@@ -221,7 +221,7 @@ Action circuitAction(bool ac)
                 return settled();
             },
             [](app::Page* page) { part<QPushButton>(page, "primaryButton")->click(); },
-            // The sheet is made a turn after the click: until then the emptied view is whole.
+            // The sheet is made on the background work: until it is shown the emptied view is whole.
             [](app::Page* page) {
                 auto* kreds = dynamic_cast<app::KredsPage*>(page);
                 return kreds && !kreds->computing() && sheetsWhole(page);

@@ -27,38 +27,7 @@ using app::test::kInSlicesWithWork;
 using app::test::kWhole;
 using app::test::ViewsSideBySide;
 using app::test::waitUntil;
-
-// A circuit of the given number of parts with every value typed in: resistors in groups of three
-// in parallel, in series; alternating current, every second group's last part a coil and every
-// third group's a capacitor.
-fl::Circuit circuitOfParts(int parts, bool ac)
-{
-    std::string tree = "S{";
-    for (int made = 0, group = 0; made < parts; ++group) {
-        const int size = std::min(3, parts - made);
-        tree += made > 0 ? "," : "";
-        tree += size == 1 ? "" : "P{";
-        for (int k = 0; k < size; ++k, ++made) {
-            std::string kind = "R";
-            if (ac && k == size - 1 && group % 3 == 2)
-                kind = "C";
-            else if (ac && k == size - 1 && group % 2 == 1)
-                kind = "L";
-            tree += (k > 0 ? "," : "") + kind;
-        }
-        tree += size == 1 ? "" : "}";
-    }
-    fl::Circuit circuit = fl::test::circuitOf(tree + "}", ac ? "ac" : "dc");
-    circuit.src["U"] = "230";
-    if (ac) circuit.src["f"] = "50";
-    fl::assignNames(circuit);
-    int r = 0;
-    fl::forEachNode(circuit.root, [&r](const fl::CNodePtr& node) {
-        if (node->isGroup) return;
-        node->value = node->kind == "L" ? "0,1" : node->kind == "C" ? "100µ" : std::to_string(10 + ++r % 7 * 5);
-    });
-    return circuit;
-}
+using fl::test::circuitOfParts;
 
 // Where two texts part, with a little of each from there; empty when they are the same.
 std::string whereTheyPart(const QString& a, const QString& b)

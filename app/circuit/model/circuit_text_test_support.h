@@ -1,12 +1,15 @@
 #pragma once
 // Circuits written as text in tests: "S{P{R,L},R}" builds a tree (ids in pre-order, root
-// "root"); treeText prints kinds with ids, nameText prints names.
+// "root"); treeText prints kinds with ids, nameText prints names; circuitOfParts gives a large
+// one with every value typed in.
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
 #include "circuit/model/circuit.h"
 #include "circuit/model/circuit_json.h"
+#include "circuit/model/names.h"
 #include "core/store.h"
 
 namespace fl::test {
@@ -98,6 +101,38 @@ inline void resetCircuitState()
     app::dataStore().remove("kreds");
     app::dataStore().remove("kreds_ac");
     setCurrentCircuit(Circuit());
+}
+
+// A circuit of the given number of parts with every value typed in: resistors in groups of three
+// in parallel, in series; alternating current, every second group's last part a coil and every
+// third group's a capacitor.
+inline Circuit circuitOfParts(int parts, bool ac)
+{
+    std::string tree = "S{";
+    for (int made = 0, group = 0; made < parts; ++group) {
+        const int size = std::min(3, parts - made);
+        tree += made > 0 ? "," : "";
+        tree += size == 1 ? "" : "P{";
+        for (int k = 0; k < size; ++k, ++made) {
+            std::string kind = "R";
+            if (ac && k == size - 1 && group % 3 == 2)
+                kind = "C";
+            else if (ac && k == size - 1 && group % 2 == 1)
+                kind = "L";
+            tree += (k > 0 ? "," : "") + kind;
+        }
+        tree += size == 1 ? "" : "}";
+    }
+    Circuit circuit = circuitOf(tree + "}", ac ? "ac" : "dc");
+    circuit.src["U"] = "230";
+    if (ac) circuit.src["f"] = "50";
+    assignNames(circuit);
+    int r = 0;
+    forEachNode(circuit.root, [&r](const CNodePtr& node) {
+        if (node->isGroup) return;
+        node->value = node->kind == "L" ? "0,1" : node->kind == "C" ? "100µ" : std::to_string(10 + ++r % 7 * 5);
+    });
+    return circuit;
 }
 
 }  // namespace fl::test

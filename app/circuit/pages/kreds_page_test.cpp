@@ -1108,35 +1108,6 @@ TEST_F(KredsPageTest, AMetersInnerResistanceIsGivenAndTakesItsShareOfP)
     saveInBothThemes("kreds_meter_power_check", [&] { return resultFrom(p, "Summen af I"); });
 }
 
-// A circuit of the given parts typed in: resistors in groups of three in parallel, in series; on
-// AC every second group's last part a coil and every third group's a capacitor.
-void useMixedCircuitOfParts(int parts, bool ac)
-{
-    std::string tree = "S{";
-    for (int made = 0, group = 0; made < parts; ++group) {
-        const int size = std::min(3, parts - made);
-        tree += made > 0 ? "," : "";
-        tree += size == 1 ? "" : "P{";
-        for (int k = 0; k < size; ++k, ++made) {
-            const bool last = k == size - 1;
-            const char* kind = ac && last && group % 3 == 2 ? "C" : ac && last && group % 2 == 1 ? "L" : "R";
-            tree += std::string(k > 0 ? "," : "") + kind;
-        }
-        tree += size == 1 ? "" : "}";
-    }
-    fl::Circuit circuit = fl::test::circuitOf(tree + "}", ac ? "ac" : "dc");
-    circuit.src["U"] = "230";
-    if (ac) circuit.src["f"] = "50";
-    fl::setCurrentCircuit(circuit);
-    fl::assignNames(fl::currentCircuit());
-    int r = 0;
-    fl::forEachNode(fl::currentCircuit().root, [&](const fl::CNodePtr& n) {
-        if (n->kind == "R") n->value = std::to_string(10 + ++r % 7 * 5);
-        if (n->kind == "L") n->value = "0,1";
-        if (n->kind == "C") n->value = "100µ";
-    });
-}
-
 // The sheet "Beregn" makes on the background work is the one the window's thread makes of the same
 // circuit: its text, and its figures with every label measured in the fonts there.
 TEST_F(KredsPageTest, TheSheetMadeOnTheBackgroundIsTheWindowThreadsSheet)
@@ -1144,7 +1115,7 @@ TEST_F(KredsPageTest, TheSheetMadeOnTheBackgroundIsTheWindowThreadsSheet)
     for (const bool ac : {false, true}) {
         app::KredsPage& p = route(ac ? "kredsac" : "kreds");
         for (const int parts : {4, 31, 75}) {
-            useMixedCircuitOfParts(parts, ac);
+            fl::setCurrentCircuit(fl::test::circuitOfParts(parts, ac));
             p.render();
             QTest::mouseClick(named<QPushButton>(p, "primaryButton"), Qt::LeftButton);
             computed(p);
