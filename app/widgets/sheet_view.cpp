@@ -86,6 +86,11 @@ void SheetView::setMadeKeepingStart(SheetProducer producer, const Sheet& made)
     setSheet(made);
 }
 
+bool SheetView::textPending() const
+{
+    return render_->writingText || render_->writtenText;
+}
+
 void SheetView::rebuild()
 {
     if (producer_) setSheet(buildSheetOrMessage(producer_));

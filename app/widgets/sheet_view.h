@@ -78,6 +78,9 @@ public:
     // The document holds the whole of the rendered sheet: no slice is still to come, nor a
     // narrower rendering of it.
     bool isComplete() const { return render_->whole(); }
+    // Its text is still being written on the background work, or waits there for its figures:
+    // textShown comes once it is in.
+    bool textPending() const;
     // Step-by-step reveal; the current sheet starts again from its leading steps.
     void setStepMode(bool on);
     // Shows the first count steps (clamped to the sheet's steps) and renders.

@@ -10,19 +10,25 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 #include "core/background_work.h"
 #include "core/config.h"
+#include "core/format.h"
 #include "core/html.h"
+#include "core/qt_convert.h"
 #include "core/registries.h"
+#include "tools/pages/energi_page.h"
 #include "widgets/page.h"
 #include "widgets/sheet_box.h"
 #include "widgets/sheet_view.h"
+#include "widgets/value_field.h"
 #include "widgets/widget_test_support.h"
 #include "window/shown_theme_test_support.h"
 #include "window/window_test_support.h"
@@ -344,6 +350,45 @@ TEST_F(ResultAreaTest, SavingThePdfKeepsThePageWhereItWas)
     // Enabled again, the button takes the focus back for the keyboard.
     EXPECT_TRUE(app::test::waitUntil([&] { return button->isEnabled(); }, 5000));
     EXPECT_EQ(page.focusWidget(), button);
+}
+
+// "Beregn" on the energy page: the click's turn leaves the result empty, the sheet's text is
+// written on the background work, and the page lands on the result once its start is in. A second
+// click shows nothing of the first sheet meanwhile.
+TEST_F(ResultAreaTest, TheEnergySheetComesAfterTheClickAndThePageLandsOnIt)
+{
+    openWindow().resize(800, 600);
+    ASSERT_TRUE(app::test::waitUntil([this] { return window_->width() == 800; }));
+    auto& page = pageOf<app::EnergiPage>("energi");
+    auto* results = app::test::named<app::ResultArea>(page, "resultArea");
+    app::SheetView* view = results->view();
+    const auto landed = [&] {
+        const int target = results->mapTo(page.widget(), QPoint(0, 0)).y() - 12;
+        return !view->textPending() && page.verticalScrollBar()->value() == target;
+    };
+    for (const char* price : {"2,50", "3,75"}) {
+        SCOPED_TRACE(price);
+        page.verticalScrollBar()->setValue(0);
+        app::test::named<app::ValueField>(page, "priceField")->edit->setText(QString::fromUtf8(price));
+        QTest::mouseClick(app::test::named<QPushButton>(page, "computeButton"), Qt::LeftButton);
+        EXPECT_TRUE(view->textPending());
+        EXPECT_EQ(view->document()->toPlainText().trimmed(), "");
+        EXPECT_EQ(page.verticalScrollBar()->value(), 0);
+        EXPECT_TRUE(app::test::waitUntil(landed, 30000))
+            << page.verticalScrollBar()->value() << " of " << page.verticalScrollBar()->maximum();
+        // 100 W · 24 h · 365 d at the price, the fridge's row.
+        const double fridge = 0.1 * 24 * 365 * std::stod(std::string(price).replace(1, 1, "."));
+        EXPECT_TRUE(view->document()->toPlainText().contains(app::toQ(app::formatQuantity(fridge, "kr"))));
+    }
+    // With TIVALO_SHOTS set to a folder, the page as it landed, in both themes.
+    const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
+    if (shots.isEmpty()) return;
+    const app::test::ThemeKept kept;
+    for (const int mode : {1, 2}) {
+        app::test::chooseTheme(*window_, mode);
+        app::test::settle();
+        window_->grab().save(shots + (mode == 1 ? "/energi_landed_light.png" : "/energi_landed_dark.png"));
+    }
 }
 
 // Closing the window while the PDF is still to be written: the window waits for the writer, and

@@ -31,6 +31,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace app {
 
@@ -142,6 +143,9 @@ EnergiPage::EnergiPage(PageHost* host_) : Page(nullptr), host(host_)
             computeButton, [this] { run(); }, [this](const std::string& why) { showMessage(htmlFailureBox(why)); });
     });
     for (ValueField* field : card->fields()) connect(field, &ValueField::enterPressed, this, &EnergiPage::runFromEnter);
+    connect(resultArea->view(), &SheetView::textShown, this, [this] {
+        if (std::exchange(scrollWhenShown_, false)) scrollToWidget(resultArea);
+    });
 }
 
 void EnergiPage::fitColumns()
@@ -231,6 +235,11 @@ void EnergiPage::run()
     state["cmp"] = stringArray(compared);
     dataStore().put(kEnergyKey, state);
 
+    // The sheet's text is written on the background work and the page goes to it once it is in:
+    // its first layout, which plain Qt takes as long over, held the click's turn 45–63 ms. The
+    // last sheet goes at once, so that no old figure stands meanwhile.
+    scrollWhenShown_ = false;
+    resultArea->clear();
     const fl::ToolOut record = showSolverResult(
         resultArea,
         [fields, rows] {
@@ -238,12 +247,15 @@ void EnergiPage::run()
             fl::energySolve(out, fields, rows);
             return out;
         },
-        htmlFailureBox);
+        htmlFailureBox, true);
     if (!record.ok) {
         showMessage(record.message);
         return;
     }
-    scrollToWidget(resultArea);
+    if (resultArea->view()->textPending())
+        scrollWhenShown_ = true;
+    else
+        scrollToWidget(resultArea);
 }
 
 void EnergiPage::runFromEnter()

@@ -58,6 +58,7 @@ private:
     void fitColumns();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void removeRowOf(QWidget* button);
+    bool scrollWhenShown_ = false;  // to the result, once its text is in
 };
 
 }  // namespace app

@@ -100,12 +100,12 @@ void ToolPage::run()
 }
 
 fl::ToolOut showSolverResult(ResultArea* area, std::function<fl::ToolOut()> solve,
-                             std::function<std::string(const std::string&)> failure)
+                             std::function<std::string(const std::string&)> failure, bool keepingStart)
 {
     auto record = std::make_shared<fl::ToolOut>();
     // The producer runs now and again on every rebuild; an exception from a solver ends that run
     // as a failed one instead of leaving the view.
-    area->show([solve = std::move(solve), failure = std::move(failure), record]() -> fl::SheetText {
+    SheetProducer producer = [solve = std::move(solve), failure = std::move(failure), record]() -> fl::SheetText {
         try {
             *record = solve();
         } catch (const std::exception& e) {
@@ -113,7 +113,11 @@ fl::ToolOut showSolverResult(ResultArea* area, std::function<fl::ToolOut()> solv
             record->message = failure(e.what());
         }
         return record->ok ? record->sheet : fl::SheetText();
-    });
+    };
+    if (keepingStart)
+        area->showKeepingStart(std::move(producer));
+    else
+        area->show(std::move(producer));
     if (!record->ok) area->clear();
     return *record;
 }

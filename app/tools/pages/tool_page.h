@@ -76,9 +76,10 @@ private:
 
 // Shows solve's sheet in the area, now and on every rebuild; an exception from solve ends that
 // run as a failed record whose message is failure(what). A failed first run clears the area.
-// Returns the first run's record.
+// Returns the first run's record. Written on the background work (keepingStart, as
+// ResultArea::showKeepingStart), the sheet shows a few turns later.
 fl::ToolOut showSolverResult(ResultArea* area, std::function<fl::ToolOut()> solve,
-                             std::function<std::string(const std::string&)> failure);
+                             std::function<std::string(const std::string&)> failure, bool keepingStart = false);
 
 // A row of a calculator's field table as a field of the card: its id, label, unit and start text
 // (the row's, or what the page kept of the last visit), a per cent read as the row says.
