@@ -14,7 +14,9 @@ namespace app {
 
 namespace {
 
-// Rows of a block: each inserted in 10–15 ms on a 200-part circuit's result table.
+// Rows of a block at the most: each inserted in 10–15 ms on a 200-part circuit's result table. A
+// table of more is cut into blocks of about even rows: a 75-part AC circuit's result table of 103
+// rows went in whole in one turn of 24–30 ms.
 constexpr int kBlockRows = 64;
 const auto kContinues = static_cast<QTextFormat::Property>(QTextFormat::UserProperty + 1);
 
@@ -97,7 +99,7 @@ struct Cut {
 bool mayBeCut(const QTextTable& table)
 {
     const QTextTableFormat format = table.format();
-    if (table.rows() < 2 * kBlockRows || table.columns() < 2 || format.borderCollapse() ||
+    if (table.rows() <= kBlockRows || table.columns() < 2 || format.borderCollapse() ||
         format.width().type() != QTextLength::VariableLength || !table.childFrames().isEmpty())
         return false;
     for (int r = 0; r < 2; ++r)

@@ -153,7 +153,7 @@ TEST(SheetTableBlocks, BlocksOfRowsLookAsTheWholeTable)
 TEST(SheetTableBlocks, OtherTablesGoInWhole)
 {
     const QString cases[] = {
-        cardWithResults(100),
+        cardWithResults(60),
         cardWithResults(300).replace(QStringLiteral("<table class=\"data\">"),
                                      QStringLiteral("<table class=\"data\" width=\"100%\">")),
         cardWithResults(300).replace(QStringLiteral("<th>R</th><th>U</th>"),
