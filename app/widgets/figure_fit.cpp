@@ -1,6 +1,7 @@
 #include "widgets/figure_fit.h"
 
 #include <QCache>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <map>
 #include <unordered_map>
 #include <memory>
+#include <utility>
 
 #include "core/format.h"
 #include "core/palette.h"
@@ -806,43 +808,68 @@ bool startsTag(const std::string& svg, std::size_t at, const std::string& name)
 
 }  // namespace
 
+FigureTextScan::FigureTextScan(const std::string& svg) : svg_(svg)
+{
+    const std::size_t open = svg.find("<svg");
+    const std::size_t rootEnd = open == std::string::npos ? open : svg.find('>', open);
+    if (rootEnd == std::string::npos || svg.find("<text", rootEnd) == std::string::npos) return;
+    pos_ = rootEnd + 1;
+}
+
+bool FigureTextScan::next(std::string* drawing, std::vector<FigureTextPaint>* texts)
+{
+    for (std::size_t at = svg_.find('<', pos_); at != std::string::npos; at = svg_.find('<', pos_)) {
+        const std::size_t tagEnd = svg_.find('>', at);
+        if (tagEnd == std::string::npos) break;
+        if (drawing) drawing->append(svg_, pos_, at - pos_);
+        pos_ = tagEnd + 1;
+        if (startsTag(svg_, at, "g") && svg_[tagEnd - 1] != '/') {
+            groups_.push_back(svg_.substr(at + 2, tagEnd - at - 2));
+        } else if (svg_.compare(at, 4, "</g>") == 0 && !groups_.empty()) {
+            groups_.pop_back();
+        } else if (startsTag(svg_, at, "text") && svg_[tagEnd - 1] != '/') {
+            const std::size_t end = svg_.find("</text>", tagEnd);
+            const bool moved = std::none_of(groups_.begin(), groups_.end(),
+                                            [](const std::string& g) { return !attribute(g, "transform").empty(); });
+            if (end != std::string::npos && moved) {
+                std::vector<FigureTextPaint> paints = textPaints(svg_.substr(at + 5, tagEnd - at - 5),
+                                                                 svg_.substr(tagEnd + 1, end - tagEnd - 1), groups_);
+                if (texts)
+                    for (FigureTextPaint& paint : paints) texts->push_back(std::move(paint));
+                pos_ = end + 7;
+                return true;
+            }
+        }
+        if (drawing) drawing->append(svg_, at, pos_ - at);
+    }
+    return false;
+}
+
 FigureLayers figureLayers(const std::string& svg)
 {
     FigureLayers layers;
-    const std::size_t open = svg.find("<svg");
-    const std::size_t rootEnd = open == std::string::npos ? open : svg.find('>', open);
-    if (rootEnd == std::string::npos || svg.find("<text", rootEnd) == std::string::npos) {
+    FigureTextScan scan(svg);
+    if (!scan.hasTexts()) {
         layers.drawing = svg;
         return layers;
     }
-    std::string drawing = svg.substr(0, rootEnd + 1);
-    std::vector<std::string> groups;  // the attributes of each group the scan is inside
-    std::size_t pos = rootEnd + 1;
-    for (std::size_t at = svg.find('<', pos); at != std::string::npos; at = svg.find('<', pos)) {
-        const std::size_t tagEnd = svg.find('>', at);
-        if (tagEnd == std::string::npos) break;
-        drawing.append(svg, pos, at - pos);
-        pos = tagEnd + 1;
-        if (startsTag(svg, at, "g") && svg[tagEnd - 1] != '/') {
-            groups.push_back(svg.substr(at + 2, tagEnd - at - 2));
-        } else if (svg.compare(at, 4, "</g>") == 0 && !groups.empty()) {
-            groups.pop_back();
-        } else if (startsTag(svg, at, "text") && svg[tagEnd - 1] != '/') {
-            const std::size_t end = svg.find("</text>", tagEnd);
-            const bool moved = std::none_of(groups.begin(), groups.end(),
-                                            [](const std::string& g) { return !attribute(g, "transform").empty(); });
-            if (end != std::string::npos && moved) {
-                for (FigureTextPaint& paint :
-                     textPaints(svg.substr(at + 5, tagEnd - at - 5), svg.substr(tagEnd + 1, end - tagEnd - 1), groups))
-                    layers.texts.push_back(std::move(paint));
-                pos = end + 7;
-                continue;
-            }
-        }
-        drawing.append(svg, at, pos - at);
+    std::string drawing = svg.substr(0, scan.position());
+    while (scan.next(&drawing, &layers.texts)) {
     }
-    layers.drawing = drawing + svg.substr(pos);
+    layers.drawing = drawing + svg.substr(scan.position());
     return layers;
+}
+
+TextOutlinesAhead::TextOutlinesAhead(std::string svg) : svg_(std::move(svg)), scan_(svg_) {}
+
+bool TextOutlinesAhead::outline(int budgetMs)
+{
+    if (done_ || !scan_.hasTexts()) return true;
+    QElapsedTimer spent;
+    spent.start();
+    while (spent.elapsed() < budgetMs)
+        if (!scan_.next(nullptr, nullptr)) return done_ = true;
+    return false;
 }
 
 FigureTextPaint ownCopy(const FigureTextPaint& text)

@@ -70,6 +70,42 @@ struct FigureLayers {
     std::vector<FigureTextPaint> texts;
 };
 FigureLayers figureLayers(const std::string& svg);
+
+// A figure's SVG read a text at a time, as figureLayers reads it: the groups each text stands in,
+// and the drawing between them.
+class FigureTextScan {
+public:
+    explicit FigureTextScan(const std::string& svg);
+    // Whether the SVG has a root and a text after it; nothing to scan without.
+    bool hasTexts() const { return pos_ != std::string::npos; }
+    // Where the scan stands: after the root's tag at first, after the last text at the end.
+    std::size_t position() const { return pos_; }
+    // The next text drawn by its outlines: its paints go to texts and what comes before it to
+    // drawing (either may be null). False at the end, all that is left being drawing.
+    bool next(std::string* drawing, std::vector<FigureTextPaint>* texts);
+
+private:
+    const std::string& svg_;
+    std::size_t pos_ = std::string::npos;
+    std::vector<std::string> groups_;  // the attributes of each group the scan is inside
+};
+
+// A figure's text outlines made ahead, a turn's worth at a time: figureLayers of the same SVG on the
+// same thread then finds them remembered. A 75-part circuit's 1 429 labels took 45–52 ms in one
+// turn the first time.
+class TextOutlinesAhead {
+public:
+    explicit TextOutlinesAhead(std::string svg);
+    TextOutlinesAhead(const TextOutlinesAhead&) = delete;
+    TextOutlinesAhead& operator=(const TextOutlinesAhead&) = delete;
+    // Outlines texts until budgetMs have gone; true once every one is.
+    bool outline(int budgetMs);
+
+private:
+    std::string svg_;
+    FigureTextScan scan_;
+    bool done_ = false;
+};
 // A copy whose outlines have data of their own: a path keeps what drawing it derives, so two
 // threads never draw one path.
 FigureTextPaint ownCopy(const FigureTextPaint& text);

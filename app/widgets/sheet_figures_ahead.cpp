@@ -18,7 +18,7 @@ FiguresAhead::FiguresAhead(std::function<void()> drawn) : drawn_(std::move(drawn
 void FiguresAhead::add(const std::vector<QString>& names, const ShownFigures& shown)
 {
     for (const QString& name : names)
-        sources_.push_back({name, shown.at(imageIndexOf(name)), std::nullopt, std::string()});
+        sources_.push_back({name, shown.at(imageIndexOf(name)), std::nullopt, std::string(), nullptr});
     next_ = 0;
 }
 
@@ -58,17 +58,26 @@ bool FiguresAhead::prepare(const std::vector<std::string>& figures, qreal ratio,
             ++next_;
             continue;
         }
-        // A big figure's layers take two turns: its SVG as drawn, then its texts' outlines. A 75-part
-        // circuit's took 80–110 ms in one.
-        if (source.asDrawn && source.asDrawnIn != paletteKey(palette)) source.asDrawn.reset();
+        // A big figure's layers take turns: its SVG as drawn, then its texts' outlines a turn's worth
+        // at a time, then the layers. A 75-part circuit's took 80–110 ms in one.
+        if (source.asDrawn && source.asDrawnIn != paletteKey(palette)) {
+            source.asDrawn.reset();
+            source.outlines.reset();
+        }
         if (!source.asDrawn && !hasKeptFigureLayers(svg, palette, percent)) {
             source.asDrawn = themedSvgAsDrawn(svg, palette, percent);
             source.asDrawnIn = paletteKey(palette);
             if (spent.elapsed() >= turnMs / 2) return true;
         }
+        if (source.asDrawn) {
+            if (!source.outlines) source.outlines = std::make_shared<TextOutlinesAhead>(*source.asDrawn);
+            const int left = static_cast<int>(std::max<qint64>(turnMs - spent.elapsed(), 1));
+            if (!source.outlines->outline(left) || spent.elapsed() >= turnMs / 2) return true;
+        }
         FigureLayers layers =
             themedFigureLayers(svg, palette, percent, true, source.asDrawn ? &*source.asDrawn : nullptr);
         source.asDrawn.reset();
+        source.outlines.reset();
         ++next_;
         if (!rasterOnly(layers)) continue;  // drawn by its slice
         drawing_.insert(name);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "widgets/figure_fit.h"
 #include "widgets/sheet_figures.h"
 
 class QObject;
@@ -53,8 +54,9 @@ private:
     struct Source {
         QString name;
         ShownFigure shown;
-        std::optional<std::string> asDrawn;  // the first half of its layers, made in a turn before,
-        std::string asDrawnIn;               // in the palette of this key
+        std::optional<std::string> asDrawn;           // the first half of its layers, made in a turn before,
+        std::string asDrawnIn;                        // in the palette of this key
+        std::shared_ptr<TextOutlinesAhead> outlines;  // its texts' outlines, made from asDrawn
     };
     void add(const std::vector<QString>& names, const ShownFigures& shown);
 
