@@ -295,15 +295,10 @@ public:
     {
         pieces_.clear();
         heights_.clear();
-        css_.clear();
     }
     // The documents go, their heights stay: a new palette colours the rows anew as they are
     // painted, and nothing moves.
-    void dropDocuments()
-    {
-        pieces_.clear();
-        css_.clear();
-    }
+    void dropDocuments() { pieces_.clear(); }
     // The palette the kept documents were made in; empty before the first.
     const std::string& madePalette() const { return madePalette_; }
     void setWidth(int width)
@@ -329,11 +324,11 @@ public:
     int width() const { return width_; }
 
     // The HTML's document laid out at the width; null for no HTML or before the width is known.
-    const Laid* laid(const QString& html, bool lead = false) const
+    const Laid* laid(const QString& html) const
     {
         if (html.isEmpty() || width_ <= 0) return nullptr;
         Laid& laid = pieces_[html];
-        if (!laid.doc) make(laid, html, lead);
+        if (!laid.doc) make(laid, html);
         return &laid;
     }
 
@@ -359,7 +354,7 @@ public:
         std::vector<Piece> out;
         int y = index.row() == 0 ? kMargin : 0;
         for (const auto& [html, gap] : pieceHtml(index)) {
-            const Laid* piece = laid(html, index.row() == 0);
+            const Laid* piece = laid(html);
             if (!piece) continue;
             out.push_back({piece, y});
             y += static_cast<int>(std::ceil(piece->doc->size().height())) + gap;
@@ -463,7 +458,7 @@ private:
         return std::max(y, 0);
     }
 
-    void make(Laid& laid, const QString& html, bool lead) const
+    void make(Laid& laid, const QString& html) const
     {
         madePalette_ = paletteKey(currentPalette());
         auto doc = std::make_unique<PieceDocument>(model_, view_->devicePixelRatioF());
@@ -474,7 +469,7 @@ private:
         text.setFigureUses(model_->figureUses);
         const std::string richText =
             themedColours(sheetRichText(text, {width_ - 2 * fieldPaddingX, false, 0, {}}), currentPalette());
-        doc->setDefaultStyleSheet(css(richText, lead));
+        doc->setDefaultStyleSheet(css(richText));
         doc->setHtml(toQ(richText));
         doc->setDefaultStyleSheet(QString());
         QTextFrameFormat frame = doc->rootFrame()->frameFormat();
@@ -488,22 +483,10 @@ private:
         laid.doc = std::move(doc);
     }
 
-    // The rules of the sheet style the rows can use, found once for all of them; the lead,
-    // which changes, finds its own.
-    QString css(const std::string& richText, bool lead) const
+    // The rules of the sheet style the piece uses, as a sheet view finds them for its sheet.
+    static QString css(const std::string& richText)
     {
-        if (lead) return toQ(cssUsedBy(toStd(SheetView::documentCss()), richText));
-        if (css_.isEmpty()) {
-            std::string all;
-            for (int row = 1; row < model_->rowCount(); ++row) {
-                const QModelIndex index = model_->index(row);
-                for (Role role : {Role::GroupHtmlRole, Role::SectionHtmlRole, Role::CardHtmlRole})
-                    all += toStd(index.data(role).toString());
-            }
-            css_ = toQ(cssUsedBy(toStd(SheetView::documentCss()),
-                                 sheetRichText(all, {width_ - 2 * fieldPaddingX, false, 0, {}})));
-        }
-        return css_;
+        return toQ(cssUsedBy(toStd(SheetView::documentCss()), richText));
     }
 
     const OrdlisteModel* model_;
@@ -511,7 +494,6 @@ private:
     int width_ = 0;
     mutable std::unordered_map<QString, Laid> pieces_;
     mutable std::unordered_map<QString, int> heights_;  // of pieces laid out at this width and font
-    mutable QString css_;
     mutable std::string madePalette_;
 };
 
