@@ -65,19 +65,20 @@ protected:
     void nextCheckState() override { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
 };
 
-// A formula's name beside its box, in rich text so that its subscripts show, wrapped where the
+// A formula's name beside its box, in rich text where it has subscripts, wrapped where the
 // column is narrower than the name. A click on it toggles the box, as a click on a box's own
 // text does, and the box is the name's buddy for assistive technology. One in a row shown later
 // reads its text when it is first shown: reading the names of every row held the first visit's
 // turn too.
 class FormulaName : public QLabel {
 public:
-    FormulaName(const QString& html, QCheckBox* box, QWidget* parent, bool readNow)
-        : QLabel(parent), box_(box), html_(readNow ? QString() : html)
+    FormulaName(const QString& text, Qt::TextFormat format, QCheckBox* box, QWidget* parent, bool readNow)
+        : QLabel(parent), box_(box), html_(readNow ? QString() : text)
     {
         // The format before the text: the label reads the text once.
-        setTextFormat(Qt::RichText);
-        if (readNow) setText(html);
+        setTextFormat(format);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);  // where a rich name stands, in either format
+        if (readNow) setText(text);
         setWordWrap(true);
         setTextInteractionFlags(Qt::NoTextInteraction);
         setCursor(Qt::PointingHandCursor);
@@ -477,7 +478,11 @@ void MinformPage::makeRow(const ListRow& row, QWidget* block, QVBoxLayout* rows,
         box->setCursor(Qt::PointingHandCursor);
         box->setAccessibleName(title);
         box->setChecked(selection.count(formula.id) > 0);
-        auto* name = new FormulaName(richTitle(formula), box, block, readNow);
+        // A name without subscripts is plain text: a rich label is laid out as a document, several
+        // times as it is measured, and most names have none.
+        const bool subscripts = subscriptMarkup(formula.title) != formula.title;
+        auto* name = new FormulaName(subscripts ? richTitle(formula) : toQ(formula.title),
+                                     subscripts ? Qt::RichText : Qt::PlainText, box, block, readNow);
         box->setObjectName(QStringLiteral("formulaBox:") + toQ(formula.id));
         name->setObjectName(QStringLiteral("formulaName:") + toQ(formula.id));
         // The group's formulas stand indented under it.

@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "core/qt_convert.h"
 #include "core/sheet_card.h"
+#include "core/theme.h"
 #include "formulas/formula.h"
 #include "formulas/lookups.h"
 #include "reference/pages/minform_sheet.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -342,8 +344,19 @@ TEST_F(MinformPageTest, NamesAreWholeWithTheirSubscripts)
     for (const int width : {1920, 640}) {
         page.resize(width, 800);
         app::test::settle();
-        const QWidget* listView = app::test::named<QScrollArea>(page, "listArea")->viewport();
+        QWidget* listView = app::test::named<QScrollArea>(page, "listArea")->viewport();
         const QRect view(listView->mapToGlobal(QPoint(0, 0)), listView->size());
+        // With TIVALO_SHOTS set to a folder, the list at this width is saved there in both themes.
+        if (const QString shots = qEnvironmentVariable("TIVALO_SHOTS"); !shots.isEmpty()) {
+            for (const app::ThemeMode theme : {app::ThemeMode::dark, app::ThemeMode::light}) {
+                app::setTheme(theme);
+                app::test::settle();
+                listView->grab().save(QStringLiteral("%1/minform_list_%2_%3.png")
+                                          .arg(shots)
+                                          .arg(width)
+                                          .arg(QLatin1String(theme == app::ThemeMode::dark ? "dark" : "light")));
+            }
+        }
         for (const auto& [id, box] : boxes) {
             SCOPED_TRACE(id + " at " + std::to_string(width));
             const QLabel* name = this->name(id);
@@ -351,8 +364,12 @@ TEST_F(MinformPageTest, NamesAreWholeWithTheirSubscripts)
             EXPECT_FALSE(box->accessibleName().isEmpty());
             EXPECT_FALSE(box->accessibleName().contains('<'));
             EXPECT_FALSE(name->text().contains(QChar(0x2026)));
-            // A row shown after the first few reads its name as it shows: it shows the whole name.
-            EXPECT_EQ(QTextDocumentFragment::fromHtml(name->text()).toPlainText(), box->accessibleName());
+            // A row shown after the first few reads its name as it shows: it shows the whole name,
+            // in rich text where it has subscripts.
+            const bool rich = name->text().contains(QStringLiteral("<sub>"));
+            EXPECT_EQ(name->textFormat(), rich ? Qt::RichText : Qt::PlainText);
+            EXPECT_EQ(rich ? QTextDocumentFragment::fromHtml(name->text()).toPlainText() : name->text(),
+                      box->accessibleName());
             EXPECT_GE(name->height(), name->heightForWidth(name->width()));  // no line cut off below
             const int right = name->mapToGlobal(QPoint(name->width(), 0)).x();
             EXPECT_LE(right, view.right() + 1);
@@ -419,6 +436,19 @@ TEST_F(MinformPageTest, EveryColumnInViewHasItsFirstRowsWithThePage)
             SCOPED_TRACE(app::toStd(columnHeading(groups.front())));
             ++inView;
             EXPECT_TRUE(groups.front()->isVisible());
+            // Its rows shown reach the list's bottom margin, or it has none still to come: placed as
+            // the list places them, and no later block made meanwhile.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            int shownBottom = 0;
+            for (QCheckBox* box : column->findChildren<QCheckBox*>())
+                if (box->isVisible())
+                    shownBottom = std::max(shownBottom, box->mapTo(list, QPoint(0, box->height())).y());
+            bool rowsToCome = false;
+            for (QWidget* part : column->findChildren<QWidget*>())
+                rowsToCome = rowsToCome || (part->isHidden() && part->layout());
+            if (rowsToCome) {
+                EXPECT_GE(shownBottom, listArea->viewport()->height() - list->layout()->contentsMargins().bottom());
+            }
         }
         EXPECT_GT(inView, 0);
     }
