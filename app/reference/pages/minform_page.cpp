@@ -73,7 +73,7 @@ protected:
 class FormulaName : public QLabel {
 public:
     FormulaName(const QString& text, Qt::TextFormat format, QCheckBox* box, QWidget* parent, bool readNow)
-        : QLabel(parent), box_(box), html_(readNow ? QString() : text)
+        : QLabel(parent), box_(box), text_(readNow ? QString() : text)
     {
         // The format before the text: the label reads the text once.
         setTextFormat(format);
@@ -88,7 +88,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override
     {
-        if (!html_.isEmpty()) setText(std::exchange(html_, QString()));
+        if (!text_.isEmpty()) setText(std::exchange(text_, QString()));
         QLabel::showEvent(event);
     }
     void mouseReleaseEvent(QMouseEvent* event) override
@@ -99,7 +99,7 @@ protected:
 
 private:
     QCheckBox* box_;
-    QString html_;  // still to be read
+    QString text_;  // still to be read
 };
 
 // A topic's column: as wide as its longest line needs, or as the list is wide where that is
