@@ -103,19 +103,31 @@ inline void expectFocusInSight(MainWindow& window, Page* page)
     QWidget* focus = QApplication::focusWidget();
     ASSERT_TRUE(focus && (focus == page || page->isAncestorOf(focus))) << "the focus is on " << focusName();
     ASSERT_EQ(shownPage(window), page);
-    ASSERT_TRUE(waitUntil([page] { return !pageScrolling(page); }));
+    // Generous: it ends as soon as the page is still; only a page that never gets there waits it out.
+    constexpr int settleMs = 30000;
+    ASSERT_TRUE(waitUntil([page] { return !pageScrolling(page); }, settleMs));
     if (focus == page) {
         const QWidget* ring = page->findChild<QWidget*>(QStringLiteral("focusRing"), Qt::FindDirectChildrenOnly);
         EXPECT_TRUE(ring && ring->isVisible()) << "the page holds the focus without its ring";
         return;
     }
-    const QRect area = focusAreaInColumn(page);
+    const auto inSight = [page](QRect& area, int& top, int& room) {
+        area = focusAreaInColumn(page);
+        top = page->verticalScrollBar()->value();
+        room = page->viewport()->height();
+        const int left = page->horizontalScrollBar()->value(), width = page->viewport()->width();
+        const int bottom = area.height() > room ? area.top() + 1 : area.top() + area.height();
+        return !area.isEmpty() && area.top() >= top && bottom <= top + room && area.left() >= left &&
+               area.left() + area.width() <= left + width;
+    };
+    // The page follows the focus as what is above it or in it is laid out, a pass after each
+    // layout (a sheet growing, a figure drawn on the background work): the focus is in sight once
+    // the page is still and laid out.
+    QRect area;
+    int top = 0, room = 0;
+    waitUntil([&] { return !pageScrolling(page) && inSight(area, top, room); }, settleMs);
     ASSERT_FALSE(area.isEmpty()) << focusName() << " shows nothing";
-    const int top = page->verticalScrollBar()->value(), room = page->viewport()->height();
-    const int left = page->horizontalScrollBar()->value(), width = page->viewport()->width();
-    const int bottom = area.height() > room ? area.top() + 1 : area.top() + area.height();
-    EXPECT_TRUE(area.top() >= top && bottom <= top + room && area.left() >= left &&
-                area.left() + area.width() <= left + width)
+    EXPECT_TRUE(inSight(area, top, room))
         << focusName() << " at " << area.y() << "+" << area.height() << " outside the view " << top << "+" << room;
 }
 
