@@ -1,23 +1,15 @@
 #include "tools/pages/energi_page.h"
 
-#include "core/html.h"
 #include "core/json.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
 #include "core/store_keys.h"
-#include "tools/pages/tool_page.h"
 #include "tools/solvers/energy.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
-#include "widgets/page_host.h"
 #include "widgets/page_utils.h"
-#include "widgets/result_area.h"
-#include "widgets/route_heading.h"
-#include "widgets/sheet.h"
-#include "widgets/sheet_view.h"
 #include "widgets/value_field.h"
 
-#include <QHBoxLayout>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -27,11 +19,7 @@
 
 #include <algorithm>
 #include <array>
-#include <exception>
-#include <iterator>
 #include <map>
-#include <memory>
-#include <utility>
 
 namespace app {
 
@@ -81,21 +69,19 @@ QString storedStart(const Json& stored, const fl::ToolField& row)
 
 }  // namespace
 
-EnergiPage::EnergiPage(PageHost* host_) : Page(nullptr), host(host_)
+EnergiPage::EnergiPage(PageHost* host)
+    : ToolPage(host, "energi",
+               QStringLiteral("Skriv apparaterne med effekt og brugstid. Elprisen svinger – skriv den pris, "
+                              "opgaven (eller elregningen) giver."))
 {
     const Json stored = dataStore().get(kEnergyKey, Json());
 
-    card = addCard();
-    addRouteHeading(card, "energi");
-    card->addHint(
-        QStringLiteral("Skriv apparaterne med effekt og brugstid. Elprisen svinger – skriv den pris, "
-                       "opgaven (eller elregningen) giver."));
     // The price's row above the appliances, every other row in the comparison below them.
     const fl::ToolField& priceRow = fl::fieldOf(fl::energyFields, fl::energyPriceId);
-    priceField = addToolField(card, priceRow, storedStart(stored, priceRow));
+    priceField = addToolField(card(), priceRow, storedStart(stored, priceRow));
 
-    card->addSection(QStringLiteral("Apparater"));
-    table = new QTableWidget(0, 5, card);
+    card()->addSection(QStringLiteral("Apparater"));
+    table = new QTableWidget(0, 5, card());
     table->setObjectName(QStringLiteral("energiAppliances"));
     table->setHorizontalHeaderLabels({QStringLiteral("Apparat"), QStringLiteral("Effekt [W]"),
                                       QStringLiteral("Timer\npr. dag"), QStringLiteral("Dage"), QString()});
@@ -110,42 +96,24 @@ EnergiPage::EnergiPage(PageHost* host_) : Page(nullptr), host(host_)
     table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     table->installEventFilter(this);
     fitColumns();
-    card->layout->addWidget(table);
+    card()->layout->addWidget(table);
 
-    addRowButton = makeButton(QStringLiteral("+ Tilføj apparat"), card);
-    card->layout->addWidget(addRowButton, 0, Qt::AlignLeft);
+    addRowButton = makeButton(QStringLiteral("+ Tilføj apparat"), card());
+    card()->layout->addWidget(addRowButton, 0, Qt::AlignLeft);
     connect(addRowButton, &QPushButton::clicked, this, [this] { addRow({QString(), QString(), QString(), "365"}); });
     fillRows(stored);
 
-    card->addSection(QStringLiteral("Sammenlign gammelt og nyt (besparelse)"));
+    card()->addSection(QStringLiteral("Sammenlign gammelt og nyt (besparelse)"));
     for (const fl::ToolField& row : fl::energyFields)
-        if (row.id != fl::energyPriceId) compareFields.push_back(addToolField(card, row, storedStart(stored, row)));
+        if (row.id != fl::energyPriceId) compareFields.push_back(addToolField(card(), row, storedStart(stored, row)));
 
-    QHBoxLayout* buttons = card->addButtonRow();
-    computeButton = app::addButton(card, buttons, QStringLiteral("Beregn"), Look::primary);
-    messageView = new SheetView(card);
-    messageView->setMaximumHeight(100);
-    messageView->hide();
-    card->layout->addWidget(messageView);
-
-    resultArea = new ResultArea(host, routePdfTitle("energi"), this);
-    addWidget(resultArea, 1);
+    // The sheet's text is written on the background work and the page goes to it once it is in:
+    // its first layout, which plain Qt takes as long over, held the click's turn 45–63 ms.
+    writeSheetInBackground();
+    addButtons(QStringLiteral("Beregn"), false);
     // Tests find the parts by these names.
-    nameParts({{priceField, "priceField"},
-               {addRowButton, "addRowButton"},
-               {computeButton, "computeButton"},
-               {messageView, "messageView"},
-               {resultArea, "resultArea"}});
+    nameParts({{priceField, "priceField"}, {addRowButton, "addRowButton"}, {primary(), "computeButton"}});
     for (ValueField* field : compareFields) field->setObjectName(QStringLiteral("compareField"));
-
-    connect(computeButton, &QPushButton::clicked, this, [this] {
-        runBusy(
-            computeButton, [this] { run(); }, [this](const std::string& why) { showMessage(htmlFailureBox(why)); });
-    });
-    for (ValueField* field : card->fields()) connect(field, &ValueField::enterPressed, this, &EnergiPage::runFromEnter);
-    connect(resultArea->view(), &SheetView::textShown, this, [this] {
-        if (std::exchange(scrollWhenShown_, false)) scrollToWidget(resultArea);
-    });
 }
 
 void EnergiPage::fitColumns()
@@ -191,7 +159,7 @@ void EnergiPage::addRow(const QStringList& cells)
     for (int c = 0; c < 4; ++c) {
         auto* edit = new QLineEdit(c < cells.size() ? cells[c] : QString(), table);
         edit->setCursorPosition(0);  // a name longer than its cell shows its start
-        connect(edit, &QLineEdit::returnPressed, this, &EnergiPage::runFromEnter);
+        connect(edit, &QLineEdit::returnPressed, this, &EnergiPage::runFromKey);
         table->setCellWidget(row, c, edit);
     }
     QPushButton* remove = makeButton(QStringLiteral("×"), table);
@@ -212,9 +180,8 @@ void EnergiPage::removeRowOf(QWidget* button)
     addRowButton->setEnabled(table->rowCount() < maxRows);
 }
 
-void EnergiPage::run()
+ToolPage::Solve EnergiPage::readInputs()
 {
-    messageView->hide();
     std::vector<fl::EnergyRow> rows;
     Json storedRows;
     storedRows.type = Json::Array;
@@ -225,7 +192,7 @@ void EnergiPage::run()
         rows.push_back({cells[0], cells[1], cells[2], cells[3]});
         storedRows.items.push_back(stringArray({cells.begin(), cells.end()}));
     }
-    const std::map<std::string, std::string> fields = fieldValues(card);
+    const std::map<std::string, std::string> fields = fieldValues(card());
 
     std::vector<std::string> compared;
     for (const std::string& id : comparedIds()) compared.push_back(fields.count(id) ? fields.at(id) : std::string());
@@ -235,48 +202,11 @@ void EnergiPage::run()
     state["cmp"] = stringArray(compared);
     dataStore().put(kEnergyKey, state);
 
-    // The sheet's text is written on the background work and the page goes to it once it is in:
-    // its first layout, which plain Qt takes as long over, held the click's turn 45–63 ms. The
-    // last sheet goes at once, so that no old figure stands meanwhile.
-    scrollWhenShown_ = false;
-    resultArea->clear();
-    const fl::ToolOut record = showSolverResult(
-        resultArea,
-        [fields, rows] {
-            fl::ToolOut out;
-            fl::energySolve(out, fields, rows);
-            return out;
-        },
-        htmlFailureBox, true);
-    if (!record.ok) {
-        showMessage(record.message);
-        return;
-    }
-    if (resultArea->view()->textPending())
-        scrollWhenShown_ = true;
-    else
-        scrollToWidget(resultArea);
-}
-
-void EnergiPage::runFromEnter()
-{
-    try {
-        run();
-    } catch (const std::exception& e) {
-        showMessage(htmlFailureBox(e.what()));
-    }
-}
-
-void EnergiPage::showMessage(const std::string& html)
-{
-    messageView->setSheet(buildSheet([html] { return html; }));
-    messageView->show();
-    scrollIntoView(messageView);
-}
-
-void EnergiPage::onSettingsChanged()
-{
-    resultArea->view()->rebuild();
+    return [fields, rows] {
+        fl::ToolOut out;
+        fl::energySolve(out, fields, rows);
+        return out;
+    };
 }
 
 }  // namespace app

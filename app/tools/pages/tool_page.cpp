@@ -20,6 +20,7 @@
 
 #include <exception>
 #include <memory>
+#include <utility>
 
 namespace app {
 
@@ -40,9 +41,12 @@ ToolPage::ToolPage(PageHost* host_, const std::string& route, const QString& hin
     if (!hint.isEmpty()) card_->addHint(hint);
     resultArea = new ResultArea(host, routePdfTitle(route), this);
     resultArea->hide();
+    connect(resultArea->view(), &SheetView::textShown, this, [this] {
+        if (std::exchange(scrollWhenShown_, false)) scrollToWidget(resultArea);
+    });
 }
 
-void ToolPage::addButtons(const QString& primary, bool withClear, const QString& extra)
+QHBoxLayout* ToolPage::addButtons(const QString& primary, bool withClear, const QString& extra)
 {
     QHBoxLayout* row = card_->addButtonRow();
     primaryButton = addButton(card_, row, primary, Look::primary);
@@ -75,28 +79,37 @@ void ToolPage::addButtons(const QString& primary, bool withClear, const QString&
                {extraButton, "extraButton"},
                {messageView, "messageView"},
                {resultArea, "resultArea"}});
-    for (ValueField* field : card_->fields()) {
-        connect(field, &ValueField::enterPressed, this, [this] {
-            try {
-                run();
-            } catch (const std::exception& e) {
-                showMessage(failureBox(e.what()));
-            }
-        });
+    for (ValueField* field : card_->fields()) connect(field, &ValueField::enterPressed, this, &ToolPage::runFromKey);
+    return row;
+}
+
+void ToolPage::runFromKey()
+{
+    try {
+        run();
+    } catch (const std::exception& e) {
+        showMessage(failureBox(e.what()));
     }
 }
 
 void ToolPage::run()
 {
     if (messageView) messageView->hide();
-    const fl::ToolOut record = showSolverResult(resultArea, readInputs(), failureBox);
+    // Written on the background work, the last sheet goes at once, so that no old figure stands
+    // meanwhile.
+    scrollWhenShown_ = false;
+    if (inBackground_) resultArea->clear();
+    const fl::ToolOut record = showSolverResult(resultArea, readInputs(), failureBox, inBackground_);
     if (!record.ok) {
         if (!record.message.empty()) showMessage(record.message);
         return;
     }
     if (host)
         for (const fl::ToolValue& value : record.values) host->addResult(value.name, value.value, value.unit);
-    scrollToWidget(resultArea);
+    if (resultArea->view()->textPending())
+        scrollWhenShown_ = true;
+    else
+        scrollToWidget(resultArea);
 }
 
 fl::ToolOut showSolverResult(ResultArea* area, std::function<fl::ToolOut()> solve,

@@ -1,8 +1,8 @@
 #pragma once
 // The frame of the calculator pages: one input card, its button row, a small message view under
-// the buttons and a result area below the card. A page adds its fields and supplies readInputs();
-// the frame reads the card through it at each run, shows the sheet or the message, and passes the
-// values to the recent results.
+// the buttons and a result area below the card. A page adds its fields (or rows of its own) and
+// supplies readInputs(); the frame reads the card through it at each run, shows the sheet or the
+// message, and passes the values to the recent results.
 
 #include <QString>
 
@@ -12,6 +12,7 @@
 #include "tools/solvers/records.h"
 #include "widgets/page.h"
 
+class QHBoxLayout;
 class QPushButton;
 
 namespace fl {
@@ -47,18 +48,27 @@ protected:
     // The input card the page adds its fields to.
     Card* card() const { return card_; }
 
+    // The primary button, made by addButtons.
+    QPushButton* primary() const { return primaryButton; }
+
     // The page's solver on inputs already read; it reads no widget.
     using Solve = std::function<fl::ToolOut()>;
     // Reads the card's inputs now and returns the solve of what was read; no other effect on the
-    // page.
+    // page (a page may keep what was read in the store).
     virtual Solve readInputs() = 0;
     virtual void afterClear() {}
     virtual void extraAction() {}
     virtual void live() {}
 
     // Ends the subclass constructor: the buttons, the message view, the result area in the page,
-    // and Enter in every field added so far.
-    void addButtons(const QString& primary, bool withClear, const QString& extra = QString());
+    // and Enter in every field added so far. Returns the buttons' row.
+    QHBoxLayout* addButtons(const QString& primary, bool withClear, const QString& extra = QString());
+    // run() for a key in one of the page's own inputs (Enter in a row of a table): a failure shows
+    // as the page's message.
+    void runFromKey();
+    // The sheet is written on the background work (ResultArea::showKeepingStart); the old sheet
+    // goes at each run, and the page goes to the new one once its start is in.
+    void writeSheetInBackground() { inBackground_ = true; }
 
 private:
     // The parts a user works with; tests find each by its object name, the field's name, given in
@@ -69,6 +79,9 @@ private:
     QPushButton* primaryButton = nullptr;
     QPushButton* clearButton = nullptr;  // null without "Ryd"
     QPushButton* extraButton = nullptr;  // null without an extra label
+
+    bool inBackground_ = false;
+    bool scrollWhenShown_ = false;  // to the result, once its text is in
 
     void clearAll();
     void showMessage(const std::string& html);

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "widgets/page.h"
+#include "tools/pages/tool_page.h"
 
 class QLabel;
 class QLineEdit;
@@ -12,10 +12,6 @@ class QVBoxLayout;
 
 namespace app {
 
-class PageHost;
-class ResultArea;
-class SheetView;
-
 struct VecRow {
     QLineEdit* angle = nullptr;
     QLineEdit* length = nullptr;
@@ -23,7 +19,7 @@ struct VecRow {
     QLabel* label = nullptr;
 };
 
-class VecPage : public Page {
+class VecPage : public ToolPage {
     Q_OBJECT
 public:
     explicit VecPage(PageHost* host);
@@ -31,26 +27,21 @@ public:
     // An empty row at the bottom; every row is numbered again.
     void addRow();
     void renumberRows();
-    // Solves the rows as typed and shows the sheet, or the message under the buttons.
-    void run();
 
-    void onSettingsChanged() override;
-
-    PageHost* host = nullptr;
+protected:
+    // The rows as typed.
+    Solve readInputs() override;
 
 private:
-    // The parts a user works with; tests find each by its object name, the field's name. Each
-    // row is a "vecRow" with its "rowLabel", "lengthEdit", "angleEdit" and "removeButton".
+    // The parts a user works with; tests find each by its object name, the field's name; "Læg
+    // sammen" is the "sumButton". Each row is a "vecRow" with its "rowLabel", "lengthEdit",
+    // "angleEdit" and "removeButton".
     QWidget* rowsBox = nullptr;
     QVBoxLayout* rowsLayout = nullptr;
-    SheetView* messageView = nullptr;
-    ResultArea* resultArea = nullptr;
     std::vector<VecRow> rows;
     QPushButton* addRowButton = nullptr;
-    QPushButton* sumButton = nullptr;
 
     void removeRow(QWidget* row);
-    void showMessage(const std::string& html);
 };
 
 }  // namespace app
