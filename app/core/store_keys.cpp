@@ -33,14 +33,14 @@ bool readsArray(const Json& value)
     return value.isArray();
 }
 
-bool readsAnything(const Json&)
-{
-    return true;
-}
-
 StoreKey ownStoreKey(std::string name, std::function<bool(const Json&)> reads)
 {
     return {std::move(name), std::move(reads), false, true};
+}
+
+StoreKey setAsideStoreKeys(std::string name, std::function<bool(const Json&)> reads)
+{
+    return {std::move(name), std::move(reads), true, false, true};
 }
 
 namespace {
@@ -94,6 +94,14 @@ bool readableEntry(const StoreKeys& keys, const std::string& storageKey, const s
     const StoreKey* key = findStorageKey(keys, storageKey);
     Json value;
     return key && key->reads && Json::tryParse(text, value) && key->reads(value);
+}
+
+ImportedEntry importedEntry(const StoreKeys& keys, const std::string& storageKey, const std::string& text)
+{
+    const StoreKey* key = findStorageKey(keys, storageKey);
+    if (key && key->own) return ImportedEntry::Own;
+    if (!readableEntry(keys, storageKey, text)) return ImportedEntry::Dropped;
+    return key->setAside ? ImportedEntry::SetAside : ImportedEntry::Usable;
 }
 
 }  // namespace app

@@ -16,7 +16,7 @@ TEST(StoreKeys, AnEntryIsReadableWhenItsKeyIsListedAndItsReaderTakesItsValue)
 {
     const app::StoreKeys keys = {
         {"name", app::readsText},  {"count", app::readsNumber}, {"on", app::readsBool},
-        {"list", app::readsArray}, {"state", app::readsObject}, {"aside", app::readsAnything, true},
+        {"list", app::readsArray}, {"state", app::readsObject}, app::setAsideStoreKeys("aside", app::readsObject),
     };
     struct Case {
         const char* key;
@@ -39,7 +39,8 @@ TEST(StoreKeys, AnEntryIsReadableWhenItsKeyIsListedAndItsReaderTakesItsValue)
         {"fs_state", "{broken", false},
         {"fs_state", "null", false},
         {"fs_aside", "{}", true},
-        {"fs_aside-2", "\"x\"", true},
+        {"fs_aside-2", "{\"a\":1}", true},
+        {"fs_aside-2", "\"x\"", false},
         {"fs_aside-2", "x", false},
         {"fs_names", "\"Ida\"", false},  // a key that begins like one is none
         {"fs_nam", "\"Ida\"", false},
@@ -51,6 +52,33 @@ TEST(StoreKeys, AnEntryIsReadableWhenItsKeyIsListedAndItsReaderTakesItsValue)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + c.text);
         EXPECT_EQ(app::readableEntry(keys, c.key, c.text), c.readable);
+    }
+}
+
+// An import keeps this installation's own keys whatever the file holds, takes an entry it reads as
+// something the program uses, or as set aside, and drops the rest.
+TEST(StoreKeys, AnImportedEntryIsOwnUsableSetAsideOrDropped)
+{
+    const app::StoreKeys keys = {{"name", app::readsText},
+                                 app::ownStoreKey("uid", app::readsText),
+                                 app::setAsideStoreKeys("aside", app::readsObject)};
+    using app::ImportedEntry;
+    struct Case {
+        const char* key;
+        const char* text;
+        ImportedEntry use;
+    };
+    const Case cases[] = {
+        {"fs_name", "\"Ida\"", ImportedEntry::Usable},  {"fs_name", "1", ImportedEntry::Dropped},
+        {"fs_uid", "\"x\"", ImportedEntry::Own},        {"fs_uid", "1", ImportedEntry::Own},
+        {"fs_uid", "{broken", ImportedEntry::Own},      {"fs_aside", "{}", ImportedEntry::SetAside},
+        {"fs_aside_zz", "{}", ImportedEntry::SetAside}, {"fs_aside-3", "1", ImportedEntry::Dropped},
+        {"fs_aside", "\"{}\"", ImportedEntry::Dropped}, {"fs_aside", "{broken", ImportedEntry::Dropped},
+        {"fs_other", "\"x\"", ImportedEntry::Dropped},  {"aside", "{}", ImportedEntry::Dropped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.text);
+        EXPECT_EQ(app::importedEntry(keys, c.key, c.text), c.use);
     }
 }
 

@@ -132,12 +132,12 @@ std::string keyOf(CircuitMode mode)
 const char* const kAsideSuffix = "_ulaest";
 
 // Each type's circuit, and what was set aside from it: read only to find a free name, kept for
-// the user, whom the notice told where.
+// the user, whom the notice told where, when it has a circuit's form.
 const app::ReadStoreKeys circuitKeys([] {
     app::StoreKeys keys;
     for (const CircuitMode mode : {CircuitMode::dc, CircuitMode::ac}) {
         keys.push_back({keyOf(mode), circuitJsonFits});
-        keys.push_back({keyOf(mode) + kAsideSuffix, app::readsAnything, true});
+        keys.push_back(app::setAsideStoreKeys(keyOf(mode) + kAsideSuffix, circuitShaped));
     }
     return keys;
 });
@@ -244,6 +244,11 @@ bool circuitJsonFits(const app::Json& json)
         if (!ownSources.count(key) && ++sources > maxCircuitSources) return false;
     }
     return validRoot(root);
+}
+
+bool circuitShaped(const app::Json& json)
+{
+    return json.isObject() && json.get("root").isObject();
 }
 
 bool circuitFromJson(const app::Json& json, Circuit& circuit)

@@ -58,6 +58,9 @@ app::Json nodeToJson(const CNodePtr& node);
 bool circuitFromJson(const app::Json& json, Circuit& circuit);
 // Whether circuitFromJson would read the value; touches nothing (any thread).
 bool circuitJsonFits(const app::Json& json);
+// Whether the value has a stored circuit's form, an object with an object "root", read or not: what
+// a circuit set aside holds (any thread).
+bool circuitShaped(const app::Json& json);
 // Reads a node and its subtree; members of the wrong type read as empty texts.
 CNodePtr nodeFromJson(const app::Json& json);
 

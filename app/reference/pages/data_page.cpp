@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStringList>
 
 #include <algorithm>
 #include <cerrno>
@@ -53,16 +54,16 @@ namespace app {
 
 namespace {
 
-bool isOwnKey(const std::string& storageKey)
-{
-    const StoreKey* key = findStorageKey(programStoreKeys(), storageKey);
-    return key && key->own;
-}
-
 // "1 gemt ting", "2 gemte ting".
 QString entriesText(std::size_t count)
 {
     return QString::number(count) + (count == 1 ? QStringLiteral(" gemt ting") : QStringLiteral(" gemte ting"));
+}
+
+// "1 kredsløb, der er lagt til side": what the program set aside as unreadable, kept for the user.
+QString setAsideText(std::size_t count)
+{
+    return QString::number(count) + QStringLiteral(" kredsløb, der er lagt til side");
 }
 
 std::string summaryHtml()
@@ -140,9 +141,12 @@ QString dataFolderText()
 // Beside the question: what the file holds, what it replaces and where that is kept.
 QString importDetails(const DataFileRead& read)
 {
-    QString text =
-        QStringLiteral("Filen har ") + entriesText(read.usable) + QStringLiteral(", som programmet kan bruge");
-    if (read.passedOver > 0) text += QStringLiteral(", og %1, som det springer over").arg(read.passedOver);
+    QStringList parts{entriesText(read.usable) + QStringLiteral(", som programmet kan bruge")};
+    if (read.setAside > 0) parts << setAsideText(read.setAside);
+    if (read.passedOver > 0) parts << QStringLiteral("%1, som det springer over").arg(read.passedOver);
+    QString text = QStringLiteral("Filen har ") + parts.first();
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        text += (i + 1 == parts.size() ? QStringLiteral(", og ") : QStringLiteral(", ")) + parts[i];
     const std::size_t now = dataStore().keys().size();
     if (now == 0) return text + QStringLiteral(". Du har ingen gemte ting nu.");
     text += QStringLiteral(". Du har nu ") + entriesText(now) + QStringLiteral(".");
@@ -338,20 +342,25 @@ DataFileRead readDataFileAt(const std::string& path)
         return read;
     }
     // Only what the program reads and can read is taken; this installation's own keys take the
-    // place of the file's: they are nothing it brings.
+    // place of the file's: they are nothing it brings. What is set aside comes along, but is
+    // nothing the program uses: a file of only that changes nothing.
     std::map<std::string, Json>& data = read.document["data"].obj();
     for (auto entry = data.begin(); entry != data.end();) {
-        if (isOwnKey(entry->first)) {
-            ++entry;
-            continue;
-        }
-        if (readableEntry(programStoreKeys(), entry->first, entry->second.text)) {
+        switch (importedEntry(programStoreKeys(), entry->first, entry->second.text)) {
+        case ImportedEntry::Own:
+            break;
+        case ImportedEntry::Usable:
             ++read.usable;
-            ++entry;
+            break;
+        case ImportedEntry::SetAside:
+            ++read.setAside;
+            break;
+        case ImportedEntry::Dropped:
+            ++read.passedOver;
+            entry = data.erase(entry);
             continue;
         }
-        ++read.passedOver;
-        entry = data.erase(entry);
+        ++entry;
     }
     if (read.usable == 0) {
         read.outcome = DataFileRead::Outcome::NothingUsable;
@@ -421,8 +430,12 @@ void DataPage::importRead(DataFileRead read)
         setStatus(QStringLiteral("Det er ikke en datafil fra Tivalo."), true);
         return;
     case DataFileRead::Outcome::NothingUsable:
-        setStatus(QStringLiteral("Filen har ingen gemte ting, som programmet kan bruge, så dine data er ikke ændret."),
-                  true);
+        setStatus(
+            QStringLiteral("Filen har ingen gemte ting, som programmet kan bruge") +
+                (read.setAside > 0 ? QStringLiteral(" – kun ") + setAsideText(read.setAside) + QStringLiteral(" –")
+                                   : QStringLiteral(",")) +
+                QStringLiteral(" så dine data er ikke ændret."),
+            true);
         return;
     }
     Json document = std::move(read.document);

@@ -29,9 +29,11 @@ struct DataFileRead {
     // place (keepOwnIdentity).
     Json document;
     std::string saved;  // the file's "saved" text as the question shows it
-    // The file's entries the import takes: those the program reads and can read, not this
-    // installation's own. document holds only these of the file's.
+    // The file's entries the import takes: those the program reads, can read and uses, not this
+    // installation's own; then those it keeps set aside beside them, which it never uses on their
+    // own. document holds only these of the file's.
     std::size_t usable = 0;
+    std::size_t setAside = 0;
     // The members of its "data" the import cannot use: no entry, one the program does not read or
     // whose value it cannot read, one a later member of the same name replaced.
     std::size_t passedOver = 0;

@@ -578,7 +578,7 @@ TEST_F(DataPageTest, AnImportTheStoreWouldWriteTooLargeIsRefused)
     const auto limit = static_cast<std::size_t>(app::kMaxDataFileBytes);
     // Entries the program reads: circuits set aside, numbered, and a long typed text.
     std::string compact = R"({"app":"Tivalo","data":{)";
-    for (int i = 0; i < 900; ++i) compact += "\"fs_kreds_ulaest-" + std::to_string(i) + "\":\"1\",";
+    for (int i = 0; i < 900; ++i) compact += "\"fs_kreds_ulaest-" + std::to_string(i) + R"(":"{\"root\":{}}",)";
     compact += R"("fs_inst_ip":"\")";
     compact += std::string(limit - compact.size() - 5, 'x') + "\\\"\"}}";
     ASSERT_EQ(compact.size(), limit);
@@ -684,6 +684,60 @@ TEST_F(DataPageTest, AFileWithNothingTheProgramCanUseIsRefused)
     EXPECT_FALSE(app::restartRequested());
     EXPECT_EQ(quits_, 0);
     EXPECT_EQ(QDir(dir_.path()).entryList({"Tivalo data før hentning*"}).size(), 0);
+}
+
+// Circuits set aside are kept for the user with the data they belong to, never as something the
+// program uses: a file of only those, whatever they hold, is refused in words before any question
+// and changes nothing; what has a circuit's form is counted as set aside.
+TEST_F(DataPageTest, AFileOfOnlyCircuitsSetAsideNeverReplacesTheData)
+{
+    putStudentsStore();
+    DataPage& page = makePage();
+    const auto students = storedTexts();
+    const std::string nothing = "Filen har ingen gemte ting, som programmet kan bruge, så dine data er ikke ændret.";
+    const auto onlySetAside = [](int count) {
+        return "Filen har ingen gemte ting, som programmet kan bruge – kun " + std::to_string(count) +
+               " kredsløb, der er lagt til side – så dine data er ikke ændret.";
+    };
+    std::string readable;  // a circuit the program reads, kept under a set-aside key
+    app::jsonEscape(readable, fl::circuitToJson(fl::newCircuit()).dump(0));
+    ASSERT_TRUE(fl::circuitJsonFits(fl::circuitToJson(fl::newCircuit())));
+    struct Case {
+        const char* what;
+        std::string data;  // the members of "data"
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"the number 1", R"("fs_kreds_ulaest_zz":"1")", nothing},
+        {"null, a truth, a text, a list, an empty object",
+         R"("fs_kreds_ulaest":"null","fs_kreds_ulaest-2":"true","fs_kreds_ac_ulaest":"\"kreds\"",)"
+         R"("fs_kreds_ac_ulaest-2":"[{\"root\":{}}]","fs_kreds_ulaest-3":"{}")",
+         nothing},
+        {"no JSON", R"("fs_kreds_ulaest":"{\"root\":","fs_kreds_ac_ulaest":"")", nothing},
+        {"a root that is no object", R"("fs_kreds_ulaest":"{\"root\":[]}")", nothing},
+        {"a circuit's form the program cannot read", R"("fs_kreds_ulaest":"{\"root\":{\"k\":\"?\"}}")",
+         onlySetAside(1)},
+        {"a circuit the program reads, under both types' keys",
+         R"("fs_kreds_ulaest-7":)" + readable + R"(,"fs_kreds_ac_ulaest_x":)" + readable, onlySetAside(2)},
+        {"beside this installation's own keys",
+         R"("fs_telemetry_uid":"\"fremmed0000000000000000000\"","fs_kreds_ulaest":)" + readable, onlySetAside(1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(file("fil.json"), QByteArray::fromStdString(R"({"app":"Tivalo","data":{)" + c.data + "}}"));
+        QString question;
+        answerBox("Ja", &question, nullptr, "OK");  // answers a question that must not come
+        readAndWait(page, file("fil.json"));
+        EXPECT_EQ(app::test::dropWaitingAnswers(), 1) << "asked: " << question.toStdString();
+        EXPECT_EQ(statusText(), c.shown);
+        EXPECT_TRUE(statusIsError());
+        EXPECT_EQ(storedTexts(), students);
+    }
+    EXPECT_FALSE(app::restartRequested());
+    EXPECT_EQ(quits_, 0);
+    EXPECT_EQ(QDir(dir_.path()).entryList({"Tivalo data før hentning*"}).size(), 0);
+    ASSERT_TRUE(restartStore());
+    EXPECT_EQ(storedTexts(), students);
 }
 
 // The question says what the file holds beside what it replaces; the data replaced is kept as a
@@ -947,9 +1001,19 @@ TEST_F(DataPageTest, AnImportKeepsExactlyWhatItCountsAndNothingTheProgramCannotR
         std::string content;
         std::map<std::string, std::string> kept;  // empty: refused before any question
         std::size_t passedOver;
+        std::size_t setAside = 0;  // of kept: circuits set aside, counted apart
     };
+    const std::string shaped = R"({\"root\":{\"ch\":[],\"k\":\"Q\"},\"src\":{}})";
     const Case cases[] = {
         {"a key the program does not know", R"({"app":"Tivalo","data":{"fs_zzz_unknown":"\"x\""}})", {}, 0},
+        {"usable entries and circuits set aside, one of no circuit's form",
+         R"({"app":"Tivalo","data":{"fs_komma":"true","fs_kreds_ulaest":")" + shaped + R"(","fs_kreds_ac_ulaest-2":")" +
+             shaped + R"(","fs_kreds_ulaest_zz":"1"}})",
+         {{"komma", "true"},
+          {"kreds_ulaest", R"({"root":{"ch":[],"k":"Q"},"src":{}})"},
+          {"kreds_ac_ulaest-2", R"({"root":{"ch":[],"k":"Q"},"src":{}})"}},
+         1,
+         2},
         {"values that are no JSON",
          R"({"app":"Tivalo","data":{"fs_marker":"not json at all","fs_ov_stats":"{broken","fs_usage_starts":"NaN"}})",
          {},
@@ -996,7 +1060,11 @@ TEST_F(DataPageTest, AnImportKeepsExactlyWhatItCountsAndNothingTheProgramCannotR
             EXPECT_EQ(quits_, quitsBefore);
             EXPECT_TRUE(copies.isEmpty());
         } else {
-            std::string counts = "<p>Filen har " + countedEntries(c.kept.size()) + ", som programmet kan bruge";
+            std::string counts =
+                "<p>Filen har " + countedEntries(c.kept.size() - c.setAside) + ", som programmet kan bruge";
+            if (c.setAside > 0)
+                counts += std::string(c.passedOver > 0 ? ", " : ", og ") + std::to_string(c.setAside) +
+                          " kredsløb, der er lagt til side";
             if (c.passedOver > 0) counts += ", og " + std::to_string(c.passedOver) + ", som det springer over";
             EXPECT_EQ(details.toStdString().rfind(counts + ". Du har nu ", 0), 0u) << details.toStdString();
             EXPECT_EQ(quits_, quitsBefore + 1);
