@@ -234,14 +234,13 @@ DisplayRounding displayRounding(double x, int digits)
     return {d2 && a >= 1 && a < 1e7, d2 ? 3 : digits};
 }
 
-// The value formatNumber(x, digits) shows.
-double shownValue(double x, int digits)
+}  // namespace
+
+double shownNumber(double x, int digits)
 {
     const DisplayRounding r = displayRounding(x, digits);
     return r.twoDecimals ? readBack(fixedText(x, 2)) : roundedSignificant(x, r.significant);
 }
-
-}  // namespace
 
 std::string formatNumber(double x, int digits)
 {
@@ -267,7 +266,7 @@ std::string formatApart(double x, double bound, int digits)
 {
     if (!std::isfinite(x) || !std::isfinite(bound) || x == bound) return formatNumber(x, digits);
     const auto apart = [&](double shown) { return shown != bound && (shown > bound) == (x > bound); };
-    if (apart(shownValue(x, digits))) return formatNumber(x, digits);
+    if (apart(shownNumber(x, digits))) return formatNumber(x, digits);
     for (int n = std::max(digits, 1) + 1; n < 17; ++n)
         if (apart(roundedSignificant(x, n))) return formatNumber(x, n);
     return formatNumber(x, 17);

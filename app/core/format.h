@@ -14,6 +14,8 @@ std::string formatNumber(double x, int digits = 5);
 // formatNumber(x, digits), or with as many more significant digits as it takes to show on which
 // side of bound x lies: 1,0000154 against 1 gives "1,00002", never "1", which would say it is 1.
 std::string formatApart(double x, double bound, int digits = 5);
+// The value formatNumber(x, digits) writes, as a number: 0,00099999999995 shows as 1·10⁻³.
+double shownNumber(double x, int digits = 5);
 // formatNumber(x, 5) and the unit: none for "", no blank before "°".
 std::string formatQuantity(double x, const std::string& unit);
 // 10 significant digits, no power of ten, ASCII "-", decimal comma when on.

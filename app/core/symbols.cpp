@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 #include "core/format.h"
@@ -221,16 +222,29 @@ std::string svgQuantityLabel(const std::string& symbol, double value, const std:
     return label;
 }
 
+namespace {
+
+// The power of ten (a multiple of 3, held to 10⁻¹² … 10⁹) whose prefix writes value, chosen by
+// the value as it is written: 0,99999999995 mA shows as 1 mA, not 1000 µA. None where the number
+// before the prefix would need a power of ten of its own ("491,17·10⁻⁶ pW").
+std::optional<int> prefixExponent(double value)
+{
+    if (value == 0 || !std::isfinite(value)) return std::nullopt;
+    int e = 3 * static_cast<int>(std::floor(std::log10(std::fabs(value)) / 3));
+    if (std::fabs(shownNumber(value / std::pow(10.0, e), 5)) >= 1000) e += 3;
+    e = std::clamp(e, -12, 9);
+    if (!prefixTable().count(e) || formatNumber(value / std::pow(10.0, e), 5).find("·10") != std::string::npos)
+        return std::nullopt;
+    return e;
+}
+
+}  // namespace
+
 std::string prefixedQuantity(double value, const std::string& unit)
 {
-    const double magnitude = std::fabs(value);
-    if (value == 0 || !std::isfinite(value)) return formatQuantity(value, unit);
-    int e = 3 * static_cast<int>(std::floor(std::log10(magnitude) / 3));
-    if (e > 9) e = 9;
-    if (e < -12) e = -12;
-    const auto prefix = prefixTable().find(e);
-    if (prefix == prefixTable().end()) return formatQuantity(value, unit);
-    return formatNumber(value / std::pow(10.0, e), 5) + " " + prefix->second + unit;
+    const std::optional<int> e = prefixExponent(value);
+    if (!e) return formatQuantity(value, unit);
+    return formatNumber(value / std::pow(10.0, *e), 5) + " " + prefixTable().at(*e) + unit;
 }
 
 std::string figureQuantity(double value, const std::string& unit)
@@ -243,8 +257,7 @@ std::string figureQuantity(double value, const std::string& unit)
 std::string htmlCrumbEquals(double value, const std::string& unit)
 {
     const double magnitude = std::fabs(value);
-    if (!isPrefixable(unit) || value == 0 || !std::isfinite(value) || (magnitude >= 0.1 && magnitude < 10000))
-        return "";
+    if (!isPrefixable(unit) || !prefixExponent(value) || (magnitude >= 0.1 && magnitude < 10000)) return "";
     return " <span class=\"crumb\">(= " + prefixedQuantity(value, unit) + ")</span>";
 }
 

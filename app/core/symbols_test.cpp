@@ -157,17 +157,34 @@ TEST(FigureQuantity, PowersOfTenBecomePrefixes)
         const char* shown;
     };
     const Case cases[] = {
-        {47e-6, "F", "47 µF"},     {100e-9, "F", "100 nF"}, {2.2e-12, "F", "2,2 pF"}, {4.7e-6, "F", "4,7 µF"},
-        {-47e-6, "F", "−47 µF"},   {0.5, "F", "0,5 F"},     {5e-4, "A", "500 µA"},    {0.0123, "A", "0,0123 A"},
-        {1.2e7, "W", "12 MW"},     {2.5e-4, "H", "250 µH"}, {230, "V", "230 V"},      {0, "F", "0 F"},
-        {47e-6, "m", "47·10⁻⁶ m"}, {47e-6, "", "47·10⁻⁶"},
+        {47e-6, "F", "47 µF"},
+        {100e-9, "F", "100 nF"},
+        {2.2e-12, "F", "2,2 pF"},
+        {4.7e-6, "F", "4,7 µF"},
+        {-47e-6, "F", "−47 µF"},
+        {0.5, "F", "0,5 F"},
+        {5e-4, "A", "500 µA"},
+        {0.0123, "A", "0,0123 A"},
+        {1.2e7, "W", "12 MW"},
+        {2.5e-4, "H", "250 µH"},
+        {230, "V", "230 V"},
+        {0, "F", "0 F"},
+        {47e-6, "m", "47·10⁻⁶ m"},
+        {47e-6, "", "47·10⁻⁶"},
+        // The prefix of the value as written, and none where the number would need a power of ten.
+        {0.00099999999995, "A", "1 mA"},
+        {999.9999999e-12, "F", "1 nF"},
+        {4.9117e-16, "W", "491,17·10⁻¹⁸ W"},
+        {2.5e16, "Hz", "25·10¹⁵ Hz"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         EXPECT_EQ(app::figureQuantity(c.value, c.unit), c.shown);
         // No power of ten is left where the unit takes a prefix.
         const std::string text = app::figureQuantity(c.value, c.unit);
-        EXPECT_EQ(text.find("·10") == std::string::npos, std::string(c.unit) != "m" && std::string(c.unit) != "");
+        const bool prefixable = std::string(c.unit) != "m" && std::string(c.unit) != "";
+        const bool prefixFits = std::fabs(c.value) >= 1e-15 && std::fabs(c.value) < 1e16;
+        EXPECT_EQ(text.find("·10") == std::string::npos, c.value == 0 || (prefixable && prefixFits));
     }
     EXPECT_EQ(app::htmlCrumbEquals(47e-6, "F"),
               " <span class=\"crumb\">(= " + app::figureQuantity(47e-6, "F") + ")</span>");
@@ -223,6 +240,10 @@ TEST(HtmlCrumbEquals, RestatesWithAnSiPrefix)
         {2.2e-11, "F", "22 pF"},
         {2.5e13, "Hz", "25000 GHz"},  // exponent held at 9
         {1e-15, "F", "0,001 pF"},     // exponent held at -12
+        {0.00099999999995, "A", "1 mA"},
+        {-0.00099999999995, "A", "−1 mA"},
+        {4.9117e-16, "W", ""},  // no prefix writes it without a power of ten
+        {2.5e16, "Hz", ""},
         {-0.0047, "A", "−4,7 mA"},
         {0.2, "A", ""},
         {0.1, "A", ""},

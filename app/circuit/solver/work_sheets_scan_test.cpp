@@ -216,11 +216,29 @@ std::vector<std::string> workedNumbers(const std::string& text, const CircuitOut
     return found;
 }
 
-// "251,41·10⁻⁶ A": a power of ten before a unit that takes an SI prefix.
-const std::regex& powerBeforePrefixableUnit()
+// "251,41·10⁻⁶ A": a power of ten before a unit that takes an SI prefix, where a prefix from p to G
+// writes the value; "" when the text has none. A value no prefix writes without a power of ten of
+// its own (below 10⁻¹⁵, from 10¹⁶) keeps the power, never a prefix beside it ("41·10⁻⁶ pW").
+std::string powerBeforePrefixableUnit(const std::string& text)
 {
-    static const std::regex re("·10(⁻|⁰|¹|²|³|⁴|⁵|⁶|⁷|⁸|⁹)+ (VAr|VA|Hz|V|A|Ω|W|F|H)");
-    return re;
+    static const std::regex re("·10((⁻)?(?:⁰|¹|²|³|⁴|⁵|⁶|⁷|⁸|⁹)+) (VAr|VA|Hz|V|A|Ω|W|F|H)");
+    static const std::vector<std::string> digits{"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it) {
+        std::string power = (*it)[1].str();
+        const bool negative = (*it)[2].matched;
+        if (negative) power.erase(0, std::string("⁻").size());
+        int exponent = 0;
+        for (std::size_t at = 0; at < power.size();) {
+            std::size_t d = 0;
+            while (d < digits.size() && power.compare(at, digits[d].size(), digits[d]) != 0) ++d;
+            if (d == digits.size()) break;
+            exponent = exponent * 10 + static_cast<int>(d);
+            at += digits[d].size();
+        }
+        if (negative) exponent = -exponent;
+        if (exponent > -18 && exponent < 15) return it->str();
+    }
+    return "";
 }
 
 // Table cells of a sheet outside its equation tables.
@@ -268,13 +286,11 @@ TEST_F(WorkSheetScan, RandomCircuitsKeepNumbersOffTheProcedureAndPrefixesOnFigur
         }
         for (const std::string& svg : openSheetImages().figures()) {
             ++figures;
-            std::smatch m;
-            EXPECT_FALSE(std::regex_search(svg, m, powerBeforePrefixableUnit())) << m.str();
+            EXPECT_EQ(powerBeforePrefixableUnit(svg), "");
         }
         for (const std::string& c : tableCells(out.sheet.html())) {
             ++cells;
-            std::smatch m;
-            EXPECT_FALSE(std::regex_search(c, m, powerBeforePrefixableUnit())) << c;
+            EXPECT_EQ(powerBeforePrefixableUnit(c), "") << c;
         }
     });
     // The generator reaches the cases the scan is about.
@@ -467,9 +483,7 @@ TEST_F(WorkSheetScan, QuantitiesInDrawingsCellsAndNotesTakeAnSiPrefix)
     typedCircuit("S{R,L,C}", "ac", {{{"R1", "100"}, {"L1", "0,1"}}, {{"U", "230"}, {"cos", "0,8"}}});
     out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
-    std::smatch m;
-    const std::string rest = sheetOutsideWorkings(out.sheet.html());
-    EXPECT_FALSE(std::regex_search(rest, m, powerBeforePrefixableUnit())) << m.str();
+    EXPECT_EQ(powerBeforePrefixableUnit(sheetOutsideWorkings(out.sheet.html())), "");
 }
 
 TEST_F(WorkSheetScan, AnAcDrawingOfACoilAndCapacitorGroupShowsItsImpedance)
