@@ -56,6 +56,12 @@ const double& pick(const std::vector<double>& list)
 namespace {
 
 const std::vector<double> syncSpeeds{3000, 1500, 1000, 750};  // o/min at 50 Hz, 1 to 4 pole pairs
+// A cell's EMK by its chemistry: nickel-metal hydride, alkaline, lead-acid, lithium-ion.
+const std::vector<double> cellVoltages{1.2, 1.5, 2, 2.1, 3.6, 3.7};
+// Batteries of cells in series: a torch's, a 9 V block, a car's and a lorry's, a UPS's.
+const std::vector<double> batteryVoltages{1.5, 4.5, 6, 9, 12, 12.6, 24, 48};
+// Ω: a car battery's hundredths to a small block's ohm or two.
+const std::vector<double> internalResistances{0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1, 1.5};
 
 double slipSpeedFor(double ns)
 {
@@ -247,6 +253,32 @@ const std::map<std::string, ExampleGenerator>& generatorTable()
              const double ul = pick({50, 25});
              const double idn = pick({0.03, 0.1, 0.3, 0.5});
              return std::map<std::string, double>{{"U_L", ul}, {"I_dn", idn}};
+         }},
+        // Batteries as they are: a cell's EMK is that of its chemistry, the internal resistance a
+        // fraction of an ohm, the load a few ohms to a hundred.
+        {"batt",
+         [] {
+             const double e = pick(batteryVoltages);
+             const double ri = pick(internalResistances);
+             return std::map<std::string, double>{{"E", e}, {"RI", ri}, {"Ry", randomStdValue(1, 100)}};
+         }},
+        {"battE",
+         [] {
+             const double e = pick(batteryVoltages);
+             const double ui = roundTo(e * uniform(0.02, 0.1), 2);
+             return std::map<std::string, double>{{"Uy", roundTo(e - ui, 2)}, {"UI", ui}};
+         }},
+        {"ik",
+         [] {
+             const double e = pick(batteryVoltages);
+             return std::map<std::string, double>{{"E", e}, {"RI", pick(internalResistances)}};
+         }},
+        {"cells",
+         [] {
+             const double n = pick({2, 3, 4, 6, 8, 10, 12});
+             const double e = pick(cellVoltages);
+             const double ri = pick({0.005, 0.01, 0.02, 0.05, 0.1, 0.2});
+             return std::map<std::string, double>{{"n", n}, {"E", e}, {"RI", ri}, {"Ry", randomStdValue(1, 100)}};
          }},
         {"motEta", examplePowers},
         {"motTab", examplePowers},

@@ -152,7 +152,7 @@ TEST(Examples, GeneratorsFitTheirFormulas)
             if (!fl::testing::expectStoredFormsRecover(f, values)) break;
         }
     }
-    EXPECT_EQ(withGenerator, 18);
+    EXPECT_EQ(withGenerator, 22);
     EXPECT_FALSE(fl::findFormula("acSS")->example);
 }
 
@@ -199,6 +199,21 @@ TEST(Examples, GeneratorValuesAreRealistic)
         const auto v = gen("acVinkel");
         EXPECT_GE(v.at("t_s"), 0.001);
         EXPECT_LE(v.at("t_s"), 0.015);
+
+        // A battery: a cell's EMK by its chemistry, a few cells in series, ohms below 2 inside.
+        const auto cells = gen("cells");
+        EXPECT_GE(cells.at("E"), 1.2);
+        EXPECT_LE(cells.at("E"), 3.7);
+        EXPECT_LE(cells.at("n") * cells.at("E"), 48);
+        EXPECT_LE(cells.at("RI"), 0.2);
+        for (const char* id : {"batt", "ik"}) {
+            const auto b = gen(id);
+            EXPECT_LE(b.at("E"), 48) << id;
+            EXPECT_LE(b.at("RI"), 1.5) << id;
+        }
+        const auto terminal = gen("battE");
+        EXPECT_LT(terminal.at("UI"), 0.1 * (terminal.at("Uy") + terminal.at("UI")));
+        EXPECT_LE(terminal.at("Uy") + terminal.at("UI"), 48.01);
     }
 }
 

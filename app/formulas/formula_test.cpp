@@ -285,10 +285,10 @@ TEST(FormulaCollection, TheListed58NotesAnd12PresetFormulasAndTheExtras)
     EXPECT_EQ(s.note, "den halve omkreds");
 
     EXPECT_EQ(idsWhere([](const Formula& f) { return !f.altForms.empty(); }), (std::set<std::string>{"pRLC"}));
-    EXPECT_EQ(
-        idsWhere([](const Formula& f) { return bool(f.example); }),
-        (std::set<std::string>{"enEta", "motNs", "motSlip", "motFr", "motEta", "motTab", "motI3", "motI1", "motM",
-                               "motStart", "motYD", "acT", "acW", "acInst", "acVinkel", "instRe", "instIa", "instZs"}));
+    EXPECT_EQ(idsWhere([](const Formula& f) { return bool(f.example); }),
+              (std::set<std::string>{"enEta",  "motNs",    "motSlip", "motFr", "motEta", "motTab", "motI3",    "motI1",
+                                     "motM",   "motStart", "motYD",   "acT",   "acW",    "acInst", "acVinkel", "instRe",
+                                     "instIa", "instZs",   "batt",    "battE", "ik",     "cells"}));
 }
 
 TEST(FormulaCollection, HeronUsesItsAuxiliaryHalfPerimeter)

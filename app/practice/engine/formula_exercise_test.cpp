@@ -62,6 +62,41 @@ TEST(FormulaExercise, NoGivenPassesAsTheAnswerAndNoNameIsRaw)
     }
 }
 
+// A battery task gives what a battery has: a cell's EMK of its chemistry, a battery of at most
+// 48 V, a fraction of an ohm to an ohm or two inside; so does the answer when it is one of these,
+// give or take the rounding of the value the task works from (3 %).
+TEST(FormulaExercise, BatteryTasksGiveWhatABatteryHas)
+{
+    app::appConfig().lockedPages.clear();
+    fl::reseedRng(135);
+    std::set<std::string> seen;
+    for (int n = 0; n < 400; ++n) {
+        const fl::Exercise e = fl::makeFormulaExercise("El-lære", "Batteri");
+        ASSERT_TRUE(e.ok) << n;
+        SCOPED_TRACE(e.subKey + ": " + e.questionHtml);
+        seen.insert(e.subKey);
+        std::vector<fl::ToolValue> values = e.givens;
+        values.emplace_back(e.asked, e.answer, e.unit);
+        for (const fl::ToolValue& v : values) {
+            SCOPED_TRACE(v.name);
+            const bool perCell = e.subKey == "cells";
+            if (v.unit == "V") {
+                EXPECT_LE(v.value, (perCell ? 3.7 : 48) * 1.03);
+                if (perCell) {
+                    EXPECT_GE(v.value, 1.2 / 1.03);
+                }
+            }
+            if (v.name == "RI") {
+                EXPECT_LE(v.value, (perCell ? 0.2 : 1.5) * 1.03);
+            }
+            if (v.name == "n") {
+                EXPECT_LE(v.value, 12);
+            }
+        }
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"batt", "battE", "ik", "cells"}));
+}
+
 TEST(FormulaExercise, GroupFilterAndNoCandidates)
 {
     app::appConfig().lockedPages.clear();
