@@ -1,5 +1,6 @@
 #include "practice/engine/check_answer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -53,6 +54,45 @@ TaskFlags flagsOf(const Exercise& task)
     f.motor = containsAny(t, {"motor", "omdrejningstal", "polpar", "slip", "moment"});
     f.angular = containsAny(t, {"vinkelfrekvens", "ω"});
     return f;
+}
+
+// The formula groups whose voltages and currents alternate.
+const char* const alternatingGroups[] = {"Vekselstrøm", "Vekselspænding",     "Parallel vekselstrøm", "Kompensering",
+                                         "Transformer", "Stjerne og trekant", "Trefaset effekt",      "Fejl",
+                                         "Motorer",     "Installationstest"};
+
+// Whether the task's voltages and currents alternate: an AC circuit, a formula of an AC group, a
+// word problem (each is on the mains); a task of no known kind by its words.
+bool alternating(const Exercise& task, const TaskFlags& flags)
+{
+    const std::string& key = task.category;
+    if (app::startsWith(key, "circ:")) return app::startsWith(key, "circ:ac|");
+    if (app::startsWith(key, "tekst:")) return true;
+    if (app::startsWith(key, "sub:")) {
+        const std::string group = key.substr(key.find('|') + 1);
+        for (const char* g : alternatingGroups)
+            if (group == g) return true;
+        return false;
+    }
+    return flags.ac;
+}
+
+// Whether the unit is the volt or the ampere, with or without a prefix.
+bool voltageOrCurrentUnit(const std::string& unit)
+{
+    if (unit.empty() || (unit.back() != 'V' && unit.back() != 'A')) return false;
+    return unit.size() == 1 || app::prefixFactors.count(unit.substr(0, unit.size() - 1)) > 0;
+}
+
+// Whether a peak value taken for an effective one (or the other way) is a mistake the task can
+// have: it asks an alternating voltage or current, or a power worked from one it gives.
+bool peakValueMistakePossible(const Exercise& task, const TaskFlags& flags)
+{
+    if (!alternating(task, flags)) return false;
+    if (voltageOrCurrentUnit(task.unit)) return true;
+    const bool power = task.unit == "W" || task.unit == "kW" || task.unit == "VA" || task.unit == "kVA";
+    return power && std::any_of(task.givens.begin(), task.givens.end(),
+                                [](const ToolValue& g) { return voltageOrCurrentUnit(g.unit); });
 }
 
 struct Candidate {
@@ -154,12 +194,14 @@ std::vector<Candidate> candidates(double a, const Exercise& task)
     add(a / 1000, std::string("Dit svar er 1000 gange for lille.") + kPrefixHint);
     add(1e6 * a, "Dit svar er en million gange for stort. Husk µ = 10⁻⁶: 50 µF = 50·10⁻⁶ F.");
     add(a / 1e6, "Dit svar er en million gange for lille. Skriv kapaciteter i µF (fx 47 eller 47u) – eller husk 10⁻⁶.");
-    add(sqrt2 * a,
-        "Dit svar er √2 gange for stort. Har du brugt maksimalværdien i stedet for effektværdien "
-        "(U<sub>eff</sub> = U<sub>max</sub> / √2)?");
-    add(a / sqrt2,
-        "Dit svar er √2 gange for lille. Har du blandet effektværdi og maksimalværdi "
-        "(U<sub>max</sub> = U<sub>eff</sub> · √2)?");
+    if (peakValueMistakePossible(task, f)) {
+        add(sqrt2 * a,
+            "Dit svar er √2 gange for stort. Har du brugt maksimalværdien i stedet for effektværdien "
+            "(U<sub>eff</sub> = U<sub>max</sub> / √2)?");
+        add(a / sqrt2,
+            "Dit svar er √2 gange for lille. Har du blandet effektværdi og maksimalværdi "
+            "(U<sub>max</sub> = U<sub>eff</sub> · √2)?");
+    }
     add(twoPi * a, f.ac ? "Dit svar er 2π gange for stort. Har du blandet X og L (X<sub>L</sub> = 2 · π · f · L)?"
                         : "Dit svar er 2π gange for stort.");
     add(a / twoPi, f.ac ? "Dit svar er 2π gange for lille. Har du glemt 2 · π i X = 2 · π · f · L eller "

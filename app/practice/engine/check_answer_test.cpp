@@ -7,6 +7,8 @@
 
 #include "core/display_scope_test_support.h"
 #include "core/format.h"
+#include "formulas/formula.h"
+#include "formulas/lookups.h"
 
 #include <gtest/gtest.h>
 
@@ -319,12 +321,13 @@ TEST(MistakeTip, EveryCandidateWithItsText)
         {&plain, 10, 1e-5,
          "Dit svar er en million gange for lille. Skriv kapaciteter i µF (fx 47 eller 47u) – eller "
          "husk 10⁻⁶."},
-        {&plain, 10, 14.142,
+        {&ac, 10, 14.142,
          "Dit svar er √2 gange for stort. Har du brugt maksimalværdien i stedet for effektværdien "
          "(U<sub>eff</sub> = U<sub>max</sub> / √2)?"},
-        {&plain, 10, 7.0711,
+        {&ac, 10, 7.0711,
          "Dit svar er √2 gange for lille. Har du blandet effektværdi og maksimalværdi "
          "(U<sub>max</sub> = U<sub>eff</sub> · √2)?"},
+        {&plain, 10, 14.142, ""},  // no alternating voltage: no peak value to mix up
         {&ac, 10, 10 * tau, "Dit svar er 2π gange for stort. Har du blandet X og L (X<sub>L</sub> = 2 · π · f · L)?"},
         {&plain, 10, 10 * tau, "Dit svar er 2π gange for stort."},
         {&ac, 10, 10 / tau,
@@ -368,6 +371,92 @@ TEST(MistakeTip, KeywordsAreLoweredAsciiOnly)
     // "Ω" is not lowered into "ω": no angular-frequency reading for a resistance in Ω.
     fl::Exercise ohm = task("Modstand i Ω", "Ω");
     EXPECT_EQ(fl::mistakeTip(10 / 6.283185307179586, 10, ohm), "Dit svar er 2π gange for lille.");
+}
+
+// The √2 tip names a peak value taken for an effective one: offered on a task that asks an
+// alternating voltage or current, or a power worked from one it gives, and on no other, whatever
+// the ratio of the answer typed. The formula tasks are made as the engine makes them: the
+// formula's practice key, the asked quantity's unit, the others given with theirs.
+TEST(MistakeTip, TheSquareRootOfTwoTipOnlyWhereAPeakValueCanBeMixedUp)
+{
+    const std::string tooLarge =
+        "Dit svar er √2 gange for stort. Har du brugt maksimalværdien i stedet for effektværdien "
+        "(U<sub>eff</sub> = U<sub>max</sub> / √2)?";
+    const std::string tooSmall =
+        "Dit svar er √2 gange for lille. Har du blandet effektværdi og maksimalværdi "
+        "(U<sub>max</sub> = U<sub>eff</sub> · √2)?";
+    const auto formulaTask = [](const char* id, const char* asked) {
+        const fl::Formula* f = fl::findFormula(id);
+        EXPECT_NE(f, nullptr) << id;
+        fl::Exercise e;
+        e.ok = true;
+        e.kind = "formel";
+        e.title = f->title;
+        e.category = fl::practiceKey(*f);
+        for (const fl::FormulaVar& var : f->vars) {
+            if (var.symbol == asked)
+                e.unit = var.unit == "F" ? "µF" : var.unit;
+            else
+                e.givens.emplace_back(var.symbol, 10, var.unit);
+        }
+        return e;
+    };
+    const auto otherTask = [](const char* category, const char* title, const char* unit) {
+        fl::Exercise e = task(title, unit);
+        e.category = category;
+        return e;
+    };
+    struct Case {
+        fl::Exercise task;
+        bool offered;
+    };
+    const Case cases[] = {
+        // Formula tasks by group.
+        {formulaTask("eff", "Ueff"), true},
+        {formulaTask("acInst", "u_t"), true},
+        {formulaTask("XL", "XL"), false},
+        {formulaTask("Pac", "P"), true},
+        {formulaTask("Pac", "I"), true},
+        {formulaTask("pRL", "I"), true},
+        {formulaTask("kompQ", "QC"), false},
+        {formulaTask("kompC", "C"), false},  // a compensation task's capacitance
+        {formulaTask("trU", "U2"), true},
+        {formulaTask("tfP", "I_N"), true},
+        {formulaTask("motI3", "P_2"), true},
+        {formulaTask("motTab", "P_tab"), false},  // "Motorens tab": powers only
+        {formulaTask("motSlip", "nr"), false},
+        {formulaTask("instZs", "I_a"), true},
+        {formulaTask("ohm", "U"), false},  // direct current
+        {formulaTask("power", "P"), false},
+        {formulaTask("batt", "I"), false},
+        {formulaTask("enJ", "P"), false},
+        {formulaTask("pyth", "c"), false},
+        {formulaTask("sinV", "mod"), false},
+        // Circuit tasks by mode.
+        {otherTask("circ:ac|RL i serie", "RL i serie", "A"), true},
+        {otherTask("circ:ac|RC parallel", "RC parallel", "V"), true},
+        {otherTask("circ:ac|RL i serie", "RL i serie", "Ω"), false},
+        {otherTask("circ:ac|RLC i serie", "RLC i serie", "µF"), false},
+        {otherTask("circ:dc|Serieforbindelse", "Serieforbindelse", "A"), false},
+        {otherTask("circ:dc|Serieforbindelse", "Serieforbindelse", "V"), false},
+        // Word problems, each on the mains.
+        {otherTask("tekst:kedel", "Elkedel", "A"), true},
+        {otherTask("tekst:kabel", "Kabel til carport", "V"), true},
+        {otherTask("tekst:komp", "Kompensering", "µF"), false},
+        {otherTask("tekst:kedel", "Elkedel", "kr"), false},
+        {otherTask("tekst:kedel", "Elkedel", "Ω"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.task.category + " in " + c.task.unit);
+        const double answer = 33.21;
+        EXPECT_EQ(fl::mistakeTip(answer * std::sqrt(2.0), answer, c.task) == tooLarge, c.offered);
+        EXPECT_EQ(fl::mistakeTip(answer / std::sqrt(2.0), answer, c.task) == tooSmall, c.offered);
+        // Within the 2 % a candidate allows: 46,06 for 33,21 µF matched √2 on every task.
+        EXPECT_EQ(fl::mistakeTip(46.06, answer, c.task) == tooLarge, c.offered);
+        if (!c.offered) {
+            EXPECT_EQ(fl::mistakeTip(answer * std::sqrt(2.0), answer, c.task).find("√2"), std::string::npos);
+        }
+    }
 }
 
 }  // namespace
