@@ -20,14 +20,14 @@
 
 namespace fl {
 
-// The sides are in any one unit, the same for all three: they have none of their own. An angle
-// out of 0°–90° is a triangle that is not right-angled, which the fixed message explains.
+// The sides are in any one unit, the same for all three: they have none of their own. An angle is
+// one of the two acute angles, refused by name as a side is outside 0°–90°.
 const std::vector<ToolField> triangleFields = {
     {"a", "Side a – modstående katete til A", "", "", Quantity::Side},
     {"b", "Side b – hosliggende katete til A", "", "", Quantity::Side},
     {"c", "Hypotenusen", "", "", Quantity::Side},
-    {"A", "Vinkel A", "°", ""},
-    {"B", "Vinkel B", "°", ""},
+    {"A", "Vinkel A", "°", "", Quantity::RightAngle},
+    {"B", "Vinkel B", "°", "", Quantity::RightAngle},
 };
 
 namespace {

@@ -115,8 +115,9 @@ TEST_F(TriangleSolve, GivensListAnglesBeforeSides)
 TEST_F(TriangleSolve, ImpossibleTrianglesGetTheFixedText)
 {
     const std::map<std::string, std::string> cases[] = {
-        {{"a", "5"}, {"c", "3"}}, {{"a", "3"}, {"c", "3"}},   {{"a", "3"}, {"A", "90"}},
-        {{"a", "3"}, {"A", "0"}}, {{"c", "5"}, {"B", "120"}}, {{"b", "1e308"}, {"a", "1e308"}},
+        {{"a", "5"}, {"c", "3"}},
+        {{"a", "3"}, {"c", "3"}},
+        {{"b", "1e308"}, {"a", "1e308"}},
     };
     for (const auto& fields : cases) {
         SCOPED_TRACE(fields.begin()->first + "=" + fields.begin()->second);
@@ -130,10 +131,10 @@ TEST_F(TriangleSolve, ImpossibleTrianglesGetTheFixedText)
     EXPECT_EQ(fl::describe("a"), "");  // the describer is gone again
 }
 
-// A side that is not above 0 is refused as the range rule refuses it, naming the side and quoting
-// what was typed, never as a triangle that is not right-angled; several together, in the fields'
-// order.
-TEST_F(TriangleSolve, ASideNotAbove0IsRefusedQuotingIt)
+// A side that is not above 0, or an angle outside 0°–90°, is refused as the range rule refuses it,
+// naming the side or the angle and quoting what was typed, never as a triangle that is not
+// right-angled; several together, in the fields' order.
+TEST_F(TriangleSolve, ASideOrAnAngleOutOfItsRangeIsRefusedQuotingIt)
 {
     struct Case {
         std::map<std::string, std::string> fields;
@@ -146,6 +147,14 @@ TEST_F(TriangleSolve, ASideNotAbove0IsRefusedQuotingIt)
         {{{"c", "-0,001"}, {"B", "60"}}, "Siden c skal være større end 0 (du skrev -0,001)."},
         {{{"a", "-3"}, {"c", "0"}},
          "Siden a skal være større end 0 (du skrev -3). Siden c skal være større end 0 (du skrev 0)."},
+        {{{"a", "3"}, {"A", "90"}}, "Vinklen A skal være større end 0° og mindre end 90° (du skrev 90)."},
+        {{{"a", "3"}, {"A", "90°"}}, "Vinklen A skal være større end 0° og mindre end 90° (du skrev 90°)."},
+        {{{"a", "3"}, {"A", "0"}}, "Vinklen A skal være større end 0° og mindre end 90° (du skrev 0)."},
+        {{{"c", "5"}, {"B", "120"}}, "Vinklen B skal være større end 0° og mindre end 90° (du skrev 120)."},
+        {{{"b", "4"}, {"B", "-30"}}, "Vinklen B skal være større end 0° og mindre end 90° (du skrev -30)."},
+        {{{"a", "0"}, {"A", "90"}},
+         "Siden a skal være større end 0 (du skrev 0). Vinklen A skal være større end 0° og mindre end 90° (du "
+         "skrev 90)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said);
