@@ -82,9 +82,13 @@ struct UnitParse {
     double factor = 1;  // of the prefix, raised to the base's power
 };
 
+// Centi, which a length takes ("2500 cm") and nothing else: no prefix of the other units.
+const std::string centiPrefix = "c";
+
 double prefixFactor(const std::string& prefix, int power)
 {
     if (prefix.empty()) return 1;
+    if (prefix == centiPrefix) return std::pow(1e-2, power);
     const auto found = prefixFactors.find(prefix);
     return found == prefixFactors.end() ? kNaN : std::pow(found->second, power);
 }
@@ -109,6 +113,7 @@ std::vector<UnitParse> parseUnit(const std::string& symbol, bool ignoreCase)
             tryPrefix("");
             if (base.prefixes)
                 for (const auto& entry : prefixFactors) tryPrefix(entry.first);
+            if (b == "m" || b == "m²") tryPrefix(centiPrefix);
         }
         return found;
     };
@@ -413,7 +418,10 @@ std::size_t readCalculation(const std::string& s, const std::string& unit, Perce
         r.value = std::isfinite(value) ? value : kNaN;
         return at;
     }
-    if (prefixesRead(s, unit, percent, r)) r.value = evalInput(s);
+    // A text that is no calculation at all (a label pasted with its value, "l = 25 m") cannot be
+    // read; only one that is has a prefix to blame.
+    const double calculated = evalInput(s);
+    if (!std::isnan(calculated) && prefixesRead(s, unit, percent, r)) r.value = calculated;
     return s.size();
 }
 

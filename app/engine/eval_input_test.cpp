@@ -339,6 +339,17 @@ TEST(QuantityReader, ReadsEveryWayOfWritingTheFieldsQuantity)
         {"5,5 k", "kW", kNaN, "k", "kW"},
         {"5,5 k", "W", 5500, "", ""},
         {"2 m", "mm", 2000, "", ""},  // a metre, never milli
+        // Centi is a length's: a metre's and a square metre's, no other unit's.
+        {"2500 cm", "m", 25, "", ""},
+        {"9514 cm", "m", 95.14, "", ""},
+        {"2500 CM", "m", 25, "", ""},
+        {"0,025 km", "m", 25, "", ""},
+        {"25000 mm", "m", 25, "", ""},
+        {"25 cm", "mm", 250, "", ""},
+        {"0,025 cm²", "mm²", 2.5, "", ""},
+        {"25 cm", "mm²", kNaN, "cm", "mm²"},
+        {"5 c", "Ω", kNaN, "", ""},
+        {"5 cF", "F", kNaN, "cF", "F"},
         {"2,5 m", "mm²", kNaN, "m", "mm²"},
         {"0,8 m", "Ω/km", kNaN, "m", "Ω/km"},
         {"2,5 mm2", "mm²", 2.5, "", ""},
@@ -559,6 +570,11 @@ TEST(QuantityReader, RefusalsNameWhatCouldNotBeRead)
          "Jeg kan ikke læse L (du skrev 2 k&lt;b&gt;W+1 W – enheden k&lt;b&gt;W kan kun stå til sidst, efter hele "
          "regnestykket)."},
         {"250 øre/kWh", "kr/kWh", "", "L skal skrives i kr/kWh (du skrev 250 øre/kWh)."},
+        // A label pasted with the value is no calculation: nothing in it is a unit typed wrong.
+        {"l = 25 m", "m", "", "Jeg kan ikke læse L (du skrev l = 25 m)."},
+        {"l=25m", "m", "", "Jeg kan ikke læse L (du skrev l=25m)."},
+        {"U: 230 V", "V", "", "Jeg kan ikke læse L (du skrev U: 230 V)."},
+        {"I = 16 mA", "A", "", "Jeg kan ikke læse L (du skrev I = 16 mA)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " in " + c.unit);
@@ -763,7 +779,7 @@ TEST(QuantityReader, SeededEveryFieldKindTimesEveryTextShape)
          {{"mm²", 1}, {"mm2", 1}, {"MM2", 1}, {"MM²", 1}},
          {{"m²", 1e6}, {"mm", 0}, {"m", 0}, {"k", 0}, {"timer", 0}}},
         // Lengths.
-        {"m", {{"m", 1}, {"M", 1}}, {{"mm", 1e-3}, {"km", 1e3}, {"cm", 0}, {"m²", 0}, {"ohm", 0}}},
+        {"m", {{"m", 1}, {"M", 1}}, {{"mm", 1e-3}, {"km", 1e3}, {"cm", 1e-2}, {"m²", 0}, {"ohm", 0}}},
         {"mm", {{"mm", 1}, {"MM", 1}}, {{"m", 1e3}, {"km", 1e6}, {"mm²", 0}}},
         // Without a unit, and a fraction such as cos φ: a per cent is a hundredth, a unit is refused.
         // A capital that caps lock makes of a unit is refused as the unit is ("3 M" as "3 m").
