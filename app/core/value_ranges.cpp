@@ -157,8 +157,11 @@ std::string resultRefusal(Quantity quantity, double value, const std::string& id
 {
     const ValueRange& r = valueRange(quantity);
     if (inRange(quantity, value) || !std::isfinite(value)) return "";
-    // 1,0000000000002 is a worked 1.
-    if (equalToLastDigits(value, r.low) || (r.high < none && equalToLastDigits(value, r.high))) return "";
+    // 1,0000000000002 is a worked 1, where 1 is allowed; a bound the range leaves out is refused
+    // worked as it is typed.
+    if ((r.lowIncluded && equalToLastDigits(value, r.low)) ||
+        (r.highIncluded && r.high < none && equalToLastDigits(value, r.high)))
+        return "";
     std::string noun = r.noun;
     if (!noun.empty() && noun[0] >= 'A' && noun[0] <= 'Z') noun[0] = static_cast<char>(noun[0] - 'A' + 'a');
     return "Med disse tal bliver " + noun + " " + app::htmlValueSpan(id) + " = " + app::formatQuantity(value, unit) +

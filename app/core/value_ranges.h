@@ -120,9 +120,9 @@ bool fractionOfOne(Quantity quantity);
 std::string rangeRefusal(Quantity quantity, double value, const std::string& labelHtml, const std::string& typed);
 
 // "" when a worked value is possible (a difference in the arithmetic's last digits from a bound
-// included); else one sentence, in place of an answer no installation has, naming the quantity by
-// its symbol id and saying what it breaks: "Med disse tal bliver effektfaktoren cos φ = 2, men den
-// skal være større end 0 og højst 1 – tjek værdierne."
+// the range includes passes; a bound it leaves out is refused as a typed value is); else one sentence, in place of an
+// answer no installation has, naming the quantity by its symbol id and saying what it breaks: "Med disse tal bliver
+// effektfaktoren cos φ = 2, men den skal være større end 0 og højst 1 – tjek værdierne."
 std::string resultRefusal(Quantity quantity, double value, const std::string& id, const std::string& unit);
 
 // The parts of a circuit and a source of it, by what they can be at all.

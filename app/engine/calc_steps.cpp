@@ -91,7 +91,10 @@ Calc computeSteps(const std::string& target, const NodePtr& tree, VarMap& values
                   const std::set<std::string>* angles)
 {
     const double v = evalNodeSnapped(tree, values);
-    if (!std::isfinite(v)) throw std::runtime_error("intet reelt svar");
+    if (!std::isfinite(v)) {
+        if (outgrowsNumbers(tree, values)) throw ResultTooLarge();
+        throw std::runtime_error("intet reelt svar");
+    }
 
     std::vector<EqStep> rows;
     pushStep(rows, EqStep{app::htmlValueSpan(target), formulaHtml(tree), "", false});

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,13 +28,19 @@ struct Calc {
 // Short Danish description of a quantity by its symbol, or "".
 using Describer = std::function<std::string(const std::string&)>;
 
+// What a worked calculation throws when its result is too large for a number to hold (no
+// division by 0 made it infinite): a "intet reelt svar" of its own, which a page may word apart.
+struct ResultTooLarge : std::runtime_error {
+    ResultTooLarge() : std::runtime_error("intet reelt svar: resultatet er for stort") {}
+};
+
 // Parses the text and runs computeSteps. Parser failures pass through unchanged.
 Calc calcWithSteps(const std::string& target, const std::string& formula, VarMap& values, const std::string& unit,
                    const std::set<std::string>* angles = nullptr);
 
 // Works the tree out and writes the result into values[target]. Throws "intet reelt svar"
-// for an infinite or NaN result and lets evaluation failures pass; on any failure the map
-// is left as it was.
+// for an infinite or NaN result (ResultTooLarge where it outgrew a number) and lets evaluation
+// failures pass; on any failure the map is left as it was.
 Calc computeSteps(const std::string& target, const NodePtr& tree, VarMap& values, const std::string& unit,
                   const std::set<std::string>* angles = nullptr);
 

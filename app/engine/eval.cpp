@@ -153,6 +153,28 @@ double workedScale(const NodePtr& node, const VarMap& vars)
     }
 }
 
+bool hasZeroDivisor(const NodePtr& node, const VarMap& vars)
+{
+    if (!node) return false;
+    if (node->kind == Product)
+        for (const Factor& f : node->factors)
+            if (f.op == '/' && evalNode(f.node, vars) == 0) return true;
+    // 0 to a negative power is 1 divided by 0.
+    if (node->kind == Pow && evalNode(node->base, vars) == 0 && evalNode(node->exponent, vars) < 0) return true;
+    for (const NodePtr& child : children(node))
+        if (hasZeroDivisor(child, vars)) return true;
+    return false;
+}
+
+bool outgrowsNumbers(const NodePtr& node, const VarMap& vars)
+{
+    try {
+        return std::isinf(evalNode(node, vars)) && !hasZeroDivisor(node, vars);
+    } catch (const std::exception&) {
+        return false;  // a name without a value: nothing was worked out
+    }
+}
+
 double evalNodeSnapped(const NodePtr& node, const VarMap& vars)
 {
     const double v = evalNode(node, vars);

@@ -17,6 +17,12 @@ double evalNode(const NodePtr& node, const VarMap& vars);
 // terms' sizes, a product as the product of its factors' sizes, sin and cos as 1. A difference
 // that cancels is so measured against its terms.
 double workedScale(const NodePtr& node, const VarMap& vars);
+// Whether working the node out divides by 0 somewhere (0 to a negative power included). Throws
+// as evalNode does for a name without a value.
+bool hasZeroDivisor(const NodePtr& node, const VarMap& vars);
+// Whether the node's value is infinite from numbers too large for a double, not from a division
+// by 0.
+bool outgrowsNumbers(const NodePtr& node, const VarMap& vars);
 // evalNode, with a result that is only the arithmetic's last digits of workedScale set to 0.
 double evalNodeSnapped(const NodePtr& node, const VarMap& vars);
 

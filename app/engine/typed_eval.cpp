@@ -188,23 +188,6 @@ std::vector<std::string> typedPrefixes(const std::string& text)
     return found;
 }
 
-namespace {
-
-bool hasZeroDivisor(const NodePtr& node, const VarMap& vars)
-{
-    if (!node) return false;
-    for (const Factor& f : node->factors) {
-        if (hasZeroDivisor(f.node, vars)) return true;
-        if (f.op == '/' && evalNode(f.node, vars) == 0) return true;
-    }
-    for (const Term& t : node->terms)
-        if (hasZeroDivisor(t.node, vars)) return true;
-    return hasZeroDivisor(node->base, vars) || hasZeroDivisor(node->exponent, vars) ||
-           hasZeroDivisor(node->argument, vars);
-}
-
-}  // namespace
-
 bool dividesByZero(const std::string& text, const VarMap* vars)
 {
     try {

@@ -284,7 +284,8 @@ TEST(FormulaCollection, TheListed58NotesAnd12PresetFormulasAndTheExtras)
     EXPECT_EQ(s.expr, "(a+b+c)/2");
     EXPECT_EQ(s.note, "den halve omkreds");
 
-    EXPECT_EQ(idsWhere([](const Formula& f) { return !f.altForms.empty(); }), (std::set<std::string>{"pRLC"}));
+    EXPECT_EQ(idsWhere([](const Formula& f) { return !f.altForms.empty(); }),
+              (std::set<std::string>{"pRLC", "triS", "acInst", "vecX", "vecY"}));
     EXPECT_EQ(idsWhere([](const Formula& f) { return bool(f.example); }),
               (std::set<std::string>{"enEta",  "motNs",    "motSlip", "motFr", "motEta", "motTab", "motI3",    "motI1",
                                      "motM",   "motStart", "motYD",   "acT",   "acW",    "acInst", "acVinkel", "instRe",

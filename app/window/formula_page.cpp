@@ -217,25 +217,22 @@ void FormulaPage::solve()
 
     auto outcome = std::make_shared<SolveOutcome>();
     const fl::FormulaVar* sought = fl::findVar(*formula, target);
-    const std::optional<fl::Quantity> quantity = sought ? fl::formulaQuantity(*formula, *sought) : std::nullopt;
     const std::string unit = sought ? sought->unit : std::string();
     const std::string note = perCent.note.empty() ? "" : htmlMessageBox(perCent.note, false);
-    resultArea->show([f = formula, values = inputs.values, texts = inputs.readings, target, outcome, quantity, unit,
-                      note]() -> fl::SheetText {
-        try {
-            const fl::WorkedSolution calc = fl::formulaSolution(*f, values, texts, target);
-            // A value no installation has is said so, never given as the answer.
-            const std::string impossible = quantity ? fl::resultRefusal(*quantity, calc.value, target, unit) : "";
-            outcome->value = calc.value;
-            outcome->failed = !impossible.empty();
-            return impossible.empty() ? note + calc.sheet : htmlMessageBox(impossible, true);
-        } catch (const fl::OutsideSheet&) {
-            throw;  // the caller's fault, never the user's
-        } catch (...) {
-            outcome->failed = true;
-            return htmlMessageBox(fl::noRealAnswerText, true);
-        }
-    });
+    resultArea->show(
+        [f = formula, values = inputs.values, texts = inputs.readings, target, outcome, note]() -> fl::SheetText {
+            try {
+                fl::FormulaAnswer answer = fl::answerFormula(*f, values, texts, target);
+                outcome->value = answer.value;
+                outcome->failed = !answer.ok;
+                return answer.ok ? note + std::move(answer.sheet) : std::move(answer.sheet);
+            } catch (const fl::OutsideSheet&) {
+                throw;  // the caller's fault, never the user's
+            } catch (...) {
+                outcome->failed = true;
+                return htmlMessageBox(fl::noRealAnswerText, true);
+            }
+        });
     if (!outcome->failed) {
         if (ValueField* field = card->field(toQ(target)))
             field->edit->setPlaceholderText(toQ("= " + formatNumber(outcome->value, 5)));

@@ -142,6 +142,19 @@ TEST_F(FormulaPageTest, ValuesTypedWithTheirUnitAreRead)
     app::test::named<QPushButton>(*page_, "solveButton")->click();
     EXPECT_TRUE(has(result(), "<span class=\"big\"><span class=\"v\">R</span> = 115 Ω</span>")) << result();
     EXPECT_EQ(field("R")->edit->placeholderText(), QStringLiteral("= 115"));
+
+    // A length in centimetres is read in metres as in millimetres or kilometres; a label pasted
+    // with its value cannot be read.
+    page_ = std::make_unique<FormulaPage>(fl::findFormula("wire"), &window);
+    for (const char* typed : {"2500 cm", "25000 mm", "0,025 km", "25 m"}) {
+        SCOPED_TRACE(typed);
+        solveWith({{"l", typed}, {"q", "2,5"}, {"rho", "0,0175"}});
+        EXPECT_EQ(field("RL")->edit->placeholderText(), app::toQ("= " + app::formatNumber(0.0175 * 25 / 2.5, 5)));
+    }
+    solveWith({{"l", "l = 25 m"}, {"q", "2,5"}, {"rho", "0,0175"}});
+    EXPECT_EQ(result(), app::htmlMessageBox("Jeg kan ikke læse værdien for <span class=\"v\">l</span> (du skrev l = 25 "
+                                            "m).",
+                                            true));
 }
 
 // A calculation carries the unit after it; a side of a triangle takes no unit, so a metre is
@@ -272,6 +285,42 @@ TEST_F(FormulaPageTest, AQuantityKeepsTheCalculatorsRangeTypedOrWorked)
          "l",
          NAN,
          "Modstanden RL kan ikke være negativ (du skrev -0,5)."},
+        // A worked value at an end its range leaves out is refused as the same value typed is.
+        {"cosZ",
+         {{"R", "0"}, {"Z", "20"}},
+         "cosphi",
+         NAN,
+         "Med disse tal bliver effektfaktoren cos φ = 0, men den skal være større end 0 og højst 1 – tjek "
+         "værdierne."},
+        {"enE",
+         {{"E_kWh", "0"}, {"P_kW", "2"}},
+         "t",
+         NAN,
+         "Med disse tal bliver tiden t = 0 h, men den skal være større end 0 – tjek værdierne."},
+        {"enJ",
+         {{"E_J", "0"}, {"t_s", "60"}},
+         "P",
+         NAN,
+         "Med disse tal bliver effekten P = 0 W, men den skal være større end 0 – tjek værdierne."},
+        {"motSlip",
+         {{"s", "100"}, {"n_s", "1500"}},
+         "nr",
+         NAN,
+         "Med disse tal bliver omdrejningstallet n = 0 o/min, men det skal være større end 0 – tjek værdierne."},
+        {"vd2",
+         {{"dU", "230"}, {"U", "230"}},
+         "UB",
+         NAN,
+         "Med disse tal bliver spændingen UB = 0 V, men den skal være større end 0 – tjek værdierne."},
+        // An end the range takes is given.
+        {"motSlip", {{"s", "0"}, {"n_s", "1500"}}, "nr", 1500, ""},
+        {"enE", {{"E_kWh", "0"}, {"t", "5"}}, "P_kW", 0, ""},
+        // A result too large for a number is said so, not as a sum that has no answer.
+        {"ohm",
+         {{"I", "1e300"}, {"R", "1e300"}},
+         "U",
+         NAN,
+         "Resultatet bliver for stort til at regne med – tjek værdierne."},
     };
     app::MainWindow& window = openWindow();
     for (const Case& c : cases) {

@@ -21,6 +21,7 @@
 #include "figures/figure_catalogue.h"
 #include "figures/formula_figure.h"
 #include "formulas/formula.h"
+#include "formulas/formula_quantities.h"
 #include "formulas/lookups.h"
 
 namespace fl {
@@ -55,8 +56,10 @@ struct Sheet {
     NodePtr mainTree;
     VarMap working;
     Sections sections;
-    bool wholeCount;     // the unknown is a count, stated as the whole number near the one worked out
-    HalfUnits rounding;  // of each typed value but a count's (decimalRounding), by symbol
+    bool wholeCount;                   // the unknown is a count, stated as the whole number near the one worked out
+    HalfUnits rounding;                // of each typed value but a count's (decimalRounding), by symbol
+    std::optional<Quantity> quantity;  // of the unknown, whose range an answer must lie in
+    std::optional<double> second;      // the other answer, shown beside the first
 };
 
 std::string knownSection(const Sheet& s, const FieldMap& typed)
@@ -136,8 +139,15 @@ double secondValue(const std::string& expr, const VarMap& working)
     }
 }
 
-// A second answer that differs from the first: shown beside a positive first answer (returns
-// the text of its section), or in place of a first answer that is not positive.
+// Whether x is an answer the unknown can have: in its quantity's range, or above 0 for one
+// with no range.
+bool possibleAnswer(const Sheet& s, double x)
+{
+    return std::isfinite(x) && (s.quantity ? inRange(*s.quantity, x) : x > 0);
+}
+
+// A second answer that differs from the first and is one the unknown can have: shown beside a
+// possible first answer (returns the text of its section), or in place of one that is not.
 std::string applySecondAnswer(Sheet& s, Calc& main, std::string& leadIn)
 {
     const auto alt = s.formula.altForms.find(s.unknown);
@@ -145,11 +155,12 @@ std::string applySecondAnswer(Sheet& s, Calc& main, std::string& leadIn)
     const double x1 = main.value;
     const double x2 = secondValue(alt->second, s.working);
     // A second answer equal to the first is none.
-    if (!(std::isfinite(x2) && x2 > 0 && !equalToLastDigits(x2, x1))) return "";
-    if (x1 > 0) {
+    if (!possibleAnswer(s, x2) || equalToLastDigits(x2, x1)) return "";
+    if (possibleAnswer(s, x1)) {
         VarMap copy = s.working;
-        return "<p class=\"hint0\">Formlen har to svar – " + s.formula.altCondition + ":</p>" +
-               calcWithSteps(s.unknown, alt->second, copy, s.unit, &s.angles).html;
+        const Calc other = calcWithSteps(s.unknown, alt->second, copy, s.unit, &s.angles);
+        s.second = other.value;
+        return "<p class=\"hint0\">Formlen har to svar – " + s.formula.altCondition + ":</p>" + other.html;
     }
     main = calcWithSteps(s.unknown, alt->second, s.working, s.unit, &s.angles);
     leadIn += "<p class=\"hint0\">" + s.formula.altNote + "</p>";
@@ -167,7 +178,35 @@ bool givesSubjectBack(const Sheet& s, const VarMap& values, double& worked)
     return typedValueAgrees(s.known.at(subject), worked, allowed);
 }
 
-// The result put back into the main form, when the subject was given.
+const char* const checkPasses = " <span class=\"ok\">✓ passer</span>";
+const char* const checkFails = " <span class=\"bad\">✗ passer ikke – tallene hænger måske ikke sammen</span>";
+
+// The main form worked from values, as the check's two rows, and what it gives.
+std::vector<EqStep> checkRows(const Sheet& s, const VarMap& values, const std::string& verdictText, double worked)
+{
+    const std::string& subject = s.formula.forms.front().first;
+    const FormulaVar* subjectVar = findVar(s.formula, subject);
+    const std::string su = subjectVar ? subjectVar->unit : "";
+    std::vector<EqStep> rows;
+    pushStep(rows, EqStep{span(subject), formulaHtml(substitute(s.mainTree, values, &s.angles)), "", false});
+    pushStep(rows, EqStep{"", app::formatQuantity(worked, su) + verdictText, "", false});
+    return rows;
+}
+
+// The second answer put back into the main form, below the first.
+std::string secondCheck(const Sheet& s, double given)
+{
+    if (!s.second) return "";
+    VarMap values = s.working;
+    values[s.unknown] = *s.second;
+    const double c = evalNodeSnapped(s.mainTree, values);
+    const bool passes = equalToLastDigits(c, given, workedScale(s.mainTree, values));
+    return "<p class=\"hint0\">Den anden mulighed, " + span(s.unknown) + " = " +
+           app::formatQuantity(*s.second, s.unit) + ", sat ind:</p>" +
+           app::htmlEquationTable(checkRows(s, values, passes ? checkPasses : checkFails, c));
+}
+
+// The result put back into the main form, when the subject was given; a second answer too.
 void addCheckSection(Sheet& s)
 {
     const std::string& subject = s.formula.forms.front().first;
@@ -182,11 +221,6 @@ void addCheckSection(Sheet& s)
                                                          workedScale(s.mainTree, s.working));
     const FormulaVar* subjectVar = findVar(s.formula, subject);
     const std::string su = subjectVar ? subjectVar->unit : "";
-    const std::string verdict = passes ? " <span class=\"ok\">✓ passer</span>"
-                                       : " <span class=\"bad\">✗ passer ikke – tallene hænger måske ikke sammen</span>";
-    std::vector<EqStep> rows;
-    pushStep(rows, EqStep{span(subject), formulaHtml(substitute(s.mainTree, s.working, &s.angles)), "", false});
-    pushStep(rows, EqStep{"", app::formatQuantity(c, su) + verdict, "", false});
     // A count rounded to a whole number gives the subject back as near as the typed values'
     // rounding reaches, which the sheet says where the two differ on it.
     const bool near = s.wholeCount && app::formatQuantity(c, su) != app::formatQuantity(g, su);
@@ -195,7 +229,9 @@ void addCheckSection(Sheet& s)
              : "";
     s.sections.emplace_back(
         "Kontrol", "<p class=\"hint0\">Sæt resultatet ind i den oprindelige formel – det skal give " + span(subject) +
-                       " = " + app::formatQuantity(g, su) + within + ":</p>" + app::htmlEquationTable(rows));
+                       " = " + app::formatQuantity(g, su) + within + ":</p>" +
+                       app::htmlEquationTable(checkRows(s, s.working, passes ? checkPasses : checkFails, c)) +
+                       secondCheck(s, g));
 }
 
 // Whether the unknown is a count (one that has a single answer).
@@ -271,10 +307,11 @@ std::string figureBlock(const Sheet& s)
 WorkedSolution formulaSolution(const Formula& formula, const VarMap& known, const FieldMap& typed,
                                const std::string& unknown)
 {
-    Sheet s{formula, known, unknown, {}, {}, {}, nullptr, known, {}, false, {}};
+    Sheet s{formula, known, unknown, {}, {}, {}, nullptr, known, {}, false, {}, std::nullopt, std::nullopt};
     if (const FormulaVar* var = findVar(formula, unknown)) {
         s.unit = var->unit;
         s.name = var->name;
+        s.quantity = formulaQuantity(formula, *var);
     }
     // A typed count is exact.
     for (const auto& [symbol, reading] : typed)
@@ -307,6 +344,25 @@ WorkedSolution formulaSolution(const Formula& formula, const VarMap& known, cons
         span(unknown) + " = " + app::formatQuantity(v, s.unit) + "</span>" + app::htmlCrumbEquals(v, s.unit) +
         "</div></div>" + figureBlock(s) + app::htmlSteps(s.sections) + "</div>";
     return WorkedSolution{v, std::move(sheet)};
+}
+
+FormulaAnswer answerFormula(const Formula& formula, const VarMap& known, const FieldMap& typed,
+                            const std::string& unknown)
+{
+    WorkedSolution calc;
+    try {
+        calc = formulaSolution(formula, known, typed, unknown);
+    } catch (const ResultTooLarge&) {
+        return {false, 0, app::htmlMessageBox(tooLargeText, true)};
+    } catch (const std::exception&) {
+        return {false, 0, app::htmlMessageBox(noRealAnswerText, true)};
+    }
+    const FormulaVar* var = findVar(formula, unknown);
+    const std::optional<Quantity> quantity = var ? formulaQuantity(formula, *var) : std::nullopt;
+    // A value no installation has is said so, never given as the answer.
+    const std::string impossible = quantity ? resultRefusal(*quantity, calc.value, unknown, var->unit) : "";
+    if (!impossible.empty()) return {false, calc.value, app::htmlMessageBox(impossible, true)};
+    return {true, calc.value, std::move(calc.sheet)};
 }
 
 }  // namespace fl

@@ -30,4 +30,17 @@ struct WorkedSolution {
 WorkedSolution formulaSolution(const Formula& formula, const VarMap& known,
                                const std::map<std::string, app::QuantityReading>& typed, const std::string& unknown);
 
+// What the formula page shows for the empty field: the worked solution, or in its place a message
+// box saying why there is none: a result no installation has (the range rule of
+// core/value_ranges.h, as a typed value is held to it), one too large for a number, or none
+// that is real.
+struct FormulaAnswer {
+    bool ok = false;
+    double value = 0;  // the answer when ok
+    SheetText sheet;   // the worked solution, or the message box
+};
+
+FormulaAnswer answerFormula(const Formula& formula, const VarMap& known,
+                            const std::map<std::string, app::QuantityReading>& typed, const std::string& unknown);
+
 }  // namespace fl

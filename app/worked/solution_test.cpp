@@ -15,7 +15,10 @@
 #include "core/registries.h"
 #include "core/strings.h"
 #include "core/symbols.h"
+#include "core/value_ranges.h"
+#include "core/agreement.h"
 #include "core/display_scope_test_support.h"
+#include "core/html_text_test_support.h"
 #include "core/text_test_support.h"
 #include "engine/eval.h"
 #include "engine/parser.h"
@@ -23,6 +26,7 @@
 #include "engine/sheet_html_test_support.h"
 #include "figures/formula_figure.h"
 #include "formulas/formula.h"
+#include "formulas/formula_quantities.h"
 #include "formulas/lookups.h"
 
 namespace {
@@ -217,6 +221,80 @@ TEST_F(Solution, SecondAnswers)
         EXPECT_EQ(has(worked->body, "<p class=\"hint0\">" + f.altNote + "</p>"), c.altNote);
         ASSERT_NE(findStep(steps, "Kontrol"), nullptr);
         EXPECT_TRUE(has(findStep(steps, "Kontrol")->body, kPasses));
+    }
+}
+
+// An angle found from a sine or a cosine has a second value with the same sine or cosine: the
+// obtuse angle of a triangle, the falling side of a sine curve, a vector pointing down or left.
+// Each is offered where the quantity's range holds it and put back into the formula by Kontrol;
+// both answers are checked here against the formula worked with the standard library.
+TEST_F(Solution, AnAngleFromASineOrACosineGivesItsSecondValue)
+{
+    constexpr double deg = 3.14159265358979323846 / 180;
+    struct Case {
+        const char* formula;
+        VarMap known;
+        const char* unknown;
+        double first;
+        double second;  // NaN: no second answer
+        double (*subject)(const VarMap&, double);
+        const char* subjectSymbol;
+    };
+    const auto triangle = [](const VarMap& k, double c) { return 0.5 * k.at("a") * k.at("b") * std::sin(c * deg); };
+    const auto curve = [](const VarMap& k, double alpha) { return k.at("Umax") * std::sin(alpha * deg); };
+    const auto across = [](const VarMap& k, double angle) { return k.at("v") * std::cos(angle * deg); };
+    const auto up = [](const VarMap& k, double angle) { return k.at("v") * std::sin(angle * deg); };
+    const double a53 = std::atan2(4.0, 3.0) / deg;  // 53,13°
+    const double a37 = std::asin(0.6) / deg;        // 36,87°
+    const Case cases[] = {
+        {"triS", {{"A", 7.5}, {"a", 5}, {"b", 6}}, "C", 30, 150, triangle, "A"},
+        {"triS", {{"A", 12}, {"a", 4}, {"b", 10}}, "C", a37, 180 - a37, triangle, "A"},
+        {"triS", {{"A", 15}, {"a", 5}, {"b", 6}}, "C", 90, NAN, triangle, "A"},  // right-angled: one angle
+        {"acInst", {{"u_t", 162.5}, {"Umax", 325}}, "alpha", 30, 150, curve, "u_t"},
+        {"acInst", {{"u_t", -162.5}, {"Umax", 325}}, "alpha", -30, 210, curve, "u_t"},
+        {"acInst", {{"u_t", 0}, {"Umax", 325}}, "alpha", 0, 180, curve, "u_t"},
+        {"acInst", {{"u_t", 325}, {"Umax", 325}}, "alpha", 90, NAN, curve, "u_t"},  // the top: once a period
+        {"vecX", {{"x", 3}, {"v", 5}}, "V", a53, -a53, across, "x"},
+        {"vecX", {{"x", -3}, {"v", 5}}, "V", 180 - a53, a53 - 180, across, "x"},
+        {"vecX", {{"x", 5}, {"v", 5}}, "V", 0, NAN, across, "x"},  // along the axis: 0° and −0° are one
+        {"vecY", {{"y", 4}, {"v", 5}}, "V", a53, 180 - a53, up, "y"},
+        {"vecY", {{"y", -4}, {"v", 5}}, "V", -a53, 180 + a53, up, "y"},
+        {"vecY", {{"y", 5}, {"v", 5}}, "V", 90, NAN, up, "y"},
+    };
+    for (const Case& c : cases) {
+        const fl::SheetImages images;
+        SCOPED_TRACE(std::string(c.formula) + " " + std::to_string(c.first));
+        const fl::Formula& f = get(c.formula);
+        // The case's own arithmetic: both answers give the subject back.
+        EXPECT_NEAR(c.subject(c.known, c.first), c.known.at(c.subjectSymbol), 1e-9 * 325);
+        if (!std::isnan(c.second)) {
+            EXPECT_NEAR(c.subject(c.known, c.second), c.known.at(c.subjectSymbol), 1e-9 * 325);
+        }
+
+        const fl::FormulaAnswer answer = fl::answerFormula(f, c.known, {}, c.unknown);
+        ASSERT_TRUE(answer.ok) << answer.sheet.html();
+        EXPECT_NEAR(answer.value, c.first, 1e-9 * 180);
+        const std::string html = answer.sheet.html();
+        const std::vector<Step> steps = sheetSteps(html);
+        const Step* other = findStep(steps, "Anden mulighed");
+        ASSERT_EQ(other != nullptr, !std::isnan(c.second)) << html;
+        const Step* check = findStep(steps, "Kontrol");
+        ASSERT_NE(check, nullptr);
+        const auto checkRows = equationRows(check->body);
+        if (!other) {
+            EXPECT_EQ(checkRows.size(), 2u);
+            continue;
+        }
+        EXPECT_EQ(other->body.rfind("<p class=\"hint0\">Formlen har to svar – " + f.altCondition + ":</p>", 0), 0u);
+        EXPECT_EQ(equationRows(other->body).back().right, "<b>" + app::formatQuantity(c.second, "°") + "</b>");
+        // Kontrol puts both answers back, and both pass.
+        ASSERT_EQ(checkRows.size(), 4u) << check->body;
+        const std::string subjectUnit = fl::findVar(f, c.subjectSymbol)->unit;
+        const std::string given = app::formatQuantity(c.known.at(c.subjectSymbol), subjectUnit);
+        EXPECT_EQ(checkRows[1].right, given + kPasses);
+        EXPECT_EQ(checkRows[3].right, given + kPasses);
+        EXPECT_TRUE(has(check->body, "Den anden mulighed, " + v(c.unknown) + " = " +
+                                         app::formatQuantity(c.second, "°") + ", sat ind:"));
     }
 }
 
@@ -510,6 +588,122 @@ TEST_F(Solution, EveryFormulaEveryQuantity)
             }
         }
     }
+}
+
+// Values with the sought quantity at an end of its range: drawn at random, the sought one set to the
+// end and the subject worked from them; or, where the subject is sought, a given set to 0 or to
+// another given of its unit, where the subject lands on an end. Only givens a page takes typed.
+struct AtAnEnd {
+    VarMap known;
+    std::string unknown;
+    double end;
+};
+
+std::vector<AtAnEnd> valuesAtTheEnds(const fl::Formula& f, std::mt19937& gen)
+{
+    std::vector<AtAnEnd> found;
+    const std::string& subject = f.forms.front().first;
+    const auto typable = [&f](const VarMap& known) {
+        for (const auto& [symbol, value] : known) {
+            const fl::FormulaVar* var = fl::findVar(f, symbol);
+            const std::optional<fl::Quantity> q = var ? fl::formulaQuantity(f, *var) : std::nullopt;
+            if (!q || !fl::typedValuePossible(*q, value)) return false;
+        }
+        return true;
+    };
+    for (const auto& form : f.forms) {
+        const fl::FormulaVar* var = fl::findVar(f, form.first);
+        const std::optional<fl::Quantity> q = var ? fl::formulaQuantity(f, *var) : std::nullopt;
+        if (!q) continue;
+        const fl::ValueRange& r = fl::valueRange(*q);
+        for (const double end : {r.low, r.high}) {
+            if (!std::isfinite(end)) continue;
+            VarMap full = fl::testing::sampleValues(f, gen);
+            if (form.first != subject) {
+                full[form.first] = end;
+                full[subject] = fl::testing::mainValue(f, full);
+                VarMap known = full;
+                known.erase(form.first);
+                if (typable(known)) found.push_back({known, form.first, end});
+                continue;
+            }
+            for (const fl::FormulaVar& given : f.vars) {
+                if (given.symbol == subject) continue;
+                std::vector<double> tries{0};
+                for (const fl::FormulaVar& other : f.vars)
+                    if (other.symbol != subject && other.symbol != given.symbol && other.unit == given.unit)
+                        tries.push_back(full.at(other.symbol));
+                for (const double value : tries) {
+                    VarMap known = full;
+                    known.erase(subject);
+                    known[given.symbol] = value;
+                    double worked = NAN;
+                    try {
+                        worked = fl::testing::mainValue(f, known);
+                    } catch (const std::exception&) {
+                        continue;
+                    }
+                    if (worked == end && typable(known)) found.push_back({known, subject, end});
+                }
+            }
+        }
+    }
+    return found;
+}
+
+// The range rule holds a worked value as it holds a typed one: over every formula and every
+// quantity it is solved for, with values at the ends of that quantity's range and values drawn at
+// random, an answer the sheet gives is one a page takes typed (a last-digit difference from an end
+// the range includes aside), and a value at an end the range leaves out is said in words.
+TEST_F(Solution, AWorkedValueIsHeldToTheRangeATypedOneIs)
+{
+    std::mt19937 gen(135);
+    int atEnds = 0;
+    for (const fl::Formula& f : fl::formulas()) {
+        SCOPED_TRACE(f.id);
+        std::vector<AtAnEnd> cases;
+        for (int trial = 0; trial < 4; ++trial) {
+            for (AtAnEnd& c : valuesAtTheEnds(f, gen)) cases.push_back(std::move(c));
+            const VarMap full = fl::testing::sampleValues(f, gen);
+            for (const auto& form : f.forms) {
+                VarMap known = full;
+                known.erase(form.first);
+                cases.push_back({known, form.first, NAN});
+            }
+        }
+        for (const AtAnEnd& c : cases) {
+            const fl::SheetImages images;
+            SCOPED_TRACE(c.unknown + " at " + std::to_string(c.end));
+            const fl::FormulaVar* var = fl::findVar(f, c.unknown);
+            ASSERT_NE(var, nullptr);
+            const std::optional<fl::Quantity> q = fl::formulaQuantity(f, *var);
+            ASSERT_TRUE(q.has_value());
+            const fl::ValueRange& r = fl::valueRange(*q);
+            const fl::FormulaAnswer answer = fl::answerFormula(f, c.known, {}, c.unknown);
+            const std::string said = app::readableText(answer.sheet.html());
+            const bool atLow = fl::equalToLastDigits(answer.value, r.low);
+            const bool atHigh = std::isfinite(r.high) && fl::equalToLastDigits(answer.value, r.high);
+            if (answer.ok) {
+                const bool possible =
+                    fl::inRange(*q, answer.value) || (atLow && r.lowIncluded) || (atHigh && r.highIncluded);
+                EXPECT_TRUE(possible) << "FACIT " << answer.value;
+                EXPECT_FALSE((atLow && !r.lowIncluded) || (atHigh && !r.highIncluded)) << "FACIT " << answer.value;
+            }
+            if (std::isnan(c.end)) continue;
+            ++atEnds;
+            const bool included = c.end == r.low ? r.lowIncluded : r.highIncluded;
+            const bool reached = fl::equalToLastDigits(answer.value, c.end);
+            if (!reached) continue;  // the arithmetic lands beside the end: held by the rule above
+            if (included) {
+                EXPECT_TRUE(answer.ok) << said;
+            } else {
+                EXPECT_FALSE(answer.ok);
+                EXPECT_TRUE(app::startsWith(said, "Med disse tal bliver ")) << said;
+                EXPECT_TRUE(app::endsWith(said, " – tjek værdierne.")) << said;
+            }
+        }
+    }
+    EXPECT_GT(atEnds, 0);
 }
 
 }  // namespace
