@@ -212,8 +212,8 @@ SheetText kredsSheet(const Circuit& circuit, VarMap& values, const std::set<std:
                     "</div><h2>Udregning af kredsløbet</h2></div>";
     out += app::joinStrings(notices, "");
     out += drawings(drawn ? *drawn : circuit, values, givenNames);
-    if (stopped && !layout.stopCause.empty()) {
-        out += app::htmlMessageBox("Udregningen stoppede, fordi " + layout.stopCause, false);
+    if (stopped && !layout.stopText.empty()) {
+        out += app::htmlMessageBox(layout.stopText, false);
     } else if (stopped) {
         const std::string causes = zeroValueCauses(circuit, values);
         out += app::htmlMessageBox("Udregningen stoppede, fordi tallene ikke giver et reelt svar. " +
@@ -221,7 +221,7 @@ SheetText kredsSheet(const Circuit& circuit, VarMap& values, const std::set<std:
                                    true);
     }
     // A stop with its cause said needs no list of what it left unfound.
-    if (!missing.empty() && layout.stopCause.empty()) {
+    if (!missing.empty() && layout.stopText.empty()) {
         std::vector<std::string> spans;
         for (const auto& name : missing) spans.push_back(app::htmlValueSpan(name));
         // After a stop no further value mends the sheet, so no value is asked for.

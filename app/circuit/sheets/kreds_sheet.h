@@ -29,7 +29,9 @@ struct AcLayout {
     ReactanceSigns signs;
     std::vector<std::pair<std::string, double>> givenChecks;  // (name, value the task gave)
     bool showGivenChecks = false;
-    std::string stopCause;          // why the steps stopped where the numbers have an answer too small to show
+    // Where the numbers have an answer too small to show: the box that says why the steps stopped, or
+    // what they worked.
+    std::string stopText;
     std::vector<CNodePtr> blocked;  // parallel groups at resonance that block the current
     VerdictWriter verdict;          // the judge's text for each check and typed value; none without a judge
     CellValues typedCells;          // the nodes' U and I as the solve read them, compared with the found ones

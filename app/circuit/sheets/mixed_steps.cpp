@@ -1,6 +1,8 @@
 #include "circuit/sheets/mixed_steps.h"
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <stdexcept>
 
 #include "core/math_constants.h"
@@ -62,9 +64,28 @@ private:
     void powers();
     // φ = cos⁻¹(cos φ) in the last step, after its cos φ; one that rounds to 1 is 1 (clampCosine).
     void anglePart();
-    // A group that blocks: the first is named where the sheet stops.
-    void blocks(const CNodePtr& g);
-    bool isOpen(const CNodePtr& node) const { return open_.count(node.get()) > 0; }
+    // A parallel group whose branches cancel blocks, its admittance no more than cap; the first is
+    // named where the sheet stops.
+    void blocks(const CNodePtr& g, double cap, std::complex<double> admittance);
+    bool isOpen(const CNodePtr& node) const { return splits_.open.count(node.get()) > 0; }
+    bool isShort(const CNodePtr& node) const;
+    // How a group's voltage (series, beside members that block) or current (parallel, beside
+    // members that short it) divides: told when one member, or alike ones, take it all, the others
+    // counting for nothing beside cap, the most admittance (series) or impedance (parallel) the
+    // resonant members can have; untold otherwise. The cap of the group that results.
+    double divide(const CNodePtr& g, const NodeList& resonant, double cap);
+    // A member's impedance R + iX as worked (a capacitor's X minus).
+    std::complex<double> impedanceOf(const CNodePtr& c) const;
+    // The admittances of a parallel group's branches that do not block, added.
+    std::complex<double> liveAdmittance(const CNodePtr& p) const;
+    // Whether what a parallel group's branches that block may let through counts beside what the
+    // others lead.
+    bool opensCount(const CNodePtr& p) const;
+    // A member's size as its group adds it: |Z| in series, |1/Z| in parallel.
+    double sizeIn(const CNodePtr& g, const CNodePtr& c) const;
+    // The groups at resonance that make the root block, and the groups whose division is untold.
+    NodeList blockingFrom(const CNodePtr& node) const;
+    std::vector<std::pair<CNodePtr, NodeList>> untoldSplits(const CNodePtr& root) const;
     // The whole circuit blocks: I ≈ 0, and what blocks gets the voltage and carries its own currents.
     void blockedWhole(const CNodePtr& root);
     // A group whose impedance came out 0: the series group whose reactances cancelled to it, if any.
@@ -85,7 +106,12 @@ private:
     VarMap& known_;
     const AngleNames* angles_;
     MixedSteps out_;
-    OpenNodes open_;  // groups that block the current (parallel resonance), and what holds them in series
+    ResonantSplits splits_;  // groups that block the current (parallel resonance), and how their groups divide
+    std::map<const CNode*, double> openCap_;  // a node that blocks -> the most admittance it can have
+    // A node that blocks -> its admittance as worked: what it lets through, a rounding of its terms
+    // in size but not in sign, to add beside branches that lead more.
+    std::map<const CNode*, std::complex<double>> openY_;
+    std::map<const CNode*, double> shortCap_;  // a node at series resonance -> the most impedance it can have
     // A group of impedance 0 -> the series group whose cancelling reactances made it so.
     std::map<const CNode*, CNodePtr> resonantShort_;
 };
@@ -99,6 +125,9 @@ MixedSteps MixedSheet::run()
     out_.branchesFromVoltage = out_.mainParallel && hasFiniteValue(known_, "U");
 
     for (const CNodePtr& g : groupsBottomUp(root)) {
+        // Beside branches that block, what the others lead may be too little for the branch currents
+        // to tell the whole: then the group is worked with complex numbers.
+        if (out_.branchesFromVoltage && g == out_.mainParallel && opensCount(g)) out_.branchesFromVoltage = false;
         if (out_.branchesFromVoltage && (g == root || g == out_.mainParallel)) continue;
         if (g == root && g->children.size() == 1 && g->children.front()->isGroup)
             copyOnlyChild(g);
@@ -146,7 +175,12 @@ void MixedSheet::copyPresent(const std::string& from, const std::string& to)
 void MixedSheet::copyOnlyChild(const CNodePtr& root)
 {
     const CNodePtr& only = root->children.front();
-    if (isOpen(only)) open_.insert(root.get());
+    if (isOpen(only)) {
+        splits_.open.insert(root.get());
+        openCap_[root.get()] = openCap_.at(only.get());
+        openY_[root.get()] = openY_.at(only.get());
+    }
+    if (shortCap_.count(only.get())) shortCap_[root.get()] = shortCap_.at(only.get());
     const auto shorted = resonantShort_.find(only.get());
     if (shorted != resonantShort_.end()) resonantShort_[root.get()] = shorted->second;
     copyPresent(ohmicVarName(only), ohmicVarName(root));
@@ -173,11 +207,30 @@ void MixedSheet::noteShort(const CNodePtr& g, bool cancelled)
 void MixedSheet::seriesGroup(const CNodePtr& g)
 {
     // A member that blocks the current blocks the whole series group: it has no impedance to add.
+    NodeList opens;
+    double cap = 0;
     for (const CNodePtr& c : g->children)
         if (isOpen(c)) {
-            open_.insert(g.get());
-            return;
+            opens.push_back(c);
+            cap = std::max(cap, openCap_.at(c.get()));
         }
+    if (!opens.empty()) {
+        splits_.open.insert(g.get());
+        openCap_[g.get()] = divide(g, opens, cap);
+        std::complex<double> z = 0;
+        bool shut = false;  // a member that lets nothing through
+        for (const CNodePtr& c : g->children) {
+            if (!isOpen(c)) {
+                z += impedanceOf(c);
+                continue;
+            }
+            const std::complex<double> y = openY_.at(c.get());
+            shut = shut || y == 0.0;
+            if (!shut) z += 1.0 / y;
+        }
+        openY_[g.get()] = shut ? 0.0 : 1.0 / z;
+        return;
+    }
     std::vector<std::string> ohmic;
     std::vector<SignedTerm> reactive;
     for (const CNodePtr& c : g->children) {
@@ -198,6 +251,16 @@ void MixedSheet::seriesGroup(const CNodePtr& g)
         sizeX += std::fabs(value(t.text));
     }
     const bool cancelled = reactive.size() >= 2 && sumX != 0 && cancels(sumX, sizeX);
+    // What the members at series resonance can add to the group: its reactances' rounding when they
+    // cancel, and each short member's own.
+    const bool atResonance = reactive.size() >= 2 && sizeX > 0 && cancels(sumX, sizeX);
+    double shortSize = atResonance ? kRoundingShare * sizeX : 0.0;
+    bool shortMember = false;
+    for (const CNodePtr& c : g->children)
+        if (shortCap_.count(c.get())) {
+            shortSize += shortCap_.at(c.get());
+            shortMember = true;
+        }
     if (cancelled) {
         std::vector<std::string> names, numbers;
         for (std::size_t i = 0; i < reactive.size(); ++i) {
@@ -223,7 +286,11 @@ void MixedSheet::seriesGroup(const CNodePtr& g)
     // Reactances that cancel leave rounding, not an angle.
     const double phi = reactiveCharacter(value(x), value(z)) == kOhmic ? 0.0 : degrees(std::atan2(value(x), value(r)));
     if (g->id != "root") known_["phi_" + g->name] = phi;
-    noteShort(g, cancelled);
+    noteShort(g, atResonance);
+    // At resonance the group is a short whose impedance the rounding decides, unless what else it
+    // holds outweighs that.
+    const double size = std::hypot(value(r), value(x));
+    if ((atResonance || shortMember) && shortSize > kNegligibleShare * size) shortCap_[g.get()] = size + shortSize;
     addToBody(out_.steps.back(),
               equationPart({
                   EqStep{span(z), complexText(value(r), value(x)), "Som komplekst tal: z = R + iX = z∠φ", false, true},
@@ -246,6 +313,73 @@ bool usableMagnitude(double m)
     return std::isfinite(m) && m > 0;
 }
 
+std::complex<double> MixedSheet::impedanceOf(const CNodePtr& c) const
+{
+    const std::string rName = ohmicVarName(c);
+    int sign = 0;
+    std::string xName;
+    const double r = rName.empty() ? 0.0 : value(rName);
+    const double x = reactanceVarName(c, &sign, &xName) ? sign * value(xName) : 0.0;
+    return {r, x};
+}
+
+std::complex<double> MixedSheet::liveAdmittance(const CNodePtr& p) const
+{
+    std::complex<double> y = 0;
+    for (const CNodePtr& c : p->children)
+        if (!isOpen(c)) y += 1.0 / impedanceOf(c);
+    return y;
+}
+
+bool MixedSheet::opensCount(const CNodePtr& p) const
+{
+    double openSize = 0;
+    bool live = false;
+    for (const CNodePtr& c : p->children) {
+        if (isOpen(c))
+            openSize += openCap_.at(c.get());
+        else
+            live = true;
+    }
+    return live && openSize > 0 && !(openSize <= kNegligibleShare * std::abs(liveAdmittance(p)));
+}
+
+bool MixedSheet::isShort(const CNodePtr& node) const
+{
+    return shortCap_.count(node.get()) > 0;
+}
+
+double MixedSheet::sizeIn(const CNodePtr& g, const CNodePtr& c) const
+{
+    if (g->kind == "S") return isShort(c) ? shortCap_.at(c.get()) : std::fabs(value(impedanceVarName(c)));
+    if (isOpen(c)) return openCap_.at(c.get());
+    return 1 / std::fabs(value(impedanceVarName(c)));
+}
+
+double MixedSheet::divide(const CNodePtr& g, const NodeList& resonant, double cap)
+{
+    const auto atResonance = [&](const CNodePtr& c) {
+        return std::find(resonant.begin(), resonant.end(), c) != resonant.end();
+    };
+    double rest = 0;
+    for (const CNodePtr& c : g->children)
+        if (!atResonance(c)) rest += sizeIn(g, c);
+    bool alike = cap > 0;
+    for (const CNodePtr& c : resonant) alike = alike && alikeParts(resonant.front(), c, known_);
+    if ((resonant.size() == 1 || alike) && rest * cap <= kNegligibleShare) {
+        if (resonant.size() > 1) splits_.equal[g.get()] = resonant;
+        return cap / static_cast<double>(resonant.size());
+    }
+    // Branches typed 0 Ω: the wires decide, which the sheet does not say.
+    if (cap == 0) return 0;
+    NodeList untold;
+    const double each = kNegligibleShare / static_cast<double>(g->children.size());
+    for (const CNodePtr& c : g->children)
+        if (atResonance(c) || sizeIn(g, c) * cap > each) untold.push_back(c);
+    splits_.untold[g.get()] = untold;
+    return cap;
+}
+
 bool MixedSheet::parallelGroup(const CNodePtr& g)
 {
     const std::string title = "Parallel (" + partName(g) + "): z = (1/z₁ + 1/z₂ + …)⁻¹ med komplekse tal";
@@ -254,18 +388,39 @@ bool MixedSheet::parallelGroup(const CNodePtr& g)
         "Grenstrømmene er faseforskudt, så impedanserne lægges sammen som komplekse tal: hver gren skrives som z∠φ, "
         "man tager 1/z, lægger sammen og vender tilbage. Resultatet skrives som R + iX, så det kan lægges i serie "
         "med resten.");
+    // What the branches that block may let through, beside what the others lead: nothing to count,
+    // a part of the group's admittance to add as worked (its size is a rounding of their terms, but
+    // beside ten times as much that rounding is below the last digit), or the most of it.
+    NodeList opens;
+    double openSize = 0;
+    for (const CNodePtr& c : g->children)
+        if (isOpen(c)) {
+            opens.push_back(c);
+            openSize += openCap_.at(c.get());
+        }
+    const double led = std::abs(liveAdmittance(g));
+    const bool opensAdded = opensCount(g) && led >= 10 * openSize;
     std::vector<EqStep> rows;
     std::vector<std::string> inverses;
     double sumG = 0, sumB = 0, sizeB = 0;  // sizeB: the susceptances added, each counted plus
-    bool shorted = false;                  // a branch without impedance
-    CNodePtr shortBranch;
-    bool live = false;  // a branch that does not block
+    NodeList shorts;                       // branches without impedance
+    double shortMost = 0;                  // the most impedance a branch at series resonance can have
     for (const CNodePtr& c : g->children) {
-        if (isOpen(c)) {
-            rows.push_back(EqStep{span(impedanceVarName(c)), "∞", "spærrer for strømmen – grenen tæller ikke med"});
+        const std::string zName = impedanceVarName(c);
+        if (isOpen(c) && !opensAdded) {
+            rows.push_back(EqStep{span(zName), "∞", "spærrer for strømmen – grenen tæller ikke med"});
             continue;
         }
-        live = true;
+        if (isOpen(c)) {
+            const std::complex<double> y = openY_.at(c.get());
+            sumG += y.real();
+            sumB += y.imag();
+            sizeB += std::fabs(y.imag());
+            rows.push_back(EqStep{"1 / " + span(zName), complexText(y.real(), y.imag()),
+                                  "spærrer næsten, men det, der slipper igennem, tæller med", false, true});
+            inverses.push_back("1/" + app::symbolHtml(zName));
+            continue;
+        }
         const std::string rName = ohmicVarName(c);
         int sign = 0;
         std::string xName;
@@ -273,12 +428,12 @@ bool MixedSheet::parallelGroup(const CNodePtr& g)
         const double x = reactanceVarName(c, &sign, &xName) ? sign * value(xName) : 0.0;
         const double z = std::hypot(r, x);
         const double phi = degrees(std::atan2(x, r));
-        const std::string zName = impedanceVarName(c);
         rows.push_back(EqStep{span(zName), complexText(r, x), branchNote(c), false, true});
         rows.push_back(EqStep{"", polarText(z, phi), ""});
-        if (z == 0 && (rName.empty() || known_.count(rName)) && (xName.empty() || known_.count(xName))) {
-            shorted = true;  // typed 0, not missing
-            if (!shortBranch) shortBranch = c;
+        if (isShort(c) ||
+            (z == 0 && (rName.empty() || known_.count(rName)) && (xName.empty() || known_.count(xName)))) {
+            shorts.push_back(c);  // typed 0 or at series resonance, not missing
+            shortMost = std::max(shortMost, isShort(c) ? shortCap_.at(c.get()) : 0.0);
             continue;
         }
         if (!usableMagnitude(z)) {
@@ -299,7 +454,7 @@ bool MixedSheet::parallelGroup(const CNodePtr& g)
         inverses.push_back("1/" + app::symbolHtml(zName));
     }
     const std::string zName = impedanceVarName(g);
-    if (shorted) {
+    if (!shorts.empty()) {
         // The current takes the branch without impedance; the group is a short.
         known_[zName] = 0;
         known_[ohmicVarName(g)] = 0;
@@ -307,16 +462,20 @@ bool MixedSheet::parallelGroup(const CNodePtr& g)
         if (g->id != "root") known_["phi_" + g->name] = 0;
         rows.push_back(EqStep{span(zName), "<b>0</b>", "en gren uden impedans kortslutter gruppen"});
         appendStep(out_.steps, title, ref, intro + equationPart(rows), rule::complexParallel);
-        const auto resonant = resonantShort_.find(shortBranch.get());
+        const auto resonant = resonantShort_.find(shorts.front().get());
         if (resonant != resonantShort_.end()) resonantShort_[g.get()] = resonant->second;
+        const double cap = divide(g, shorts, shortMost);
+        if (shortMost > 0) shortCap_[g.get()] = cap;
         return true;
     }
-    if (!live) {
+    std::complex<double> passed = 0;  // what the branches that block let through, as worked
+    for (const CNodePtr& c : opens) passed += openY_.at(c.get());
+    if (opens.size() == g->children.size()) {
         // Every branch blocks: so does the group.
         appendStep(out_.steps, title, ref,
                    intro + equationPart(rows) + StepBody(app::htmlMessageBox(blockedGroupText(g), false)),
                    rule::complexParallel);
-        blocks(g);
+        blocks(g, openSize, passed);
         return true;
     }
     const double y = std::hypot(sumG, sumB);
@@ -331,7 +490,20 @@ bool MixedSheet::parallelGroup(const CNodePtr& g)
         appendStep(out_.steps, title, ref,
                    intro + equationPart(rows) + StepBody(app::htmlMessageBox(blockedGroupText(g), false)),
                    rule::complexParallel);
-        blocks(g);
+        blocks(g, kRoundingShare * sizeB + std::fabs(sumG) + (opensAdded ? 0.0 : openSize),
+               std::complex<double>(sumG, sumB) + (opensAdded ? 0.0 : passed));
+        return true;
+    }
+    if (opensCount(g) && !opensAdded) {
+        // The others lead so little that what the branches that block let through is most of it: the
+        // group blocks too, and how its current divides between those branches is untold.
+        appendStep(out_.steps, title, ref,
+                   intro + equationPart(rows) + StepBody(app::htmlMessageBox(nearlyBlockedGroupText(g, opens), false)),
+                   rule::complexParallel);
+        splits_.open.insert(g.get());
+        openCap_[g.get()] = led + openSize;
+        openY_[g.get()] = std::complex<double>(sumG, sumB) + passed;
+        splits_.untold[g.get()] = opens;
         return true;
     }
     const double z = 1 / y;
@@ -358,28 +530,58 @@ bool MixedSheet::parallelGroup(const CNodePtr& g)
     return true;
 }
 
-void MixedSheet::blocks(const CNodePtr& g)
+void MixedSheet::blocks(const CNodePtr& g, double cap, std::complex<double> admittance)
 {
-    open_.insert(g.get());
+    splits_.open.insert(g.get());
+    openCap_[g.get()] = cap;
+    openY_[g.get()] = admittance;
     out_.blocked.push_back(g);
+}
+
+NodeList MixedSheet::blockingFrom(const CNodePtr& node) const
+{
+    if (std::find(out_.blocked.begin(), out_.blocked.end(), node) != out_.blocked.end()) return {node};
+    NodeList out;
+    for (const CNodePtr& c : node->children)
+        if (isOpen(c))
+            for (const CNodePtr& b : blockingFrom(c)) out.push_back(b);
+    return out;
+}
+
+std::vector<std::pair<CNodePtr, NodeList>> MixedSheet::untoldSplits(const CNodePtr& root) const
+{
+    std::vector<std::pair<CNodePtr, NodeList>> out;
+    forEachNode(root, [&](const CNodePtr& node) {
+        const auto it = splits_.untold.find(node.get());
+        if (it != splits_.untold.end()) out.emplace_back(node, it->second);
+    });
+    return out;
 }
 
 void MixedSheet::blockedWhole(const CNodePtr& root)
 {
-    const CNodePtr& first = out_.blocked.front();
+    const NodeList blocking = blockingFrom(root);
     out_.stopped = true;
-    out_.stopCause = blockedCause(first);
     // A given current cannot pass: no voltage drives it, so nothing more is worked.
-    if (!hasFiniteValue(known_, "U")) return;
+    if (!hasFiniteValue(known_, "U")) {
+        out_.stopText = "Udregningen stoppede, fordi " + blockedCause(blocking.front());
+        return;
+    }
+    const auto untold = untoldSplits(root);
+    out_.stopText = blockedWholeText(blocking, untold);
     known_["I"] = 0;
     appendStep(
-        out_.steps, "Strømmen – " + partName(first) + " spærrer", "12",
+        out_.steps, "Strømmen – " + partNames(blocking) + " spærrer", "12",
         equationPart({EqStep{span("I"), "≈ <b>0 A</b>", "parallelresonans: grenenes strømme ophæver hinanden"}}) +
-            hintPart("Der går (næsten) ingen strøm gennem kredsen, så spændingen I · Z over de dele, der ikke "
-                     "spærrer, er ≈ 0. Hele spændingen ligger over det, der spærrer, og i gruppen løber "
-                     "strømmen rundt mellem grenene."),
+            hintPart(untold.empty()
+                         ? "Der går (næsten) ingen strøm gennem kredsen, så spændingen I · Z over de dele, der ikke "
+                           "spærrer, er ≈ 0. Hele spændingen ligger over det, der spærrer, og i gruppen løber "
+                           "strømmen rundt mellem grenene."
+                         : "Der går (næsten) ingen strøm gennem kredsen, så spændingen I · Z over de dele med en "
+                           "lille impedans er ≈ 0. Hele spændingen ligger over det, der spærrer, og det, der har en "
+                           "meget stor impedans, og i en gruppe, der spærrer, løber strømmen rundt mellem grenene."),
         rule::ohmImpedance);
-    complexSeriesParallelRows(root, known_, angles_, out_.steps, &open_);
+    complexSeriesParallelRows(root, known_, angles_, out_.steps, &splits_);
 }
 
 StepBody MixedSheet::currentOrCheck(const std::string& expression)
@@ -406,8 +608,9 @@ bool MixedSheet::unlimitedShort(const CNodePtr& root)
     if (!out_.branchesFromVoltage && !(root->children.size() == 1 && root->children.front()->isGroup))
         shorted = shorted || (valueOrNan(known_, "R_tot") == 0 && valueOrNan(known_, "X_tot") == 0);
     CNodePtr resonant;
+    shorted = shorted || isShort(root);
     for (const CNodePtr& c : candidates) {
-        const bool zero = c == root ? shorted : valueOrNan(known_, impedanceVarName(c)) == 0;
+        const bool zero = c == root ? shorted : valueOrNan(known_, impedanceVarName(c)) == 0 || isShort(c);
         shorted = shorted || zero;
         const auto cancelled = resonantShort_.find(c.get());
         if (zero && !resonant && cancelled != resonantShort_.end()) resonant = cancelled->second;
@@ -417,7 +620,7 @@ bool MixedSheet::unlimitedShort(const CNodePtr& root)
     const std::string box = resonant ? app::htmlMessageBox(seriesResonanceText(resonant), false) : noRealAnswerBox();
     appendStep(out_.steps, "Strømmen – Ohms lov med impedans", "12", StepBody(box), rule::ohmImpedance);
     out_.stopped = true;
-    if (resonant) out_.stopCause = seriesResonanceCause(resonant);
+    if (resonant) out_.stopText = "Udregningen stoppede, fordi " + seriesResonanceCause(resonant);
     return true;
 }
 
@@ -431,12 +634,12 @@ void MixedSheet::wholeFromImpedance(const CNodePtr& root)
         row(rule::ohmImpedance, "Spændingen – Ohms lov med impedans", "12", {{"U", "I*Z"}});
     if (known_.at("Z") == 0) {
         // A short: no voltage, no power and no angle between U and I.
-        complexSeriesParallelRows(root, known_, angles_, out_.steps, &open_);
+        complexSeriesParallelRows(root, known_, angles_, out_.steps, &splits_);
         return;
     }
     row(rule::impedanceTriangle, "Effektfaktor og faseforskydning – modstandstrekanten", "12", {{"cosphi", "R_tot/Z"}});
     anglePart();
-    complexSeriesParallelRows(root, known_, angles_, out_.steps, &open_);
+    complexSeriesParallelRows(root, known_, angles_, out_.steps, &splits_);
 }
 
 bool MixedSheet::wholeFromBranches(const CNodePtr& p)
@@ -445,10 +648,14 @@ bool MixedSheet::wholeFromBranches(const CNodePtr& p)
     FormulaList voltages, currents, active, reactive;
     std::vector<std::string> activeNames, reactiveNames;
     std::vector<EqStep> openRows;  // branches that block carry no current
+    double openSize = 0;           // the most admittance they can have
+    std::complex<double> passed = 0;
     for (const CNodePtr& c : p->children) {
         const std::string i = currentVarName(c), m = c->name;
         voltages.emplace_back(voltageVarName(c), "U");
         if (isOpen(c)) {
+            openSize += openCap_.at(c.get());
+            passed += openY_.at(c.get());
             known_[i] = 0;
             openRows.push_back(EqStep{span(i), "≈ <b>0 A</b>", partName(c) + " spærrer for strømmen"});
             continue;
@@ -489,15 +696,17 @@ bool MixedSheet::wholeFromBranches(const CNodePtr& p)
     if (none || (!reactiveNames.empty() && cancels(value("Ib"), size) && value("Iw") <= kRoundingShare * size)) {
         // The branches' currents cancel (parallel resonance): the group blocks, and the current
         // circulates between its branches.
+        const double u = std::fabs(known_.at("U"));
         addToBody(out_.steps.back(), StepBody(app::htmlMessageBox(blockedGroupText(p), false)));
-        blocks(p);
+        blocks(p, (kRoundingShare * size + std::fabs(value("Iw"))) / u + openSize,
+               std::complex<double>(value("Iw"), -value("Ib")) / u + passed);
         known_.erase("Iw");
         known_.erase("Ib");
         known_["I"] = known_[currentVarName(p)] = 0;
         out_.stopped = true;
-        out_.stopCause = blockedCause(p);
+        out_.stopText = blockedWholeText(blockingFrom(circuit_.root), untoldSplits(circuit_.root));
         for (const CNodePtr& c : p->children)
-            if (c->isGroup) complexSeriesParallelRows(c, known_, angles_, out_.steps, &open_);
+            if (c->isGroup) complexSeriesParallelRows(c, known_, angles_, out_.steps, &splits_);
         return false;
     }
     appendStep(out_.steps, "Den samlede strøm – strømtrekanten (Pythagoras)", "22", currentOrCheck("sqrt(Iw**2+Ib**2)"),
@@ -511,7 +720,7 @@ bool MixedSheet::wholeFromBranches(const CNodePtr& p)
     known_["R_tot"] = z * known_.at("cosphi");
     known_["X_tot"] = (known_.at("Ib") >= 0 ? 1 : -1) * z * std::sin(known_.at("phi") * fl::radiansPerDegree);
     for (const CNodePtr& c : p->children)
-        if (c->isGroup) complexSeriesParallelRows(c, known_, angles_, out_.steps, &open_);
+        if (c->isGroup) complexSeriesParallelRows(c, known_, angles_, out_.steps, &splits_);
     return true;
 }
 

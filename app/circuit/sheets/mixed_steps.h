@@ -18,7 +18,7 @@ struct MixedSteps {
     bool branchesFromVoltage = false;  // a main parallel group and a finite U
     CNodePtr mainParallel;             // the root's only child when it is a parallel group
     bool stopped = false;              // a branch without impedance: the last step holds the stop box
-    std::string stopCause;             // why it stopped, when the numbers have an answer the sheet cannot show
+    std::string stopText;              // the sheet's opening box when the numbers have an answer it cannot show
     std::vector<CNodePtr> blocked;     // parallel groups at resonance that block the current, in order found
 };
 

@@ -26,6 +26,12 @@ int reactiveCharacter(double reactive, double scale);
 // is left is the arithmetic's rounding and the terms cancel (resonance typed to the last digits).
 constexpr double kRoundingShare = 1e-10;
 
+// A part beside a group at resonance counts for nothing below this share of what the group can
+// be: an impedance in series with one that blocks, an admittance beside one that shorts. The
+// group's share of the voltage or current is then the whole to more digits than the sheet prints;
+// above it, the last typed digits decide how they divide.
+constexpr double kNegligibleShare = 1e-6;
+
 // Whether a signed sum whose terms add up to terms (each counted plus) is nothing but rounding:
 // zero, not a number, or no larger than kRoundingShare of terms.
 bool cancels(double sum, double terms);

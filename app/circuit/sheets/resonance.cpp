@@ -5,10 +5,22 @@
 
 #include "circuit/model/names.h"
 #include "circuit/model/var_names.h"
+#include "circuit/sheets/node_visitors.h"
 #include "circuit/sheets/reactive_character.h"
 #include "core/math_constants.h"
 
 namespace fl {
+
+namespace {
+
+// Names that open a sentence: "parallelgruppe A" as "Parallelgruppe A"; a part's symbol as it is.
+std::string atSentenceStart(std::string names)
+{
+    if (!names.empty() && names[0] >= 'a' && names[0] <= 'z') names[0] = static_cast<char>(names[0] - 'a' + 'A');
+    return names;
+}
+
+}  // namespace
 
 std::string blockedGroupText(const CNodePtr& group)
 {
@@ -22,6 +34,27 @@ std::string blockedCause(const CNodePtr& group)
     return groupName(group) + " spærrer for strømmen (parallelresonans), så I ≈ 0 A.";
 }
 
+std::string nearlyBlockedGroupText(const CNodePtr& group, const std::vector<CNodePtr>& opens)
+{
+    return atSentenceStart(partNames(opens)) + " spærrer for strømmen, og de andre grene i " + groupName(group) +
+           " leder så lidt, at det, der alligevel slipper igennem, tæller med. Hvor meget det er, afhænger af de "
+           "sidste cifre i de indtastede værdier, så tallene kan ikke give gruppens impedans: " +
+           groupName(group) + " spærrer for strømmen, så I ≈ 0 A.";
+}
+
+std::string blockedWholeText(const std::vector<CNodePtr>& blocking,
+                             const std::vector<std::pair<CNodePtr, std::vector<CNodePtr>>>& untold)
+{
+    std::string text = atSentenceStart(partNames(blocking)) + " spærrer for strømmen (parallelresonans), så I ≈ 0 A. ";
+    if (untold.empty())
+        return text +
+               "Udregningen giver spændingerne og strømmene i grenene, men ikke Z, cos φ og effekterne: de "
+               "afhænger af de sidste cifre i de indtastede værdier.";
+    for (const auto& [group, members] : untold) text += untoldSplitText(group, members) + " ";
+    return text +
+           "Udregningen giver de spændinger og strømme, der ikke afhænger af det, men ikke Z, cos φ og effekterne.";
+}
+
 std::string seriesResonanceText(const CNodePtr& group)
 {
     return "Reaktanserne ophæver hinanden – serieresonans: " + groupName(group) +
@@ -33,6 +66,48 @@ std::string seriesResonanceCause(const CNodePtr& group)
 {
     return "reaktanserne i " + groupName(group) +
            " ophæver hinanden (serieresonans), så Z ≈ 0 Ω – kun ledningernes modstand ville begrænse strømmen I.";
+}
+
+std::string partNames(const std::vector<CNodePtr>& parts)
+{
+    std::string text;
+    for (std::size_t k = 0; k < parts.size(); ++k)
+        text += (k == 0 ? "" : k + 1 == parts.size() ? " og " : ", ") + partName(parts[k]);
+    return text;
+}
+
+std::string untoldSplitText(const CNodePtr& group, const std::vector<CNodePtr>& members)
+{
+    return std::string("Hvordan ") + (group->kind == "S" ? "spændingen" : "strømmen") + " deler sig mellem " +
+           partNames(members) + ", afhænger af de sidste cifre i de indtastede værdier, så tallene kan ikke give det.";
+}
+
+std::string equalSplitText(const CNodePtr& group, const std::vector<CNodePtr>& members)
+{
+    return atSentenceStart(partNames(members)) + " er ens, så " + (group->kind == "S" ? "spændingen" : "strømmen") +
+           " deler sig ligeligt mellem dem.";
+}
+
+bool alikeParts(const CNodePtr& a, const CNodePtr& b, const VarMap& values)
+{
+    if (a->kind != b->kind || a->isGroup != b->isGroup || a->children.size() != b->children.size()) return false;
+    if (!a->isGroup) {
+        const auto same = [&](const std::string& x, const std::string& y) {
+            const double u = valueOrNan(values, x), v = valueOrNan(values, y);
+            return std::isfinite(u) && u == v;
+        };
+        return same(a->name, b->name) && coilHasOwnR(a) == coilHasOwnR(b) &&
+               (!coilHasOwnR(a) || same("R_" + a->name, "R_" + b->name));
+    }
+    // The members in any order: each of a's matched by one of b's not matched yet.
+    std::vector<bool> taken(b->children.size(), false);
+    for (const CNodePtr& x : a->children) {
+        bool found = false;
+        for (std::size_t k = 0; k < b->children.size() && !found; ++k)
+            if (!taken[k] && alikeParts(x, b->children[k], values)) taken[k] = found = true;
+        if (!found) return false;
+    }
+    return true;
 }
 
 namespace {

@@ -2583,12 +2583,18 @@ std::string typedLong(long double v, int digits)
 // (a resistor beside or in series keeps the circuit's own impedance).
 enum class Effect { blocks, shorts, none };
 
-// A task at or near resonance: the circuit as typed, the group whose terms cancel, and what it does.
+// A task at or near resonance: the circuit as typed, its groups whose terms cancel, and what they
+// do to the source.
 struct ResonanceTask {
     Ref root;
     std::string u, f;
-    const Ref* group = nullptr;  // in root
+    std::vector<const Ref*> groups;  // in root
     Effect effect = Effect::none;
+    bool together = false;  // the groups block only all together (branches of one parallel group)
+    // Groups whose share the sheet must give: a tank's voltage and its branches' currents, a series
+    // L–C's current and its parts' voltages.
+    std::vector<const Ref*> told;
+    bool untold = false;  // the sheet must say how the voltage or current divides cannot be told
 };
 
 // What is left of the resonant group's terms against their size, worked exactly from the typed
@@ -2682,14 +2688,51 @@ int resonanceSheetFaults(const Ref& root, const std::string& html, long double w
     return faults;
 }
 
-// The sentence a sheet stops with where a group at resonance blocks or shorts the source.
-std::string resonanceStop(const ResonanceTask& task)
+// What is left of the task's groups' terms: the least share of a group (the most when they block
+// only together).
+long double tasksShareLeft(const ResonanceTask& task, long double w)
 {
-    const std::string stop = "Udregningen stoppede, fordi ";
-    if (task.effect == Effect::blocks)
-        return stop + "parallelgruppe " + task.group->name + " spærrer for strømmen (parallelresonans), så I ≈ 0 A.";
-    const std::string where = task.group == &task.root ? "hele kredsen" : "seriegruppe " + task.group->name;
-    return stop + "reaktanserne i " + where + " ophæver hinanden (serieresonans), så Z ≈ 0 Ω";
+    long double left = task.together ? 0 : 1;
+    for (const Ref* g : task.groups) {
+        const long double share = shareLeft(*g, w, [](const Ref& r) { return exactOf(r.text); });
+        left = task.together ? std::max(left, share) : std::min(left, share);
+    }
+    return left;
+}
+
+const char* const kBlocksWhole = " spærrer for strømmen (parallelresonans), så I ≈ 0 A.";
+const char* const kUntoldSplit = "afhænger af de sidste cifre i de indtastede værdier, så tallene kan ikke give det.";
+
+// The sentence a sheet stops with where a group at resonance shorts the source.
+std::string shortStop(const ResonanceTask& task)
+{
+    const Ref* group = task.groups.front();
+    const std::string where = group == &task.root ? "hele kredsen" : "seriegruppe " + group->name;
+    return "Udregningen stoppede, fordi reaktanserne i " + where + " ophæver hinanden (serieresonans), så Z ≈ 0 Ω";
+}
+
+// The names the box of a sheet whose current is blocked opens with ("Parallelgruppe A og
+// parallelgruppe B"), "" when there is no such box.
+std::string blockingNames(const std::string& html)
+{
+    const std::size_t at = html.find(kBlocksWhole);
+    if (at == std::string::npos) return "";
+    const std::size_t from = html.rfind('>', at) + 1;
+    return html.substr(from, at - from);
+}
+
+// Whether the sheet gives a group's share: a tank's voltage and its branches' currents, a series
+// group's current and its parts' voltages.
+bool shareGiven(const std::string& html, const Ref& group)
+{
+    const int own = group.kind == 'P' ? 4 : 5, kids = group.kind == 'P' ? 5 : 4;
+    const std::vector<std::string> cells = rowCells(html, groupHeading(node(group.name)));
+    if (cells.size() != 6 || fl::test::has(cells[static_cast<std::size_t>(own)], "—")) return false;
+    for (const Ref& k : group.kids) {
+        const std::vector<std::string> kid = rowCells(html, groupHeading(node(k.name)));
+        if (kid.size() != 6 || fl::test::has(kid[static_cast<std::size_t>(kids)], "—")) return false;
+    }
+    return true;
 }
 
 // A resonance task typed into the editor and solved.
@@ -2703,16 +2746,18 @@ CircuitOut solveResonance(ResonanceTask& task)
 }
 
 // A sheet of a resonance task read against the exact circuit: where the remainder of the resonant
-// group's terms is below what a double carries (1e-12 of them) and the group blocks or shorts the
-// source, the sheet stops with the sentence that names the resonance; where it keeps five digits
-// (above 1e-9) or the group neither blocks nor shorts the source, it is worked through. A stop names
-// what the group does, and a blocking group's voltage and its branches' currents are printed; every
-// number printed is the circuit's and every Kontrol row fits. The number of faults.
+// groups' terms is below what a double carries (1e-12 of them) and they block or short the source,
+// the sheet says so (a short stops it, a blocked current is I ≈ 0 with what is worked said); where it
+// keeps five digits (above 1e-9) or the groups neither block nor short the source, it is worked
+// through. The box of a blocked current names the groups at resonance that block it and no group
+// clearly off it; the shares the task holds told are printed, and where it holds them untold the
+// sheet says so. Every number printed is the circuit's and every Kontrol row fits. The number of
+// faults.
 int resonanceFaults(ResonanceTask& task, const CircuitOut& out)
 {
     const long double w = 2 * kPiLong * exactOf(task.f), u = exactOf(task.u);
     const auto part = [](const Ref& r) { return exactOf(r.text); };
-    const long double left = shareLeft(*task.group, w, part);
+    const long double left = tasksShareLeft(task, w);
     SCOPED_TRACE("share left " + std::to_string(static_cast<double>(left)));
     const std::string html = out.sheet.html();
     int faults = 0;
@@ -2723,20 +2768,27 @@ int resonanceFaults(ResonanceTask& task, const CircuitOut& out)
     };
     expect(out.message.empty(), "message " + out.message);
     expect(!fl::test::has(html, "reelt svar"), "a stop for no real answer");
-    const bool stopped = fl::test::has(html, "Udregningen stoppede");
+    const bool stopped = out.stopped;
     if (task.effect == Effect::none || left > 1e-9L) expect(!stopped, "stopped:\n" + untagged(html).substr(0, 800));
     if (task.effect != Effect::none && left < 1e-12L) expect(stopped, "not stopped at resonance");
-    if (stopped) {
-        expect(fl::test::has(html, resonanceStop(task)), "the stop says " + untagged(html).substr(0, 600));
-        if (task.effect == Effect::blocks) {
-            const std::vector<std::string> group = rowCells(html, groupHeading(node(task.group->name)));
-            expect(group.size() == 6 && !fl::test::has(group[4], "—"), "no voltage over the blocking group");
-            for (const Ref& k : task.group->kids) {
-                const std::vector<std::string> cells = rowCells(html, groupHeading(node(k.name)));
-                expect(cells.size() == 6 && !fl::test::has(cells[5], "—"), "no current in " + k.name);
-            }
+    if (stopped && task.effect == Effect::shorts)
+        expect(fl::test::has(html, shortStop(task)), "the stop says " + untagged(html).substr(0, 600));
+    if (stopped && task.effect == Effect::blocks) {
+        // A voltage drives the blocked current: the box says what is worked, not that it stopped.
+        const std::string names = blockingNames(html);
+        expect(!names.empty(), "no box of a blocked current: " + untagged(html).substr(0, 600));
+        expect(!fl::test::has(html, "Udregningen stoppede") && fl::test::has(html, "Udregningen giver"),
+               "the box does not say what is worked: " + untagged(html).substr(0, 600));
+        for (const Ref* g : task.groups) {
+            if (task.together) break;
+            const long double share = shareLeft(*g, w, part);
+            const std::string name = groupName(node(g->name));
+            if (share < 1e-12L) expect(fl::test::has(names, name.substr(1)), name + " not named in \"" + names + "\"");
+            if (share > 1e-9L) expect(!fl::test::has(names, name.substr(1)), name + " named in \"" + names + "\"");
         }
     }
+    for (const Ref* g : task.told) expect(shareGiven(html, *g), "the share of " + g->name + " not given");
+    if (task.untold) expect(fl::test::has(html, kUntoldSplit), "the division is not said to be untold");
     return faults + resonanceSheetFaults(task.root, html, w, u, part);
 }
 
@@ -2818,16 +2870,17 @@ TEST_F(JudgeResonance, ResonanceTypedToTheLastDigitsIsSaidAndEveryPrintedNumberI
         task.effect = shape == 2 || shape == 7   ? Effect::shorts
                       : shape == 3 || shape == 6 ? Effect::none
                                                  : Effect::blocks;
-        task.group = shape == 2 || shape == 3   ? &task.root
-                     : shape == 0 || shape == 5 ? &task.root.kids[0]
-                     : shape == 7               ? &task.root.kids[0].kids[1]
-                     : shape == 6               ? &task.root.kids[1].kids[1]
-                                                : &task.root.kids[1];
+        task.groups = {shape == 2 || shape == 3   ? &task.root
+                       : shape == 0 || shape == 5 ? &task.root.kids[0]
+                       : shape == 7               ? &task.root.kids[0].kids[1]
+                       : shape == 6               ? &task.root.kids[1].kids[1]
+                                                  : &task.root.kids[1]};
+        if (task.effect == Effect::blocks) task.told = task.groups;
         std::string label =
             "shape " + std::to_string(shape) + " " + describe(task.root) + " U=" + task.u + " f=" + task.f;
         SCOPED_TRACE(label);
         const int faults = resonanceFaults(task, out);
-        const long double left = shareLeft(*task.group, w, [](const Ref& r) { return exactOf(r.text); });
+        const long double left = tasksShareLeft(task, w);
         atResonance[task.effect] += left < 1e-12L;
         stopped[task.effect] += out.stopped;
         sheetsWrong += faults > 0;
@@ -2836,6 +2889,108 @@ TEST_F(JudgeResonance, ResonanceTypedToTheLastDigitsIsSaidAndEveryPrintedNumberI
     for (const Effect effect : {Effect::blocks, Effect::shorts, Effect::none}) EXPECT_GT(atResonance[effect], 5);
     EXPECT_GT(stopped[Effect::blocks], 20);
     EXPECT_GT(stopped[Effect::shorts], 10);
+
+    // Two groups at or near resonance in one circuit, each off it by an offset of its own (also just
+    // above where the sheet stops working a remainder, 3·10⁻¹⁰): two tanks in series, behind a
+    // resistor and alone, two alike tanks, two tanks in parallel, two series L–C as the branches of
+    // one group, and a tank in series with a group a series L–C shorts. Where one group is at
+    // resonance and the other far off it, the one at resonance takes the whole voltage (a tank) or
+    // current (a series L–C); where both are at resonance, how they divide it is said to be untold,
+    // unless they are alike and share it equally.
+    const long double pairOffsets[] = {0, 0, 0, 1e-3L, 1e-5L, 1e-7L, 1e-8L, 1e-9L, 3e-10L, 1e-10L};
+    std::map<std::string, int> met;  // the classes of two groups met
+    sheetsWrong = 0;
+    for (int k = 0; k < 360; ++k) {
+        const int shape = k % 6;
+        ResonanceTask task;
+        task.f = rng_() % 3 == 0 ? "50" : typed(logUniform(20, 5000), 4);
+        task.u = typed(logUniform(1, 1000), 4);
+        const long double w = 2 * kPiLong * exactOf(task.f);
+        const double x = logUniform(1, 1e4);
+        // A coil of reactance about xl and the capacitor offset from resonance with it, typed in µF (at
+        // resonance to 12–13 digits).
+        const auto tunedPair = [&](double xl, long double offset) {
+            const Ref l = typedPart('L', typed(xl / static_cast<double>(w), 4));
+            const int digits = offset == 0 ? 12 + static_cast<int>(rng_() % 2) : 6 + static_cast<int>(rng_() % 8);
+            const long double c = 1 / (w * w * exactOf(l.text)) * (1 + offset);
+            return std::vector<Ref>{l, typedPart('C', typedLong(c * 1e6L, digits) + "µ")};
+        };
+        const auto offset = [&] { return pairOffsets[rng_() % 10] * (rng_() % 2 ? 1 : -1); };
+        const std::vector<Ref> first = tunedPair(x, offset()), second = tunedPair(x * logUniform(1 / 3.0, 3), offset());
+        const Ref r1 = typedPart('R', typed(x * logUniform(0.1, 10), 4)),
+                  r2 = typedPart('R', typed(x * logUniform(0.1, 10), 4));
+        std::vector<std::vector<std::size_t>> at;  // the paths of the two groups in the tree
+        switch (shape) {
+        case 0:  // two tanks in series behind a resistor
+            task.root = groupOf('S', {r1, groupOf('P', first), groupOf('P', second)});
+            at = {{1}, {2}};
+            break;
+        case 1:  // two tanks in series across the source
+            task.root = groupOf('S', {groupOf('P', first), groupOf('P', second)});
+            at = {{0}, {1}};
+            break;
+        case 2:  // two alike tanks in series behind a resistor
+            task.root = groupOf('S', {r1, groupOf('P', first), groupOf('P', first)});
+            at = {{1}, {2}};
+            break;
+        case 3:  // two tanks in parallel behind a resistor: they block only together
+            task.root = groupOf('S', {r1, groupOf('P', {groupOf('P', first), groupOf('P', second)})});
+            at = {{1, 0}, {1, 1}};
+            task.together = true;
+            break;
+        case 4:  // two series L–C as the branches of a group behind a resistor
+            task.root = groupOf('S', {r1, groupOf('P', {groupOf('S', first), groupOf('S', second)})});
+            at = {{1, 0}, {1, 1}};
+            break;
+        default:  // a tank in series with a resistor a series L–C beside it shorts
+            task.root = groupOf('S', {r1, groupOf('P', first), groupOf('P', {r2, groupOf('S', second)})});
+            at = {{1}, {2, 1}};
+            break;
+        }
+        const CircuitOut out = solveResonance(task);
+        const auto refAt = [&](const std::vector<std::size_t>& path) {
+            const Ref* r = &task.root;
+            for (const std::size_t i : path) r = &r->kids[i];
+            return r;
+        };
+        const Ref* a = refAt(at[0]);
+        const Ref* b = refAt(at[1]);
+        const auto part = [](const Ref& r) { return exactOf(r.text); };
+        const long double shareA = shareLeft(*a, w, part), shareB = shareLeft(*b, w, part);
+        task.effect = shape == 4 ? Effect::none : Effect::blocks;
+        task.groups = shape == 5 ? std::vector<const Ref*>{a} : std::vector<const Ref*>{a, b};
+        // One group at resonance beside one far off it takes the whole; alike ones share it; two at
+        // resonance leave it untold.
+        const bool aAlone = shareA < 1e-12L && shareB > 1e-4L, bAlone = shareB < 1e-12L && shareA > 1e-4L;
+        const bool both = shareA < 1e-12L && shareB < 1e-12L;
+        if (shape == 2) {
+            task.told = {a, b};
+        } else if (shape == 3) {
+            if (both) task.told = {a, b, &task.root.kids[1]};
+        } else if (shape == 5) {
+            task.told = {a};
+        } else {
+            if (aAlone) task.told = {a};
+            if (bAlone) task.told = {b};
+            task.untold = both;
+        }
+        const std::string label =
+            "two groups, shape " + std::to_string(shape) + " " + describe(task.root) + " U=" + task.u + " f=" + task.f;
+        SCOPED_TRACE(label + " shares " + std::to_string(static_cast<double>(shareA)) + ", " +
+                     std::to_string(static_cast<double>(shareB)));
+        sheetsWrong += resonanceFaults(task, out) > 0;
+        const bool nearLimit = [](long double s) { return s > 1e-11L && s < 1e-9L; }(shareA) ||
+                               [](long double s) { return s > 1e-11L && s < 1e-9L; }(shareB);
+        if (shape != 2 && shape != 5) {
+            met["one alone"] += aAlone || bAlone;
+            met["both at resonance"] += both;
+            met["one at resonance, the other near the limit"] += (shareA < 1e-12L || shareB < 1e-12L) && nearLimit;
+        }
+        met["alike"] += shape == 2 && shareA < 1e-12L;
+    }
+    EXPECT_EQ(sheetsWrong, 0);
+    for (const char* kind : {"one alone", "both at resonance", "one at resonance, the other near the limit", "alike"})
+        EXPECT_GT(met[kind], 5) << kind;
 }
 
 namespace {
@@ -3025,39 +3180,62 @@ TEST_F(JudgeTypedText, TypedCurrentsAreQuotedWithEveryTypedDigit)
 }
 
 // The reported tasks at resonance, each a row: what the sheet says, and every number it prints read
-// against the exact circuit of the typed texts as the generator reads it.
+// against the exact circuit of the typed texts as the generator reads it. Two tanks in series, one
+// 3·10⁻¹⁰ off resonance, were worked unlike each other (the one at resonance taking the whole
+// voltage, U_A = 0 V where the typed values give 19,495 V); a blocking tank's box said the sheet
+// stopped where it went on to work the tank's voltage and currents.
 TEST_F(JudgeResonance, ReportedTasksAtResonance)
 {
+    using Path = std::vector<std::size_t>;
     struct Case {
         const char* label;
         const char* tree;
         std::vector<std::string> values;  // the parts' texts in the tree's order
         const char* u;
+        const char* f;
         Effect effect;
+        std::vector<Path> groups, told;  // the groups at resonance and those whose share is given, by path
+        bool untold;
         std::vector<std::string> said, notSaid;
     };
+    const std::string blockedA =
+        "Parallelgruppe A spærrer for strømmen (parallelresonans), så I ≈ 0 A. Udregningen "
+        "giver spændingerne og strømmene i grenene, men ikke Z, cos φ og effekterne";
     const Case cases[] = {
         {"a tank near resonance, C worked out and typed to 10 digits",
          "S{P{L,C}}",
          {"0,1", "0,0001013211836"},
          "230",
+         "50",
          Effect::blocks,
+         {{0}},
+         {{0}},
+         false,
          {"703,61 nVAr</span>", "703,61 nVA</span>",
           "<tr><td>Hele kredsen</td><td class=\"mut\">—</td><td class=\"calc\">0 Ω", "✓ Passer"},
-         {"✗", "Passer ikke", "Udregningen stoppede", ">0 VAr</span>"}},
+         {"✗", "Passer ikke", "Udregningen stoppede", "spærrer", ">0 VAr</span>"}},
         {"a tank at resonance",
          "S{P{L,C}}",
          {"0,15", "67,54745576156µ"},
          "48",
+         "50",
          Effect::blocks,
-         {"Udregningen stoppede, fordi parallelgruppe A spærrer for strømmen (parallelresonans), så I ≈ 0 A.",
-          "Parallelresonans i parallelgruppe A", "✓ Passer"},
-         {"reelt svar", "Disse kunne ikke findes"}},
+         {{0}},
+         {{0}},
+         false,
+         {blockedA, "Parallelresonans i parallelgruppe A", "✓ Passer"},
+         {"Udregningen stoppede", "reelt svar", "Disse kunne ikke findes",
+          "afhænger af de sidste cifre i de "
+          "indtastede værdier, så tallene kan ikke give det"}},
         {"a series L–C at resonance",
          "S{L,C}",
          {"0,1", "101,3211836423µ"},
          "12",
+         "50",
          Effect::shorts,
+         {{}},
+         {},
+         false,
          {"Udregningen stoppede, fordi reaktanserne i hele kredsen ophæver hinanden (serieresonans), så Z ≈ 0 Ω – kun "
           "ledningernes modstand ville begrænse strømmen I."},
          {"reelt svar", "Disse kunne ikke findes"}},
@@ -3065,18 +3243,84 @@ TEST_F(JudgeResonance, ReportedTasksAtResonance)
          "S{R,P{L,C}}",
          {"4700", "0,47", "21,55769864731µ"},
          "110",
+         "50",
          Effect::blocks,
-         {"Udregningen stoppede, fordi parallelgruppe A spærrer for strømmen (parallelresonans), så I ≈ 0 A.",
+         {{1}},
+         {{1}},
+         false,
+         {blockedA,
           "<tr><td>Parallelgruppe A</td><td class=\"mut\">—</td><td class=\"mut\">—</td><td class=\"mut\">—</td><td "
           "class=\"mut\">—</td><td class=\"calc\">110 V</td>",
           "<td class=\"calc\">110 V</td><td class=\"calc\">0,74498 A</td></tr>", "✓ Passer"},
-         {"Ingen kontrol mulig", "reelt svar"}},
+         {"Udregningen stoppede", "Ingen kontrol mulig", "reelt svar"}},
+        {"two tanks in series, one at resonance and one 3·10⁻¹⁰ off it: how U divides is untold",
+         "S{R,P{L,C},P{L,C}}",
+         {"10", "0,01326291192", "530,516476973µ", "0,02652582385", "265,2582384865µ"},
+         "230",
+         "60",
+         Effect::blocks,
+         {{1}, {2}},
+         {},
+         true,
+         {"Parallelgruppe B spærrer for strømmen (parallelresonans), så I ≈ 0 A. Hvordan spændingen deler sig mellem "
+          "parallelgruppe A og parallelgruppe B, afhænger af de sidste cifre i de indtastede værdier, så tallene kan "
+          "ikke give det. Udregningen giver de spændinger og strømme, der ikke afhænger af det, men ikke Z, cos φ og "
+          "effekterne."},
+         {"Udregningen stoppede", "reelt svar", "hele spændingen ligger over parallelgruppe B"}},
+        {"two tanks in series, both at resonance",
+         "S{R,P{L,C},P{L,C}}",
+         {"10", "0,01326291192", "530,5164771460µ", "0,02652582385", "265,2582384730µ"},
+         "230",
+         "60",
+         Effect::blocks,
+         {{1}, {2}},
+         {},
+         true,
+         {"Parallelgruppe A og parallelgruppe B spærrer for strømmen (parallelresonans), så I ≈ 0 A. Hvordan "
+          "spændingen deler sig mellem parallelgruppe A og parallelgruppe B, afhænger af"},
+         {"Udregningen stoppede", "reelt svar"}},
+        {"two alike tanks in series at resonance share U equally",
+         "S{R,P{L,C},P{L,C}}",
+         {"10", "0,01326291192", "530,5164771460µ", "0,01326291192", "530,5164771460µ"},
+         "230",
+         "60",
+         Effect::blocks,
+         {{1}, {2}},
+         {{1}, {2}},
+         false,
+         {"Parallelgruppe A og parallelgruppe B er ens, så spændingen deler sig ligeligt mellem dem.",
+          "<td class=\"calc\">115 V</td><td class=\"calc\">0 A</td></tr>"},
+         {"Udregningen stoppede", "afhænger af de sidste cifre i de indtastede værdier, så tallene kan ikke give det"}},
+        {"two series L–C as branches, one at resonance and one 3·10⁻¹⁰ off it: how I divides is untold",
+         "S{R,P{S{L,C},S{L,C}}}",
+         {"10", "0,1", "101,3211836423µ", "0,2", "50,66059183636µ"},
+         "230",
+         "50",
+         Effect::none,
+         {{1, 0}, {1, 1}},
+         {},
+         true,
+         {"Hvordan strømmen deler sig mellem seriegruppe B og seriegruppe C, afhænger af de sidste cifre i de "
+          "indtastede værdier, så tallene kan ikke give det."},
+         {"Udregningen stoppede", "reelt svar"}},
+        {"two alike series L–C as branches at resonance share I equally",
+         "S{R,P{S{L,C},S{L,C}}}",
+         {"10", "0,1", "101,3211836423µ", "0,1", "101,3211836423µ"},
+         "230",
+         "50",
+         Effect::none,
+         {{1, 0}, {1, 1}},
+         {{1, 0}, {1, 1}},
+         false,
+         {"Seriegruppe B og seriegruppe C er ens, så strømmen deler sig ligeligt mellem dem.",
+          "<td class=\"calc\">0 V</td><td class=\"calc\">11,5 A</td></tr>"},
+         {"Udregningen stoppede", "afhænger af de sidste cifre i de indtastede værdier, så tallene kan ikke give det"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         ResonanceTask task;
         task.u = c.u;
-        task.f = "50";
+        task.f = c.f;
         {
             const CNodePtr root = typedCircuit(c.tree, "ac", {});
             (void)root;
@@ -3092,7 +3336,14 @@ TEST_F(JudgeResonance, ReportedTasksAtResonance)
         };
         task.root = refOf(currentCircuit().root);
         task.effect = c.effect;
-        task.group = task.root.kids.back().kind == 'P' ? &task.root.kids.back() : &task.root;
+        const auto refAt = [&](const Path& path) {
+            const Ref* r = &task.root;
+            for (const std::size_t i : path) r = &r->kids[i];
+            return r;
+        };
+        for (const Path& path : c.groups) task.groups.push_back(refAt(path));
+        for (const Path& path : c.told) task.told.push_back(refAt(path));
+        task.untold = c.untold;
         const CircuitOut out = solveResonance(task);
         const std::string all = out.message + out.sheet.html();
         for (const std::string& text : c.said) EXPECT_TRUE(fl::test::has(all, text)) << text;

@@ -209,8 +209,8 @@ TEST_F(MeterSheets, AGroupAtParallelResonanceBlocksTheCurrent)
         typedCircuit("S{R,P{L,C}}", "ac", {{{"R1", "47"}, {"L1", "0,022"}, {"C1", c.c1}}, {{"U", "400"}}});
         const CircuitOut out = solveCircuit(currentCircuit());
         ASSERT_EQ(out.message, "");
-        const std::string blocked = "parallelgruppe A spærrer for strømmen (parallelresonans), så I ≈ 0 A.";
-        EXPECT_EQ(has(out.sheet.html(), "Udregningen stoppede, fordi " + blocked), c.blocks);
+        const std::string blocked = "Parallelgruppe A spærrer for strømmen (parallelresonans), så I ≈ 0 A.";
+        EXPECT_EQ(has(out.sheet.html(), blocked), c.blocks);
         if (c.blocks) {
             for (const char* noise : {"GΩ", "pA", "pW", "10¹⁵", "reelt svar"})
                 EXPECT_FALSE(has(out.sheet.html(), noise));

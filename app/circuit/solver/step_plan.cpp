@@ -212,7 +212,7 @@ void mixedWay(const Circuit& circuit, StepPlan& plan, VarMap values, const Angle
     if (!m.stopped) givenChecks(given, inputs, known(given, "U") ? "U" : "I", plan);
     plan.rows = std::move(m.steps);
     plan.stopped = m.stopped;
-    plan.sheet.stopCause = std::move(m.stopCause);
+    plan.sheet.stopText = std::move(m.stopText);
     plan.sheet.blocked = std::move(m.blocked);
     plan.sheet.notSeries = true;
     plan.sheet.mixedParallel = m.branchesFromVoltage;
