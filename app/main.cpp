@@ -73,6 +73,8 @@ int main(int argc, char** argv)
     // before it reads or writes anything there.
     app::SingleInstance instance(app::toQ(folder));
     if (!instance.claim()) return 0;
+    // Should its lock file be taken away meanwhile, the program takes it back before it writes.
+    instance.guardWrites(app::dataStore());
     app::seedDataFolder(folder);
     // What the start changes (its count, what the window puts as it is made) reaches the file in
     // one save by the window's writer once the window shows: a large store is never written on

@@ -3,6 +3,7 @@
 
 #include "core/lock_file.h"
 #include "core/qt_convert.h"
+#include "core/single_instance.h"
 #include "program_test_support.h"
 #include "widgets/widget_test_support.h"
 
@@ -15,6 +16,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -237,6 +239,66 @@ TEST(ProgramStart, AStartKilledWhileStartingLeavesTheFolderToTheNext)
             EXPECT_EQ(next->state(), QProcess::Running);
             killProgram(*next);
         }
+}
+
+// The lock file taken away under the running program, then starts on the folder: the program's
+// own start path in this process and the program itself. Each asks the running program, which
+// shows its window and takes its lock file back; neither opens the folder or writes there.
+TEST(ProgramStart, ALockFileTakenAwayUnderTheProgramLeavesItTheOnlyOwner)
+{
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    for (const auto& way : app::test::waysToTakeALockAway()) {
+        SCOPED_TRACE(way.what);
+        QTemporaryDir home;
+        const QString lock = lockPathUnder(home.path());
+        const auto running = startProgram(home.path(), runtime);
+        ASSERT_TRUE(waitUntil([&] { return countedStarts(home.path()) == 1; }, 60000));
+
+        way.takeAway(lock);
+        app::test::answerNextModal([](QWidget* dialog) { dialog->close(); });  // none may come
+        app::SingleInstance start(dataFolderUnder(home.path()));
+        EXPECT_FALSE(start.claim(5000));
+        EXPECT_EQ(app::test::dropWaitingAnswers(), 1) << "the start told something";
+        const auto record = app::readLockRecord(readAll(lock).toStdString());
+        ASSERT_TRUE(record) << "the running program did not take its lock file back";
+        EXPECT_EQ(record->pid, running->processId());
+        app::OsFileLock probe;
+        EXPECT_EQ(probe.take(app::toStd(lock)), app::LockState::Held);
+
+        way.takeAway(lock);
+        const auto again = startProgram(home.path(), runtime);
+        ASSERT_TRUE(again->waitForFinished(60000));
+        EXPECT_EQ(again->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(again->exitCode(), 0);
+        EXPECT_EQ(countedStarts(home.path()), 1) << "a second start wrote the folder";
+        EXPECT_EQ(running->state(), QProcess::Running);
+        EXPECT_EQ(app::readLockRecord(readAll(lock).toStdString()).value_or(app::LockRecord()).pid,
+                  running->processId());
+        killProgram(*running);
+    }
+}
+
+// A hundred programs killed one after the other, each once it holds the folder, at one of two
+// points of its start: every next start takes the folder all the same.
+TEST(ProgramStart, AHundredKilledProgramsNeverBlockTheNextStart)
+{
+    QTemporaryDir home;
+    const QString lock = lockPathUnder(home.path());
+    const auto namedIn = [&lock](const QProcess& program) {
+        const auto record = app::readLockRecord(readAll(lock).toStdString());
+        return record && record->pid == program.processId();
+    };
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE(round);
+        const int counted = countedStarts(home.path());
+        const auto program = startProgram(home.path());
+        // Even rounds end it as soon as its lock file names it, odd ones once its window is up.
+        ASSERT_TRUE(waitUntil(
+            [&] { return namedIn(*program) && (round % 2 == 0 || countedStarts(home.path()) > counted); }, 60000))
+            << "the start did not take the folder";
+        EXPECT_EQ(program->state(), QProcess::Running);
+        killProgram(*program);
+    }
 }
 
 }  // namespace

@@ -13,7 +13,11 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace app::test {
 
@@ -65,6 +69,34 @@ inline int countedStarts(const QString& home)
     app::Json starts;
     if (!app::Json::tryParse(document.get("data").get("fs_usage_starts").str(), starts)) return 0;
     return static_cast<int>(starts.numberOr(0));
+}
+
+// The ways a lock file is taken away under the program holding it: a clean-up tool, a sync client
+// or a user deleting a "left-over" lock, or renaming another file over it.
+struct LockTakenAway {
+    const char* what;
+    std::function<void(const QString& lock)> takeAway;
+};
+inline std::vector<LockTakenAway> waysToTakeALockAway()
+{
+    const auto renamedOver = [](const QByteArray& bytes) {
+        return [bytes](const QString& lock) {
+            const QString other = lock + QStringLiteral(".other");
+            QFile file(other);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(file.write(bytes), bytes.size());
+            file.close();
+            std::error_code error;
+            std::filesystem::rename(other.toStdString(), lock.toStdString(), error);
+            ASSERT_FALSE(error) << error.message();
+        };
+    };
+    return {
+        {"removed", [](const QString& lock) { ASSERT_TRUE(QFile::remove(lock)); }},
+        {"an empty file renamed over it", renamedOver(QByteArray())},
+        {"a copy of what it held renamed over it",
+         [renamedOver](const QString& lock) { renamedOver(readAll(lock))(lock); }},
+    };
 }
 
 // Ends a program at once, as a crash or a power cut would.

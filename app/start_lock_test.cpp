@@ -4,6 +4,7 @@
 #include "core/lock_file.h"
 #include "core/qt_convert.h"
 #include "core/single_instance.h"
+#include "core/store.h"
 #include "program_test_support.h"
 #include "widgets/widget_test_support.h"
 
@@ -19,12 +20,15 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 
+#include <map>
 #include <memory>
+#include <string>
 
 #include <unistd.h>
 
 namespace {
 
+using app::test::countedStarts;
 using app::test::dataFolderUnder;
 using app::test::readAll;
 using app::test::startProgram;
@@ -263,6 +267,145 @@ TEST_F(StartLock, AHeldFolderIsNeverOpenedTwice)
                   "Tivalo Varev er åbent på computeren LAERER-PC (siden 1.12.2026 kl. 09.30). "
                   "Luk det dér, og start så programmet igen.");
     }
+}
+
+// The entries "data.json" in the folder holds: key (without "fs_") to its value's text.
+std::map<std::string, std::string> entriesInFolder(const QString& folder)
+{
+    app::Json document;
+    std::map<std::string, std::string> out;
+    if (!app::Json::tryParse(readAll(folder + "/data.json").toStdString(), document)) return out;
+    for (const auto& [key, value] : document.get("data").members()) out[key.substr(3)] = value.str();
+    return out;
+}
+
+// Whether the lock file names this process and a start finds it held.
+void expectHeldHere(const QString& lock)
+{
+    const auto record = app::readLockRecord(readAll(lock).toStdString());
+    ASSERT_TRUE(record) << "no lock file naming its holder";
+    EXPECT_EQ(record->pid, QCoreApplication::applicationPid());
+    app::OsFileLock start;
+    EXPECT_EQ(start.take(app::toStd(lock)), app::LockState::Held);
+}
+
+// A copy runs on the folder (this process, on the program's own start path and store), and its
+// lock file is taken away; then the program is started there: it asks the running copy, which
+// shows its window, and ends without writing anything. The copy has its lock file back from then
+// on, and every save of it is in the file.
+TEST_F(StartLock, ALockFileTakenAwayUnderARunningCopyLeavesItTheOnlyOwner)
+{
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    for (const auto& way : app::test::waysToTakeALockAway()) {
+        SCOPED_TRACE(way.what);
+        QTemporaryDir home;
+        const QString folder = dataFolderUnder(home.path());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString lock = app::SingleInstance::lockPath(folder);
+        app::DataStore store;
+        store.setPath(app::toStd(folder + "/data.json"));
+        app::SingleInstance first(folder);
+        ASSERT_TRUE(first.claim(kWaitMs));
+        first.guardWrites(store);
+        int shown = 0;
+        first.show = [&shown] { ++shown; };
+        store.put("usage_starts", app::Json(1));
+        store.put("before", app::Json("a"));
+
+        way.takeAway(lock);
+        const auto second = app::test::startProgram(home.path(), runtime);
+        ASSERT_TRUE(waitUntil([&] { return second->state() == QProcess::NotRunning; }, 60000));
+        EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second->exitCode(), 0);
+        EXPECT_EQ(shown, 1) << "the running copy's window was not shown";
+        EXPECT_EQ(countedStarts(home.path()), 1) << "the second start wrote the folder";
+        expectHeldHere(lock);
+
+        store.put("after", app::Json("b"));
+        EXPECT_TRUE(store.flush());
+        const std::map<std::string, std::string> saved = {
+            {"usage_starts", "1"}, {"before", "\"a\""}, {"after", "\"b\""}};
+        EXPECT_EQ(entriesInFolder(folder), saved);
+        first.release();
+        EXPECT_FALSE(QFile::exists(lock));
+    }
+}
+
+// A copy whose lock file another program holds now, or names another computer, writes nothing over
+// that program's saves and says so; once that program has let the folder go, it takes its lock
+// back, and its next try saves every change.
+TEST_F(StartLock, ARunningCopyWhoseFolderAnotherHoldsSavesNothingAndSaysSo)
+{
+    const std::string here = QSysInfo::machineHostName().toStdString();
+    struct Row {
+        const char* what;
+        QByteArray record;
+        bool held;  // by a program that does not answer this one's starts
+        const char* told;
+    };
+    const Row rows[] = {
+        {"held on another computer", recordText("LAERER-PC", "abc", 1), true,
+         "Tivalo Varev er også åbent på computeren LAERER-PC"},
+        {"held by a program of this computer", recordText(here, "", 1), true,
+         "Tivalo Varev er også åbent et andet sted"},
+        {"not held, naming another computer", recordText("LAERER-PC", "abc", 1), false,
+         "Tivalo Varev ser ud til også at være åbent på computeren LAERER-PC"},
+    };
+    app::DataStore store;
+    store.setPath(app::toStd(folder() + "/data.json"));
+    app::SingleInstance copy(folder());
+    ASSERT_TRUE(copy.claim(kWaitMs));
+    copy.guardWrites(store);
+    int value = 0;
+    store.put("n", app::Json(++value));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(QFile::remove(lock()));
+        app::OsFileLock other;
+        if (row.held) {
+            ASSERT_EQ(other.take(app::toStd(lock())), app::LockState::Taken);
+            ASSERT_TRUE(other.write(row.record.toStdString()));
+        } else {
+            writeAll(lock(), row.record);
+        }
+        const QByteArray before = readAll(folder() + "/data.json");
+        store.put("n", app::Json(++value));
+        EXPECT_TRUE(store.lastSaveFailed());
+        EXPECT_EQ(store.saveRefusal(), row.told);
+        EXPECT_EQ(copy.keepHold(), row.told);
+        EXPECT_EQ(readAll(folder() + "/data.json"), before);
+        EXPECT_EQ(readAll(lock()), row.record) << "the other program's lock file was changed";
+
+        if (row.held)
+            other.release();
+        else
+            ASSERT_TRUE(QFile::remove(lock()));
+        store.retryFailedSave();
+        EXPECT_FALSE(store.lastSaveFailed());
+        EXPECT_EQ(store.saveRefusal(), "");
+        EXPECT_EQ(entriesInFolder(folder()).at("n"), std::to_string(value));
+        expectHeldHere(lock());
+    }
+}
+
+// Two starts that each found a lock file to take (the running copy's was taken away as they
+// started): the one that finds the lock beside the socket held never listens in its place; it
+// lets its lock file go and says the program is open.
+TEST_F(StartLock, AStartThatFindsTheSocketsLockHeldGivesWay)
+{
+    app::OsFileLock listening;  // a program about to listen on the folder's socket
+    ASSERT_EQ(listening.take(app::toStd(app::SingleInstance::serverLockPath(folder()))), app::LockState::Taken);
+    QString shown;
+    answerBox(QStringLiteral("OK"), &shown);
+    app::SingleInstance start(folder());
+    EXPECT_FALSE(start.claim(kNoAnswerWaitMs));
+    EXPECT_EQ(shown.toStdString(), app::alreadyOpenText().toStdString());
+    EXPECT_FALSE(QFile::exists(lock())) << "the start kept a lock file";
+    EXPECT_FALSE(QFile::exists(app::SingleInstance::serverName(folder()))) << "the start made a socket";
+
+    listening.release();
+    app::SingleInstance next(folder());
+    EXPECT_TRUE(next.claim(kWaitMs));
 }
 
 }  // namespace

@@ -139,6 +139,7 @@ private:
     void restoreStore() const
     {
         app::DataStore& store = app::dataStore();
+        store.setWriteCheck({});  // a folder's holder a test set up is gone with its test
         if (store.path() == storePath_ && store.toText() == storeText_) return;
         // Emptied with no file behind it, so nothing on disk changes; then the entries come back
         // from the text taken before the test and the file is named again.

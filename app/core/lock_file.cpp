@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #ifdef _WIN32
@@ -179,6 +180,23 @@ bool OsFileLock::held() const
     return handle_ != -1;
 }
 
+bool OsFileLock::leadsHere() const
+{
+    if (!held()) return false;
+    // Opened for nothing but its identity: what the name leads to now, link or file.
+    HANDLE named =
+        CreateFileW(widePath(path_).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (named == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION now{}, locked{};
+    const bool same = GetFileInformationByHandle(named, &now) &&
+                      GetFileInformationByHandle(reinterpret_cast<HANDLE>(handle_), &locked) &&
+                      now.dwVolumeSerialNumber == locked.dwVolumeSerialNumber &&
+                      now.nFileIndexHigh == locked.nFileIndexHigh && now.nFileIndexLow == locked.nFileIndexLow;
+    CloseHandle(named);
+    return same;
+}
+
 bool OsFileLock::write(std::string_view text)
 {
     if (!held()) return false;
@@ -326,6 +344,15 @@ bool OsFileLock::held() const
     return handle_ >= 0;
 }
 
+bool OsFileLock::leadsHere() const
+{
+    if (!held()) return false;
+    struct stat opened {
+    }, now{};
+    return fstat(int(handle_), &opened) == 0 && lstat(path_.c_str(), &now) == 0 && S_ISREG(now.st_mode) &&
+           sameFile(opened, now);
+}
+
 bool OsFileLock::write(std::string_view text)
 {
     if (!held()) return false;
@@ -382,6 +409,15 @@ std::string lockErrorReason(int error)
 }
 
 #endif
+
+void OsFileLock::swap(OsFileLock& other) noexcept
+{
+    std::swap(handle_, other.handle_);
+    path_.swap(other.path_);
+    previous_.swap(other.previous_);
+    std::swap(previousTime_, other.previousTime_);
+    std::swap(error_, other.error_);
+}
 
 std::string lockRecordText(const LockRecord& record)
 {

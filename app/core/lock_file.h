@@ -37,6 +37,11 @@ public:
     // there is kept as it is until write.
     LockState take(const std::string& path);
     bool held() const;
+    // While held: whether the name still leads to the file held; not once that file was removed,
+    // or another one renamed over it.
+    bool leadsHere() const;
+    // Exchanges what two locks hold and found.
+    void swap(OsFileLock& other) noexcept;
     // What the file held when take found it (Taken or Held), at most kMaxText bytes, and when it
     // was last written (seconds since 1970, UTC; 0 when unknown).
     const std::string& previousText() const { return previous_; }

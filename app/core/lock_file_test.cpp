@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -109,6 +110,56 @@ TEST_F(LockFolder, AFileLeftBehindIsTakenAsItIs)
     EXPECT_EQ(readFile(lockPath()), "mine\n");
     lock.release(false);
     EXPECT_EQ(readFile(lockPath()), "mine\n");
+}
+
+// The holder sees when the name no longer leads to the file it holds: removed, another file
+// renamed over it, or a link to it in its place; a lock taken on what the name leads to then
+// takes the place of the one held.
+TEST_F(LockFolder, TheHolderSeesItsFileTakenAway)
+{
+    struct Row {
+        const char* what;
+        std::function<void(const fs::path& lock)> takeAway;
+    };
+    const fs::path other = folder / "other";
+    const Row rows[] = {
+        {"left as it is", [](const fs::path&) {}},
+        {"removed", [](const fs::path& lock) { fs::remove(lock); }},
+        {"another file renamed over it",
+         [&](const fs::path& lock) {
+             writeFile(other, "7\ntivalo\nhere\n");
+             fs::rename(other, lock);
+         }},
+        {"a link to it in its place",
+         [&](const fs::path& lock) {
+             fs::rename(lock, other);
+             fs::create_symlink(other, lock);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        app::OsFileLock held;
+        ASSERT_EQ(held.take(lockPath()), app::LockState::Taken);
+        ASSERT_TRUE(held.write("mine\n"));
+        row.takeAway(lockPath());
+        const bool taken = std::string(row.what) != "left as it is";
+        EXPECT_EQ(held.leadsHere(), !taken);
+        if (!taken) {
+            held.release();
+            continue;
+        }
+        app::OsFileLock again;
+        ASSERT_EQ(again.take(lockPath()), app::LockState::Taken);
+        held.swap(again);
+        again.release(false);
+        EXPECT_TRUE(held.leadsHere());
+        app::OsFileLock start;
+        EXPECT_EQ(start.take(lockPath()), app::LockState::Held);
+        held.release();
+        EXPECT_FALSE(fs::exists(lockPath()));
+        std::error_code ignored;
+        fs::remove(other, ignored);
+    }
 }
 
 // A link of the name is removed, never followed: what it points at stays as it was.

@@ -1,6 +1,7 @@
 #include "core/single_instance.h"
 
 #include "core/qt_convert.h"
+#include "core/store.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -28,6 +29,9 @@ namespace {
 const char kShown[] = "tivalo shown\n";
 // How often a start looks again at a folder held by a program not yet listening.
 constexpr int kPollMs = 25;
+// How long a start waits for a connection to a socket name it is about to listen on: a program
+// listening there takes it at once.
+constexpr int kConnectMs = 1000;
 
 const QString kTitle = QStringLiteral("Tivalo Varev");
 
@@ -149,6 +153,14 @@ SingleInstance::~SingleInstance()
     release();
 }
 
+QString SingleInstance::serverLockPath(const QString& folder)
+{
+    const QString name = serverName(folder);
+    // A name that is no path is the system's (a pipe) or goes into the temporary folder.
+    const QString path = QDir::isAbsolutePath(name) ? name : QDir(QDir::tempPath()).filePath(name);
+    return path + QStringLiteral(".lock");
+}
+
 QString SingleInstance::lockPath(const QString& folder)
 {
     return QDir(folder).filePath(QStringLiteral("tivalo.lock"));
@@ -175,10 +187,17 @@ bool SingleInstance::claim(int waitMs)
 {
     if (folder_.isEmpty()) return true;  // no data folder: nothing is written, so nothing to hold
     const QDeadlineTimer deadline(waitMs);
+    // A program running on the folder answers on its socket, whatever became of its lock file.
+    const Answer first = askToShow(deadline);
+    if (first == Answer::Shown) return false;
+    if (first == Answer::Wrong) {
+        tell(alreadyOpenText());
+        return false;
+    }
     const std::string path = toStd(lockPath(folder_));
     for (;;) {
         const LockState state = lock_.take(path);
-        if (state == LockState::Taken) return takeOver();
+        if (state == LockState::Taken) return takeOver(deadline);
         if (state != LockState::Held) return cannotLock(state, deadline);
         // A running program holds it: it answers once it listens, and lets go when it ends.
         const Answer answer = askToShow(deadline);
@@ -192,7 +211,7 @@ bool SingleInstance::claim(int waitMs)
     }
 }
 
-bool SingleInstance::takeOver()
+bool SingleInstance::takeOver(QDeadlineTimer deadline)
 {
     // No program on this computer holds the file now; one on another computer may, where the
     // network folder does not pass its lock on.
@@ -202,10 +221,20 @@ bool SingleInstance::takeOver()
             return false;
         }
     }
-    if (!lock_.write(lockRecordText(ownRecord()))) {
+    record_ = ownRecord();
+    if (!lock_.write(lockRecordText(record_))) {
         const int error = lock_.error();
         lock_.release();
         tell(cannotLockText(LockState::CannotWrite, folder_, error));
+        return false;
+    }
+    // The program that listens holds the lock beside its socket. Held, or where none can be taken
+    // there someone answering: a program runs on the folder, whose lock file was taken away as
+    // this one started. The file this start made goes; that program takes its own back.
+    const LockState server = serverLock_.take(toStd(serverLockPath(folder_)));
+    if (server == LockState::Held || (server != LockState::Taken && someoneListens())) {
+        lock_.release();
+        if (askToShow(deadline) != Answer::Shown) tell(alreadyOpenText());
         return false;
     }
     listen();
@@ -232,13 +261,24 @@ SingleInstance::Answer SingleInstance::askToShow(QDeadlineTimer deadline) const
     return socket.read(size) == QByteArray(kShown, size) ? Answer::Shown : Answer::Wrong;
 }
 
+bool SingleInstance::someoneListens() const
+{
+    QLocalSocket socket;
+    socket.connectToServer(serverName_);
+    return socket.waitForConnected(kConnectMs);
+}
+
 void SingleInstance::listen()
 {
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(serverName_);  // left by a program that was killed: the lock is ours now
+    // Nobody answered there, and whoever listens holds the lock beside it: a socket found there
+    // is one a program that ended left.
+    QLocalServer::removeServer(serverName_);
     if (!server_->listen(serverName_)) return;
     connect(server_.get(), &QLocalServer::newConnection, this, [this] {
+        // A start asks: the lock file may have been taken away under this program meanwhile.
+        keepHold();
         while (QLocalSocket* caller = server_->nextPendingConnection()) {
             connect(caller, &QLocalSocket::disconnected, caller, &QObject::deleteLater);
             if (show) show();
@@ -248,9 +288,42 @@ void SingleInstance::listen()
     });
 }
 
+std::string SingleInstance::keepHold()
+{
+    std::lock_guard<std::mutex> hold(holdMutex_);
+    if (!lock_.held() || lock_.leadsHere()) return std::string();
+    OsFileLock again;
+    const LockState state = again.take(toStd(lockPath(folder_)));
+    if (state == LockState::Held) {
+        const auto other = otherComputer(again);
+        return other ? "Tivalo Varev er også åbent på computeren " + other->host.toStdString()
+                     : std::string("Tivalo Varev er også åbent et andet sted");
+    }
+    if (state != LockState::Taken) return std::string();  // no program can hold a file there now
+    if (const auto other = otherComputer(again)) {
+        again.release(false);  // left as it is, for the program that may be running there
+        return "Tivalo Varev ser ud til også at være åbent på computeren " + other->host.toStdString();
+    }
+    record_.takenAt = QDateTime::currentSecsSinceEpoch();
+    again.write(lockRecordText(record_));  // held all the same when its text cannot be written
+    lock_.swap(again);
+    again.release(false);  // the file taken away: the name leads to the one held now
+    return std::string();
+}
+
+void SingleInstance::guardWrites(DataStore& store)
+{
+    guarded_ = &store;
+    store.setWriteCheck([this] { return keepHold(); });
+}
+
 void SingleInstance::release()
 {
+    if (guarded_) guarded_->setWriteCheck({});  // waits for a write that is asking
+    guarded_ = nullptr;
     server_.reset();
+    std::lock_guard<std::mutex> hold(holdMutex_);
+    serverLock_.release();
     lock_.release();
 }
 

@@ -267,6 +267,7 @@ void DataStore::setPath(const std::string& path)
     replaced_ = false;
     damaged_ = false;
     saveFailed_ = false;
+    refusal_.clear();
     keptCopy_.clear();
     passedOver_ = 0;
 }
@@ -413,13 +414,15 @@ bool DataStore::writeLatest(bool force)
         changes = changes_;
         damaged = damaged_;
     }
+    std::string refusal = writeCheck_ ? writeCheck_() : std::string();
     std::string kept;
     int error = 0;
-    const bool ok = writeFile(path, entries, damaged, kept, error);
+    const bool ok = refusal.empty() && writeFile(path, entries, damaged, kept, error);
     std::lock_guard<std::mutex> lock(mutex_);
     if (path != path_) return ok;  // the store was pointed elsewhere meanwhile
     written_ = changes;
     saveFailed_ = !ok;
+    refusal_ = std::move(refusal);
     if (!kept.empty()) keptCopy_ = kept;
     if (ok) damaged_ = false;
     return ok;
@@ -474,6 +477,18 @@ bool DataStore::lastSaveFailed() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     return saveFailed_;
+}
+
+void DataStore::setWriteCheck(std::function<std::string()> check)
+{
+    std::lock_guard<std::mutex> writing(writeMutex_);
+    writeCheck_ = std::move(check);
+}
+
+std::string DataStore::saveRefusal() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return refusal_;
 }
 
 std::string DataStore::keptCopy() const
@@ -858,6 +873,7 @@ bool DataStore::importDocument(const Json& document, std::string* savedDate, std
         damaged = damaged_;
         replaced = entries_;  // shared texts: no value is copied
     }
+    if (!path.empty() && writeCheck_ && !writeCheck_().empty()) return false;
     // What the import replaces is first kept as a data file of its own, which an import brings
     // back; without that copy nothing is replaced.
     std::string copy;

@@ -55,9 +55,17 @@ public:
     // When the latest save failed, hands one more to the writer (or makes it now without one), so
     // the file catches up once the disk has room again without waiting for the next change.
     void retryFailedSave();
-    // Whether the latest save with a path failed (full disk, read-only folder); a later save that
-    // succeeds clears it. The program works on from memory meanwhile, so the window shows it.
+    // Whether the latest save with a path failed (full disk, read-only folder, a write the check
+    // refused); a later save that succeeds clears it. The program works on from memory meanwhile,
+    // so the window shows it.
     bool lastSaveFailed() const;
+    // Asked before every write of the file, an import's too, on the thread that writes: empty to
+    // write, else why the file may not be written now (it then stays as it was, the save counts
+    // as failed and saveRefusal says why). No check (the default): every write is made. Once
+    // setWriteCheck returns, no earlier check runs any more.
+    void setWriteCheck(std::function<std::string()> check);
+    // Why the latest save was refused by the check, in Danish; empty when it was not.
+    std::string saveRefusal() const;
     // Where a damaged data file was moved before the first save replaced it; empty when none was.
     std::string keptCopy() const;
     // How many members of the file the last load read past as none of the program's entries
@@ -163,10 +171,12 @@ private:
     std::string keptCopy_;
     std::size_t passedOver_ = 0;  // see passedOver
     std::function<void(std::function<void()>)> writer_;
-    std::uint64_t changes_ = 0;  // counts every change to the entries
-    std::uint64_t written_ = 0;  // the count the file was last written at
-    bool writeQueued_ = false;   // a job handed to the writer has not taken the entries yet
-    bool replaced_ = false;      // an import replaced the entries: see importDocument
+    std::function<std::string()> writeCheck_;  // set and read under writeMutex_
+    std::string refusal_;                      // see saveRefusal
+    std::uint64_t changes_ = 0;                // counts every change to the entries
+    std::uint64_t written_ = 0;                // the count the file was last written at
+    bool writeQueued_ = false;                 // a job handed to the writer has not taken the entries yet
+    bool replaced_ = false;                    // an import replaced the entries: see importDocument
 };
 
 DataStore& dataStore();

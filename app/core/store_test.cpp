@@ -412,6 +412,44 @@ TEST_F(StoreTest, FailedSaveIsKnownUntilASaveSucceeds)
     EXPECT_FALSE(noPath.lastSaveFailed());
 }
 
+// A write the check refuses leaves the file as it was, for a save, a flush and an import alike,
+// and says why; once the check lets it, the next try writes every change made meanwhile.
+TEST_F(StoreTest, AWriteTheCheckRefusesLeavesTheFileAsItWas)
+{
+    store_.put("a", 1);
+    const std::string before = readFile(file_);
+    std::string refusal = "Tivalo Varev er også åbent et andet sted";
+    int asked = 0;
+    store_.setWriteCheck([&] {
+        ++asked;
+        return refusal;
+    });
+    store_.put("a", 2);
+    store_.put("b", "x");
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(store_.lastSaveFailed());
+    EXPECT_EQ(store_.saveRefusal(), refusal);
+    EXPECT_FALSE(store_.flush());
+    EXPECT_FALSE(store_.save());
+    Json document;
+    ASSERT_TRUE(DataStore::readImportDocument(R"({"app":"Tivalo","data":{"fs_c":"3"}})", document));
+    EXPECT_FALSE(store_.importDocument(document));
+    EXPECT_EQ(readFile(file_), before);
+    EXPECT_EQ(store_.get("b").str(), "x") << "the changes are kept in memory";
+
+    refusal.clear();
+    store_.retryFailedSave();
+    EXPECT_FALSE(store_.lastSaveFailed());
+    EXPECT_EQ(store_.saveRefusal(), "");
+    EXPECT_EQ(fileDocument().get("data").get("fs_a").str(), "2");
+    EXPECT_EQ(fileDocument().get("data").get("fs_b").str(), "\"x\"");
+
+    store_.setWriteCheck({});
+    refusal = "refused";
+    store_.put("a", 4);
+    EXPECT_EQ(fileDocument().get("data").get("fs_a").str(), "4") << "no check once it is taken away";
+}
+
 // A folder that can be written but not listed (mode 0300): the file is replaced, and the save
 // counts as made though the folder cannot be opened to sync the rename. Run by an ordinary user,
 // as permissions do not bind root.

@@ -59,6 +59,7 @@ StatusBar::StatusBar(QWidget* parent) : QFrame(parent), noteMs_(kSaveNoteMs)
     row->addStretch(1);
     row->addWidget(saveLabel);
     saveFailLabel = makeCrumb(this);
+    saveFailLabel->setTextFormat(Qt::PlainText);  // it may name a computer, as a lock file wrote it
     setTone(saveFailLabel, Tone::bad);
     row->addWidget(saveFailLabel);
 
@@ -88,9 +89,12 @@ void StatusBar::updateSaveFailure()
     // Tried again at every look, so the warning goes as soon as the disk takes the file, without
     // waiting for the next change.
     dataStore().retryFailedSave();
-    if (!saveFailLabel->text().isEmpty()) return;
+    const std::string refusal = dataStore().saveRefusal();
+    const QString text =
+        QStringLiteral("✗ Kan ikke gemme – ") + (refusal.empty() ? QStringLiteral("tjek disken") : toQ(refusal));
+    if (saveFailLabel->text() == text) return;
     saveLabel->clear();  // an earlier "✓ gemt" no longer holds
-    saveFailLabel->setText(QStringLiteral("✗ Kan ikke gemme – tjek disken"));
+    saveFailLabel->setText(text);
 }
 
 void StatusBar::updateSaveLabel()

@@ -13,6 +13,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
+#include <string>
+
 #include <unistd.h>
 
 namespace {
@@ -108,6 +111,32 @@ TEST_F(StatusBarTest, TheWatchItselfNoticesASaveByAnyone)
     EXPECT_TRUE(app::test::waitUntil([&] { return bar.lastSaveTime.isValid(); }, kWatchWaitMs));
     saveAgain("from elsewhere");
     EXPECT_TRUE(app::test::waitUntil([&] { return !bar.saveLabel->text().isEmpty(); }, kWatchWaitMs));
+}
+
+// A save the folder's holder refuses (another program holds the folder now) is shown with why, and
+// goes once a retried save is let through.
+TEST_F(StatusBarTest, ASaveRefusedForAnotherProgramSaysWhyUntilARetriedSaveSucceeds)
+{
+    app::dataStore().put("probe", app::Json("start"));
+    app::StatusBar bar(nullptr);
+    bar.saveWatch->setInterval(20);
+    std::atomic<bool> held{true};
+    app::dataStore().setWriteCheck(
+        [&held] { return held ? std::string("Tivalo Varev er også åbent på computeren LAERER-PC") : std::string(); });
+    app::dataStore().put("probe", app::Json("kept"));
+    EXPECT_TRUE(app::test::waitUntil(
+        [&] {
+            return bar.saveFailLabel->text() ==
+                   QStringLiteral("✗ Kan ikke gemme – Tivalo Varev er også åbent på computeren LAERER-PC");
+        },
+        kWatchWaitMs));
+    held = false;
+    EXPECT_TRUE(app::test::waitUntil([&] { return bar.saveFailLabel->text().isEmpty(); }, kWatchWaitMs));
+    app::DataStore reread;
+    reread.setPath(dataPath());
+    ASSERT_TRUE(reread.load());
+    EXPECT_EQ(reread.get("probe").str(), "kept");
+    app::dataStore().setWriteCheck({});
 }
 
 TEST_F(StatusBarTest, UnwritableFolderShowsTheWarningUntilARetriedSaveSucceeds)
