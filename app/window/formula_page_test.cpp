@@ -16,6 +16,7 @@
 #include "widgets/sheet_view.h"
 #include "widgets/value_field.h"
 #include "window/recent_results.h"
+#include "window/shown_theme_test_support.h"
 #include "window/window_test_support.h"
 
 #include <QApplication>
@@ -345,6 +346,44 @@ TEST_F(FormulaPageTest, AQuantityKeepsTheCalculatorsRangeTypedOrWorked)
         ASSERT_FALSE(named<app::RecentResults>(window, "resultsBar")->results().empty());
         EXPECT_EQ(named<app::RecentResults>(window, "resultsBar")->results().front().name, c.sought);
         EXPECT_NEAR(named<app::RecentResults>(window, "resultsBar")->results().front().value, c.value, 1e-9 * c.value);
+    }
+}
+
+// An angle found from its sine is given with its other value on the page: a triangle of area 7,5
+// with sides 5 and 6 has C = 30° (½ · 5 · 6 · sin 30° = 7,5) and C = 150° alike. The sheet works
+// both out and Kontrol puts both back; the field and the results bar take the first. With
+// TIVALO_SHOTS set to a folder, the sheet is saved there in both themes.
+TEST_F(FormulaPageTest, ATrianglesAngleFromItsAreaComesWithTheObtuseOne)
+{
+    const DisplaySettingsScope comma(true);
+    auto& triangle = pageOf<FormulaPage>("triS");
+    for (app::ValueField* f : named<app::Card>(triangle, "card")->fields()) type(f->edit, "");
+    type(named<app::Card>(triangle, "card")->field(QStringLiteral("A"))->edit, "7,5");
+    type(named<app::Card>(triangle, "card")->field(QStringLiteral("a"))->edit, "5");
+    type(named<app::Card>(triangle, "card")->field(QStringLiteral("b"))->edit, "6");
+    click(named<QPushButton>(triangle, "solveButton"));
+    auto* area = named<app::ResultArea>(triangle, "resultArea");
+    EXPECT_TRUE(app::test::waitUntil([&] { return area->view()->isComplete(); }, 30000));
+    const std::string shown = app::readableText(area->view()->html());
+    EXPECT_TRUE(has(shown, "FACIT &nbsp; C = 30°")) << shown;
+    EXPECT_TRUE(has(shown, "Anden mulighed")) << shown;
+    EXPECT_TRUE(has(shown, "Formlen har to svar – vinklen C kan også være stump")) << shown;
+    EXPECT_TRUE(has(shown, "Den anden mulighed, C = 150°, sat ind:")) << shown;
+    const std::size_t kontrol = shown.find("Kontrol");
+    ASSERT_NE(kontrol, std::string::npos);
+    const std::string check = shown.substr(kontrol);
+    EXPECT_NE(check.find("✓ passer"), check.rfind("✓ passer")) << check;  // both answers pass
+    EXPECT_FALSE(has(check, "✗")) << check;
+    EXPECT_EQ(named<app::Card>(triangle, "card")->field(QStringLiteral("C"))->edit->placeholderText(),
+              QStringLiteral("= 30"));
+
+    const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
+    if (shots.isEmpty()) return;
+    const app::test::ThemeKept kept;
+    for (const int mode : {1, 2}) {
+        app::test::chooseTheme(*window_, mode);
+        app::test::settle();
+        area->grab().save(shots + (mode == 1 ? "/triS_second_light.png" : "/triS_second_dark.png"));
     }
 }
 

@@ -105,6 +105,10 @@ TEST(CheckAnswer, AnswersTypedWithTheirUnit)
         {"0,85", 0.85, 1.0, "", false, true, false, ""},
         {"0,85 A", 0.85, 1.0, "", true, false, false, "A"},
         {"abc", 5, 1.0, "A", true, false, false, ""},
+        // A length in centimetres, as in millimetres.
+        {"9514 cm", 95.14, 1.0, "m", false, true, true, ""},
+        {"95140 mm", 95.14, 1.0, "m", false, true, true, ""},
+        {"l = 95,14 m", 95.14, 1.0, "m", true, false, false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " in " + c.unit);
