@@ -3,12 +3,14 @@
 #include "core/html.h"
 #include "core/qt_convert.h"
 #include "core/registries.h"
+#include "widgets/controls.h"
 #include "widgets/page.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QInputDialog>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -254,6 +256,22 @@ void orderTabsAsShown(QWidget* root)
 {
     const std::vector<QWidget*> stops = tabStopsAsShown(root);
     for (std::size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
+}
+
+bool focusFirstEmptyField(QWidget* root)
+{
+    QLineEdit* first = nullptr;
+    for (QWidget* stop : tabStopsAsShown(root)) {
+        auto* edit = qobject_cast<QLineEdit*>(stop);
+        if (!edit || edit->isReadOnly() || !takesValue(edit)) continue;
+        if (edit->text().isEmpty()) {
+            edit->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        if (!first) first = edit;
+    }
+    if (first) first->setFocus(Qt::OtherFocusReason);
+    return first != nullptr;
 }
 
 }  // namespace app

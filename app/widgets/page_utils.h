@@ -67,5 +67,9 @@ std::vector<QWidget*> tabStopsAsShown(QWidget* root);
 // Sets the Tab order of root's widgets to the order they stand in (tabStopsAsShown). A page calls
 // it as Tab leaves a widget, so rows rebuilt since never come last.
 void orderTabsAsShown(QWidget* root);
+// Keyboard focus to the first field under root that takes a value (takesValue), in the order Tab
+// reaches them, whose text is empty; to the first such field when every one is filled. False when
+// root holds none.
+bool focusFirstEmptyField(QWidget* root);
 
 }  // namespace app

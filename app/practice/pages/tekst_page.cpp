@@ -287,6 +287,8 @@ void TekstPage::onShown()
         next();
     } else if (!problem.ok) {
         next();
+    } else {
+        focusFirstEmptyField(taskCard);
     }
 }
 

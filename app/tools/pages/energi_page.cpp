@@ -100,7 +100,13 @@ EnergiPage::EnergiPage(PageHost* host)
 
     addRowButton = makeButton(QStringLiteral("+ Tilføj apparat"), card());
     card()->layout->addWidget(addRowButton, 0, Qt::AlignLeft);
-    connect(addRowButton, &QPushButton::clicked, this, [this] { addRow({QString(), QString(), QString(), "365"}); });
+    // What is typed next goes into the new row's name, the table scrolled to it.
+    connect(addRowButton, &QPushButton::clicked, this, [this] {
+        addRow({QString(), QString(), QString(), "365"});
+        const int last = table->rowCount() - 1;
+        table->scrollTo(table->model()->index(last, 0));
+        table->cellWidget(last, 0)->setFocus(Qt::OtherFocusReason);
+    });
     fillRows(stored);
 
     card()->addSection(QStringLiteral("Sammenlign gammelt og nyt (besparelse)"));

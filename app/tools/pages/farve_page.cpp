@@ -229,6 +229,11 @@ void FarvePage::rev()
     bandsView->setBuilder([value, tolerance] { return fl::colourBands(value, tolerance); });
 }
 
+void FarvePage::onShown()
+{
+    focusFirstEmptyField(widget());
+}
+
 void FarvePage::onSettingsChanged()
 {
     drawPick();

@@ -28,6 +28,7 @@ public:
     // Shows the rings of the typed value, or nothing while the field is blank.
     void rev();
 
+    void onShown() override;
     void onSettingsChanged() override;
 
     PageHost* host = nullptr;

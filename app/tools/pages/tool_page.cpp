@@ -154,7 +154,8 @@ void ToolPage::clearAll()
 
 void ToolPage::onShown()
 {
-    card_->focusFirstEmpty();
+    // The card's own rows (a table's cells, a form rebuilt with a choice) count as its fields.
+    focusFirstEmptyField(card_);
 }
 
 void ToolPage::onSettingsChanged()

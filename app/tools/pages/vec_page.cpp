@@ -34,7 +34,11 @@ VecPage::VecPage(PageHost* host)
     // Tests find the parts by these names.
     nameParts(
         {{rowsBox, "rowsBox"}, {rowsLayout, "rowsLayout"}, {addRowButton, "addRowButton"}, {primary(), "sumButton"}});
-    connect(addRowButton, &QPushButton::clicked, this, &VecPage::addRow);
+    // What is typed next goes into the new row.
+    connect(addRowButton, &QPushButton::clicked, this, [this] {
+        addRow();
+        rows.back().length->setFocus(Qt::OtherFocusReason);
+    });
     addRow();
     addRow();
 }

@@ -1,0 +1,195 @@
+// Where the keyboard lands as a student meets the pages by the keyboard alone, in the real window
+// at the smallest size with the largest text and at a laptop's size with larger text, one in each
+// theme: a page opened from the sidebar's search waits in its first empty field, a new row takes
+// what is typed next, and what Enter worked out is in view.
+
+#include "core/qt_convert.h"
+#include "formulas/nav.h"
+#include "widgets/calc_panel.h"
+#include "widgets/controls.h"
+#include "widgets/page.h"
+#include "window/display_settings_test_support.h"
+#include "window/keyboard_test_support.h"
+#include "window/routes.h"
+#include "window/shown_theme_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <functional>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using app::test::cachedPage;
+using app::test::named;
+
+struct Display {
+    app::test::WindowDisplay window;
+    int theme;  // 1 light, 2 dark
+};
+
+std::string displayName(const Display& display)
+{
+    return app::test::displayName(display.window) + (display.theme == 2 ? ", dark" : ", light");
+}
+
+class KeyboardPlacesTest : public app::test::DisplaySettingsTest, public ::testing::WithParamInterface<Display> {
+protected:
+    app::MainWindow& openAt()
+    {
+        app::MainWindow& window = openWindow();
+        app::test::chooseTheme(window, GetParam().theme);
+        app::test::showAt(window, GetParam().window);
+        return window;
+    }
+
+    // The route opened as a keyboard user opens it: its title typed into the sidebar's search, and
+    // Enter. Null when the route shows another page.
+    static app::Page* openBySearch(app::MainWindow& window, const std::string& route)
+    {
+        auto* search = named<QLineEdit>(window, "navSearch");
+        search->setFocus(Qt::OtherFocusReason);
+        search->clear();
+        // QTest::keyClicks takes ASCII only: the other letters go as key events with their text.
+        for (const QChar letter : app::toQ(fl::routeRowOf(route).title)) {
+            if (letter.unicode() < 128)
+                QTest::keyClick(search, letter.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, search, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+        }
+        QTest::keyClick(search, Qt::Key_Return);
+        // A title that another route's search words also hold may lead elsewhere first.
+        if (window.currentRoute() != app::toQ(route)) {
+            QTest::keyClick(search, Qt::Key_Escape);
+            window.navigate(app::toQ(route));
+        }
+        app::Page* page = cachedPage(window, app::toQ(route));
+        if (page) {
+            EXPECT_TRUE(app::test::pageAtRest(page));
+        }
+        return page;
+    }
+
+    // A shot of the window in both themes with TIVALO_SHOTS set.
+    void shoot(app::MainWindow& window, const std::string& name)
+    {
+        const Display& d = GetParam();
+        app::test::saveWindowInBothThemes(window, app::toQ(name + "_" + std::to_string(d.window.size.width()) + "_" +
+                                                           std::to_string(qRound(d.window.textScale * 100))));
+    }
+};
+
+// The fields a value is typed into, in the order Tab reaches them from the page's start; a
+// calculator beside a task is a help to it, not one of its fields.
+std::vector<QLineEdit*> valueFieldsInTabOrder(app::Page* page)
+{
+    std::vector<QLineEdit*> fields;
+    for (QWidget* w : app::test::tabWalk(page, page)) {
+        auto* edit = qobject_cast<QLineEdit*>(w);
+        if (!edit || edit->isReadOnly() || !app::takesValue(edit)) continue;
+        bool inCalculator = false;
+        for (QWidget* up = edit->parentWidget(); up && !inCalculator; up = up->parentWidget())
+            inCalculator = qobject_cast<app::CalcPanel*>(up) != nullptr;
+        if (!inCalculator) fields.push_back(edit);
+    }
+    return fields;
+}
+
+// Every page with fields, opened from the sidebar's search, has the focus in its first empty field
+// (its first field when every one is filled), in view; what is typed next goes there.
+TEST_P(KeyboardPlacesTest, APageOpensInItsFirstEmptyField)
+{
+    SCOPED_TRACE(displayName(GetParam()));
+    // The circuit pages open on their drawing, where a circuit is built: their fields are the
+    // supply's and the chosen part's, below it.
+    const std::set<std::string> opensOnItsDrawing{"kreds", "kredsac", "kredsguide", "kredsguideac"};
+    app::MainWindow& window = openAt();
+    for (const auto& route : app::pageFactories()) {
+        SCOPED_TRACE(route.first);
+        if (opensOnItsDrawing.count(route.first)) continue;
+        app::Page* page = openBySearch(window, route.first);
+        if (!page) continue;
+        QWidget* landed = QApplication::focusWidget();
+        // Where the focus landed, found again once the walk below has moved it.
+        const std::vector<QLineEdit*> fields = valueFieldsInTabOrder(page);
+        if (fields.empty()) continue;
+        QLineEdit* expected = fields.front();
+        for (QLineEdit* field : fields)
+            if (field->text().isEmpty()) {
+                expected = field;
+                break;
+            }
+        EXPECT_EQ(landed, expected) << "on " << (landed ? app::test::widgetName(landed) : "nothing") << ", not "
+                                    << app::test::widgetName(expected);
+        if (landed != expected) continue;
+        // Opened again, it is there and in view, and the first key goes into it.
+        openBySearch(window, route.first);
+        ASSERT_EQ(QApplication::focusWidget(), expected) << app::test::focusName();
+        ASSERT_NO_FATAL_FAILURE(app::test::expectFocusInSight(window, page));
+        const QString before = expected->text();
+        expected->end(false);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+        EXPECT_EQ(expected->text(), before + "7");
+        expected->setText(before);
+        if (route.first == "motor" || route.first == "energi" || route.first == "vec")
+            shoot(window, route.first + "_opened");
+    }
+}
+
+// "+ Tilføj vektor" and "+ Tilføj apparat" pressed by the keyboard: the new row's first field has
+// the focus, in view, and takes what is typed next.
+TEST_P(KeyboardPlacesTest, ANewRowTakesTheFocus)
+{
+    SCOPED_TRACE(displayName(GetParam()));
+    app::MainWindow& window = openAt();
+    struct Case {
+        const char* route;
+        const char* button;
+        // The new row's first field: the last row's.
+        std::function<QLineEdit*(app::Page*)> newField;
+    };
+    const Case cases[] = {
+        {"vec", "+ Tilføj vektor",
+         [](app::Page* page) {
+             const auto rows = page->findChildren<QWidget*>(QStringLiteral("vecRow"));
+             return rows.isEmpty() ? nullptr : named<QLineEdit>(*rows.back(), "lengthEdit");
+         }},
+        {"energi", "+ Tilføj apparat",
+         [](app::Page* page) {
+             auto* table = named<QTableWidget>(*page, "energiAppliances");
+             return qobject_cast<QLineEdit*>(table->cellWidget(table->rowCount() - 1, 0));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        app::Page* page = openBySearch(window, c.route);
+        ASSERT_NE(page, nullptr);
+        // Twice: the second row added stands below the first.
+        for (int press = 0; press < 2; ++press) {
+            ASSERT_NO_FATAL_FAILURE(app::test::tabIntoPage(window, page));
+            ASSERT_TRUE(app::test::tabTo(window, page, app::test::buttonStarting(QString::fromUtf8(c.button))));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QLineEdit* field = c.newField(page);
+            ASSERT_NE(field, nullptr);
+            ASSERT_TRUE(app::test::waitUntil([field] { return field->hasFocus(); })) << app::test::focusName();
+            ASSERT_NO_FATAL_FAILURE(app::test::expectFocusInSight(window, page));
+            QTest::keyClicks(field, QStringLiteral("12"));
+            EXPECT_EQ(field->text(), QStringLiteral("12"));
+        }
+        shoot(window, std::string(c.route) + "_new_row");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, KeyboardPlacesTest,
+                         ::testing::Values(Display{{{800, 600}, 1.3}, 1}, Display{{{1366, 768}, 1.15}, 2}));
+
+}  // namespace
