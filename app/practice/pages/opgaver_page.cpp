@@ -313,6 +313,7 @@ OpgaverPage::OpgaverPage(PageHost* pageHost) : host(pageHost)
     nameEdit = new QLineEdit(rowHolder);
     nameEdit->setMaximumWidth(260);
     nameEdit->setText(toQ(stateString(kStudentNameKey, "")));
+    markWordInput(nameEdit);  // a name: no recent result is written into it
     nameLabel->setBuddy(nameEdit);
     fetchButton = makeButton(QStringLiteral("Hent opgaver igen"), rowHolder);
     row->addWidget(nameEdit);
