@@ -255,6 +255,27 @@ TEST_F(WindowTest, LastEditIsAFieldOfAPageAndForgetsADroppedPage)
     EXPECT_EQ(chipTarget(window), nullptr);
 }
 
+// A field for words (a name, a search, a unit, an IP code) is never where a recent result is
+// written, even when it had the focus last.
+TEST_F(WindowTest, AWordFieldIsNoPlaceForARecentResult)
+{
+    app::MainWindow& window = openWindow();
+    const std::pair<const char*, const char*> cases[] = {
+        {"opgaver", "nameEdit"}, {"hjem", "searchField"}, {"ordliste", "searchField"},
+        {"enheder", "unitEdit"}, {"install", "ipEdit"},
+    };
+    for (const auto& [route, name] : cases) {
+        SCOPED_TRACE(route);
+        window.navigate(route);
+        app::Page* page = cachedPage(window, route);
+        ASSERT_NE(page, nullptr);
+        auto* field = named<QLineEdit>(*page, name);
+        field->setFocus();
+        ASSERT_TRUE(app::test::waitUntil([&] { return field->hasFocus(); }));
+        EXPECT_NE(chipTarget(window), field);
+    }
+}
+
 TEST_F(WindowTest, SearchFieldKeys)
 {
     app::MainWindow& window = openWindow();
