@@ -537,11 +537,19 @@ bool drawComboLabel(const QStyle& style, const QStyleOption* option, QPainter* p
     if (!combo || !combo->currentIcon.isNull()) return false;
     if (combo->editable || combo->currentText.isEmpty()) return true;
     const QRect field = style.subControlRect(QStyle::CC_ComboBox, combo, QStyle::SC_ComboBoxEditField, widget);
+    int alignment = int(QStyle::visualAlignment(combo->direction, combo->textAlignment));
+    QString text = combo->currentText;
+    // A box made tall enough for its text on several lines (wrappedBoxHeight) shows it so;
+    // otherwise its text is shortened to a line.
+    if (combo->fontMetrics.horizontalAdvance(text) > field.width() &&
+        combo->fontMetrics.boundingRect(field, alignment | Qt::TextWordWrap, text).height() <= field.height())
+        alignment |= Qt::TextWordWrap;
+    else
+        text = closedBoxText(combo->fontMetrics, text, field.width());
     painter->save();
     painter->setClipRect(field);
-    style.drawItemText(painter, field, int(QStyle::visualAlignment(combo->direction, combo->textAlignment)),
-                       combo->palette, combo->state & QStyle::State_Enabled,
-                       closedBoxText(combo->fontMetrics, combo->currentText, field.width()), QPalette::Text);
+    style.drawItemText(painter, field, alignment, combo->palette, combo->state & QStyle::State_Enabled, text,
+                       QPalette::Text);
     painter->restore();
     return true;
 }

@@ -224,6 +224,10 @@ void ResultArea::showPdfProgress()
         QApplication::setOverrideCursor(Qt::BusyCursor);
         busyCursor_ = true;
     }
+    // Room for its text at its widest in the font it has now, whatever the text size.
+    QString widest = progressBar_->format();
+    widest.replace(QLatin1String("%v"), QLatin1String("888")).replace(QLatin1String("%m"), QLatin1String("888"));
+    progressBar_->setMinimumWidth(progressBar_->fontMetrics().horizontalAdvance(widest) + 8);
     // Until the pages are cut the bar only says that something is going on.
     const int pages = progress_->pages;
     progressBar_->setRange(0, pages);

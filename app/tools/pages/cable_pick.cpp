@@ -1,9 +1,12 @@
 #include "tools/pages/cable_pick.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <algorithm>
 #include <cmath>
 
@@ -70,10 +73,18 @@ CablePick::CablePick(Card* card, const std::string& prefix_, const QString& labe
         for (const auto& t : fl::cableTypes()) types.emplace_back(toQ(t.id), toQ(t.label));
         typeBox = card->addChoice(label + QStringLiteral(": kabeltype"), types,
                                   toQ(stateString(prefix + kTypeKey, defaultType)));
-        // The long type names are cut in the closed box, never the page: the list shows them whole.
+        // The long type names take the row's room and as many lines as they need there, never
+        // more width than the page has.
         typeBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         typeBox->setMinimumContentsLength(22);
-        connect(typeBox, &QComboBox::currentIndexChanged, this, [this] { apply(); });
+        typeBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        auto* row = static_cast<QBoxLayout*>(typeBox->parentWidget()->layout());
+        delete row->takeAt(row->count() - 1);  // the trailing stretch
+        typeBox->installEventFilter(this);
+        connect(typeBox, &QComboBox::currentIndexChanged, this, [this] {
+            fitTypeBox();
+            apply();
+        });
     }
     connect(conductorBox, &QComboBox::currentIndexChanged, this, [this] { apply(); });
     connect(sectionBox, &QComboBox::currentIndexChanged, this, [this] { apply(); });
@@ -110,8 +121,33 @@ void CablePick::takeCaptionsOf(CablePick& other)
     }
 }
 
+void CablePick::fitTypeBox()
+{
+    // The text's room: the box's edit field, as the style lays it out at the box's width.
+    QStyleOptionComboBox option;
+    option.initFrom(typeBox);
+    option.editable = false;
+    option.currentText = typeBox->currentText();
+    const QRect field =
+        typeBox->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, typeBox);
+    const int lines =
+        typeBox->fontMetrics()
+            .boundingRect(QRect(0, 0, field.width(), QWIDGETSIZE_MAX), Qt::TextWordWrap, option.currentText)
+            .height();
+    const int height = std::max(typeBox->sizeHint().height(), lines + typeBox->height() - field.height());
+    if (typeBox->minimumHeight() != height) typeBox->setMinimumHeight(height);
+}
+
 bool CablePick::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == typeBox) {
+        // The box's width is its row's, known once laid out; a new font takes a new height.
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Resize || type == QEvent::FontChange || type == QEvent::StyleChange)
+            QMetaObject::invokeMethod(
+                this, [this] { fitTypeBox(); }, Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
     // Queued: the label drops its old size hint only after this filter has run. Polish brings
     // the house style's font the first time.
     const QEvent::Type type = event->type();

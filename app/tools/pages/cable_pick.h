@@ -46,8 +46,12 @@ public:
     std::vector<QLabel*> captions;  // of the rows, in order
 
 protected:
-    // A new font (the text size) gives the captions new widths.
+    // A new font (the text size) gives the captions new widths, and the type box a new height.
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The type box as tall as its text needs on the lines its width gives.
+    void fitTypeBox();
 };
 
 // The exact table value as a field reads it: shortest round-trip digits, the decimal sign of

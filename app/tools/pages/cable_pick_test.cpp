@@ -8,6 +8,8 @@
 #include "window/settings_popover_test_support.h"
 
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
@@ -121,8 +123,8 @@ namespace {
 
 class CablePickWindowTest : public app::test::DisplaySettingsTest {};
 
-// The closed cable-type box, too narrow for the whole names in a small window, still shows what
-// tells the 3-, 4- and 5-leder types apart: each draws differently, at both text sizes.
+// The closed cable-type box shows what tells the 3-, 4- and 5-leder types apart: each draws
+// differently, at both text sizes, its whole name on the lines the box's width gives it.
 TEST_F(CablePickWindowTest, TheClosedTypeBoxTellsTheTypesApart)
 {
     app::MainWindow& w = openWindow();
@@ -140,7 +142,13 @@ TEST_F(CablePickWindowTest, TheClosedTypeBoxTellsTheTypesApart)
         for (const char* type : {"pvik3", "pvik4", "pvik5"}) {
             box->setCurrentIndex(box->findData(QString::fromLatin1(type)));
             app::test::settle();
-            ASSERT_GT(box->fontMetrics().horizontalAdvance(box->currentText()), box->width()) << type;
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            const QRect room =
+                box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+            EXPECT_TRUE(room.contains(
+                box->fontMetrics().boundingRect(room, Qt::AlignLeft | Qt::TextWordWrap, box->currentText())))
+                << type;
             faces.push_back(box->grab().toImage());
             if (!shots.isEmpty()) faces.back().save(shots + "/cable_type_" + name + "_" + type + ".png");
         }

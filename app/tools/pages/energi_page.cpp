@@ -124,9 +124,19 @@ EnergiPage::EnergiPage(PageHost* host)
 
 void EnergiPage::fitColumns()
 {
+    // The delete buttons' column as wide as a button needs for its "×" (its heading is empty), and
+    // each row as tall as a field needs for its text, in the fonts and padding the house style
+    // gives them now.
+    QPushButton button(QStringLiteral("×"));
+    QLineEdit field;
+    button.ensurePolished();
+    field.ensurePolished();
     QHeaderView* header = table->horizontalHeader();
     const int digits = table->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16;
-    for (int c = 1; c < 5; ++c) header->resizeSection(c, std::max(header->sectionSizeHint(c), c < 4 ? digits : 0));
+    for (int c = 1; c < 4; ++c) header->resizeSection(c, std::max(header->sectionSizeHint(c), digits));
+    header->resizeSection(4, std::max(header->sectionSizeHint(4), button.sizeHint().width()));
+    table->verticalHeader()->setMinimumSectionSize(0);
+    table->verticalHeader()->setDefaultSectionSize(std::max(field.sizeHint().height(), button.sizeHint().height()));
 }
 
 bool EnergiPage::eventFilter(QObject* watched, QEvent* event)
