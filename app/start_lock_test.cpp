@@ -348,6 +348,8 @@ TEST_F(StartLock, ARunningCopyWhoseFolderAnotherHoldsSavesNothingAndSaysSo)
          "Tivalo Varev er også åbent på computeren LAERER-PC"},
         {"held by a program of this computer", recordText(here, "", 1), true,
          "Tivalo Varev er også åbent et andet sted"},
+        {"held on a computer of a long name", recordText(std::string(60, 'x') + ".skole.local", "abc", 1), true,
+         "Tivalo Varev er også åbent på computeren xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…"},
         {"not held, naming another computer", recordText("LAERER-PC", "abc", 1), false,
          "Tivalo Varev ser ud til også at være åbent på computeren LAERER-PC"},
     };

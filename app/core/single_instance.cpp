@@ -72,6 +72,13 @@ std::optional<OtherComputer> otherComputer(const OsFileLock& lock)
                          record->takenAt > 0 ? record->takenAt : lock.previousTime()};
 }
 
+// A computer's name as the status bar's one line shows it: a long one cut short.
+std::string shownHost(const QString& host)
+{
+    constexpr int kMaxChars = 40;
+    return (host.size() > kMaxChars ? host.left(kMaxChars - 1) + QStringLiteral("…") : host).toStdString();
+}
+
 QString sinceText(qint64 since)
 {
     if (since <= 0) return QStringLiteral("et ukendt tidspunkt");
@@ -296,13 +303,13 @@ std::string SingleInstance::keepHold()
     const LockState state = again.take(toStd(lockPath(folder_)));
     if (state == LockState::Held) {
         const auto other = otherComputer(again);
-        return other ? "Tivalo Varev er også åbent på computeren " + other->host.toStdString()
+        return other ? "Tivalo Varev er også åbent på computeren " + shownHost(other->host)
                      : std::string("Tivalo Varev er også åbent et andet sted");
     }
     if (state != LockState::Taken) return std::string();  // no program can hold a file there now
     if (const auto other = otherComputer(again)) {
         again.release(false);  // left as it is, for the program that may be running there
-        return "Tivalo Varev ser ud til også at være åbent på computeren " + other->host.toStdString();
+        return "Tivalo Varev ser ud til også at være åbent på computeren " + shownHost(other->host);
     }
     record_.takenAt = QDateTime::currentSecsSinceEpoch();
     again.write(lockRecordText(record_));  // held all the same when its text cannot be written
