@@ -149,9 +149,11 @@ QString metricTwin(const QString& family)
 
 QFont formulaFont(double pointSize)
 {
-    static const QString first = metricTwin(QStringLiteral("Cambria Math"));
+    // Installed families only: the typesetter takes each glyph from the first that has it.
+    static const QStringList families = {metricTwin(QStringLiteral("Cambria Math")),
+                                         metricTwin(QStringLiteral("Times New Roman")), QStringLiteral("DejaVu Serif")};
     QFont font;
-    font.setFamilies({first, QStringLiteral("Times New Roman"), QStringLiteral("DejaVu Serif")});
+    font.setFamilies(families);
     font.setPointSizeF(pointSize);
     return font;
 }

@@ -214,7 +214,8 @@ TEST_F(ThemeTest, FontsKeepTheirFamilyNames)
     // The metric twin stands in for a missing "Cambria Math"; without either, Times New Roman.
     EXPECT_TRUE(formula == "Cambria Math" || formula == "Caladea" || formula == "Times New Roman")
         << app::toStd(formula);
-    EXPECT_EQ(app::formulaFont(13).families().value(1), "Times New Roman");  // for the letters the twin lacks
+    // For the letters the first lacks: Times New Roman, or its twin when only that is installed.
+    EXPECT_EQ(app::formulaFont(13).families().value(1), app::metricTwin(QStringLiteral("Times New Roman")));
     EXPECT_DOUBLE_EQ(app::formulaFont(13).pointSizeF(), 13.0);
 }
 

@@ -100,16 +100,52 @@ QFont MathTypesetter::fontAt(double size, QFont::Style style) const
     return f;
 }
 
-MathBox MathTypesetter::measureText(const QString& text, double size, QFont::Style style) const
+QFont MathTypesetter::familyFontAt(int family, double size, QFont::Style style) const
+{
+    QFont f = fontAt(size, style);
+    const QStringList families = font.families();
+    if (family < 0 || family >= families.size()) return f;
+    f.setFamilies({families[family]});
+    f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::NoFontMerging));
+    return f;
+}
+
+const QFontMetricsF& MathTypesetter::metricsAt(int family, double size, QFont::Style style) const
 {
     if (memo.font != font) memo = Memo{font, {}, {}};
-    const QFont sized = fontAt(size, style);
-    const auto key = std::make_pair(sized.pixelSize(), static_cast<int>(style));
+    const QFont sized = familyFontAt(family, size, style);
+    const auto key = std::make_tuple(family, sized.pixelSize(), static_cast<int>(style));
     auto found = memo.metrics.find(key);
     if (found == memo.metrics.end()) found = memo.metrics.emplace(key, QFontMetricsF(sized)).first;
-    const QFontMetricsF& metrics = found->second;
-    return {metrics.horizontalAdvance(text), math::ascentFactor * metrics.ascent(),
-            math::descentFactor * metrics.descent()};
+    return found->second;
+}
+
+std::vector<MathTypesetter::FamilyRun> MathTypesetter::familyRuns(const QString& text, double size,
+                                                                  QFont::Style style) const
+{
+    const int families = static_cast<int>(font.families().size());
+    std::vector<FamilyRun> runs;
+    for (const char32_t c : text.toUcs4()) {
+        int family = 0;
+        while (family < families && !metricsAt(family, size, style).inFontUcs4(c)) ++family;
+        if (family == families) family = -1;
+        const QString piece = QString::fromUcs4(&c, 1);
+        if (!runs.empty() && runs.back().family == family)
+            runs.back().text += piece;
+        else
+            runs.push_back({piece, family});
+    }
+    return runs;
+}
+
+MathBox MathTypesetter::measureText(const QString& text, double size, QFont::Style style) const
+{
+    double width = 0;
+    for (const FamilyRun& run : familyRuns(text, size, style))
+        width += metricsAt(run.family, size, style).horizontalAdvance(run.text);
+    // The line's height is the first family's, whatever shows the glyphs.
+    const QFontMetricsF& first = metricsAt(0, size, style);
+    return {width, math::ascentFactor * first.ascent(), math::descentFactor * first.descent()};
 }
 
 MathBox MathTypesetter::measureRich(const QString& html, double size, bool italic) const

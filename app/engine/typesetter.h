@@ -11,6 +11,7 @@
 #include <QString>
 #include <cstddef>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -74,12 +75,27 @@ struct MathTypesetter {
     struct Memo {
         QFont font;
         std::map<std::pair<const fl::Node*, double>, std::pair<fl::NodePtr, MathBox>> boxes;
-        std::map<std::pair<int, int>, QFontMetricsF> metrics;  // by pixel size and style
+        std::map<std::tuple<int, int, int>, QFontMetricsF> metrics;  // by family, pixel size and style
     };
     mutable Memo memo = {};
 
+    // A stretch of text that one family of the font's list shows: family is its index there, -1
+    // for a character none of them has, left to Qt.
+    struct FamilyRun {
+        QString text;
+        int family = 0;
+    };
+
     // Layout (typesetter.cpp).
     QFont fontAt(double size, QFont::Style style) const;
+    // The font of one family of the list alone, which shows no other family's glyphs; -1: the
+    // whole list, as fontAt.
+    QFont familyFontAt(int family, double size, QFont::Style style) const;
+    // Each character in the first family of the list that has it. Left to Qt, a glyph the first
+    // family lacks (φ and π here) came from one fallback font or another by what the thread had
+    // loaded before, and a formula measured 2–3 px wider on some of the background work's threads.
+    std::vector<FamilyRun> familyRuns(const QString& text, double size, QFont::Style style) const;
+    const QFontMetricsF& metricsAt(int family, double size, QFont::Style style) const;
     MathBox measureText(const QString& text, double size, QFont::Style style) const;
     MathBox measureRich(const QString& html, double size, bool italic) const;
     MathBox measureFactor(const fl::NodePtr& factor, bool several, double size) const;

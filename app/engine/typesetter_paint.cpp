@@ -17,9 +17,13 @@ constexpr QFont::Style upright = QFont::StyleNormal;
 void MathTypesetter::drawText(QPainter& painter, const QString& text, double x, double y, double size,
                               QFont::Style style) const
 {
-    painter.setFont(fontAt(size, style));
     painter.setPen(colour);
-    painter.drawText(QPointF(x, y), text);
+    double pen = x;
+    for (const FamilyRun& run : familyRuns(text, size, style)) {
+        painter.setFont(familyFontAt(run.family, size, style));
+        painter.drawText(QPointF(pen, y), run.text);
+        pen += metricsAt(run.family, size, style).horizontalAdvance(run.text);
+    }
 }
 
 double MathTypesetter::drawRich(QPainter& painter, const QString& html, double x, double y, double size,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
+#include <QThread>
 #include <memory>
 
 #include "core/theme.h"
@@ -91,6 +92,44 @@ TEST_F(TypesetterLayout, FontPixelSizeRoundsHalfAwayAndStopsAtSix)
     const QFont slanted = t.fontAt(18, italic);
     EXPECT_EQ(slanted.style(), QFont::StyleItalic);
     EXPECT_EQ(slanted.families(), t.font.families());
+}
+
+// Each glyph comes from the first family of the font's list that has it, on every thread: left
+// to Qt, φ and π, which the first family lacks, came from one fallback font on a fresh thread and
+// from another on a thread that had loaded more fonts, so a formula printed on the background work
+// stood wider than the same formula on the window's thread.
+TEST_F(TypesetterLayout, AGlyphTheFirstFamilyLacksComesFromTheNextListedOneOnEveryThread)
+{
+    const QStringList families = t.font.families();
+    ASSERT_GE(families.size(), 2);
+    const auto alone = [&](int family, const QString& text) {
+        QFont f(families[family]);
+        f.setPixelSize(static_cast<int>(s));
+        f.setStyleStrategy(QFont::NoFontMerging);
+        return QFontMetricsF(f).horizontalAdvance(text);
+    };
+    const QString greek = QString::fromUtf8("φπ");
+    int shows = 0;
+    while (shows < families.size() && !QFontMetricsF(t.familyFontAt(shows, s, upright)).inFontUcs4(greek[0].unicode()))
+        ++shows;
+    ASSERT_LT(shows, families.size()) << "no listed family has φ";
+    const QString text = QString::fromUtf8("cos φπ");
+    const double expected = alone(0, QStringLiteral("cos ")) + alone(shows, greek);
+    EXPECT_DOUBLE_EQ(w(text), expected);
+    // A thread of its own starts with no fonts loaded, one more after it loaded the other families.
+    for (const bool loadedFirst : {false, true}) {
+        SCOPED_TRACE(loadedFirst);
+        double measured = 0;
+        QThread* thread = QThread::create([&] {
+            if (loadedFirst)
+                for (const QString& family : families) QFontMetricsF(QFont(family)).horizontalAdvance(greek);
+            measured = MathTypesetter{formulaFont(13), Qt::black}.measureText(text, s, upright).width;
+        });
+        thread->start();
+        thread->wait();
+        delete thread;
+        EXPECT_DOUBLE_EQ(measured, expected);
+    }
 }
 
 TEST_F(TypesetterLayout, TextHeightComesFromTheFontNotTheGlyphs)
