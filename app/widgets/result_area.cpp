@@ -148,14 +148,13 @@ void ResultArea::exportPdfClicked()
     // in turns of its own after this one.
     if (pdfButton_->isVisible()) pdfButton_->repaint();
 
-    // What is printed is fixed at the click: the print producer, else the view's (which holds
-    // what its calculation read), else the sheet the view shows.
-    const SheetView* view = box_->view();
-    SheetProducer producer = printProducer_ ? printProducer_ : view->producer();
-    Sheet shown = producer ? Sheet() : view->sheet();
-    queuePdfStep([this, path, hadFocus, producer = std::move(producer), shown = std::move(shown)] {
-        makePdfSheet(path, hadFocus, producer, shown);
-    });
+    // What is printed is fixed at the click: the sheet the view shows, as it was made, or what a
+    // page prints in its place (a worksheet's key), made from what that page kept.
+    if (printProducer_) {
+        queuePdfStep([this, path, hadFocus, producer = printProducer_] { makePdfSheet(path, hadFocus, producer); });
+        return;
+    }
+    queuePdfStep([this, path, hadFocus, sheet = box_->view()->sheet()] { writePdfOf(path, hadFocus, sheet); });
 }
 
 void ResultArea::queuePdfStep(std::function<void()> step)
@@ -177,13 +176,13 @@ void ResultArea::finishPdfSteps()
     while (pdfStep_) runPdfStep();
 }
 
-// The producer run again: a turn of its own.
-void ResultArea::makePdfSheet(const QString& path, bool hadFocus, const SheetProducer& producer, const Sheet& shown)
+// The print producer's sheet: a turn of its own.
+void ResultArea::makePdfSheet(const QString& path, bool hadFocus, const SheetProducer& producer)
 {
     Sheet sheet;
     bool made = true;
     try {
-        sheet = producer ? buildSheet(producer) : shown;
+        sheet = buildSheet(producer);
     } catch (const fl::OutsideSheet&) {
         throw;  // the caller's fault, never the user's
     } catch (...) {

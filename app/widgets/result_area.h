@@ -30,7 +30,8 @@ public:
     ~ResultArea() override;
 
     using QWidget::show;
-    // The view runs the producer now and again on every rebuild.
+    // The view runs the producer now, and again only when a setting changes what it writes; the
+    // PDF prints the sheet the view shows.
     void show(SheetProducer producer);
     // The same for a sheet that begins as the one shown (a worksheet with its key or without): the
     // view goes on showing its sheet while the new one is written on the background work.
@@ -42,7 +43,8 @@ public:
     // Empties the view and hides the PDF bar.
     void clear();
     // What the PDF holds when it is not what the view shows (a worksheet prints its key whatever
-    // the screen shows); an empty producer prints the view's own sheet.
+    // the screen shows), made at the click from what the producer kept; an empty producer prints
+    // the sheet the view shows.
     void setPrintProducer(SheetProducer producer);
     // The bar shows for result sheets only ("card sheet" or "result"), or for any sheet when forced.
     void updateBar();
@@ -75,7 +77,7 @@ private:
     // A step of a PDF's making on the window's thread, in a turn of its own after this one.
     void queuePdfStep(std::function<void()> step);
     void runPdfStep();
-    void makePdfSheet(const QString& path, bool hadFocus, const SheetProducer& producer, const Sheet& shown);
+    void makePdfSheet(const QString& path, bool hadFocus, const SheetProducer& producer);
     void writePdfOf(const QString& path, bool hadFocus, const Sheet& sheet);
     // A result sheet, or any sheet with content when forced: what the bar offers and the PDF takes.
     bool printable(const std::string& html) const;

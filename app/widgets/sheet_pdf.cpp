@@ -546,12 +546,6 @@ PdfJob preparePdf(const Sheet& sheet, const QString& path, const QString& title)
     return job;
 }
 
-PdfJob preparePdf(const SheetProducer& producer, const QString& path, const QString& title, bool* failed)
-{
-    // Sheets are written in the ink, the light colours paper takes as they are.
-    return preparePdf(buildSheetOrMessage(producer, failed), path, title);
-}
-
 bool writePdf(const PdfJob& job)
 {
     try {
@@ -567,9 +561,9 @@ bool writePdf(const PdfJob& job)
 bool SheetView::exportPdf(const QString& path, const QString& title)
 {
     try {
-        bool failed = false;
-        const PdfJob job = producer_ ? preparePdf(producer_, path, title, &failed) : preparePdf(sheet_, path, title);
-        return !failed && writePdf(job);
+        // Sheets are written in the ink, the light colours paper takes as they are: the sheet shown
+        // is printed as it was made.
+        return writePdf(preparePdf(sheet_, path, title));
     } catch (const fl::OutsideSheet&) {
         throw;  // the caller's fault, never the user's
     } catch (...) {

@@ -1,7 +1,7 @@
 #pragma once
-// PDF export of a sheet in two halves: what belongs on the window's thread (running the producer
-// in the light colours, rewriting the HTML for print) and the writing, which needs nothing of the
-// window and may run on a worker with its own document.
+// PDF export of a sheet in two halves: what belongs on the window's thread (rewriting the sheet's
+// HTML for print, the figures' text outlines) and the writing, which needs nothing of the window
+// and may run on a worker with its own document.
 
 #include <QImage>
 #include <QString>
@@ -38,8 +38,6 @@ struct PdfJob {
 
 // The sheet made ready for print; window's thread only.
 PdfJob preparePdf(const Sheet& sheet, const QString& path, const QString& title);
-// The producer run anew in the light colours; failed (when not null) says it threw.
-PdfJob preparePdf(const SheetProducer& producer, const QString& path, const QString& title, bool* failed);
 
 // Writes the A4 PDF; any thread. The file appears only once it is whole. False when it could not
 // be written.

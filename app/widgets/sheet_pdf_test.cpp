@@ -203,9 +203,9 @@ QRgb rgb(const std::string& colour)
     return QColor(QString::fromStdString(colour)).rgb();
 }
 
-// A sheet made while the screen is dark prints in the light colours only, whether it is
-// printed as it was made or made anew for print: the boxes, stripes and text on the page and
-// the lines of its figure. The screen keeps its dark palette.
+// A sheet made while the screen is dark prints in the light colours only, whether its view made
+// it or was given it: the boxes, stripes and text on the page and the lines of its figure. The
+// screen keeps its dark palette.
 TEST_F(SheetPdf, ASheetMadeInTheDarkThemePrintsInLightColoursOnly)
 {
     if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) GTEST_SKIP() << "pdftoppm missing";
@@ -216,7 +216,7 @@ TEST_F(SheetPdf, ASheetMadeInTheDarkThemePrintsInLightColoursOnly)
     SheetView kept;
     kept.setSheet(made.sheet());
     for (SheetView* view : {&made, &kept}) {
-        SCOPED_TRACE(view == &made ? "made anew" : "as made");
+        SCOPED_TRACE(view == &made ? "made by the view" : "given to it");
         const QString pdf = path(view == &made ? "anew.pdf" : "kept.pdf");
         ASSERT_TRUE(view->exportPdf(pdf, QStringLiteral("Mørk")));
         EXPECT_TRUE(app::currentPalette().dark);
@@ -246,19 +246,25 @@ TEST_F(SheetPdf, ASheetMadeInTheDarkThemePrintsInLightColoursOnly)
     }
 }
 
-TEST_F(SheetPdf, FailuresReturnFalseAndRestoreThePalette)
+// The PDF is the sheet shown, as it was made: its producer is not run again, so one that would
+// make another sheet now (or fail) prints what the screen shows.
+TEST_F(SheetPdf, ThePdfPrintsTheSheetShownWithoutRunningItsProducerAgain)
 {
-    app::currentPalette() = app::darkPalette();
     int runs = 0;
     SheetView view;
     view.setBuilder([&]() -> std::string {
         if (++runs > 1) throw std::runtime_error("kan ikke");
         return "<p>skærm</p>";
     });
-    EXPECT_FALSE(view.exportPdf(path("throws.pdf"), QStringLiteral("T")));
-    EXPECT_TRUE(app::currentPalette().dark);
+    ASSERT_TRUE(view.exportPdf(path("shown.pdf"), QStringLiteral("T")));
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(pageText(path("shown.pdf"), 1).contains(QStringLiteral("skærm")));
     EXPECT_EQ(view.html(), "<p>skærm</p>");
+}
 
+TEST_F(SheetPdf, AFileThatCannotBeWrittenReturnsFalseAndRestoresThePalette)
+{
+    app::currentPalette() = app::darkPalette();
     SheetView plain;
     plain.setBuilder([] { return std::string("<p>x</p>"); });
     EXPECT_FALSE(plain.exportPdf(dir.filePath("ingen/mappe/x.pdf"), QStringLiteral("T")));

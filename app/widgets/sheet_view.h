@@ -92,8 +92,8 @@ public:
     // The style sheet each render imports the HTML with, in the current palette.
     static QString documentCss();
 
-    // Writes the sheet as an A4 PDF in the light colours, produced anew when a producer is
-    // stored; false when the file could not be written or the producer failed.
+    // Writes the sheet shown, as it was made, as an A4 PDF in the light colours; false when the
+    // file could not be written.
     bool exportPdf(const QString& path, const QString& title);
 
     // The kept sheet rendered whole.

@@ -202,10 +202,9 @@ TEST_F(ResultAreaTest, ExportsThePdfAndShowsItsProgressOnTheButton)
     ASSERT_TRUE(app::test::waitUntil([&] { return !results.pdfBusy(); }, 30000));
 
     EXPECT_TRUE(QFileInfo(suggested).fileName().startsWith("Ohms lov ")) << suggested.toStdString();
-    // The export produces the sheet anew while the button says what is going on.
-    ASSERT_EQ(textsDuringRuns.size(), 2);
-    EXPECT_EQ(textsDuringRuns.last(), "Laver PDF…");
-    EXPECT_FALSE(enabledDuringExport);
+    // The export prints the sheet shown: its producer ran once, for the screen.
+    EXPECT_EQ(textsDuringRuns, QStringList{"Hent som PDF"});
+    EXPECT_TRUE(enabledDuringExport);
     QFile pdf(path);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
@@ -217,22 +216,27 @@ TEST_F(ResultAreaTest, ExportsThePdfAndShowsItsProgressOnTheButton)
 }
 
 // The button says it is working on the screen before the work starts: the click returns with
-// the text changed and the button painted so, and the sheet is made again in a later turn.
-TEST_F(ResultAreaTest, TheButtonIsPaintedWorkingBeforeTheSheetIsMadeAgain)
+// the text changed and the button painted so, and what is printed in place of the sheet shown (a
+// worksheet's key) is made in a later turn. The sheet shown is not made again.
+TEST_F(ResultAreaTest, TheButtonIsPaintedWorkingBeforeThePrintedSheetIsMade)
 {
     openWindow();
     app::ResultArea& results = makeArea();
     QPushButton* button = results.pdfButton();
     app::test::PaintedTexts painted;
     button->installEventFilter(&painted);
-    int runs = 0;
+    int shown = 0, runs = 0;
     QStringList paintedBeforeRun;
     results.show([&] {
+        ++shown;
+        return solution();
+    });
+    results.setPrintProducer([&] {
         ++runs;
         paintedBeforeRun = painted.texts;
         return solution();
     });
-    ASSERT_EQ(runs, 1);
+    ASSERT_EQ(runs, 0);
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     app::test::chooseInNextFileDialog(folder.filePath("ohm.pdf"));
@@ -240,18 +244,19 @@ TEST_F(ResultAreaTest, TheButtonIsPaintedWorkingBeforeTheSheetIsMadeAgain)
     EXPECT_EQ(button->text(), "Laver PDF…");
     EXPECT_FALSE(button->isEnabled());
     EXPECT_TRUE(results.pdfBusy());
-    EXPECT_EQ(runs, 1);  // queued, not run in the click's turn
+    EXPECT_EQ(runs, 0);  // queued, not run in the click's turn
     ASSERT_FALSE(painted.texts.isEmpty());
     EXPECT_EQ(painted.texts.last(), "Laver PDF…");
     ASSERT_TRUE(app::test::waitUntil([&] { return !results.pdfBusy(); }, 30000));
-    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(shown, 1);
     EXPECT_TRUE(paintedBeforeRun.contains("Laver PDF…"));
     EXPECT_EQ(button->text(), "✓ PDF gemt");
     button->removeEventFilter(&painted);
 }
 
-// A PDF whose sheet cannot be made again, or no longer is a result, or whose file cannot be
-// written, says so on the button, writes nothing and is never reported saved.
+// A PDF whose printed sheet cannot be made, or is no result, or whose file cannot be written,
+// says so on the button, writes nothing and is never reported saved.
 TEST_F(ResultAreaTest, APdfThatCannotBeMadeSaysSo)
 {
     openWindow();
@@ -259,30 +264,23 @@ TEST_F(ResultAreaTest, APdfThatCannotBeMadeSaysSo)
     ASSERT_TRUE(folder.isValid());
     struct Case {
         const char* what;
-        std::function<fl::SheetText(int run)> producer;
+        app::SheetProducer printed;  // empty: the sheet shown
         QString path;
     };
     const Case cases[] = {
-        {"the producer throws",
-         [](int run) -> fl::SheetText {
-             if (run > 1) throw std::runtime_error("borte");
-             return solution();
-         },
+        {"the printed sheet's producer throws", []() -> fl::SheetText { throw std::runtime_error("borte"); },
          folder.filePath("kast.pdf")},
-        {"the sheet is no longer a result",
-         [](int run) -> fl::SheetText {
-             return run > 1 ? fl::SheetText(app::htmlMessageBox("Jeg kan ikke læse værdien for U", true)) : solution();
-         },
+        {"the printed sheet is no result",
+         [] { return fl::SheetText(app::htmlMessageBox("Jeg kan ikke læse værdien for U", true)); },
          folder.filePath("besked.pdf")},
-        {"the sheet is empty", [](int run) { return run > 1 ? fl::SheetText() : solution(); },
-         folder.filePath("tom.pdf")},
-        {"the folder is not there", [](int) { return solution(); }, folder.filePath("ikke her/ohm.pdf")},
+        {"the printed sheet is empty", [] { return fl::SheetText(); }, folder.filePath("tom.pdf")},
+        {"the folder is not there", {}, folder.filePath("ikke her/ohm.pdf")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         app::ResultArea& results = makeArea();
-        int runs = 0;
-        results.show([&runs, producer = c.producer] { return producer(++runs); });
+        results.show([] { return solution(); });
+        results.setPrintProducer(c.printed);
         ASSERT_TRUE(results.pdfBar()->isVisible());
         QStringList texts;
         QObject::connect(&results, &app::ResultArea::pdfFinished,

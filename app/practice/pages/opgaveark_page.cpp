@@ -189,7 +189,7 @@ void OpgavearkPage::makeNextStep()
 {
     try {
         if (makeAttempt()) {
-            makeButton->setText(QStringLiteral("Laver opgaver… %1 af %2").arg(tasks.size()).arg(makingCount_));
+            makeButton->setText(QStringLiteral("Laver opgaver… %1 af %2").arg(tasks.size()).arg(made_.n));
             QTimer::singleShot(0, this, &OpgavearkPage::makeNextStep);
             return;
         }
@@ -251,22 +251,22 @@ void OpgavearkPage::startMaking()
     saveOptions();
     tasks.clear();
     sheets.clear();
-    // What the controls said at the start holds for the whole make.
-    makingKey_ = options.cat;
-    makingCount_ = options.n;
+    // What the controls said at the start holds for the whole make and for the sheet made: its
+    // topic, count and room for working, whatever the controls say later.
+    made_ = options;
     attempts_ = 0;
 }
 
 bool OpgavearkPage::makeAttempt()
 {
-    const int n = makingCount_;
+    const int n = made_.n;
     if (attempts_ >= 4 * n || static_cast<int>(tasks.size()) >= n) return false;
     ++attempts_;
     fl::Exercise task;
     Sheet sheet;
     try {
         sheet = buildSheet([&] {
-            task = makeTask(makingKey_);
+            task = makeTask(made_.cat);
             return task.ok ? task.questionHtml + task.solution : fl::SheetText();
         });
     } catch (const std::exception&) {
@@ -301,8 +301,10 @@ void OpgavearkPage::draw(bool keepingStart)
     // copies of twenty tasks' sheets were a tenth of Vis facit's turn.
     const auto kept = std::make_shared<const std::vector<fl::Exercise>>(tasks);
     const auto captured = std::make_shared<const std::vector<Sheet>>(sheets);
-    const auto producer = [kept, date = madeOn, captured, asked = makingCount_](fl::WorksheetOptions chosen, bool key) {
-        chosen.n = asked;  // the head says so when fewer tasks than asked could be made
+    // The sheet as made, in the Facit choice as it stands: a new choice shows at once.
+    fl::WorksheetOptions chosen = made_;
+    chosen.facit = options.facit;
+    const auto producer = [kept, date = madeOn, captured, chosen](bool key) {
         std::vector<fl::Exercise> shown = *kept;
         for (std::size_t i = 0; i < shown.size() && i < captured->size(); ++i) {
             const Sheet& s = (*captured)[i];
@@ -311,10 +313,10 @@ void OpgavearkPage::draw(bool keepingStart)
         }
         return fl::worksheetHtml(shown, chosen, date, key);
     };
-    // The printed sheet follows the Facit choice as it stands: its key at the back whenever the
-    // choice has one, shown on the screen or not, as the sheet's instruction promises.
-    result->setPrintProducer([this, producer] { return producer(options, options.facit != "ingen"); });
-    const auto shown = [producer, chosen = options, key = keyShown] { return producer(chosen, key); };
+    // The printed sheet has its key at the back whenever the Facit choice has one, shown on the
+    // screen or not, as the sheet's instruction promises.
+    result->setPrintProducer([producer, key = chosen.facit != "ingen"] { return producer(key); });
+    const auto shown = [producer, key = keyShown] { return producer(key); };
     if (keepingStart)
         result->showKeepingStart(shown);
     else
@@ -323,7 +325,7 @@ void OpgavearkPage::draw(bool keepingStart)
 
 void OpgavearkPage::onSettingsChanged()
 {
-    draw();
+    result->view()->rebuild();
 }
 
 }  // namespace app

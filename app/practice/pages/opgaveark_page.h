@@ -75,8 +75,7 @@ private:
     void finishMaking();
 
     bool making_ = false;
-    std::string makingKey_;
-    int makingCount_ = 0;
+    fl::WorksheetOptions made_;  // the options of the make under way or last made
     int attempts_ = 0;
 };
 
