@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "core/store.h"
 #include "core/registries.h"
+#include "core/setting_changes.h"
 #include "formulas/examples.h"
 #include "practice/engine/exercise_dispatch.h"
 #include "window/shown_theme_test_support.h"
@@ -297,6 +298,36 @@ TEST_F(OpgavearkPageTest, ThemeAndSettingsRerenderTheKeptTasks)
     page.onSettingsChanged();
     EXPECT_EQ(sheet(), before);
     EXPECT_EQ(calls, 10);
+}
+
+// The sheet and its PDF are headed and laid out with the topic, count and room of the make, whatever
+// the boxes say afterwards, on the screen after a setting change and in the PDF alike.
+TEST_F(OpgavearkPageTest, TheSheetAndItsPdfKeepTheTopicCountAndRoomOfTheMake)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "poppler-utils missing";
+    auto& page = open();
+    const auto choose = [&](const char* box, const QVariant& data) {
+        auto* combo = app::test::named<QComboBox>(page, box);
+        combo->setCurrentIndex(combo->findData(data));
+    };
+    choose("topicBox", QStringLiteral("ac"));
+    choose("countBox", 5);
+    makeSheet(page);
+    const std::string made = sheet();
+    ASSERT_TRUE(has(made, "Kredsløb – vekselstrøm")) << made;
+    ASSERT_TRUE(has(made, "wsbox"));
+
+    choose("topicBox", QStringLiteral("dc"));
+    choose("countBox", 20);
+    app::test::named<QCheckBox>(page, "spaceCheck")->setChecked(false);
+    app::storeSetting(app::SettingId::rounding, app::Json("d2"));
+    page.onSettingsChanged();
+    EXPECT_EQ(sheet(), made);
+    const QString pdf = exportPdf().join('\f');
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Kredsløb – vekselstrøm"))) << pdf.toStdString();
+    EXPECT_FALSE(pdf.contains(QStringLiteral("jævnstrøm")));
+    EXPECT_TRUE(pdf.contains(QStringLiteral("5 opgaver")));
+    EXPECT_EQ(calls, 5);
 }
 
 // A sheet of circuit tasks made in one theme shows in the other once it is chosen, its figures
