@@ -47,7 +47,9 @@ double decimalRounding(const app::QuantityReading& reading)
 
 bool samePrinted(double a, double b, const std::string& unit)
 {
-    return std::isfinite(a) && std::isfinite(b) && app::figureQuantity(a, unit) == app::figureQuantity(b, unit);
+    // One number may be written in two forms ("0,001 A", "1 mA"): the last digits tell them alike.
+    return std::isfinite(a) && std::isfinite(b) &&
+           (equalToLastDigits(a, b) || app::figureQuantity(a, unit) == app::figureQuantity(b, unit));
 }
 
 }  // namespace fl

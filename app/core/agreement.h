@@ -34,8 +34,9 @@ bool equalToLastDigits(double a, double b, double scale = 0);
 // A count is stated whole only where this rounding reaches a whole number.
 double decimalRounding(const app::QuantityReading& reading);
 
-// Whether two values read the same as a sheet writes them with unit (app::figureQuantity): a
-// difference below the printed digits is none to the reader, and such a typed value is given exactly.
+// Whether two values are one to the reader: alike to the arithmetic's last digits (far below the
+// digits typed or printed), or as a sheet writes them with unit (app::figureQuantity). A typed
+// value so alike to its worked one is given exactly: a plain ✓, no line of rounding.
 bool samePrinted(double a, double b, const std::string& unit);
 
 }  // namespace fl

@@ -6,6 +6,7 @@
 #include <limits>
 #include <random>
 
+#include "core/display_scope_test_support.h"
 #include "core/installation_limits.h"
 
 namespace {
@@ -52,6 +53,53 @@ TEST(EqualToLastDigits, AChainOfArithmeticIsEqualARoundingIsNot)
         SCOPED_TRACE(x);
         EXPECT_TRUE(fl::equalToLastDigits(again, x));
         EXPECT_FALSE(fl::equalToLastDigits(x * (1 + 1e-4), x));
+    }
+}
+
+// Two values are one to the reader when the arithmetic's last digits or the printed ones tell them
+// alike, in either rounding mode and whichever form the formatter writes each in: a reading typed
+// "0,00100000" against a worked 0,99999999995 mA (written "0,001 A" and "1 mA") is the same number.
+TEST(SamePrinted, AlikeToTheLastDigitsOrAsPrinted)
+{
+    struct Case {
+        double a, b;
+        const char* unit;
+        bool p5, d2;
+    };
+    const Case cases[] = {
+        {0.001, 0.99999999995e-3, "A", true, true},
+        {0.001, 1.0000001e-3, "A", true, true},
+        {230, 230.004, "V", true, true},       // printed alike: 230 V
+        {2, 2.4, "A", false, false},           // the rounding of a typed 2
+        {0.001, 1.0002e-3, "A", false, true},  // five digits tell it, two decimals of mA do not
+        {4.7e-9, 4.7e-9 * (1 + 1e-9), "F", true, true},
+        {-3, 3, "A", false, false},
+        {std::numeric_limits<double>::quiet_NaN(), 1, "A", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.a << " vs " << c.b << " " << c.unit);
+        {
+            DisplaySettingsScope scope(true, app::RoundingMode::precise);
+            EXPECT_EQ(fl::samePrinted(c.a, c.b, c.unit), c.p5);
+            EXPECT_EQ(fl::samePrinted(c.b, c.a, c.unit), c.p5);
+        }
+        DisplaySettingsScope scope(true, app::RoundingMode::formulaBook);
+        EXPECT_EQ(fl::samePrinted(c.a, c.b, c.unit), c.d2);
+    }
+}
+
+// Over twelve decades, a value and the same value moved in its last digits are alike, and one moved
+// in its fourth digit is not.
+TEST(SamePrinted, TheLastDigitsNeverSeparateAValueFromItself)
+{
+    DisplaySettingsScope scope(true, app::RoundingMode::precise);
+    std::mt19937 gen(1351);
+    std::uniform_real_distribution<double> mantissa(1, 10), decade(-9, 3), nudge(-1e-7, 1e-7);
+    for (int i = 0; i < 3000; ++i) {
+        const double x = mantissa(gen) * std::pow(10.0, std::floor(decade(gen)));
+        SCOPED_TRACE(x);
+        EXPECT_TRUE(fl::samePrinted(x, x * (1 + nudge(gen)), "A"));
+        EXPECT_FALSE(fl::samePrinted(x, x * (1 + 2e-3), "A"));
     }
 }
 

@@ -163,6 +163,32 @@ TEST_F(MeterSheets, EveryTotalRowAndCheckIsTheSolvedCircuits)
          {"voltmeter V1 viser kildespændingen"},
          {"Kirchhoffs 2. lov", "✓ Passer</p>"},
          {"Parallelgruppe A", "✗"}},
+        // A reading typed to more digits than the sheet prints, the worked current 0,99999999995 mA: the
+        // same number to every digit either shows, so no line of rounding and no "≈".
+        {"a reading typed to six digits, worked to its last digit (DC)",
+         "S{A,R}",
+         "dc",
+         {{{"A1", "0,00100000"}, {"R1", "1000,00000005"}}, {{"U", "1"}}},
+         {},
+         [&] {
+             return std::map<std::string, double>{{"I", 1 / 1000.00000005}};
+         },
+         {{kR1, {figure(1 / 1000.00000005, "A")}}},
+         {"0,00100000 A <span class=\"crumb\">– amperemeter A1 viser den samlede strøm"},
+         {"Kirchhoffs 2. lov", "✓ Passer</p>"},
+         {"passer ikke helt præcist", "≈", "afrunding"}},
+        {"a reading typed to six digits, worked to its last digit (AC)",
+         "S{A,R}",
+         "ac",
+         {{{"A1", "0,00100000"}, {"R1", "1000,00000005"}}, {{"U", "1"}}},
+         {},
+         [&] {
+             return std::map<std::string, double>{{"I", 1 / 1000.00000005}, {"P", 1 / 1000.00000005}};
+         },
+         {{kR1, {figure(1 / 1000.00000005, "A")}}},
+         {"0,00100000 A <span class=\"crumb\">– amperemeter A1 viser den samlede strøm"},
+         {"Spændingstrekanten", "✓ Passer</p>"},
+         {"passer ikke helt præcist", "≈", "afrunding"}},
     };
     for (const Repro& r : repros) {
         SCOPED_TRACE(r.what);
