@@ -30,6 +30,14 @@ bool isNumberLike(const NodePtr& node)
     return node->kind == Num || node->kind == Pi;
 }
 
+// A number with a minus before it ("−7,2257"): the value row says it again with its unit, so the
+// row has nothing to show. A minus before a negative number ("−(−3)") shows the sign turned.
+bool negatedNumber(const NodePtr& node)
+{
+    return node->kind == Sum && node->terms.size() == 1 && node->terms.front().sign < 0 &&
+           node->terms.front().node->kind == Num && node->terms.front().node->value >= 0;
+}
+
 // An empty sum or product has no child that is not a number, so it reduces to its value.
 bool allChildrenNumbers(const NodePtr& node)
 {
@@ -104,7 +112,7 @@ Calc computeSteps(const std::string& target, const NodePtr& tree, VarMap& values
     for (int round = 0; round < kMaxReductionRounds && current->kind != Num; ++round) {
         const NodePtr shown = withCancellationDigits(current, 0);
         std::string markup = nodeMarkup(shown);
-        if (markup != lastShown) {
+        if (markup != lastShown && !negatedNumber(shown)) {
             pushStep(rows, EqStep{"", formulaHtml(shown), "", false});
             lastShown = std::move(markup);
         }

@@ -81,6 +81,9 @@ TEST_F(CalcSteps, RowsShowEachReduction)
          90},
         // Only the inverse functions' results are angles.
         {"2*atan(1)", {}, {}, {"2 · <span class=\"fn\">tan<sup>−1</sup></span>(1)", "2 · 45°", "<b>90</b>"}, 90},
+        // A minus before a lone value is said by the value row; before a product it waits for the product.
+        {"-I", {{"I", 7.2257}}, {}, {"−" + v("I"), "<b>−7,2257</b>"}, -7.2257},
+        {"-(a*b)", {{"a", 2}, {"b", 3}}, {}, {"−" + v("a") + " · " + v("b"), "−2 · 3", "<b>−6</b>"}, -6},
         // π is a number: one round for the whole product.
         {"2*PI*f", {{"f", 50}}, {}, {"2 · π · " + v("f"), "2 · π · 50", "<b>314,16</b>"}, 314.1592653589793},
     };

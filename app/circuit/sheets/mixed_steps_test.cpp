@@ -4,6 +4,8 @@
 #include "circuit/sheets/sheet_text_test_support.h"
 #include "circuit/sheets/node_visitors.h"
 #include "circuit/sheets/rule_checks_test_support.h"
+#include "core/format.h"
+#include "core/html.h"
 #include "core/symbols.h"
 #include "core/display_scope_test_support.h"
 #include "core/text_test_support.h"
@@ -296,6 +298,11 @@ TEST_F(MixedStepsTest, MainParallelGroupFromVoltageWorksBranchCurrents)
     EXPECT_LT(values.at("Ib_C1"), 0);
     EXPECT_EQ(values.count("Iw_C1"), 0u);
     EXPECT_TRUE(has(out.steps[5].body, "Spolestrømme regnes plus og kondensatorstrømme minus."));
+    // The capacitor's reactive part is its current with a minus, written once: no row repeats the value.
+    const std::string minus = app::formatNumber(-std::abs(iC), 5);
+    EXPECT_TRUE(has(out.steps[5].body, ">−" + app::htmlValueSpan("I_C1") + "<"));
+    EXPECT_TRUE(has(out.steps[5].body, "<b>" + minus + " A</b>"));
+    EXPECT_FALSE(has(out.steps[5].body, ">" + minus + "<"));
 }
 
 TEST_F(MixedStepsTest, MainParallelGroupChecksAGivenCurrent)
