@@ -42,22 +42,6 @@ inline std::string focusName()
     return name;
 }
 
-// Waits until what the page builds on its own time is done: no button says it is working, every
-// sheet is whole, and the page has faded in. A long solution comes in many slices, which under the
-// sanitizers and a loaded machine take well over the usual wait.
-inline bool pageAtRest(Page* page)
-{
-    return waitUntil(
-        [page] {
-            for (QAbstractButton* b : page->widget()->findChildren<QAbstractButton*>())
-                if (b->text().contains(QString::fromUtf8("…")) && !b->isEnabled()) return false;
-            const auto views = page->widget()->findChildren<SheetView*>();
-            return !page->graphicsEffect() &&
-                   std::all_of(views.begin(), views.end(), [](SheetView* v) { return v->isComplete(); });
-        },
-        60000);
-}
-
 // Whether the page is scrolling by itself (an animated scroll of its bar).
 inline bool pageScrolling(const Page* page)
 {

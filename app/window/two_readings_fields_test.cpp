@@ -73,9 +73,10 @@ protected:
             const QString before = field->text();
             type(field->edit, typed);
             EXPECT_EQ(app::toStd(field->interp->text()), "kan betyde " + choice);
+            // A circuit page answers once its run on the background work is done.
             const std::string results = resultsAfter([&] {
                 QTest::keyClick(field->edit, Qt::Key_Return);
-                settle();
+                EXPECT_TRUE(app::test::pageAtRest(&page));
             });
             EXPECT_EQ(results, "") << "computed with one of the readings";
             const std::string shown = shownOn(page);
@@ -131,7 +132,7 @@ protected:
             type(field->edit, "0,87 %");
             const std::string reading = app::toStd(field->interp->text());
             QTest::keyClick(field->edit, Qt::Key_Return);
-            settle();
+            EXPECT_TRUE(app::test::pageAtRest(&page));
             const bool pageAsks = has(shownOn(page), "0,87 % – mener du 87 %?");
             EXPECT_EQ(reading == "mener du 87 %?", pageAsks) << reading << "\n" << shownOn(page);
             if (pageAsks) asked.push_back(route + " " + id);

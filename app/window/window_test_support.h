@@ -10,6 +10,7 @@
 #include "core/store.h"
 #include "widgets/widget_test_support.h"
 #include "widgets/page.h"
+#include "widgets/page_utils.h"
 #include "widgets/sheet_view.h"
 #include "window/main_window.h"
 #include "window/notices.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,6 +33,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -82,6 +85,24 @@ inline std::vector<ShownFigure> shownFigures(const Page& page)
             }
     }
     return out;
+}
+
+// Waits until what the page builds on its own time is done: no button says it is working (a
+// calculation, or a circuit's sheet being made on the background work, whose button stays
+// enabled), every sheet is whole, and the page has faded in. A long solution comes in many slices,
+// which under the sanitizers and a loaded machine take well over the usual wait.
+inline bool pageAtRest(Page* page)
+{
+    return waitUntil(
+        [page] {
+            for (QAbstractButton* b : page->widget()->findChildren<QAbstractButton*>())
+                if (b->text() == busyButtonText() || (b->text().contains(QString::fromUtf8("…")) && !b->isEnabled()))
+                    return false;
+            const auto views = page->widget()->findChildren<SheetView*>();
+            return !page->graphicsEffect() &&
+                   std::all_of(views.begin(), views.end(), [](SheetView* v) { return v->isComplete(); });
+        },
+        60000);
 }
 
 // How many pages the window keeps.
