@@ -6,10 +6,7 @@
 #include <QPromise>
 #include <QtGlobal>
 
-#include "core/registries.h"
-
 #include <exception>
-
 #include <memory>
 
 namespace app {
@@ -58,8 +55,6 @@ void BackgroundWork::start(QThreadPool& pool, std::function<void()> job)
     pool.start([this, job = std::move(job)] {
         try {
             job();
-        } catch (const fl::OutsideSheet&) {
-            throw;  // the caller's fault, never the user's: it ends the program, and the test
         } catch (...) {
             warnUncaught();
         }
@@ -81,8 +76,6 @@ void BackgroundWork::run(QObject* receiver, std::function<void()> job, std::func
     run([promise, job = std::move(job)] {
         try {
             job();
-        } catch (const fl::OutsideSheet&) {
-            throw;  // the caller's fault, never the user's: it ends the program, and the test
         } catch (...) {
             warnUncaught();
         }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "core/strings.h"
 
@@ -12,9 +14,17 @@ namespace {
 // The innermost open lists of the thread.
 thread_local SheetImages* openImages = nullptr;
 
+// The caller's fault, reported where it happens: a catch of the caller's could take a thrown
+// refusal for a failed computation and show a message in place of the fault.
+[[noreturn]] void registeredOutsideSheet(const char* what)
+{
+    std::fprintf(stderr, "%s with no sheet's lists open: the caller's fault.\n", what);
+    std::abort();
+}
+
 SheetImages& openLists(const char* what)
 {
-    if (!openImages) throw OutsideSheet{what};
+    if (!openImages) registeredOutsideSheet(what);
     return *openImages;
 }
 
@@ -22,7 +32,7 @@ SheetImages& openLists(const char* what)
 
 const SheetImages& openSheetImages()
 {
-    return openLists("list");
+    return openLists("The open lists asked for");
 }
 
 SheetImages::SheetImages() : outer_(openImages)
@@ -37,7 +47,7 @@ SheetImages::~SheetImages()
 
 std::string registerFigure(const std::string& svg, FigureUse use)
 {
-    SheetImages& lists = openLists("figure");
+    SheetImages& lists = openLists("A figure registered");
     lists.figures_.push_back(svg);
     lists.figureUses_.push_back(use);
     return "f:" + app::uintToString(lists.figures_.size() - 1);
@@ -60,7 +70,7 @@ std::string figureImg(const std::string& svg, double width, double height, int m
 
 std::string registerFormulaImage(const std::shared_ptr<const Node>& tree)
 {
-    SheetImages& lists = openLists("formula image");
+    SheetImages& lists = openLists("A formula image registered");
     lists.formulas_.push_back(tree);
     return "m:" + app::uintToString(lists.formulas_.size() - 1);
 }

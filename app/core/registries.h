@@ -15,13 +15,10 @@ namespace fl {
 
 struct Node;
 
-// Thrown by registering with no sheet's lists open: a figure there would be shown nowhere. It is
-// the caller's fault, never the user's, so it is no std::exception: no catch that turns a failed
-// computation into a message, a verdict or an answer takes it, and a catch (...) catches it
-// first and throws it on, up to where a test fails.
-struct OutsideSheet {
-    const char* what;  // "figure", "formula image" or "list", as registered
-};
+// Registering with no sheet's lists open is the caller's fault, never the user's: a figure there
+// would be shown nowhere. It is reported where it happens, as a failed assertion is: the program
+// (or the test program) ends there, saying what was registered, with the caller on the stack of
+// the crash log, so no catch can take it for a failed computation.
 
 class SheetImages {
 public:
@@ -48,12 +45,11 @@ private:
     std::vector<std::shared_ptr<const Node>> formulas_;
 };
 
-// The lists registering now adds to, as far as the producer running has filled them; throws
-// OutsideSheet when none are open.
+// The lists registering now adds to, as far as the producer running has filled them; none open
+// ends the program.
 const SheetImages& openSheetImages();
 
 // Appends the SVG document, shown as use says, to the open lists and returns "f:" + its index.
-// Throws OutsideSheet when no lists are open.
 std::string registerFigure(const std::string& svg, FigureUse use);
 // The one writer of a figure's image tag: registers the SVG shown width x height and returns
 // <img src="f:N" width="W" height="H">.
@@ -61,8 +57,7 @@ std::string figureTag(const std::string& svg, int width, int height);
 // Registers the SVG and returns the paragraph that shows it: width min(maxWidth, trunc(width)),
 // height scaled and rounded. "" when the size is not a drawable number.
 std::string figureImg(const std::string& svg, double width, double height, int maxWidth);
-// Appends the tree (shared, not copied) to the open lists and returns "m:" + its index; throws
-// OutsideSheet when none are open.
+// Appends the tree (shared, not copied) to the open lists and returns "m:" + its index.
 std::string registerFormulaImage(const std::shared_ptr<const Node>& tree);
 
 // Work that may come to nothing, such as one try at a task: unless kept, what it registered in

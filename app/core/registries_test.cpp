@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <stdexcept>
 #include <thread>
-#include <type_traits>
 #include <vector>
 
 #include "core/xml_wellformed_test_support.h"
@@ -83,22 +83,40 @@ TEST_F(Registries, InnerListsKeepTheirOwnAndReleaseItWhenClosed)
     EXPECT_TRUE(images_.formulas().empty());
 }
 
-TEST(RegistriesOutsideASheet, RegisteringThrowsAndNothingIsKept)
+// Registering with no lists open ends the program where it happens, as a failed assertion does:
+// no catch of the caller's, not even a catch (...), can take it for a failed computation.
+TEST(RegistriesOutsideASheetDeathTest, RegisteringEndsTheProgramPastEveryCatch)
 {
-    // The caller's fault passes every catch of a computation's failure.
-    static_assert(!std::is_base_of_v<std::exception, fl::OutsideSheet>);
-    // The test program opens lists around each domain test; these close them for a moment.
-    struct Closed {
-        static void check()
-        {
-            EXPECT_THROW(fl::registerFigure("<svg/>", {10, 5}), fl::OutsideSheet);
-            EXPECT_THROW(fl::registerFormulaImage(treeHandle()), fl::OutsideSheet);
-            EXPECT_THROW(fl::figureImg("<svg/>", 10, 10, 10), fl::OutsideSheet);
-            EXPECT_THROW(fl::openSheetImages(), fl::OutsideSheet);
-        }
+    const struct {
+        const char* name;
+        std::function<void()> registering;
+        const char* says;
+    } cases[] = {
+        {"figure",
+         [] {
+             fl::registerFigure("<svg/>", {10, 5});
+         },
+         "A figure registered with no sheet's lists open"},
+        {"formula", [] { fl::registerFormulaImage(treeHandle()); },
+         "A formula image registered with no sheet's lists open"},
+        {"figureImg", [] { fl::figureImg("<svg/>", 10, 10, 10); }, "A figure registered with no sheet's lists open"},
+        {"lists", [] { fl::openSheetImages(); }, "The open lists asked for with no sheet's lists open"},
     };
-    std::thread other(Closed::check);  // lists belong to the thread that opened them
-    other.join();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The test program opens lists around each domain test on its own thread; lists belong to
+        // the thread that opened them.
+        const auto caught = [&c] {
+            std::thread other([&c] {
+                try {
+                    c.registering();
+                } catch (...) {
+                }
+            });
+            other.join();
+        };
+        EXPECT_DEATH(caught(), c.says);
+    }
 }
 
 // A try that fails leaves nothing in the open lists; one that is kept leaves all it registered.

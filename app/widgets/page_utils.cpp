@@ -2,7 +2,6 @@
 
 #include "core/html.h"
 #include "core/qt_convert.h"
-#include "core/registries.h"
 #include "widgets/controls.h"
 #include "widgets/page.h"
 
@@ -94,8 +93,6 @@ void runBusy(QPushButton* button, const std::function<void()>& command,
     } catch (const std::exception& e) {
         failed = true;
         failure = e.what();
-    } catch (const fl::OutsideSheet&) {
-        throw;  // the caller's fault, never the user's
     } catch (...) {
         failed = true;
         failure = "ukendt fejl";

@@ -13,7 +13,6 @@
 
 #include "core/background_work.h"
 #include "core/markup_scan.h"
-#include "core/registries.h"
 #include "widgets/controls.h"
 #include "widgets/page_host.h"
 #include "widgets/pdf_path.h"
@@ -183,8 +182,6 @@ void ResultArea::makePdfSheet(const QString& path, bool hadFocus, const SheetPro
     bool made = true;
     try {
         sheet = buildSheet(producer);
-    } catch (const fl::OutsideSheet&) {
-        throw;  // the caller's fault, never the user's
     } catch (...) {
         made = false;  // nothing may leave the event handler
     }
@@ -203,8 +200,6 @@ void ResultArea::writePdfOf(const QString& path, bool hadFocus, const Sheet& she
     PdfJob job;
     try {
         job = preparePdf(sheet, path, pdfTitle_);
-    } catch (const fl::OutsideSheet&) {
-        throw;  // the caller's fault, never the user's
     } catch (...) {
         pdfDone(false, hadFocus);
         return;

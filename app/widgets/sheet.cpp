@@ -31,8 +31,6 @@ Sheet buildSheetOrMessage(const SheetProducer& producer, bool* failed)
         return sheet;
     } catch (const std::exception& e) {
         what = e.what();
-    } catch (const fl::OutsideSheet&) {
-        throw;  // the caller's fault, never the user's
     } catch (...) {
         what = "ukendt fejl";
     }

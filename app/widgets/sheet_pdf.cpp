@@ -30,7 +30,6 @@
 
 #include "core/palette.h"
 #include "core/qt_convert.h"
-#include "core/registries.h"
 #include "core/theme.h"
 #include "core/strings.h"
 #include "widgets/sheet_images.h"
@@ -564,8 +563,6 @@ bool SheetView::exportPdf(const QString& path, const QString& title)
         // Sheets are written in the ink, the light colours paper takes as they are: the sheet shown
         // is printed as it was made.
         return writePdf(preparePdf(sheet_, path, title));
-    } catch (const fl::OutsideSheet&) {
-        throw;  // the caller's fault, never the user's
     } catch (...) {
         return false;
     }

@@ -4,7 +4,6 @@
 #include "core/html.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
-#include "core/registries.h"
 #include "core/store.h"
 #include "core/strings.h"
 #include "core/symbols.h"
@@ -226,8 +225,6 @@ void FormulaPage::solve()
                 outcome->value = answer.value;
                 outcome->failed = !answer.ok;
                 return answer.ok ? note + std::move(answer.sheet) : std::move(answer.sheet);
-            } catch (const fl::OutsideSheet&) {
-                throw;  // the caller's fault, never the user's
             } catch (...) {
                 outcome->failed = true;
                 return htmlMessageBox(fl::noRealAnswerText, true);

@@ -29,7 +29,6 @@
 #include "core/html.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
-#include "core/registries.h"
 #include "core/strings.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
@@ -349,8 +348,6 @@ std::function<fl::SheetText()> KredsPage::producerFor(std::shared_ptr<ComputeSta
         try {
             state->error.clear();
             return sheet(*state);
-        } catch (const fl::OutsideSheet&) {
-            throw;  // the caller's fault, never the user's
         } catch (...) {
             state->error = kStuck;
         }

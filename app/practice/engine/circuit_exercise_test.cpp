@@ -419,19 +419,14 @@ TEST_F(CircuitExercise, WhatAnAnswerDependsOnIsFoundOutsideAnySheet)
                 made.push_back(std::move(task));
             }
     std::vector<Asked> outside;
-    bool refused = false;
-    std::thread alone([&] {  // no lists are open on a thread of its own
-        try {
-            for (const fl::Exercise& task : made)
-                for (const auto* list : {&task.givens, &task.drawn})
-                    for (const fl::ToolValue& v : *list)
-                        outside.push_back({task.title, task.asked, v.name, task.dependsOn(v)});
-        } catch (const fl::OutsideSheet&) {
-            refused = true;
-        }
+    // No lists are open on a thread of its own: a registration there ends the test program.
+    std::thread alone([&] {
+        for (const fl::Exercise& task : made)
+            for (const auto* list : {&task.givens, &task.drawn})
+                for (const fl::ToolValue& v : *list)
+                    outside.push_back({task.title, task.asked, v.name, task.dependsOn(v)});
     });
     alone.join();
-    ASSERT_FALSE(refused);
     ASSERT_EQ(outside.size(), inSheet.size());
     int independent = 0, coilCurrents = 0;
     for (std::size_t i = 0; i < outside.size(); ++i) {

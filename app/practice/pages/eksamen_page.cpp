@@ -156,8 +156,6 @@ void EksamenPage::guarded(const std::function<void()>& action)
         action();
     } catch (const std::exception& e) {
         QMessageBox::warning(this, QStringLiteral("Eksamen"), toQ(std::string(failureLead) + "\n" + e.what()));
-    } catch (const fl::OutsideSheet&) {
-        throw;  // the caller's fault, never the user's
     } catch (...) {
         QMessageBox::warning(this, QStringLiteral("Eksamen"), toQ(failureLead));
     }
@@ -314,8 +312,6 @@ void EksamenPage::startExam()
     sheets.clear();
     try {
         makeTasks(key, n);
-    } catch (const fl::OutsideSheet&) {
-        throw;  // the caller's fault, never the user's
     } catch (...) {
         tasks.clear();
         sheets.clear();

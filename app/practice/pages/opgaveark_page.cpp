@@ -174,8 +174,6 @@ void OpgavearkPage::makeClicked()
     makeButton->setText(QStringLiteral("Laver opgaver…"));
     try {
         startMaking();
-    } catch (const fl::OutsideSheet&) {
-        throw;  // the caller's fault, never the user's
     } catch (...) {
         makeFinished();
         return;
@@ -198,8 +196,6 @@ void OpgavearkPage::makeNextStep()
     } catch (const std::exception& e) {
         result->setHtml(htmlFailureBox(e.what()));
         makeFinished();
-    } catch (const fl::OutsideSheet&) {
-        throw;  // the caller's fault, never the user's
     } catch (...) {
         result->setHtml(htmlMessageBox(failureLead, true));
         makeFinished();

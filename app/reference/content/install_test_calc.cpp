@@ -3,7 +3,6 @@
 #include "core/format.h"
 #include "core/html.h"
 #include "core/installation_limits.h"
-#include "core/registries.h"
 #include "core/sheet_card.h"
 #include "core/strings.h"
 #include "engine/calc_steps.h"
@@ -135,8 +134,6 @@ ToolOut installTestSolve(const std::map<std::string, std::string>& fields, bool 
     try {
         if (earth) earthResistance(vars, sheet, out);
         if (drop) voltageDrop(vars, lighting, sheet, out);
-    } catch (const fl::OutsideSheet&) {
-        throw;  // the caller's fault, never the user's
     } catch (...) {
         // The values are all in range, so what fails is a result beyond what a number holds.
         // A failure in one calculation also withholds the other: the message replaces the sheet.

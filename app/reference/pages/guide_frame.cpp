@@ -3,7 +3,6 @@
 #include "core/html.h"
 #include "core/json.h"
 #include "core/qt_convert.h"
-#include "core/registries.h"
 #include "core/store.h"
 #include "practice/pages/formelkort_page.h"
 #include "widgets/card.h"
@@ -113,8 +112,6 @@ std::function<void(const QString&)> guideLinkHandler(PageHost* host, std::vector
             if (!handleOwnLink(href, prefixes) && host) host->handleLink(href);
         } catch (const std::exception& e) {
             showMessage(htmlFailureBox(e.what()));
-        } catch (const fl::OutsideSheet&) {
-            throw;  // the caller's fault, never the user's
         } catch (...) {
             showMessage(htmlFailureBox(std::string()));
         }

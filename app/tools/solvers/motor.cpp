@@ -184,8 +184,6 @@ std::string ruleOfThumbChecks(const VarMap& vals)
             check += "<p class=\"hint0\">Optaget effekt = afgivet effekt + tab:</p>" +
                      calcWithSteps("P_1", "P_2+P_tab", copy, "W").html;
         }
-    } catch (const fl::OutsideSheet&) {
-        throw;  // the caller's fault, never the user's
     } catch (...) {
         // A check that cannot be worked is left out.
     }

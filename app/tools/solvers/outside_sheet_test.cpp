@@ -1,13 +1,12 @@
-// A calculator solved with no sheet's lists open is the caller's fault: the refusal to register its
-// figures and formula images passes every catch of the solver, never a message such as "too large
-// to compute" or a sheet without them.
+// A calculator solved with no sheet's lists open is the caller's fault: it ends where the solver
+// registers its figures and formula images, past every catch of the solver, never a message such as
+// "too large to compute" or a sheet without them.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,42 +88,26 @@ const std::vector<Solver>& solvers()
     return all;
 }
 
-// What solve does on a thread of its own, where no lists are open unless open makes them.
-struct Outcome {
-    bool refused = false;  // threw fl::OutsideSheet
-    bool ok = false;
-    std::string message;
-};
-
-Outcome runAlone(const std::function<fl::ToolOut()>& solve, bool open)
+// What solve returns on a thread of its own, where no lists are open unless open makes them.
+fl::ToolOut solvedAlone(const std::function<fl::ToolOut()>& solve, bool open)
 {
-    Outcome outcome;
+    fl::ToolOut out;
     std::thread alone([&] {
         std::unique_ptr<fl::SheetImages> lists;
         if (open) lists = std::make_unique<fl::SheetImages>();
-        try {
-            const fl::ToolOut out = solve();
-            outcome.ok = out.ok;
-            outcome.message = out.message;
-        } catch (const fl::OutsideSheet&) {
-            outcome.refused = true;
-        } catch (const std::exception& e) {
-            outcome.message = e.what();
-        }
+        out = solve();
     });
     alone.join();
-    return outcome;
+    return out;
 }
 
-TEST(SolvedOutsideASheet, EachCalculatorPassesTheRefusalOn)
+TEST(SolvedOutsideASheetDeathTest, EachCalculatorEndsWhereItRegisters)
 {
     for (const Solver& s : solvers()) {
         SCOPED_TRACE(s.name);
-        const Outcome inSheet = runAlone(s.solve, true);
+        const fl::ToolOut inSheet = solvedAlone(s.solve, true);
         EXPECT_TRUE(inSheet.ok) << inSheet.message;
-        const Outcome outside = runAlone(s.solve, false);
-        EXPECT_TRUE(outside.refused) << outside.message;
-        EXPECT_TRUE(outside.message.empty()) << outside.message;
+        EXPECT_DEATH(solvedAlone(s.solve, false), "registered with no sheet's lists open");
     }
 }
 

@@ -8,7 +8,6 @@
 #include "core/agreement.h"
 #include "core/format.h"
 #include "core/html.h"
-#include "core/registries.h"
 #include "core/sheet_card.h"
 #include "engine/calc_steps.h"
 #include "formulas/examples.h"
@@ -254,8 +253,6 @@ void solveInto(ToolOut& out, Run& run)
     try {
         comparisonRow(run);
         faultRow(run);
-    } catch (const fl::OutsideSheet&) {
-        throw;  // the caller's fault, never the user's
     } catch (...) {
     }
     buildSheet(out, run, ruled, missing, mismatches);

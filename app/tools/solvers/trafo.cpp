@@ -151,8 +151,6 @@ std::string ratioAndPowerCheck(VarMap values, bool givensAgree)
             // Typed values are rounded: S1 and S2 agree when the typed values do by the one rule.
             html += app::htmlAgreementVerdict(equalToLastDigits(a, b) || givensAgree, a, b);
         }
-    } catch (const fl::OutsideSheet&) {
-        throw;  // the caller's fault, never the user's
     } catch (...) {
         // A check that cannot be worked is left out; the sheet stands without it.
     }

@@ -8,7 +8,6 @@
 #include "core/agreement.h"
 #include "core/format.h"
 #include "core/html.h"
-#include "core/registries.h"
 #include "core/sheet_card.h"
 #include "core/symbols.h"
 #include "engine/calc_steps.h"
@@ -181,8 +180,6 @@ ToolOut triangleSolve(const std::map<std::string, std::string>& fields)
         requireTriangle(w.values);
         w.steps.emplace_back("Kontrol – Pythagoras", checkStep(w.values));
         finish(out, w);
-    } catch (const fl::OutsideSheet&) {
-        throw;  // the caller's fault, never the user's
     } catch (...) {
         out = ToolOut();
         out.message = app::htmlMessageBox(notATriangle, true);
