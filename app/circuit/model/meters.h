@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "circuit/model/circuit.h"
-#include "tools/solvers/records.h"
+#include "core/sheet_records.h"
 
 namespace fl {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/step_body.h"
-#include "tools/solvers/records.h"
+#include "core/sheet_records.h"
 
 namespace fl {
 

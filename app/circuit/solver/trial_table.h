@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "circuit/solver/search.h"
-#include "tools/solvers/records.h"
+#include "core/sheet_records.h"
 
 namespace fl {
 
