@@ -24,16 +24,6 @@
 
 namespace app {
 
-namespace {
-
-std::string failureBox(const std::string& what)
-{
-    return htmlMessageBox("Noget passer ikke – tjek værdierne. <span class=\"crumb\">" + htmlEscape(what) + "</span>",
-                          true);
-}
-
-}  // namespace
-
 ToolPage::ToolPage(PageHost* host_, const std::string& route, const QString& hint) : Page(nullptr), host(host_)
 {
     card_ = addCard();
@@ -52,7 +42,7 @@ QHBoxLayout* ToolPage::addButtons(const QString& primary, bool withClear, const 
     primaryButton = addButton(card_, row, primary, Look::primary);
     connect(primaryButton, &QPushButton::clicked, this, [this] {
         runBusy(
-            primaryButton, [this] { run(); }, [this](const std::string& why) { showMessage(failureBox(why)); });
+            primaryButton, [this] { run(); }, [this](const std::string& why) { showMessage(htmlFailureBox(why)); });
     });
     if (withClear) {
         clearButton = addButton(card_, row, QStringLiteral("Ryd"));
@@ -64,7 +54,7 @@ QHBoxLayout* ToolPage::addButtons(const QString& primary, bool withClear, const 
             try {
                 extraAction();
             } catch (const std::exception& e) {
-                showMessage(failureBox(e.what()));
+                showMessage(htmlFailureBox(e.what()));
             }
         });
     }
@@ -88,7 +78,7 @@ void ToolPage::runFromKey()
     try {
         run();
     } catch (const std::exception& e) {
-        showMessage(failureBox(e.what()));
+        showMessage(htmlFailureBox(e.what()));
     }
 }
 
@@ -99,7 +89,7 @@ void ToolPage::run()
     // meanwhile.
     scrollWhenShown_ = false;
     if (inBackground_) resultArea->clear();
-    const fl::ToolOut record = showSolverResult(resultArea, readInputs(), failureBox, inBackground_);
+    const fl::ToolOut record = showSolverResult(resultArea, readInputs(), htmlFailureBox, inBackground_);
     if (!record.ok) {
         if (!record.message.empty()) showMessage(record.message);
         return;

@@ -319,8 +319,7 @@ ToolOut motorSolve(const std::map<std::string, std::string>& fields, bool threeP
     } catch (const std::exception& e) {
         out = ToolOut();
         out.kind = "Motor";
-        out.message = box(
-            "Noget passer ikke – tjek værdierne. <span class=\"crumb\">" + app::htmlEscape(e.what()) + "</span>", true);
+        out.message = app::htmlFailureBox(e.what());
     }
     return out;
 }

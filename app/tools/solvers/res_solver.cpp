@@ -384,8 +384,7 @@ ToolOut resSolve(const std::map<std::string, std::string>& fields, bool series)
     try {
         return solve(resistors, inputOr(u, "U"), series);
     } catch (const std::exception& e) {
-        out.message = app::htmlMessageBox(
-            "Noget passer ikke – tjek værdierne. <span class=\"crumb\">" + app::htmlEscape(e.what()) + "</span>", true);
+        out.message = app::htmlFailureBox(e.what());
         return out;
     }
 }

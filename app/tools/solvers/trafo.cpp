@@ -259,9 +259,7 @@ ToolOut trafoSolve(const std::map<std::string, std::string>& fields)
         }
         buildSheet(out, in, given, values, run, missing, mismatches);
     } catch (const std::exception& e) {
-        out.sheet = SheetText();
-        out.values.clear();
-        fail(out, "Noget passer ikke – tjek værdierne. <span class=\"crumb\">" + app::htmlEscape(e.what()) + "</span>");
+        failWith(out, e);
         return out;
     }
     out.ok = true;

@@ -147,8 +147,7 @@ ToolOut vectorSolve(const std::vector<std::pair<std::string, std::string>>& rows
         out.values = {ToolValue("v", v, run.lengthUnit), ToolValue("V", angle, "°")};
     } catch (const std::exception& e) {
         out = ToolOut();
-        out.message = app::htmlMessageBox(
-            "Noget passer ikke – tjek værdierne. <span class=\"crumb\">" + app::htmlEscape(e.what()) + "</span>", true);
+        out.message = app::htmlFailureBox(e.what());
         return out;
     }
     out.ok = true;
