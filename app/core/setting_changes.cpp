@@ -61,10 +61,12 @@ Json runningSetting(SettingId id)
     return copy ? copy->now() : readSetting(id);
 }
 
-void storeSetting(SettingId id, const Json& value)
+void storeSetting(SettingId id, const Json& value, const std::function<void()>& beforeUsersHear)
 {
     writeSetting(id, value);
     if (const RunningCopy* copy = runningCopyOf(id)) copy->take();
+    if (beforeUsersHear) beforeUsersHear();
+    emit settingNotifier(id).changed();
 }
 
 }  // namespace app

@@ -57,15 +57,19 @@ app::Json anotherValue(const app::Setting& setting)
 }
 
 // Storing a setting makes the program run with the new value, through its copy where it keeps
-// one, and leaves every other setting as the program ran with it; no user hears of it until its
-// notifier says so, and then only the users of that setting.
-TEST_F(SettingChangesTest, AStoredSettingIsRunWithAndHeardOnlyByItsOwnUsers)
+// one, and leaves every other setting as the program ran with it; the users of that setting, and
+// only they, hear of it once, when the program already runs with it, after the writer's own part.
+TEST_F(SettingChangesTest, AStoredSettingIsRunWithAndHeardOnceByItsOwnUsers)
 {
     QObject users;
     std::vector<app::SettingId> heard;
+    std::vector<std::string> heardValues;
     for (const app::Setting& setting : app::allSettings())
         QObject::connect(&app::settingNotifier(setting.id), &app::SettingNotifier::changed, &users,
-                         [&heard, id = setting.id] { heard.push_back(id); });
+                         [&heard, &heardValues, id = setting.id] {
+                             heard.push_back(id);
+                             heardValues.push_back(app::runningSetting(id).dump(0));
+                         });
 
     for (const app::Setting& setting : app::allSettings()) {
         SCOPED_TRACE(setting.key);
@@ -74,9 +78,12 @@ TEST_F(SettingChangesTest, AStoredSettingIsRunWithAndHeardOnlyByItsOwnUsers)
         const app::Json value = anotherValue(setting);
         ASSERT_NE(value.dump(0), before[static_cast<std::size_t>(setting.id)]);
 
-        app::storeSetting(setting.id, value);
+        bool writerFirst = false;
+        app::storeSetting(setting.id, value, [&] { writerFirst = heard.empty(); });
+        EXPECT_TRUE(writerFirst);
         EXPECT_EQ(stored(setting).dump(0), value.dump(0));
-        EXPECT_TRUE(heard.empty());
+        EXPECT_EQ(heard, std::vector<app::SettingId>({setting.id}));
+        EXPECT_EQ(heardValues, std::vector<std::string>({value.dump(0)}));
         for (const app::Setting& other : app::allSettings()) {
             const std::string now = app::runningSetting(other.id).dump(0);
             if (other.id == setting.id)
@@ -84,10 +91,8 @@ TEST_F(SettingChangesTest, AStoredSettingIsRunWithAndHeardOnlyByItsOwnUsers)
             else
                 EXPECT_EQ(now, before[static_cast<std::size_t>(other.id)]) << other.key;
         }
-
-        emit app::settingNotifier(setting.id).changed();
-        EXPECT_EQ(heard, std::vector<app::SettingId>({setting.id}));
         heard.clear();
+        heardValues.clear();
     }
 }
 

@@ -94,7 +94,8 @@ bool readSettingOn(SettingId id);
 double readSettingNumber(SettingId id);
 std::string readSettingText(SettingId id);
 // Stores value, or the default when the setting does not offer it, so that what is written
-// reads back as it was.
+// reads back as it was. The store's half of app::storeSetting (core/setting_changes.h), through
+// which the program writes a setting, so that its users hear of it.
 void writeSetting(SettingId id, const Json& value);
 
 // The offered text scale nearest to scale; the default 1.0 for one below 0.5 or not finite.

@@ -1,5 +1,6 @@
 #include "school/welcome_dialog.h"
 
+#include "core/setting_changes.h"
 #include "core/settings.h"
 #include "widgets/controls.h"
 
@@ -142,7 +143,7 @@ void WelcomeDialog::updateStep()
 
 void WelcomeDialog::rememberSeen()
 {
-    if (dontShowBox->isChecked()) writeSetting(SettingId::welcomeSeen, Json(true));
+    if (dontShowBox->isChecked()) storeSetting(SettingId::welcomeSeen, Json(true));
 }
 
 void showWelcomeIfNew(QWidget* parent)

@@ -2,14 +2,17 @@
 
 #include "core/format.h"
 #include "core/qt_convert.h"
+#include "core/setting_changes.h"
 #include "core/strings.h"
 #include "core/symbols.h"
 #include "widgets/wrapped_label.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -129,6 +132,19 @@ bool holdsValueInput(const QWidget* widget)
 {
     const QList<QLineEdit*> edits = widget->findChildren<QLineEdit*>();
     return std::any_of(edits.begin(), edits.end(), [](const QLineEdit* edit) { return takesValue(edit); });
+}
+
+QCheckBox* makeSettingBox(const QString& text, SettingId id, QWidget* parent)
+{
+    auto* box = new QCheckBox(text, parent);
+    box->setCursor(Qt::PointingHandCursor);
+    box->setChecked(runningSetting(id).boolean);
+    QObject::connect(box, &QCheckBox::toggled, box, [id](bool on) { storeSetting(id, Json(on)); });
+    QObject::connect(&settingNotifier(id), &SettingNotifier::changed, box, [box, id] {
+        const QSignalBlocker quiet(box);  // shows the change, writes nothing
+        box->setChecked(runningSetting(id).boolean);
+    });
+    return box;
 }
 
 }  // namespace app

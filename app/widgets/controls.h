@@ -4,9 +4,11 @@
 #include <QString>
 
 #include "core/house_look.h"
+#include "core/settings.h"
 #include "core/sheet_records.h"
 
 class QBoxLayout;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -28,6 +30,10 @@ QPushButton* makeResultChip(const fl::ToolValue& result, QWidget* parent);
 // stays left-aligned.
 QPushButton* addButton(QWidget* parent, QBoxLayout* row, const QString& text, Look look = Look::plain);
 QLabel* makeRichLabel(const QString& text, QWidget* parent);
+// A check box for a setting a page offers itself (its row has no label in the settings table): it
+// shows the setting, writes each toggle through storeSetting, and shows a change written
+// elsewhere.
+QCheckBox* makeSettingBox(const QString& text, SettingId id, QWidget* parent);
 
 // A line edit for words rather than a number (a search, a code, a unit's name): the recent
 // results are neither offered for it nor written into it.

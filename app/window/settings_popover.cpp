@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <QRegion>
 #include <QResizeEvent>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVariant>
 #include <QVBoxLayout>
@@ -60,6 +61,10 @@ void SettingsPopover::addControl(QVBoxLayout* column, const Setting& setting)
         auto* check = new QCheckBox(QString::fromUtf8(setting.label), this);
         check->setChecked(current.boolean);
         connect(check, &QCheckBox::toggled, this, [this, id](bool on) { setSetting(id, Json(on)); });
+        connect(&settingNotifier(id), &SettingNotifier::changed, check, [check, id] {
+            const QSignalBlocker quiet(check);  // shows the change, writes nothing
+            check->setChecked(runningSetting(id).boolean);
+        });
         column->addWidget(check);
         control = check;
     } else {
@@ -71,6 +76,10 @@ void SettingsPopover::addControl(QVBoxLayout* column, const Setting& setting)
             const std::vector<SettingChoice>& choices = settingOf(id).choices;
             if (index >= 0 && index < static_cast<int>(choices.size()))
                 setSetting(id, choices[static_cast<std::size_t>(index)].value);
+        });
+        connect(&settingNotifier(id), &SettingNotifier::changed, combo, [combo, id] {
+            const QSignalBlocker quiet(combo);
+            combo->setCurrentIndex(std::max(choiceIndex(id, runningSetting(id)), 0));
         });
         row->addWidget(new QLabel(QString::fromUtf8(setting.label), this));
         row->addWidget(combo, 1);
@@ -116,12 +125,12 @@ void SettingsPopover::fitToContents()
 
 void SettingsPopover::setSetting(SettingId id, const Json& value)
 {
-    storeSetting(id, value);
-    // A new text size or theme changes the controls' fonts and paddings.
-    refit();
-    // Drawn in the new colours before the page in view is rebuilt, never left unpainted.
-    if (isVisible()) repaint();
-    emit settingNotifier(id).changed();
+    storeSetting(id, value, [this] {
+        // A new text size or theme changes the controls' fonts and paddings.
+        refit();
+        // Drawn in the new colours before the page in view is rebuilt, never left unpainted.
+        if (isVisible()) repaint();
+    });
     emit settingChanged(id);
 }
 

@@ -16,16 +16,18 @@ namespace app {
 class SettingsPopover : public QFrame {
     Q_OBJECT
 public:
-    // The controls start from what the program runs with (runningSetting); nothing is reported
-    // while they are set. Each control's object name is its setting's key.
+    // The controls start from what the program runs with (runningSetting) and show a change
+    // written elsewhere; nothing is reported while they are set. Each control's object name is its
+    // setting's key.
     explicit SettingsPopover(QWidget* parent);
     ~SettingsPopover() override;
 
     // Shows the popover with its top-right corner 6 px below the button's bottom-right corner.
     void showBelow(QWidget* button);
 
-    // What every control does with the value chosen: stores it for the program to run with, fits
-    // the popover to its controls again, and tells the setting's users and then settingChanged.
+    // What every control does with the value chosen: stores it for the program to run with
+    // (storeSetting), fits the popover to its controls again before the setting's users hear of
+    // it, and then reports settingChanged.
     void setSetting(SettingId id, const Json& value);
 
 signals:

@@ -97,9 +97,7 @@ OvelserPage::OvelserPage(PageHost* pageHost)
     flow->addWidget(resetButton);
     statsButton = makeButton(QStringLiteral("Se statistik"), row);
     flow->addWidget(statsButton);
-    soundBox = new QCheckBox(QStringLiteral("Lyd ved rigtigt svar"), row);
-    soundBox->setCursor(Qt::PointingHandCursor);
-    soundBox->setChecked(successSoundOn());
+    soundBox = makeSettingBox(QStringLiteral("Lyd ved rigtigt svar"), SettingId::successSound, row);
     flow->addWidget(soundBox);
     head->layout->addWidget(row);
     // The flow row places items at the top: the labels take the buttons' height, text centred.
@@ -162,7 +160,6 @@ OvelserPage::OvelserPage(PageHost* pageHost)
     // A stored topic no longer offered is not used behind the box's back: the shown one is.
     topicKey = toStd(topicCombo->currentData().toString());
 
-    connect(soundBox, &QCheckBox::toggled, this, [](bool on) { writeSetting(SettingId::successSound, Json(on)); });
     connect(topicCombo, &QComboBox::currentIndexChanged, this, [this] {
         topicKey = toStd(topicCombo->currentData().toString());
         dataStore().put(kExerciseTopicKey, Json(topicKey));

@@ -216,10 +216,9 @@ DataPage::DataPage(PageHost* pageHost) : host(pageHost)
                        "kun et tilfældigt id – ingen navne og ingen opgaver. Det hjælper udviklerne med at se, "
                        "hvad der bruges og fejler."));
     // On two lines: a check box's text never wraps, and on one line it is wider than a narrow window's page.
-    telemetryBox = new QCheckBox(QStringLiteral("Send anonym brugsstatistik\nog nedbrudsrapporter"), consent);
-    telemetryBox->setCursor(Qt::PointingHandCursor);
+    telemetryBox = makeSettingBox(QStringLiteral("Send anonym brugsstatistik\nog nedbrudsrapporter"),
+                                  SettingId::telemetry, consent);
     consent->layout->addWidget(telemetryBox);
-    telemetryBox->setChecked(readSettingOn(SettingId::telemetry));
     // Tests find the parts by these names.
     nameParts({{summary, "summary"},
                {status, "status"},
@@ -229,18 +228,12 @@ DataPage::DataPage(PageHost* pageHost) : host(pageHost)
 
     connect(saveButton, &QPushButton::clicked, this, [this] { saveToFile(); });
     connect(loadButton, &QPushButton::clicked, this, [this] { loadFromFile(); });
-    connect(telemetryBox, &QCheckBox::toggled, this, [this](bool on) { setTelemetry(on); });
     draw();
 }
 
 void DataPage::draw()
 {
     summary->setBuilder([] { return summaryHtml(); });
-}
-
-void DataPage::setTelemetry(bool on)
-{
-    writeSetting(SettingId::telemetry, Json(on));
 }
 
 void DataPage::setStatus(const QString& text, bool error)

@@ -53,7 +53,6 @@ public:
     void saveToFile();
     // "Hent data fra en fil": asks for a file, then readDataFile.
     void loadFromFile();
-    void setTelemetry(bool on);
     void setStatus(const QString& text, bool error);
 
     // Writes the store's document to path, whole or not at all; nothing when an import could not
