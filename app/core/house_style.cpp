@@ -136,6 +136,12 @@ QFont scaledFont(const QWidget* widget, double pointSize, int weight)
     return font;
 }
 
+QRectF drawRingAround(QPainter* painter, const QPalette& palette, const QRectF& rect, qreal radius)
+{
+    drawBox(painter, rect, radius, QColor(), inkColour(palette, Ink::accent), kRingWidth);
+    return rect.adjusted(kRingRoom, kRingRoom, -kRingRoom, -kRingRoom);
+}
+
 void drawBox(QPainter* painter, const QRectF& rect, qreal radius, const QColor& fill, const QColor& border,
              qreal borderWidth)
 {

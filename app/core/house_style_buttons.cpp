@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QStyleOption>
 
+#include <algorithm>
+
 namespace app::house {
 
 namespace {
@@ -33,6 +35,9 @@ struct ButtonLook {
     // Limits of the contents box (the padding box minus the padding); invalid: none.
     QSize minContents;
     QSize maxContents;
+    // The focus ring stands round the box, which is drawn kRingRoom inside the button: a box in
+    // the accent (a primary button, a swatch) would hide a ring on its edge.
+    bool ringed = false;
 };
 
 bool on(const QWidget* widget, LookState state)
@@ -79,14 +84,14 @@ ButtonLook buttonLook(const QStyleOption& option, const QWidget* widget)
         look.fill = ink(Ink::accent);
         look.textColour = ink(Ink::buttonText);
         look.border = 0;
-        if (focus && !hover && !pressed) {
-            look.border = 2;
-            look.borderColour = ink(Ink::text);
+        look.padding = QMargins(14, 6, 14, 6);
+        if (focus) {
+            look.ringed = true;
+            look.padding -= QMargins(kRingRoom, kRingRoom, kRingRoom, kRingRoom);
         }
-        if (focus) look.padding = QMargins(12, 4, 12, 4);
-        if (pressed) {
-            look.padding.setTop(7);
-            look.padding.setBottom(5);
+        if (pressed) {  // the text a pixel lower
+            look.padding.setTop(look.padding.top() + 1);
+            look.padding.setBottom(look.padding.bottom() - 1);
         }
     }
     if (kind == Look::chip) {
@@ -112,19 +117,20 @@ ButtonLook buttonLook(const QStyleOption& option, const QWidget* widget)
     if (kind == Look::danger) look.textColour = ink(Ink::bad);
     if (kind == Look::tile) {
         look.fill = ink(pressed ? Ink::soft : Ink::panel);
-        look.border = 1;
-        look.borderColour = ink(hover ? Ink::accent : Ink::line);
+        look.border = focus ? 2 : 1;
+        look.borderColour = ink(hover || focus ? Ink::accent : Ink::line);
         look.radius = 12;
-        look.padding = QMargins(12, 12, 12, 12);
+        look.padding = focus ? QMargins(11, 11, 11, 11) : QMargins(12, 12, 12, 12);
         look.align = Qt::AlignLeft | Qt::AlignVCenter;
     }
     if (kind == Look::swatch) {
-        // The band's own colour whatever the theme and state; the chosen one is ringed thicker,
-        // the focused one in the text's colour.
+        // The band's own colour whatever the theme and state; the chosen one is edged thicker in
+        // the accent, the focused one ringed round its box.
         look.fill = bandColour(widget);
         const bool chosen = on(widget, LookState::chosen);
         look.border = chosen ? 3 : 2;
-        look.borderColour = ink(focus ? Ink::text : chosen ? Ink::accent : Ink::line);
+        look.borderColour = ink(chosen ? Ink::accent : Ink::line);
+        look.ringed = focus;
         look.radius = 6;
         look.padding = QMargins();
         look.minContents = look.maxContents = QSize(26, 26);
@@ -154,19 +160,20 @@ ButtonLook buttonLook(const QStyleOption& option, const QWidget* widget)
             look.padding = QMargins(-2, -2, -2, -2);
         }
     }
+    // A toned button is edged in its tone, and ringed in the accent as every button when focused.
     const Tone tone = toneOf(widget);
     if (tone == Tone::bad) {
         look.textColour = ink(Ink::bad);
-        look.borderColour = ink(Ink::bad);
+        if (!focus) look.borderColour = ink(Ink::bad);
     } else if (tone == Tone::amber) {
         look.textColour = ink(Ink::amber);
-        look.borderColour = ink(Ink::amber);
+        if (!focus) look.borderColour = ink(Ink::amber);
     }
     if (kind == Look::examNav) {
         look.radius = 16;
         look.padding = QMargins();
         if (on(widget, LookState::chosen)) {
-            look.border = 1;
+            look.border = focus ? 2 : 1;
             look.borderColour = ink(Ink::accent);
             look.textColour = ink(Ink::accent);
         }
@@ -195,7 +202,7 @@ void fontOf(const QWidget* widget, double* points, int* weight)
 
 QRect contentsRect(const QRect& rect, const ButtonLook& look)
 {
-    const int b = look.border;
+    const int b = look.border + (look.ringed ? kRingRoom : 0);
     return rect.marginsRemoved(look.padding + QMargins(b, b, b, b));
 }
 
@@ -247,7 +254,12 @@ bool drawButton(const QStyle& style, const QStyleOption* option, QPainter* paint
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
     if (!button) return false;
     const ButtonLook look = buttonLook(*option, widget);
-    drawBox(painter, QRectF(option->rect), look.radius, look.fill, look.borderColour, look.border);
+    if (look.ringed) {
+        const QRectF box = drawRingAround(painter, option->palette, QRectF(option->rect), look.radius);
+        drawBox(painter, box, std::max<qreal>(2, look.radius - kRingRoom), look.fill, look.borderColour, look.border);
+    } else {
+        drawBox(painter, QRectF(option->rect), look.radius, look.fill, look.borderColour, look.border);
+    }
     const QRect text = contentsRect(option->rect, look);
     int flags = int(look.align) | Qt::TextShowMnemonic;
     if (!style.styleHint(QStyle::SH_UnderlineShortcut, option, widget)) flags |= Qt::TextHideMnemonic;
@@ -287,7 +299,7 @@ std::optional<QSize> buttonSize(const QStyleOption* option, const QSize& content
     QSize size = contentsSize;
     if (look.minContents.isValid()) size = size.expandedTo(look.minContents);
     if (look.maxContents.isValid()) size = size.boundedTo(look.maxContents);
-    const int b = look.border;
+    const int b = look.border + (look.ringed && !look.minContents.isValid() ? kRingRoom : 0);
     return size.grownBy(look.padding + QMargins(b, b, b, b));
 }
 

@@ -124,8 +124,8 @@ const ColourCase kColourCases[] = {
     {"default", [](QPushButton* b) { b->setDefault(true); }, State::normal, 1, Paint(Ink::line), Paint(Ink::bg),
      Paint(Ink::text)},
     {"primary", with(Look::primary), State::normal, 0, Paint(Ink::accent), Paint(Ink::accent), Paint(Ink::buttonText)},
-    {"primary focus", with(Look::primary), State::focus, 2, Paint(Ink::text), Paint(Ink::accent),
-     Paint(Ink::buttonText)},
+    // A box in the accent is ringed with a gap between, where the window shows through.
+    {"primary focus", with(Look::primary), State::focus, 2, Paint(Ink::accent), Paint(Ink::bg), Paint(Ink::buttonText)},
     {"primary pressed", with(Look::primary), State::pressed, 0, Paint(Ink::accent), Paint(Ink::accent),
      Paint(Ink::buttonText)},
     {"primary disabled", with(Look::primary), State::disabled, 0, Paint(Ink::accent), Paint(Ink::accent),
@@ -151,7 +151,7 @@ const ColourCase kColourCases[] = {
     {"tile", with(Look::tile), State::normal, 1, Paint(Ink::line), Paint(Ink::panel), Paint(Ink::text)},
     {"tile hover", with(Look::tile), State::hover, 1, Paint(Ink::accent), Paint(Ink::panel), Paint(Ink::text)},
     {"tile pressed", with(Look::tile), State::pressed, 1, Paint(Ink::line), Paint(Ink::soft), Paint(Ink::text)},
-    {"tile focus", with(Look::tile), State::focus, 1, Paint(Ink::line), Paint(Ink::panel), Paint(Ink::text)},
+    {"tile focus", with(Look::tile), State::focus, 2, Paint(Ink::accent), Paint(Ink::panel), Paint(Ink::text)},
     {"swatch",
      [](QPushButton* b) {
          cls(b, Look::swatch);
@@ -175,13 +175,13 @@ const ColourCase kColourCases[] = {
          cls(b, Look::swatch);
          b->setProperty("band", QColor("#7b3f00"));
      },
-     State::focus, 2, Paint(Ink::text), Paint("#7b3f00"), std::nullopt},
+     State::focus, 2, Paint(Ink::accent), Paint("#7b3f00"), std::nullopt},
     {"swatch on focus",
      [](QPushButton* b) {
          withOn(Look::swatch, LookState::chosen)(b);
          b->setProperty("band", QColor("#d32f2f"));
      },
-     State::focus, 3, Paint(Ink::text), Paint("#d32f2f"), std::nullopt},
+     State::focus, 2, Paint(Ink::accent), Paint("#d32f2f"), std::nullopt},
     {"swatch without band", with(Look::swatch), State::normal, 2, Paint(Ink::line), Paint(Ink::bg), std::nullopt},
     {"key", with(Look::key), State::normal, 1, Paint(Ink::line), Paint(Ink::chip), Paint(Ink::text)},
     {"key hover", with(Look::key), State::hover, 1, Paint(Ink::accent), Paint(Ink::chip), Paint(Ink::text)},
@@ -201,14 +201,19 @@ const ColourCase kColourCases[] = {
     {"exam nav", with(Look::examNav), State::normal, 1, std::nullopt, Paint(Ink::bg), Paint(Ink::text)},
     {"exam nav own", withOn(Look::examNav, LookState::chosen), State::normal, 1, std::nullopt, Paint(Ink::bg),
      Paint(Ink::accent)},
+    {"exam nav own focus", withOn(Look::examNav, LookState::chosen), State::focus, 2, std::nullopt, Paint(Ink::bg),
+     Paint(Ink::accent)},
     {"exam nav filled", withOn(Look::examNav, LookState::filled), State::normal, 1, std::nullopt, Paint(Ink::chip),
      Paint(Ink::text)},
     {"exam nav filled hover", withOn(Look::examNav, LookState::filled), State::hover, 1, std::nullopt, Paint(Ink::chip),
      Paint(Ink::text)},
     {"grade 0", [](QPushButton* b) { app::setTone(b, app::Tone::bad); }, State::normal, 1, Paint(Ink::bad),
      Paint(Ink::bg), Paint(Ink::bad)},
-    {"grade 0 focus", [](QPushButton* b) { app::setTone(b, app::Tone::bad); }, State::focus, 2, Paint(Ink::bad),
+    // Focused, a toned button is ringed in the accent as every button is.
+    {"grade 0 focus", [](QPushButton* b) { app::setTone(b, app::Tone::bad); }, State::focus, 2, Paint(Ink::accent),
      Paint(Ink::bg), Paint(Ink::bad)},
+    {"grade 1 focus", [](QPushButton* b) { app::setTone(b, app::Tone::amber); }, State::focus, 2, Paint(Ink::accent),
+     Paint(Ink::bg), Paint(Ink::amber)},
     {"grade 1", [](QPushButton* b) { app::setTone(b, app::Tone::amber); }, State::normal, 1, Paint(Ink::amber),
      Paint(Ink::bg), Paint(Ink::amber)},
     {"grade 1 hover", [](QPushButton* b) { app::setTone(b, app::Tone::amber); }, State::hover, 1, Paint(Ink::amber),

@@ -262,8 +262,13 @@ void drawIndicator(const QStyleOption* option, QPainter* painter)
         fill = inkColour(palette, Ink::chip);
         border = inkColour(palette, Ink::line);
     }
-    const int borderWidth = focused ? 2 : 1;
-    const QRectF box(option->rect);
+    int borderWidth = focused ? 2 : 1;
+    QRectF box(option->rect);
+    // A checked box is in the accent: focused, the ring stands round it.
+    if (checked && focused && (option->state & QStyle::State_Enabled)) {
+        box = drawRingAround(painter, palette, box, kIndicatorRadius);
+        borderWidth = 1;
+    }
     drawBox(painter, box, kIndicatorRadius, fill, border, borderWidth);
     // The mark fills the box inside its border.
     if (checked)
@@ -286,9 +291,11 @@ void drawSliderParts(const QStyleOptionSlider* slider, QPainter* painter)
     if (slider->subControls & QStyle::SC_SliderHandle) {
         const bool hovered =
             (slider->state & QStyle::State_MouseOver) && (slider->activeSubControls & QStyle::SC_SliderHandle);
-        const bool focused = slider->state & QStyle::State_HasFocus;
-        drawBox(painter, QRectF(handle), kHandleRadius, inkColour(palette, hovered ? Ink::accent : Ink::panel),
-                inkColour(palette, focused ? Ink::text : Ink::accent), 2);
+        // Edged in the accent: focused, the ring stands round it.
+        QRectF box(handle);
+        if (slider->state & QStyle::State_HasFocus) box = drawRingAround(painter, palette, box, kHandleRadius);
+        drawBox(painter, box, kHandleRadius - (box.width() < handle.width() ? kRingRoom : 0),
+                inkColour(palette, hovered ? Ink::accent : Ink::panel), inkColour(palette, Ink::accent), 2);
     }
 }
 

@@ -99,7 +99,7 @@ protected:
 };
 
 // How a field is put into the state under test.
-enum class State { normal, focus, hover, err, errFocus, checked, partial, disabled, checkedDisabled };
+enum class State { normal, focus, hover, err, errFocus, checked, checkedFocus, partial, disabled, checkedDisabled };
 
 struct Probe {
     const char* name;
@@ -153,6 +153,10 @@ void putInState(QWidget* widget, State state)
     case State::checked:
         check->setChecked(true);
         break;
+    case State::checkedFocus:
+        check->setChecked(true);
+        widget->setFocus();
+        break;
     case State::partial:
         check->setTristate(true);
         check->setCheckState(Qt::PartiallyChecked);
@@ -200,6 +204,10 @@ TEST_F(FieldStyleTest, FieldColoursPerStateFollowTheTheme)
     const auto grooveLine = [](QSize s) { return QPoint(150, (s.height() - 8) / 2); };
     const auto handleFill = [](QSize s) { return QPoint(82, s.height() / 2); };
     const auto handleRim = [](QSize s) { return QPoint(72, s.height() / 2); };
+    // Down the handle's middle, rows from the slider's top.
+    const auto handleTop = [](int y) { return [y](QSize) { return QPoint(82, y); }; };
+    // Inside a checked box ringed for its focus, off the mark.
+    const auto boxInside = [](QSize s) { return QPoint(6, s.height() / 2 - 3); };
 
     const Probe probes[] = {
         {"line edit border", "line", State::normal, leftEdge, Ink::line},
@@ -231,7 +239,13 @@ TEST_F(FieldStyleTest, FieldColoursPerStateFollowTheTheme)
         {"slider groove line", "slider", State::normal, grooveLine, Ink::line},
         {"slider handle", "slider", State::normal, handleFill, Ink::panel},
         {"slider handle rim", "slider", State::normal, handleRim, Ink::accent},
-        {"slider handle rim in focus", "slider", State::focus, handleRim, Ink::text},
+        // Focused, a handle or a checked box, both in the accent, is ringed with a gap between.
+        {"slider ring in focus", "slider", State::focus, handleTop(1), Ink::accent},
+        {"slider ring's gap", "slider", State::focus, handleTop(3), Ink::bg},
+        {"slider handle in focus", "slider", State::focus, handleTop(9), Ink::panel},
+        {"check box checked, focus ring", "check", State::checkedFocus, boxEdge, Ink::accent},
+        {"check box checked, ring's gap", "check", State::checkedFocus, boxFill, Ink::bg},
+        {"check box checked, focused box", "check", State::checkedFocus, boxInside, Ink::accent},
         {"slider disabled", "slider", State::disabled, grooveFilled, Ink::accent},
     };
     for (const Probe& probe : probes) {
@@ -240,7 +254,7 @@ TEST_F(FieldStyleTest, FieldColoursPerStateFollowTheTheme)
         QWidget* widget = makeField(probe.kind, &host_);
         show(widget);
         putInState(widget, probe.state);
-        if (probe.state == State::focus || probe.state == State::errFocus) {
+        if (probe.state == State::focus || probe.state == State::errFocus || probe.state == State::checkedFocus) {
             ASSERT_TRUE(app::test::waitUntil([widget] { return widget->hasFocus(); }));
         }
         const QPoint at = probe.at(widget->size());

@@ -212,7 +212,11 @@ bool drawFrame(const QStyleOption* option, QPainter* painter, const QWidget* wid
         return true;
     }
     if (scrollAreaOf(widget)) {
-        if (lookOf(widget) == Look::list) drawBox(painter, QRectF(r), 8, QColor(), inkColour(pal, Ink::line), 1);
+        // A list the keyboard scrolls is ringed while it has the focus.
+        const bool focused = option->state & QStyle::State_HasFocus;
+        if (lookOf(widget) == Look::list)
+            drawBox(painter, QRectF(r), 8, QColor(), inkColour(pal, focused ? Ink::accent : Ink::line),
+                    focused ? kRingWidth : 1);
         return true;
     }
     return false;

@@ -520,3 +520,34 @@ TEST(HouseStylePanels, ListsAndBarsKeepTheSheetsSizes)
 }
 
 }  // namespace
+
+namespace {
+
+// A list the keyboard scrolls (a scroll area in the list look) is ringed in the accent, 2 px,
+// while it holds the focus, and edged in the line's colour without it.
+TEST(HouseStylePanels, AFocusedListIsRingedInTheAccent)
+{
+    app::setTheme(app::ThemeMode::light);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* other = new QLabel(QStringLiteral("x"), &window);
+    other->setFocusPolicy(Qt::StrongFocus);
+    auto* list = new QScrollArea(&window);
+    app::setLook(list, app::Look::list);
+    list->setWidget(new QLabel(QStringLiteral("Ohms lov\nEffektloven"), list));
+    layout->addWidget(other);
+    layout->addWidget(list);
+    window.show();
+    const auto edge = [list](int x) {
+        return app::toStd(list->grab().toImage().pixelColor(x, list->height() / 2).name());
+    };
+    other->setFocus();
+    ASSERT_TRUE(app::test::waitUntil([other] { return other->hasFocus(); }));
+    EXPECT_EQ(edge(0), app::lightPalette().line);
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(app::test::waitUntil([list] { return list->hasFocus(); }));
+    EXPECT_EQ(edge(0), app::lightPalette().accent);
+    EXPECT_EQ(edge(1), app::lightPalette().accent);
+}
+
+}  // namespace

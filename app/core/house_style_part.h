@@ -25,6 +25,14 @@ QFont scaledFont(const QWidget* widget, double pointSize, int weight = -1);
 void drawBox(QPainter* painter, const QRectF& rect, qreal radius, const QColor& fill, const QColor& border,
              qreal borderWidth = 1);
 
+// The focus ring: kRingWidth of the accent on the edge. A control whose own box is in the accent
+// (a primary button, a swatch, a checked box, a slider's handle) is drawn kRingRoom inside it
+// when focused, so that a gap parts the two.
+constexpr int kRingWidth = 2;
+constexpr int kRingRoom = kRingWidth + 2;
+// The focus ring on the rectangle's edge, and the rectangle kRingRoom inside it.
+QRectF drawRingAround(QPainter* painter, const QPalette& palette, const QRectF& rect, qreal radius);
+
 // Text: labels.
 void polishLabel(QWidget* widget);
 bool drawLabelBox(const QStyleOption* option, QPainter* painter, const QWidget* widget);

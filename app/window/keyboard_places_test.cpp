@@ -189,6 +189,33 @@ TEST_P(KeyboardPlacesTest, ANewRowTakesTheFocus)
     }
 }
 
+// Formelkort's grade buttons, reached by the keyboard once the card is turned, are each ringed in
+// the accent as every other button is, not edged in their own colour.
+TEST_P(KeyboardPlacesTest, TheGradeButtonsAreRingedInTheAccent)
+{
+    SCOPED_TRACE(displayName(GetParam()));
+    app::MainWindow& window = openAt();
+    app::Page* page = openBySearch(window, "formelkort");
+    ASSERT_NE(page, nullptr);
+    // The round started and the first card turned, each by Enter on its button.
+    for (const char* button : {"Start", "Vend kortet"}) {
+        ASSERT_NO_FATAL_FAILURE(app::test::tabIntoPage(window, page));
+        ASSERT_TRUE(app::test::tabTo(window, page, app::test::buttonStarting(QString::fromUtf8(button)))) << button;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(app::test::pageAtRest(page));
+    }
+    int shots = 0;
+    for (const char* grade : {"✗ Kunne ikke", "~ Næsten", "✓ Kunne den"}) {
+        SCOPED_TRACE(grade);
+        ASSERT_TRUE(app::test::tabTo(window, page, app::test::buttonStarting(QString::fromUtf8(grade))));
+        app::test::FocusPlace place;
+        place.take(page);
+        std::string name;
+        EXPECT_TRUE(place.ringedInAccent(&name)) << name;
+        shoot(window, "formelkort_grade_" + std::to_string(shots++));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Displays, KeyboardPlacesTest,
                          ::testing::Values(Display{{{800, 600}, 1.3}, 1}, Display{{{1366, 768}, 1.15}, 2}));
 

@@ -6,6 +6,7 @@
 #include "widgets/page.h"
 #include "widgets/sheet_view.h"
 #include "widgets/widget_test_support.h"
+#include "core/house_style.h"
 #include "core/settings.h"
 #include "window/main_window.h"
 #include "window/settings_popover_test_support.h"
@@ -14,15 +15,21 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QImage>
 #include <QPointer>
 #include <QPropertyAnimation>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionSlider>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -143,6 +150,65 @@ public:
         if (QApplication::focusWidget() == widget_ && focusAreaInColumn(page_) == area_) return true;
         if (QRect(widget_->mapTo(page_->widget(), QPoint(0, 0)), widget_->size()) != geometry_) return true;
         return grabArea() != focused_;
+    }
+
+    // Whether the place, as taken with the focus, is ringed in the accent colour of the palette
+    // it is drawn with: near the middle of each of its sides, a line of the accent at most 4 px
+    // thick, standing no more than 12 px inside its edge (a view rings its viewport), with what
+    // lies inside it in another colour. A check box is ringed round its box, a slider round its
+    // handle. Nothing taken is no fault.
+    bool ringedInAccent(std::string* name) const
+    {
+        *name = name_;
+        if (!widget_ || focused_.isNull()) return true;
+        const QColor accent = inkColour(widget_->palette(), Ink::accent);
+        const auto isAccent = [&accent](const QColor& c) {
+            return std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green()) +
+                       std::abs(c.blue() - accent.blue()) <=
+                   48;
+        };
+        // The place stands 4 px inside the image.
+        QRect place(4, 4, area_.width(), area_.height());
+        if (auto* box = qobject_cast<QCheckBox*>(widget_.data())) {
+            QStyleOptionButton option;
+            option.initFrom(box);
+            place = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).translated(4, 4);
+        } else if (auto* slider = qobject_cast<QSlider*>(widget_.data())) {
+            QStyleOptionSlider option;
+            option.initFrom(slider);
+            option.orientation = slider->orientation();
+            option.minimum = slider->minimum();
+            option.maximum = slider->maximum();
+            option.sliderPosition = option.sliderValue = slider->value();
+            place = slider->style()
+                        ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
+                        .translated(4, 4);
+        }
+        const QPoint middle = place.center();
+        // Along a line from 2 px outside the edge inwards: a run of the accent, then another colour.
+        const auto ringAcross = [&](QPoint at, QPoint inward) {
+            int run = 0;
+            for (int depth = -2; depth <= 16; ++depth, at += inward) {
+                if (!focused_.valid(at)) continue;
+                if (isAccent(focused_.pixelColor(at))) {
+                    ++run;
+                } else if (run > 0) {
+                    return run <= 4 && depth - run <= 12;
+                }
+            }
+            return false;
+        };
+        const auto side = [&](QPoint edge, QPoint inward) {
+            const QPoint along(inward.y(), inward.x());
+            // Near the middle: a slider's groove meets its handle's sides in theirs.
+            for (int offset = -6; offset <= 6; ++offset)
+                if (ringAcross(edge + offset * along - 2 * inward, inward)) return true;
+            return false;
+        };
+        return side(QPoint(place.left(), middle.y()), QPoint(1, 0)) &&
+               side(QPoint(place.right(), middle.y()), QPoint(-1, 0)) &&
+               side(QPoint(middle.x(), place.top()), QPoint(0, 1)) &&
+               side(QPoint(middle.x(), place.bottom()), QPoint(0, -1));
     }
 
 private:

@@ -7,6 +7,7 @@
 #include "window/main_window.h"
 #include "window/routes.h"
 #include "window/settings_popover_test_support.h"
+#include "window/shown_theme_test_support.h"
 #include "window/window_test_support.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +26,14 @@ namespace {
 
 using app::test::cachedPage;
 
-// Each page by the keyboard alone, at one text size, in a window of 800 × 600.
-class KeyboardWalkTest : public app::test::DisplaySettingsTest, public ::testing::WithParamInterface<double> {};
+// A text size and a theme (1 light, 2 dark).
+struct WalkDisplay {
+    double textScale;
+    int theme;
+};
+
+// Each page by the keyboard alone, at one text size and in one theme, in a window of 800 × 600.
+class KeyboardWalkTest : public app::test::DisplaySettingsTest, public ::testing::WithParamInterface<WalkDisplay> {};
 
 // A button of a route, known by its name, its text and its place on the page (a row of colour
 // swatches has neither name nor text).
@@ -48,8 +55,8 @@ int clicksOnKey(QAbstractButton* button, Qt::Key key)
 }
 
 // Every route, walked by Tab from the sidebar: the first Tab lands on the page, ringed; each Tab
-// after it on a control of the page that is ringed and, once the page has scrolled, inside its
-// view. Enter and Space on each focused button do what a click does (its one click), and after
+// after it on a control of the page that is ringed in the accent and, once the page has
+// scrolled, inside its view. Enter and Space on each focused button do what a click does (its one click), and after
 // each the focus is on the page shown, ringed and in view: a rebuild that hides the focused
 // button, a new page, or a dialog answered no leave it there. A press that opens another page
 // starts the route's walk again, past the buttons pressed.
@@ -58,8 +65,9 @@ TEST_P(KeyboardWalkTest, EveryFocusedButtonDoesWhatAClickDoesAndTheFocusStaysInS
     app::MainWindow& window = openWindow();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    app::test::chooseTheme(window, GetParam().theme);
     QComboBox* textSize = app::test::settingList(window.settingsPopover(), app::SettingId::textScale);
-    textSize->setCurrentIndex(textSize->findData(GetParam()));
+    textSize->setCurrentIndex(textSize->findData(GetParam().textScale));
     window.resize(800, 600);
     ASSERT_TRUE(app::test::waitUntil([&] { return window.size() == QSize(800, 600); }));
     const app::test::DialogsSayNo dialogsSayNo;
@@ -90,6 +98,7 @@ TEST_P(KeyboardWalkTest, EveryFocusedButtonDoesWhatAClickDoesAndTheFocusStaysInS
                 // Also from link to link of a sheet, which keeps the focus.
                 ASSERT_NO_FATAL_FAILURE(app::test::expectFocusInSight(window, page));
                 last.take(page);
+                EXPECT_TRUE(last.ringedInAccent(&lastName)) << lastName << " is not ringed in the accent";
 
                 auto* button = qobject_cast<QAbstractButton*>(at);
                 if (!button || !button->isEnabled()) continue;
@@ -123,7 +132,8 @@ TEST_P(KeyboardWalkTest, EveryFocusedButtonDoesWhatAClickDoesAndTheFocusStaysInS
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Text100, KeyboardWalkTest, ::testing::Values(1.0));
-INSTANTIATE_TEST_SUITE_P(Text130, KeyboardWalkTest, ::testing::Values(1.3));
+INSTANTIATE_TEST_SUITE_P(Text100, KeyboardWalkTest, ::testing::Values(WalkDisplay{1.0, 1}));
+INSTANTIATE_TEST_SUITE_P(Text130, KeyboardWalkTest, ::testing::Values(WalkDisplay{1.3, 1}));
+INSTANTIATE_TEST_SUITE_P(Text130Dark, KeyboardWalkTest, ::testing::Values(WalkDisplay{1.3, 2}));
 
 }  // namespace

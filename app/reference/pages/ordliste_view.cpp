@@ -17,6 +17,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <algorithm>
@@ -31,6 +32,7 @@
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/strings.h"
+#include "widgets/focus_ring.h"
 #include "widgets/sheet_markup.h"
 #include "widgets/sheet_view.h"
 
@@ -268,6 +270,35 @@ std::vector<Link> linksOf(const QTextDocument& doc)
     return out;
 }
 
+// The link's rectangles in its document, one for each line it runs over.
+std::vector<QRectF> linkRects(const QTextDocument& doc, const Link& link)
+{
+    std::vector<QRectF> rects;
+    for (QTextBlock block = doc.findBlock(link.start); block.isValid() && block.position() < link.end;
+         block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const int from = std::max(link.start - block.position(), line.textStart());
+            const int to = std::min(link.end - block.position(), line.textStart() + line.textLength());
+            if (from >= to) continue;
+            const qreal left = line.cursorToX(from), right = line.cursorToX(to);
+            rects.emplace_back(layout->position() + QPointF(std::min(left, right), line.y()),
+                               QSizeF(std::abs(right - left), line.height()));
+        }
+    }
+    return rects;
+}
+
+// Where the focus ring of a link's line stands: round its text, as a sheet view rings its links,
+// and inside the row's width, which clips what lies beyond.
+QRectF ringOf(const QRectF& line, qreal width)
+{
+    const QRectF ring = line.adjusted(-4, -2, 4, 2);
+    return QRectF(QPointF(std::max<qreal>(ring.left(), 0), ring.top()),
+                  QPointF(std::min(ring.right(), width), ring.bottom()));
+}
+
 }  // namespace
 
 // Draws each row as its pieces stacked at fixed gaps: the group and section headings when the
@@ -422,16 +453,16 @@ public:
             };
             if (option.state & QStyle::State_Selected) select(0, laid.doc->characterCount() - 1);
             const bool isCard = i + 1 == pieces.size();
-            if (isCard && index.row() == focusRow && focusLink >= 0 &&
-                focusLink < static_cast<int>(laid.links.size())) {
-                const Link& link = laid.links[static_cast<std::size_t>(focusLink)];
-                select(link.start, link.end);
-            }
+            const bool ringed = isCard && index.row() == focusRow && focusLink >= 0 &&
+                                focusLink < static_cast<int>(laid.links.size()) && view_->hasFocus();
             painter->save();
             painter->setClipRect(option.rect);
             painter->translate(option.rect.left(), option.rect.top() + pieces[i].top);
             context.clip = QRectF(0, 0, option.rect.width(), laid.doc->size().height());
             laid.doc->documentLayout()->draw(painter, context);
+            if (ringed)
+                for (const QRectF& line : linkRects(*laid.doc, laid.links[static_cast<std::size_t>(focusLink)]))
+                    paintFocusRing(*painter, ringOf(line, option.rect.width()), 4);
             painter->restore();
         }
     }
@@ -447,7 +478,7 @@ public:
         return QString();
     }
 
-    // The focused link, painted as the text browser paints it: selected.
+    // The focused link, ringed as a sheet view rings its links.
     int focusRow = -1;
     int focusLink = -1;
 
@@ -685,9 +716,10 @@ QRect OrdlisteView::keyboardPlace() const
     const QModelIndex index = filter_->index(linkFocus_.row, 0);
     const OrdlisteDelegate::Laid* card = delegate_->card(index);
     if (!card) return QRect();
-    const QTextBlock block = card->doc->findBlock(card->links[static_cast<std::size_t>(linkFocus_.link)].start);
-    const QRectF inDoc = card->doc->documentLayout()->blockBoundingRect(block);
-    const QRect inRow = inDoc.translated(0, delegate_->cardTop(index)).toAlignedRect();
+    const std::vector<QRectF> lines = linkRects(*card->doc, card->links[static_cast<std::size_t>(linkFocus_.link)]);
+    if (lines.empty()) return QRect();
+    const QRect inRow =
+        ringOf(lines.front(), visualRect(index).width()).translated(0, delegate_->cardTop(index)).toAlignedRect();
     return QRect(viewport()->mapTo(this, visualRect(index).topLeft() + inRow.topLeft()), inRow.size());
 }
 
