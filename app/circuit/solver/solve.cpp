@@ -140,8 +140,8 @@ CircuitOut solveCircuitSteps(const Circuit& circuit)
 
 CircuitValues solveCircuitValues(const Circuit& circuit)
 {
-    const SheetImages dropped;  // of the sheet no one shows
-    CircuitOut out = solveCircuit(circuit);
+    const SheetImages dropped;  // the steps' formula images, which no one shows
+    CircuitOut out = solveCircuitSteps(circuit);
     return {std::move(out.message), std::move(out.values)};
 }
 

@@ -45,8 +45,9 @@ struct CircuitValues {
     VarMap values;
 };
 
-// Solves as solveCircuit does, with any sheet's lists open or none: the sheet it writes, with its
-// figures and formula images, is dropped.
+// Solves as solveCircuitSteps does, with any sheet's lists open or none: no sheet is written and
+// no circuit drawn, and the formula images of the steps go with lists of its own. Writing the
+// sheet to drop it took more than half of a 75-part solve.
 CircuitValues solveCircuitValues(const Circuit& circuit);
 
 }  // namespace fl

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <complex>
 #include <random>
+#include <string>
+#include <thread>
 #include <utility>
 
 #include "circuit/model/circuit_draw_random_test_support.h"
@@ -460,6 +462,38 @@ TEST(SolveSteps, FindWhatTheWholeSolveFinds)
         EXPECT_EQ(steps.failedChecks.size(), whole.failedChecks.size());
         EXPECT_TRUE(sameValues(steps.values, whole.values));
         solved += whole.message.empty() && !whole.steps.empty();
+    }
+    EXPECT_GT(solved, 20) << "too few of the circuits solved to say much";
+}
+
+// The numbers-only solve (what a task's answer depends on) finds the whole solve's message and
+// values, to the last bit, on a thread with no sheet's lists open: it draws and registers nothing
+// there. The same random circuits as above.
+TEST(SolveValues, AreTheWholeSolvesWithNoListsOpen)
+{
+    std::mt19937 gen(20261217);
+    int solved = 0;
+    for (int k = 0; k < 160; ++k) {
+        const bool ac = k % 2 == 1;
+        fl::Circuit c = fl::test::randomCircuit(gen, ac, 1 + k % 7);
+        fl::test::typeValues(gen, c);
+        SCOPED_TRACE(fl::circuitToJson(c).dump(0));
+        std::string wholeThrew, stepsThrew, valuesThrew;
+        const fl::CircuitOut whole = bothSolves(c, wholeThrew, stepsThrew).first;
+        fl::CircuitValues values;
+        std::thread alone([&] {  // a registration there ends the test program
+            try {
+                values = fl::solveCircuitValues(c);
+            } catch (const std::exception& e) {
+                valuesThrew = e.what();
+            }
+        });
+        alone.join();
+        EXPECT_EQ(valuesThrew, wholeThrew);
+        if (!wholeThrew.empty()) continue;
+        EXPECT_EQ(values.message, whole.message);
+        EXPECT_TRUE(sameValues(values.values, whole.values));
+        solved += whole.message.empty() && !whole.values.empty();
     }
     EXPECT_GT(solved, 20) << "too few of the circuits solved to say much";
 }
