@@ -560,9 +560,14 @@ TEST_F(CalcPanelTest, HistoryResultsKeepTheirWidth)
     enter(*panel, "12345,678*98765,4321+17,5*3-2^10");
     enter(*panel, "1/3");
     ASSERT_EQ(panel->entries.size(), 3u);
-    app::test::waitUntil([&] { return false; }, 50);  // let the view lay out at its width
-
+    // The view lays its document out at its width.
     QTextDocument* doc = panel->history->document();
+    ASSERT_TRUE(app::test::waitUntil([&] {
+        if (doc->textWidth() != panel->history->viewport()->width()) return false;
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+            if (!block.layout() || block.layout()->lineCount() == 0) return false;
+        return true;
+    }));
     int results = 0;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         const QString text = block.text();

@@ -140,7 +140,7 @@ TEST_F(SheetTablesAheadTest, AViewMadeWiderDecidesItsTablesAnew)
                    views[1]->toPlainText().count(QStringLiteral("R pr. leder")) == 1;
         },
         60000));
-    EXPECT_TRUE(waitUntil([&] { return views[0]->isComplete() && views[0]->narrowTables().empty(); }, 20000))
+    EXPECT_TRUE(waitUntil([&] { return views[0]->isComplete() && views[0]->narrowTables().empty(); }))
         << views[0]->narrowTables().size();
     EXPECT_EQ(whereTheyPart(views[0]->toRichText(), views[1]->toRichText()), "");
     EXPECT_EQ(whereTheyPart(views[0]->document()->toHtml(), views[1]->document()->toHtml()), "");

@@ -984,7 +984,7 @@ TEST_F(SheetViewTest, ASheetInAViewThatShowedNoneStartsAtItsTop)
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&pair.window));
             SheetView* later = pair.views[0];
             SheetView* fresh = pair.views[1];
-            ASSERT_TRUE(waitUntil([&] { return fresh->height() == 0; }, 10000)) << "no sheet, no height";
+            ASSERT_TRUE(waitUntil([&] { return fresh->height() == 0; })) << "no sheet, no height";
             later->setBuilder([&first] { return fl::solveCircuit(first).sheet; });
             ASSERT_TRUE(waitUntil([&] { return later->isComplete(); }, 60000));
             later->setBuilder(producer);

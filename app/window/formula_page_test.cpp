@@ -363,7 +363,7 @@ TEST_F(FormulaPageTest, ATrianglesAngleFromItsAreaComesWithTheObtuseOne)
     type(named<app::Card>(triangle, "card")->field(QStringLiteral("b"))->edit, "6");
     click(named<QPushButton>(triangle, "solveButton"));
     auto* area = named<app::ResultArea>(triangle, "resultArea");
-    EXPECT_TRUE(app::test::waitUntil([&] { return area->view()->isComplete(); }, 30000));
+    EXPECT_TRUE(app::test::waitUntil([&] { return area->view()->isComplete(); }));
     const std::string shown = app::readableText(area->view()->html());
     EXPECT_TRUE(has(shown, "FACIT &nbsp; C = 30°")) << shown;
     EXPECT_TRUE(has(shown, "Anden mulighed")) << shown;

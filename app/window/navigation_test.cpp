@@ -113,7 +113,7 @@ TEST_F(WindowTest, FormulaPageIsMadeOnceAndFadesOnlyWhenItComesIntoView)
     EXPECT_EQ(cover->geometry(), page->geometry());
     EXPECT_TRUE(allOf(window.grab().toImage(), placeOf(window, *page), background));
     // The fade ends with the cover gone, and the page shows.
-    EXPECT_TRUE(app::test::waitUntil([&] { return !app::test::pageCover(window); }, 2000));
+    EXPECT_TRUE(app::test::waitUntil([&] { return !app::test::pageCover(window); }));
     EXPECT_FALSE(allOf(window.grab().toImage(), placeOf(window, *page), background));
 
     window.navigate("ohm");
@@ -145,7 +145,7 @@ TEST_F(WindowTest, APageLeftWhileItFadesInLeavesNoCoverOverTheNext)
     window.resize(window.width() + 120, window.height() + 60);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     EXPECT_EQ(covers.front()->geometry(), home->geometry());
-    EXPECT_TRUE(app::test::waitUntil([&] { return !app::test::pageCover(window); }, 2000));
+    EXPECT_TRUE(app::test::waitUntil([&] { return !app::test::pageCover(window); }));
     EXPECT_FALSE(allOf(window.grab().toImage(), placeOf(window, *home), window.palette().color(QPalette::Window)));
 }
 

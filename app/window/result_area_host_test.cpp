@@ -199,7 +199,7 @@ TEST_F(ResultAreaTest, ExportsThePdfAndShowsItsProgressOnTheButton)
         EXPECT_EQ(button->text(), "Laver PDF…");
         EXPECT_FALSE(button->isEnabled());
     }
-    ASSERT_TRUE(app::test::waitUntil([&] { return !results.pdfBusy(); }, 30000));
+    ASSERT_TRUE(app::test::waitUntil([&] { return !results.pdfBusy(); }));
 
     EXPECT_TRUE(QFileInfo(suggested).fileName().startsWith("Ohms lov ")) << suggested.toStdString();
     // The export prints the sheet shown: its producer ran once, for the screen.
@@ -211,7 +211,7 @@ TEST_F(ResultAreaTest, ExportsThePdfAndShowsItsProgressOnTheButton)
     EXPECT_EQ(button->text(), "✓ PDF gemt");
     EXPECT_FALSE(button->isEnabled());
 
-    EXPECT_TRUE(app::test::waitUntil([&] { return button->isEnabled(); }, 5000));
+    EXPECT_TRUE(app::test::waitUntil([&] { return button->isEnabled(); }));
     EXPECT_EQ(button->text(), "Hent som PDF");
 }
 
@@ -247,7 +247,7 @@ TEST_F(ResultAreaTest, TheButtonIsPaintedWorkingBeforeThePrintedSheetIsMade)
     EXPECT_EQ(runs, 0);  // queued, not run in the click's turn
     ASSERT_FALSE(painted.texts.isEmpty());
     EXPECT_EQ(painted.texts.last(), "Laver PDF…");
-    ASSERT_TRUE(app::test::waitUntil([&] { return !results.pdfBusy(); }, 30000));
+    ASSERT_TRUE(app::test::waitUntil([&] { return !results.pdfBusy(); }));
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(paintedBeforeRun.contains("Laver PDF…"));
@@ -287,11 +287,11 @@ TEST_F(ResultAreaTest, APdfThatCannotBeMadeSaysSo)
                          [&](bool written) { texts << (written ? "written" : results.pdfButton()->text()); });
         app::test::chooseInNextFileDialog(c.path);
         QTest::mouseClick(results.pdfButton(), Qt::LeftButton);
-        ASSERT_TRUE(app::test::waitUntil([&] { return !results.pdfBusy(); }, 30000));
+        ASSERT_TRUE(app::test::waitUntil([&] { return !results.pdfBusy(); }));
         EXPECT_EQ(texts, QStringList{"✗ PDF ikke gemt"});
         EXPECT_FALSE(results.pdfButton()->isEnabled());
         EXPECT_FALSE(QFile::exists(c.path));
-        EXPECT_TRUE(app::test::waitUntil([&] { return results.pdfButton()->isEnabled(); }, 5000));
+        EXPECT_TRUE(app::test::waitUntil([&] { return results.pdfButton()->isEnabled(); }));
         EXPECT_EQ(results.pdfButton()->text(), "Hent som PDF");
     }
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -328,7 +328,7 @@ TEST_F(ResultAreaTest, SavingThePdfKeepsThePageWhereItWas)
     QApplication::setActiveWindow(&page);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
     QPushButton* button = results->pdfButton();
-    ASSERT_TRUE(app::test::waitUntil([&] { return button->isVisible(); }, 2000));
+    ASSERT_TRUE(app::test::waitUntil([&] { return button->isVisible(); }));
     page.verticalScrollBar()->setValue(button->mapTo(page.widget(), QPoint(0, 0)).y() - 150);
     const int scrolled = page.verticalScrollBar()->value();
     ASSERT_GT(scrolled, 0);
@@ -339,14 +339,14 @@ TEST_F(ResultAreaTest, SavingThePdfKeepsThePageWhereItWas)
     app::test::chooseInNextFileDialog(path);
     button->setFocus(Qt::OtherFocusReason);
     QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_TRUE(app::test::waitUntil([&] { return !results->pdfBusy(); }, 30000));
+    ASSERT_TRUE(app::test::waitUntil([&] { return !results->pdfBusy(); }));
 
     ASSERT_EQ(button->text(), "✓ PDF gemt");
     EXPECT_EQ(page.verticalScrollBar()->value(), scrolled);
     const QRect shown(QPoint(0, 0), page.viewport()->size());
     EXPECT_TRUE(shown.contains(button->mapTo(page.viewport(), button->rect().center())));
     // Enabled again, the button takes the focus back for the keyboard.
-    EXPECT_TRUE(app::test::waitUntil([&] { return button->isEnabled(); }, 5000));
+    EXPECT_TRUE(app::test::waitUntil([&] { return button->isEnabled(); }));
     EXPECT_EQ(page.focusWidget(), button);
 }
 

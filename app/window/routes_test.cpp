@@ -466,7 +466,7 @@ TEST_F(DisplaySettingsTest, SmallWindowPagesSavedWhenAsked)
     app::test::chooseData(app::test::named<QComboBox>(*sheet, "topicBox"), QStringLiteral("ac"));
     app::test::chooseData(app::test::named<QComboBox>(*sheet, "countBox"), 20);
     QTest::mouseClick(app::test::named<QPushButton>(*sheet, "makeButton"), Qt::LeftButton);
-    ASSERT_TRUE(app::test::waitUntil([sheet] { return !sheet->making(); }, 30000));
+    ASSERT_TRUE(app::test::waitUntil([sheet] { return !sheet->making(); }));
     shoot(sheet, QStringLiteral("opgaveark_ac20"));
     auto* exam = static_cast<app::EksamenPage*>(open("eksamen"));
     app::test::chooseData(app::test::named<QComboBox>(*exam, "topicBox"), QStringLiteral("ac"));

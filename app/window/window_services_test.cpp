@@ -149,8 +149,8 @@ TEST_F(ServicesTest, ASettingChangeShowsTheSavedNote)
 {
     app::MainWindow& window = openWindow();
     named<app::StatusBar>(window, "statusbar")->saveWatch->setInterval(20);  // looks sooner; what it finds is the same
-    ASSERT_TRUE(app::test::waitUntil([&] { return named<app::StatusBar>(window, "statusbar")->lastSaveTime.isValid(); },
-                                     30000));
+    ASSERT_TRUE(
+        app::test::waitUntil([&] { return named<app::StatusBar>(window, "statusbar")->lastSaveTime.isValid(); }));
     EXPECT_TRUE(
         named<app::StatusBar>(window, "statusbar")->saveLabel->text().isEmpty());  // start-up's own saves show nothing
     // File times come from the kernel's coarse clock: change the setting until the file's time
@@ -158,14 +158,12 @@ TEST_F(ServicesTest, ASettingChangeShowsTheSavedNote)
     const QDateTime known = named<app::StatusBar>(window, "statusbar")->lastSaveTime;
     const QString path = QString::fromStdString(app::dataStore().path());
     QCheckBox* comma = app::test::settingBox(window.settingsPopover(), app::SettingId::decimalComma);
-    ASSERT_TRUE(app::test::waitUntil(
-        [&] {
-            comma->setChecked(!comma->isChecked());
-            return QFileInfo(path).lastModified() > known;
-        },
-        30000));
-    ASSERT_TRUE(app::test::waitUntil(
-        [&] { return !named<app::StatusBar>(window, "statusbar")->saveLabel->text().isEmpty(); }, 30000));
+    ASSERT_TRUE(app::test::waitUntil([&] {
+        comma->setChecked(!comma->isChecked());
+        return QFileInfo(path).lastModified() > known;
+    }));
+    ASSERT_TRUE(
+        app::test::waitUntil([&] { return !named<app::StatusBar>(window, "statusbar")->saveLabel->text().isEmpty(); }));
     EXPECT_TRUE(named<app::StatusBar>(window, "statusbar")->saveLabel->text().startsWith("✓ gemt "));
 }
 

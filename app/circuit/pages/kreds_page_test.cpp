@@ -515,7 +515,7 @@ TEST_F(KredsPageTest, StepModeRevealsTheResultAndThePdfIsWritten)
     app::test::chooseInNextFileDialog(path, &suggested);
     ASSERT_FALSE(named<app::ResultArea>(p, "resultArea")->pdfBar()->isHidden());
     QTest::mouseClick(named<app::ResultArea>(p, "resultArea")->pdfButton(), Qt::LeftButton);
-    ASSERT_TRUE(app::test::waitUntil([&] { return !named<app::ResultArea>(p, "resultArea")->pdfBusy(); }, 30000));
+    ASSERT_TRUE(app::test::waitUntil([&] { return !named<app::ResultArea>(p, "resultArea")->pdfBusy(); }));
     EXPECT_TRUE(suggested.contains(QString::fromUtf8("Kredsløb "))) << suggested.toStdString();
     QFile pdf(path);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));

@@ -419,7 +419,7 @@ TEST_F(EksamenPageTest, RealClockTickDuringTheHandInQuestion)
             clickBoxButton(modal, QString());
         });
         poll->start();
-        EXPECT_TRUE(app::test::waitUntil([&] { return p.submitted; }, 10000));
+        EXPECT_TRUE(app::test::waitUntil([&] { return p.submitted; }));
         for (int turn = 0; turn < 10; ++turn)  // more turns of the question's loop, deferred deletions included
             QCoreApplication::processEvents();
         questionStillOpen = QApplication::activeModalWidget() == question;

@@ -68,7 +68,7 @@ protected:
     static void makeSheet(app::OpgavearkPage& page)
     {
         QTest::mouseClick(app::test::named<QPushButton>(page, "makeButton"), Qt::LeftButton);
-        EXPECT_TRUE(app::test::waitUntil([&] { return !page.making(); }, 30000));
+        EXPECT_TRUE(app::test::waitUntil([&] { return !page.making(); }));
     }
     // "Hent som PDF" pressed as a user does; the text of each page, or nothing when no file came.
     QStringList exportPdf()
@@ -607,7 +607,7 @@ TEST_F(OpgavearkPageTest, MakingLetsTheWindowPaintAndShowsProgress)
     beat.start();
     QTest::mouseClick(app::test::named<QPushButton>(page, "makeButton"), Qt::LeftButton);
     EXPECT_FALSE(app::test::named<QPushButton>(page, "makeButton")->isEnabled());
-    ASSERT_TRUE(app::test::waitUntil([&] { return !page.making(); }, 30000));
+    ASSERT_TRUE(app::test::waitUntil([&] { return !page.making(); }));
     beat.stop();
     EXPECT_EQ(texts, (QStringList{"Laver opgaver…", "Laver opgaver… 1 af 5", "Laver opgaver… 2 af 5",
                                   "Laver opgaver… 3 af 5", "Laver opgaver… 4 af 5"}));
@@ -722,7 +722,7 @@ TEST_F(OpgavearkPageTest, EnterMakesANewSheetShownFromItsTopAndTheButtonKeepsThe
     ASSERT_TRUE(makeButton && result);
     makeButton->setFocus(Qt::BacktabFocusReason);
     QTest::keyClick(makeButton, Qt::Key_Return);
-    ASSERT_TRUE(app::test::waitUntil([&] { return !page.making(); }, 30000));
+    ASSERT_TRUE(app::test::waitUntil([&] { return !page.making(); }));
     EXPECT_EQ(calls, 40);
     EXPECT_EQ(QApplication::focusWidget(), makeButton);
     const auto topIn = [&page](const QWidget* w) { return w->mapTo(page.viewport(), QPoint(0, 0)).y(); };

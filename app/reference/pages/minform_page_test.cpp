@@ -397,7 +397,7 @@ TEST_F(MinformPageTest, ExportsThePdfWithTheFormulas)
     app::test::chooseInNextFileDialog(path);
     QTest::mouseClick(app::test::named<app::ResultArea>(page, "resultArea")->pdfButton(), Qt::LeftButton);
     ASSERT_TRUE(
-        app::test::waitUntil([&] { return !app::test::named<app::ResultArea>(page, "resultArea")->pdfBusy(); }, 30000));
+        app::test::waitUntil([&] { return !app::test::named<app::ResultArea>(page, "resultArea")->pdfBusy(); }));
     EXPECT_EQ(app::test::named<app::ResultArea>(page, "resultArea")->pdfButton()->text(), "✓ PDF gemt");
 
     QProcess pdftotext;

@@ -105,7 +105,7 @@ protected:
     // PDF is done. The click returns with the button saying so, before the sheet is made again.
     static QString savePdf(app::ResultArea& area, const QString& path)
     {
-        EXPECT_TRUE(app::test::waitUntil([&] { return area.pdfButton()->isEnabled(); }, 10000));
+        EXPECT_TRUE(app::test::waitUntil([&] { return area.pdfButton()->isEnabled(); }));
         app::test::chooseInNextFileDialog(path);
         QTest::mouseClick(area.pdfButton(), Qt::LeftButton);
         EXPECT_EQ(area.pdfButton()->text(), "Laver PDF…");
