@@ -138,7 +138,7 @@ NodePtr substitute(const NodePtr& node, const VarMap& values, const std::set<std
 NodePtr reduceInner(const NodePtr& node)
 {
     if (node->kind == Num || node->kind == Pi || node->kind == Var) return node;
-    if (allChildrenNumbers(node)) return mkNum(evalNode(node, VarMap{}), givesAngle(node));
+    if (allChildrenNumbers(node)) return mkNum(evalNodeSnapped(node, VarMap{}), givesAngle(node));
     return mapChildren(node, [](const NodePtr& child) { return reduceInner(child); });
 }
 

@@ -86,7 +86,12 @@ double evalFunc(const std::string& name, double x)
     return evalFunction(code, x);
 }
 
-double evalNode(const NodePtr& node, const VarMap& vars)
+namespace {
+
+// evalNode, or with each sum whose terms cancel to the arithmetic's last digits set to 0: a value
+// typed as the difference of two others (Z = XL − XC) leaves one of 10⁻¹⁵ there, which a square
+// root turns into no answer and a product into a value of its own.
+double evaluate(const NodePtr& node, const VarMap& vars, bool snapSums)
 {
     if (!node) throw std::runtime_error("ukendt node");
     switch (node->kind) {
@@ -100,14 +105,18 @@ double evalNode(const NodePtr& node, const VarMap& vars)
         return it->second;
     }
     case Sum: {
-        double sum = 0.0;
-        for (const Term& t : node->terms) sum += static_cast<double>(t.sign) * evalNode(t.node, vars);
-        return sum;
+        double sum = 0.0, size = 0.0;
+        for (const Term& t : node->terms) {
+            const double v = evaluate(t.node, vars, snapSums);
+            sum += static_cast<double>(t.sign) * v;
+            size += std::fabs(v);
+        }
+        return snapSums && std::isfinite(sum) ? app::snapToZero(sum, size) : sum;
     }
     case Product: {
         double product = 1.0;
         for (const Factor& f : node->factors) {
-            const double v = evalNode(f.node, vars);
+            const double v = evaluate(f.node, vars, snapSums);
             if (f.op == '*')
                 product *= v;
             else
@@ -116,14 +125,21 @@ double evalNode(const NodePtr& node, const VarMap& vars)
         return product;
     }
     case Pow: {
-        const double base = evalNode(node->base, vars);
-        return raisePower(base, evalNode(node->exponent, vars));
+        const double base = evaluate(node->base, vars, snapSums);
+        return raisePower(base, evaluate(node->exponent, vars, snapSums));
     }
     case Func:
-        return evalFunc(node->name, evalNode(node->argument, vars));
+        return evalFunc(node->name, evaluate(node->argument, vars, snapSums));
     default:
         throw std::runtime_error("ukendt node");
     }
+}
+
+}  // namespace
+
+double evalNode(const NodePtr& node, const VarMap& vars)
+{
+    return evaluate(node, vars, false);
 }
 
 double workedScale(const NodePtr& node, const VarMap& vars)
@@ -177,7 +193,7 @@ bool outgrowsNumbers(const NodePtr& node, const VarMap& vars)
 
 double evalNodeSnapped(const NodePtr& node, const VarMap& vars)
 {
-    const double v = evalNode(node, vars);
+    const double v = evaluate(node, vars, true);
     if (!std::isfinite(v) || v == 0) return v;
     double scale = std::fabs(v);
     try {

@@ -23,7 +23,9 @@ bool hasZeroDivisor(const NodePtr& node, const VarMap& vars);
 // Whether the node's value is infinite from numbers too large for a double, not from a division
 // by 0.
 bool outgrowsNumbers(const NodePtr& node, const VarMap& vars);
-// evalNode, with a result that is only the arithmetic's last digits of workedScale set to 0.
+// evalNode, with each sum that cancels to the arithmetic's last digits of its terms set to 0, and
+// a result that is only the arithmetic's last digits of workedScale set to 0: the value a sheet
+// works out.
 double evalNodeSnapped(const NodePtr& node, const VarMap& vars);
 
 // Half a unit in the last digit each typed value was written with, by name; a value worked out

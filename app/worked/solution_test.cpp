@@ -706,4 +706,64 @@ TEST_F(Solution, AWorkedValueIsHeldToTheRangeATypedOneIs)
     EXPECT_GT(atEnds, 0);
 }
 
+// Values typed so that, in decimal arithmetic, the answer is 0: a given typed as the sum or the
+// difference of two others (Z = XL − XC, Z = R + RL, c = a + b). Binary arithmetic leaves a
+// difference in its last digits there, which is no value of its own: where the range takes 0 the
+// answer is 0 and Kontrol passes; where it leaves 0 out, the sheet says so in words. Never "no
+// real answer" (a square root of −2·10⁻¹⁵) nor an area of 577·10⁻¹² for a flat triangle. The
+// values have two or three digits, as a person types them, over eight decades.
+TEST_F(Solution, AnAnswerThatTypedDecimalsMake0Is0)
+{
+    struct Family {
+        const char* formula;
+        const char* unknown;
+        const char* first;
+        const char* second;
+        const char* made;  // typed as first + second, or as the difference of the two
+        bool sum;
+        bool zeroTaken;  // whether the unknown's range takes 0
+    };
+    const Family families[] = {
+        {"ZRLC", "R", "XL", "XC", "Z", false, true},   {"Zcoil", "XL", "R", "RL", "Z", true, true},
+        {"URLC", "UR", "UL", "UC", "U", false, false}, {"pRLC", "I_R", "I_L", "I_C", "I", false, false},
+        {"heron", "A", "a", "b", "c", true, false},
+    };
+    std::mt19937 gen(1359);
+    std::uniform_int_distribution<long> digits(11, 999);
+    std::uniform_int_distribution<int> decade(-5, 2);
+    for (const Family& family : families) {
+        SCOPED_TRACE(family.formula);
+        const fl::Formula& f = get(family.formula);
+        int tried = 0;
+        for (int n = 0; n < 150; ++n) {
+            const long a = digits(gen), b = digits(gen);
+            const int e = decade(gen);
+            if (!family.sum && a == b) continue;
+            // The given made from the other two, in units of the last digit typed: exact.
+            const long made = family.sum ? a + b : std::labs(a - b);
+            const auto typed = [e](long units) { return std::stod(std::to_string(units) + "e" + std::to_string(e)); };
+            VarMap known{{family.first, typed(a)}, {family.second, typed(b)}};
+            known[family.made] = typed(made);
+            SCOPED_TRACE(std::to_string(a) + ", " + std::to_string(b) + " · 10^" + std::to_string(e));
+            ++tried;
+            const fl::SheetImages images;
+            const fl::FormulaAnswer answer = fl::answerFormula(f, known, {}, family.unknown);
+            const std::string said = app::readableText(answer.sheet.html());
+            if (family.zeroTaken) {
+                ASSERT_TRUE(answer.ok) << said;
+                EXPECT_EQ(answer.value, 0);
+                const std::vector<Step> steps = sheetSteps(answer.sheet.html());
+                const Step* check = findStep(steps, "Kontrol");
+                ASSERT_NE(check, nullptr);
+                EXPECT_TRUE(has(check->body, kPasses)) << check->body;
+            } else {
+                EXPECT_FALSE(answer.ok);
+                EXPECT_EQ(answer.value, 0) << said;
+                EXPECT_TRUE(app::startsWith(said, "Med disse tal bliver ")) << said;
+            }
+        }
+        EXPECT_GT(tried, 100);
+    }
+}
+
 }  // namespace
