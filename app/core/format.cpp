@@ -272,12 +272,26 @@ std::string formatApart(double x, double bound, int digits)
     return formatNumber(x, 17);
 }
 
+namespace {
+
+// The number and the unit: none for "", no blank before "°".
+std::string withUnit(std::string number, const std::string& unit)
+{
+    if (unit.empty()) return number;
+    if (unit == "°") return number + unit;
+    return number + " " + unit;
+}
+
+}  // namespace
+
 std::string formatQuantity(double x, const std::string& unit)
 {
-    std::string text = formatNumber(x, 5);
-    if (unit.empty()) return text;
-    if (unit == "°") return text + unit;
-    return text + " " + unit;
+    return withUnit(formatNumber(x, 5), unit);
+}
+
+std::string formatQuantityApart(double x, double bound, const std::string& unit)
+{
+    return withUnit(formatApart(x, bound, 5), unit);
 }
 
 std::string formatNumber10(double x)

@@ -18,6 +18,8 @@ std::string formatApart(double x, double bound, int digits = 5);
 double shownNumber(double x, int digits = 5);
 // formatNumber(x, 5) and the unit: none for "", no blank before "°".
 std::string formatQuantity(double x, const std::string& unit);
+// formatApart(x, bound, 5) and the unit, as formatQuantity writes it.
+std::string formatQuantityApart(double x, double bound, const std::string& unit);
 // 10 significant digits, no power of ten, ASCII "-", decimal comma when on.
 std::string formatNumber10(double x);
 // digits significant digits, positional, trailing zeros dropped, ASCII "-", decimal comma when

@@ -164,8 +164,11 @@ std::string resultRefusal(Quantity quantity, double value, const std::string& id
         return "";
     std::string noun = r.noun;
     if (!noun.empty() && noun[0] >= 'A' && noun[0] <= 'Z') noun[0] = static_cast<char>(noun[0] - 'A' + 'a');
-    return "Med disse tal bliver " + noun + " " + app::htmlValueSpan(id) + " = " + app::formatQuantity(value, unit) +
-           ", men " + (r.neuter ? "det" : "den") + brokenRule(r, value) + " – tjek værdierne.";
+    // Written with the digits that show on which side of the end it breaks it lies.
+    const double end = std::fabs(value - r.low) <= std::fabs(value - r.high) ? r.low : r.high;
+    return "Med disse tal bliver " + noun + " " + app::htmlValueSpan(id) + " = " +
+           app::formatQuantityApart(value, end, unit) + ", men " + (r.neuter ? "det" : "den") + brokenRule(r, value) +
+           " – tjek værdierne.";
 }
 
 PartSpan partSpan(CircuitPart part)

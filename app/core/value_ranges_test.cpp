@@ -150,3 +150,36 @@ TEST(ValueRanges, CountsAreWholeAndAnglesNameTheirDegrees)
     EXPECT_EQ(app::readableText(resultRefusal(Quantity::Edges, 2.5, "n", "")),
               "Med disse tal bliver antallet af kanter n = 2,5, men det skal være mindst 3 – tjek værdierne.");
 }
+
+// A worked value refused for lying past an end is written with the digits that show it is past
+// it: a power factor worked to 1,0000016 from rounded readings is not "cos φ = 1, men den skal være
+// … højst 1". At an end the range leaves out, the end itself.
+TEST(ValueRanges, AWorkedValueRefusedIsWrittenApartFromTheEndItBreaks)
+{
+    struct Case {
+        Quantity quantity;
+        double value;
+        const char* id;
+        const char* unit;
+        const char* said;
+    };
+    const Case cases[] = {
+        {Quantity::PowerFactor, 1.0000016, "cosphi", "",
+         "Med disse tal bliver effektfaktoren cos φ = 1,000002, men den skal være større end 0 og højst 1 – tjek "
+         "værdierne."},
+        {Quantity::PowerFactor, 0, "cosphi", "",
+         "Med disse tal bliver effektfaktoren cos φ = 0, men den skal være større end 0 og højst 1 – tjek "
+         "værdierne."},
+        {Quantity::RightAngle, 90.0000004, "V", "°",
+         "Med disse tal bliver vinklen V = 90,0000004°, men den skal være større end 0° og mindre end 90° – tjek "
+         "værdierne."},
+        {Quantity::DropPerCent, 100.0003, "u", "%",
+         "Med disse tal bliver spændingsfaldet u = 100,0003 %, men det kan højst være 100 % – tjek værdierne."},
+        {Quantity::Side, -0.0000012, "a", "",
+         "Med disse tal bliver siden a = −1,2·10⁻⁶, men den skal være større end 0 – tjek værdierne."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        EXPECT_EQ(app::readableText(resultRefusal(c.quantity, c.value, c.id, c.unit)), c.said);
+    }
+}
