@@ -96,8 +96,10 @@ int shownDigits(const std::string& text)
 }
 
 // The number of a reading as typed ("3,36598", "−4,70", the "67,54745576156" of "67,54745576156µ"),
-// in the display's decimal mark and minus, when its digits say more than shown formatted does:
-// more significant digits, or zeros at the end. "" for anything but an ordinary decimal number.
+// in the display's decimal mark and minus, when its digits say more than shown formatted does
+// (more significant digits, or zeros at the end), or when shown formatted takes a power of ten the
+// typed number does without ("0,0002403", not "240,3·10⁻⁶"): typed values stand in the one form
+// they were typed in. "" for anything but an ordinary decimal number.
 std::string typedDigits(const QuantityReading& typed, double shown)
 {
     std::string digits;
@@ -107,7 +109,8 @@ std::string typedDigits(const QuantityReading& typed, double shown)
     if (negative || digits.front() == '+')
         digits.erase(0, digits.front() == '-' || digits.front() == '+' ? 1 : std::strlen("−"));
     if (digits.find_first_not_of("0123456789.") != std::string::npos) return "";
-    if (shownDigits(digits) <= shownDigits(formatNumber(shown, 5))) return "";
+    const std::string formatted = formatNumber(shown, 5);
+    if (shownDigits(digits) <= shownDigits(formatted) && formatted.find("·10") == std::string::npos) return "";
     return (negative ? "−" : "") + displayDecimal(digits);
 }
 

@@ -26,10 +26,11 @@ std::string htmlEquationTable(const std::vector<fl::EqStep>& rows);
 std::string htmlHintParagraph(const std::string& text);
 // The text with every tag ("<" up to the next ">", something between) removed.
 std::string withoutTags(const std::string& html);
-// What the user typed, as a sheet quotes it as theirs, where its digits say more than its value
-// formatted: a plain number or one with a prefix, with more significant digits or zeros at the end
-// ("3,36598 A", "1,00 A", "67,54745576156 µF"), in the display's decimal mark, with unit; "" where
-// the value formatted says as much ("12000000" is 12·10⁶) or the text is no such number.
+// What the user typed, as a sheet quotes it as theirs, where it says more than its value formatted
+// or is written otherwise: a plain number or one with a prefix, with more significant digits or
+// zeros at the end ("3,36598 A", "1,00 A", "67,54745576156 µF"), or written without the power of
+// ten its value takes ("0,0002403 A", "12000000 Ω"), in the display's decimal mark, with unit; ""
+// where the value formatted writes it alike ("230", "0,5") or the text is no such number.
 std::string typedWhereItSaysMore(const QuantityReading& typed, double value, const std::string& unit);
 // A known quantity with its value, restating what the user typed when that says more: the value
 // and unit as the reader split them (QuantityReading::asRead), a number with a prefix as the

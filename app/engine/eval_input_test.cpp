@@ -1077,15 +1077,18 @@ TEST(QuantityReaderEcho, EveryTypedFormIsRestatedAsRead)
         // program's own writing keeps its prefix with the unit.
         {"l", "35 M", 35, "m", "<span class=\"v\">l</span> = 35 M = 35 m"},
         {"U", "−4,7k", -4700, "V", "<span class=\"v\">U</span> = −4,7 kV = −4700 V"},
-        // A plain number's digits where they say more than its value: more digits than the sheet
-        // prints, zeros at the end; the decimal mark and minus as the sheet writes them.
+        // A plain number's digits where they say more than its value (more digits than the sheet
+        // prints, zeros at the end) or where its value would take a power of ten: every typed value in
+        // the one form it was typed in, the decimal mark and minus as the sheet writes them.
         {"I", "3,36598", 3.36598, "A", "<span class=\"v\">I</span> = 3,36598 A"},
         {"I", "1,00", 1, "A", "<span class=\"v\">I</span> = 1,00 A"},
         {"I", "1,10 A", 1.1, "A", "<span class=\"v\">I</span> = 1,10 A"},
         {"U", "-4,70", -4.7, "V", "<span class=\"v\">U</span> = −4,70 V"},
         {"C", "0,0001013211836", 0.0001013211836, "F", "<span class=\"v\">C</span> = 0,0001013211836 F"},
-        {"R", "12000000", 12e6, "Ω", "<span class=\"v\">R</span> = 12·10⁶ Ω"},
-        {"R", "0,000001", 1e-6, "Ω", "<span class=\"v\">R</span> = 1·10⁻⁶ Ω"},
+        {"R", "12000000", 12e6, "Ω", "<span class=\"v\">R</span> = 12000000 Ω"},
+        {"R", "0,000001", 1e-6, "Ω", "<span class=\"v\">R</span> = 0,000001 Ω"},
+        {"I", "0,0002403", 2.403e-4, "A", "<span class=\"v\">I</span> = 0,0002403 A"},
+        {"I", "0,0002420", 2.42e-4, "A", "<span class=\"v\">I</span> = 0,0002420 A"},
         {"R", "100", 100, "Ω", "<span class=\"v\">R</span> = 100 Ω"},
     };
     for (const auto& c : cases) {
@@ -1139,13 +1142,15 @@ TEST(QuantityReaderEcho, SeededPrefixedNumbersAreRestatedAsTyped)
         const double signedNumber = negative ? -number : number;
         EXPECT_NEAR(reading.value, signedNumber * p.factor, 1e-12 * std::fabs(signedNumber * p.factor));
         // Zeros typed after the decimal comma say more than the number (five digits, the zeros
-        // dropped): then it stands as typed.
-        const bool zerosTyped = text.find(',') != std::string::npos && text.back() == '0';
+        // dropped), and a number written without the power of ten its value takes is so written: then
+        // it stands as typed.
+        const bool zerosTyped = (text.find(',') != std::string::npos && text.back() == '0') ||
+                                formatNumber(signedNumber, 5).find("·10") != std::string::npos;
         const std::string restated = zerosTyped ? (negative ? "\u2212" : "") + text : formatNumber(signedNumber, 5);
         EXPECT_EQ(htmlEquationLine("X", reading, reading.value, unit),
                   htmlValueSpan("X") + " = " + restated + " " + p.written + unit + " = " +
                       formatQuantity(signedNumber * p.factor, unit));
-        // Typed without a prefix, the number stands as its value, or as typed where it says more.
+        // Typed without a prefix, the number stands as its value, or as typed where that differs.
         const QuantityReading plain = readQuantity((negative ? "-" : "") + text + blank + unit, unit);
         EXPECT_EQ(
             htmlEquationLine("X", plain, plain.value, unit),

@@ -5,7 +5,9 @@
 #include "circuit/model/var_names.h"
 #include "core/html.h"
 #include "core/strings.h"
+#include "core/symbols.h"
 #include "engine/reading_question.h"
+#include "formulas/examples.h"
 
 namespace fl {
 
@@ -78,6 +80,12 @@ std::string circuitUnitRefusal(const app::QuantityReading& reading, const std::s
 std::string cellReadingProblem(const app::QuantityReading& reading, const std::string& name)
 {
     return app::readingProblem(reading, app::htmlValueSpan(name), app::htmlAttrEscape(reading.typed));
+}
+
+std::string quotedTyped(const TypedTexts& typedAs, const std::string& name, double value)
+{
+    const auto it = typedAs.find(name);
+    return it != typedAs.end() ? it->second : app::figureQuantity(value, unitOf(name));
 }
 
 }  // namespace fl

@@ -32,6 +32,11 @@ double solvedValue(const app::QuantityReading& reading);
 using CellValues = std::map<std::pair<std::string, std::string>, double>;
 // What was typed into those cells where it says more than the value (app::typedWhereItSaysMore).
 using CellTexts = std::map<std::pair<std::string, std::string>, std::string>;
+// Each typed value's name -> what was typed, where that says more than the value.
+using TypedTexts = std::map<std::string, std::string>;
+// A typed value as every line of a sheet quotes it: as typed where that says more than the value
+// (typedAs), else the value with its name's unit. One typed value, one form.
+std::string quotedTyped(const TypedTexts& typedAs, const std::string& name, double value);
 // The value a drawing of the circuit labels the cell with: NaN when empty or not read, and for a
 // text that reads two ways ("4.700"), which the cell asks about instead. It takes the reading of
 // a cell's text in the cell's unit, the one a solve also takes its value from.

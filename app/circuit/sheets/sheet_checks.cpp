@@ -57,18 +57,11 @@ std::string percentBeyondAllowance(const CalcStepEx& e)
            app::formatNumber(allowed, digits) + " %";
 }
 
-// A typed value as typed (typedAs), by its value where nothing typed is known for the name.
-std::string quotedValue(const std::map<std::string, std::string>& typedAs, const std::string& name, double value)
-{
-    const auto it = typedAs.find(name);
-    return it != typedAs.end() ? it->second : app::figureQuantity(value, unitOf(name));
-}
-
 // A typed value next to the circuit's, each with its unit; a conflict also says by how much.
 std::string mismatchLine(const CalcStepEx& e, bool rounding, const std::map<std::string, std::string>& typedAs)
 {
     const std::string unit = unitOf(e.var);
-    const std::string given = quotedValue(typedAs, e.var, e.given), computed = app::figureQuantity(e.computed, unit);
+    const std::string given = quotedTyped(typedAs, e.var, e.given), computed = app::figureQuantity(e.computed, unit);
     if (rounding)
         return "<div>" + e.title + ": " + app::htmlValueSpan(e.var) + " opgivet " + given + ", udregnet " + computed +
                " <span class=\"ok\">≈ ✓</span></div>";
@@ -134,7 +127,7 @@ std::string givenChecksText(const VarMap& values, const AcLayout& layout)
         const std::string unit = unitOf(name);
         const std::string mark =
             std::isfinite(found) ? markFor(layout.verdict, name, found, given) : " <span class=\"bad\">✗</span>";
-        text += "<div>" + app::htmlValueSpan(name) + ": opgivet " + quotedValue(layout.typedAs, name, given) +
+        text += "<div>" + app::htmlValueSpan(name) + ": opgivet " + quotedTyped(layout.typedAs, name, given) +
                 ", udregnet " + app::figureQuantity(found, unit) + mark + "</div>";
     }
     return text + "</div>";

@@ -23,6 +23,7 @@
 #include "circuit/solver/solve.h"
 #include "circuit/solver/solver_circuits_test_support.h"
 #include "core/math_constants.h"
+#include "core/format.h"
 #include "core/html.h"
 #include "core/symbols.h"
 #include "core/value_ranges.h"
@@ -1499,7 +1500,11 @@ TEST_F(JudgeAllowance, ImpossiblePartsNameTheValueAndItsBound)
                      " " + name + "=" + valueText);
         typedCircuit(tree, mode, t);
         const CircuitOut out = solveCircuit(currentCircuit());
-        const std::string typedSaid = figureOf(readBack(valueText), unit.c_str());
+        // Quoted as typed, as under Givet, where its number would be written with a power of ten;
+        // else by its value.
+        const bool asTyped = valueText.find_first_not_of("0123456789,") == std::string::npos &&
+                             app::formatNumber(readBack(valueText), 5).find("·10") != std::string::npos;
+        const std::string typedSaid = asTyped ? valueText + " " + unit : figureOf(readBack(valueText), unit.c_str());
         if (mode == "dc") {
             // The sheet's box, with the Kontrol row naming I and the circuit's I with R2 = 0.
             ASSERT_EQ(out.message, "");
@@ -3058,7 +3063,8 @@ TEST_F(JudgeTypedText, ReportedTasksQuoteWhatWasTyped)
         const char* tree;
         const char* mode;
         std::map<std::string, std::string> values, src;
-        std::vector<std::string> said, notSaid;  // in the message and the sheet
+        std::vector<std::string> said, notSaid;       // in the message and the sheet
+        std::map<std::string, std::string> knownI{};  // a part's current, typed
     };
     const Case cases[] = {
         {"two ammeters of one current, typed with their zeros",
@@ -3096,17 +3102,26 @@ TEST_F(JudgeTypedText, ReportedTasksQuoteWhatWasTyped)
          {{"U", "48"}},
          {app::htmlValueSpan("C1") + " = 67,54745576156 µF = 67,547·10⁻⁶ F"},
          {}},
-        {"plain values saying no more than their value",
+        {"plain values as typed, also where their value takes a power of ten",
          "S{R,L}",
          "ac",
          {{"R1", "12000000"}, {"L1", "0,1"}},
          {{"U", "230"}},
-         {app::htmlValueSpan("R1") + " = 12·10⁶ Ω", app::htmlValueSpan("U") + " = 230 V"},
-         {"12000000"}},
+         {app::htmlValueSpan("R1") + " = 12000000 Ω", app::htmlValueSpan("U") + " = 230 V"},
+         {"12·10⁶ Ω <span class=\"crumb\">"}},
+        {"two currents typed alike under Givet, one with its zero at the end",
+         "S{R,P{R,R}}",
+         "dc",
+         {{"R1", "1000"}, {"R2", "10000"}},
+         {},
+         {app::htmlValueSpan("I_R2") + " = 0,0002403 A", app::htmlValueSpan("I_R3") + " = 0,0002420 A"},
+         {"240,3·10⁻⁶ A <span class=\"crumb\">"},
+         {{"R2", "0,0002403"}, {"R3", "0,0002420"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         typedCircuit(c.tree, c.mode, {c.values, c.src});
+        for (const auto& [name, text] : c.knownI) node(name)->knownI = text;
         const CircuitOut out = solveCircuit(currentCircuit());
         const std::string all = out.message + out.sheet.html();
         for (const std::string& text : c.said) EXPECT_TRUE(fl::test::has(all, text)) << text << "\n" << all;

@@ -398,7 +398,7 @@ void foundSteps(const Problem& problem, const JudgedSolutions& judged, bool othe
                !equalGroupsSteps(problem.circuit, solved, problem.searchUnknowns, problem.givens.equalPairs,
                                  problem.givens.givenNames, worked.extra)) {
         worked.extra = trialTable(problem.circuit, found.chosen, problem.searchUnknowns, fixedFrom, problem.ac,
-                                  worked.alternatives, problem.work, problem.givens.equalPairs);
+                                  worked.alternatives, problem.work, problem.givens.equalPairs, problem.givens.typedAs);
         worked.searched = problem.searchUnknowns;
     }
 }

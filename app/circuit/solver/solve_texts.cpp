@@ -23,13 +23,6 @@ std::string spansOf(const std::vector<std::string>& names, const char* glue)
     return app::joinStrings(spans, glue);
 }
 
-// A typed value as the student typed it, by its value where nothing typed is known for the name.
-std::string quoted(const TypedTexts& typedAs, const std::string& name, double value)
-{
-    const auto it = typedAs.find(name);
-    return it != typedAs.end() ? it->second : app::figureQuantity(value, unitOf(name));
-}
-
 SheetStep plainStep(const std::string& rule, const std::string& title, const StepBody& body)
 {
     SheetStep step{title, "", "", "", "", rule};
@@ -172,7 +165,7 @@ std::string conflictText(const Judgement& judgement, const std::vector<std::stri
     std::vector<std::string> lines, spans;
     for (const TypedCheck& c : judgement.checks)
         if (!c.agrees)
-            lines.push_back(htmlValueSpan(c.name) + " er opgivet til " + quoted(typedAs, c.name, c.typed) +
+            lines.push_back(htmlValueSpan(c.name) + " er opgivet til " + quotedTyped(typedAs, c.name, c.typed) +
                             ", men kredsen giver " + htmlValueSpan(c.name) + " = " +
                             app::figureQuantity(c.computed, unitOf(c.name)));
     if (!judgement.solved || lines.empty()) return "";
@@ -195,8 +188,9 @@ std::string sameQuantityConflict(const std::vector<TypedCheck>& checks,
         const char* what = unit == "A" ? "strøm" : unit == "V" ? "spænding" : "størrelse";
         lines.push_back(
             htmlValueSpan(of->second) + " = " +
-            (first ? quoted(typedAs, of->second, first->typed) : app::figureQuantity(second.computed, unit)) + " og " +
-            htmlValueSpan(second.name) + " = " + quoted(typedAs, second.name, second.typed) + " er den samme " + what);
+            (first ? quotedTyped(typedAs, of->second, first->typed) : app::figureQuantity(second.computed, unit)) +
+            " og " + htmlValueSpan(second.name) + " = " + quotedTyped(typedAs, second.name, second.typed) +
+            " er den samme " + what);
     }
     if (lines.empty()) return "";
     return "<b>De opgivne tal passer ikke sammen:</b> " + app::joinStrings(lines, "; ") +
@@ -215,7 +209,7 @@ std::string boundConflict(const Judgement& judgement, const std::vector<std::str
         if (name != "U") parts.push_back(name);
     for (const TypedCheck* c : off) {
         const char* bound = off.size() == 1 ? (c->typed > c->computed ? "højst " : "mindst ") : "";
-        lines.push_back(htmlValueSpan(c->name) + " er opgivet til " + quoted(typedAs, c->name, c->typed) +
+        lines.push_back(htmlValueSpan(c->name) + " er opgivet til " + quotedTyped(typedAs, c->name, c->typed) +
                         ", men kredsen giver " + bound + htmlValueSpan(c->name) + " = " +
                         app::figureQuantity(c->computed, unitOf(c->name)));
     }

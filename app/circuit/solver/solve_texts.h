@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "circuit/model/cell_values.h"
 #include "circuit/solver/judge.h"
 #include "circuit/solver/search.h"
 #include "rules/rule_eval.h"
@@ -25,9 +26,7 @@ std::string countMessage(const std::vector<std::string>& unknowns, const std::ve
 std::string togetherMessage(const std::vector<std::string>& unknowns, const std::vector<KnownTarget>& targets);
 // No measured value depends on the unfixed unknowns.
 std::string unfixedMessage(const std::vector<std::string>& unfixed, const std::vector<KnownTarget>& targets, bool ac);
-// What was typed for each typed value's name, as the sheets quote it (CircuitGivens::typedAs); a
-// conflict quotes a typed value so, and by its value where the name has none.
-using TypedTexts = std::map<std::string, std::string>;
+// A conflict quotes a typed value as the sheets do (quotedTyped of CircuitGivens::typedAs).
 
 // The conflict of the typed values a judgement refuses, which holds whatever parts are, or "".
 std::string conflictText(const Judgement& judgement, const std::vector<std::string>& parts, const TypedTexts& typedAs);

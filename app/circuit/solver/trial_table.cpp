@@ -22,12 +22,13 @@ constexpr std::size_t kAllRowsUpTo = 9;
 constexpr std::size_t kHeadRows = 5;
 constexpr std::size_t kTailRows = 4;
 
-StepBody explanation(const std::vector<std::string>& unknowns, const std::vector<KnownTarget>& targets)
+StepBody explanation(const std::vector<std::string>& unknowns, const std::vector<KnownTarget>& targets,
+                     const TypedTexts& typedAs)
 {
     std::vector<std::string> names, givens;
     for (const auto& u : unknowns) names.push_back(app::htmlValueSpan(u));
     for (const auto& t : targets)
-        givens.push_back(app::htmlValueSpan(t.name) + " = " + app::figureQuantity(t.value, unitOf(t.name)));
+        givens.push_back(app::htmlValueSpan(t.name) + " = " + quotedTyped(typedAs, t.name, t.value));
     return hintPart("De ukendte (" + app::joinStrings(names, ", ") +
                     ") kan ikke isoleres i én formel ad gangen her, fordi de hænger sammen gennem hele kredsen. "
                     "Så programmet prøver sig frem: det gætter på de ukendte, regner hele kredsen igennem (med de "
@@ -108,9 +109,10 @@ std::string unknownUnit(const std::string& name)
 std::vector<SheetStep> trialTable(const Circuit& circuit, const SearchSolution& best,
                                   const std::vector<std::string>& unknowns, const std::vector<KnownTarget>& targets,
                                   bool ac, const std::vector<SearchSolution>& alternatives,
-                                  const std::map<std::string, double>& known, const EqualRefs& equalRefs)
+                                  const std::map<std::string, double>& known, const EqualRefs& equalRefs,
+                                  const TypedTexts& typedAs)
 {
-    StepBody body = explanation(unknowns, targets);
+    StepBody body = explanation(unknowns, targets, typedAs);
     if (unknowns.size() <= kMaxTableUnknowns)
         body += StepBody(trialRows(circuit, best, unknowns, targets, ac, known, equalRefs));
 

@@ -6,6 +6,7 @@
 #include "circuit/solver/solve.h"
 #include "circuit/solver/solver_circuits_test_support.h"
 #include "core/config.h"
+#include "core/html.h"
 #include "core/html_text_test_support.h"
 #include "core/text_test_support.h"
 
@@ -67,6 +68,21 @@ TEST_F(WorkSheets, ProcedureHasNoNumbersAndNumbersItsSteps)
     EXPECT_FALSE(has(html, "0,8 A"));
     EXPECT_FALSE(has(html, "= 16 V"));
     EXPECT_EQ(html.substr(html.size() - 6), "</div>");
+}
+
+// The values the trial step tries to meet are quoted as the list of what is known gives them: a
+// current typed to ten digits, and one whose value would be written with a power of ten, as typed.
+TEST_F(WorkSheets, ProcedureQuotesATypedValueInTheOneFormItIsGiven)
+{
+    for (const char* typedI : {"2,178358586", "0,0002403", "0,5"}) {
+        SCOPED_TRACE(typedI);
+        typedCircuit("S{R,P{L,R}}", "ac", {{{"R1", "10"}, {"R2", "47"}}, {{"U", "230"}}});
+        fl::test::node("L1")->knownI = typedI;
+        const std::string html = procedureSheet(fl::currentCircuit()).html();
+        const std::string quote = app::htmlValueSpan("I_L1") + " = " + typedI + " A";
+        EXPECT_TRUE(has(html, "<div>" + quote + " <span class=\"crumb\">")) << html;
+        EXPECT_TRUE(has(html, "passer med de opgivne: " + quote + ".")) << html;
+    }
 }
 
 TEST_F(WorkSheets, ProcedureOfAFailedSolveIsOnlyItsMessage)
