@@ -6,9 +6,6 @@
 #include <QPainter>
 #include <QPen>
 #include <QSvgRenderer>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
@@ -475,31 +472,6 @@ QImage formulaBlank(const std::shared_ptr<const fl::Node>& tree, double ratio)
     blank.fill(Qt::transparent);
     blank.setDevicePixelRatio(ratio);
     return blank;
-}
-
-void alignFormulaImages(QTextDocument& document)
-{
-    std::vector<std::pair<int, int>> spans;  // position, length of each formula image
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const QTextCharFormat format = fragment.charFormat();
-            if (format.isImageFormat() && format.toImageFormat().name().startsWith(QLatin1String("m:")))
-                spans.emplace_back(fragment.position(), fragment.length());
-        }
-    }
-    if (spans.empty()) return;
-    const bool undo = document.isUndoRedoEnabled();
-    document.setUndoRedoEnabled(false);
-    QTextCharFormat middle;
-    middle.setVerticalAlignment(QTextCharFormat::AlignMiddle);
-    QTextCursor cursor(&document);
-    for (const auto& [position, length] : spans) {
-        cursor.setPosition(position);
-        cursor.setPosition(position + length, QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(middle);
-    }
-    document.setUndoRedoEnabled(undo);
 }
 
 }  // namespace app

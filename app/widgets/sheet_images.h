@@ -10,8 +10,6 @@
 
 #include "widgets/figure_fit.h"
 
-class QTextDocument;
-
 namespace fl {
 struct Node;
 }
@@ -71,8 +69,9 @@ QImage formulaImage(const std::shared_ptr<const fl::Node>& tree, const QColor& c
 QSizeF formulaImageSize(const std::shared_ptr<const fl::Node>& tree);
 // A transparent image of that image's size and pixel ratio, measured without drawing it.
 QImage formulaBlank(const std::shared_ptr<const fl::Node>& tree, double ratio);
-// Stands every "m:" image of the document on the middle of the text line instead of on its
-// baseline, so a fraction's bar lines up with the "=" before it. Run after setting the html.
-void alignFormulaImages(QTextDocument& document);
+// The style rule that stands every formula image on the middle of the text line instead of on its
+// baseline, so a fraction's bar lines up with the "=" before it; given with the sheet's style
+// sheet, it is set as the document is read, with no edit after.
+inline constexpr char kFormulaImageCss[] = "img.math{vertical-align:middle}";
 
 }  // namespace app

@@ -137,7 +137,6 @@ void layOut(PrintDocument& doc, const PdfJob& job, const QString& html, double w
     doc.setDefaultStyleSheet(job.css);
     doc.setTextWidth(width);
     doc.setHtml(html);
-    alignFormulaImages(doc);
     doc.size();
 }
 
@@ -539,7 +538,7 @@ PdfJob preparePdf(const Sheet& sheet, const QString& path, const QString& title)
         else
             job.figureImages.emplace(index, drawnFigure(layers, kImageRatio, Qt::white, 0));
     }
-    job.css = toQ(cssWithInstalledFonts(printCss()));
+    job.css = toQ(cssWithInstalledFonts(printCss()) + kFormulaImageCss);
     job.title = title;
     job.path = path;
     return job;

@@ -296,21 +296,6 @@ TEST_F(SheetPdf, FiguresAreSharpAndNoWiderThanTheColumnLessSeventy)
     EXPECT_TRUE(found);
 }
 
-// A random part of a circuit: a component, or a group of two to four parts, until left runs out.
-std::string randomPart(std::mt19937& rng, const std::string& mode, int depth, int& left)
-{
-    const std::string kinds = mode == "ac" ? "RLC" : "R";
-    if (left < 4 || depth >= 3 || rng() % 3 == 0) {
-        --left;
-        return std::string(1, kinds[rng() % kinds.size()]);
-    }
-    --left;
-    std::string group = depth % 2 ? "S{" : "P{";
-    const int parts = 2 + static_cast<int>(rng() % 3);
-    for (int i = 0; i < parts; ++i) group += (i ? "," : "") + randomPart(rng, mode, depth + 1, left);
-    return group + "}";
-}
-
 // Circuits of up to a hundred parts, their whole calculation sheet printed and read back: every
 // heading on paper, none ending a page, no step's number alone at a page's foot; the tables
 // written narrow chosen as on the whole sheet.
@@ -322,10 +307,7 @@ TEST_F(SheetPdf, CircuitSheetsOfEverySizeKeepTheirHeadings)
     };
     std::mt19937 rng(88);
     for (const Case& c : {Case{"dc", 12}, Case{"ac", 40}, Case{"dc", 60}, Case{"dc", 100}}) {
-        int left = c.parts - 1;
-        std::string tree = "S{";
-        for (bool first = true; left > 0; first = false) tree += (first ? "" : ",") + randomPart(rng, c.mode, 1, left);
-        tree += "}";
+        const std::string tree = fl::test::randomCircuitTree(rng, c.mode, c.parts);
         SCOPED_TRACE(tree);
         fl::Circuit circuit = fl::test::circuitOf(tree, c.mode);
         circuit.src["U"] = "230";

@@ -35,7 +35,7 @@ std::string withThemeTag(const std::string& richText, const Palette& palette)
 
 std::string sheetDocumentCss()
 {
-    return cssWithInstalledFonts(sheetCss()) + "img.math{vertical-align:middle}";
+    return cssWithInstalledFonts(sheetCss()) + kFormulaImageCss;
 }
 
 std::string screenTextAtOwnSizes(const fl::SheetText& text, const RichTextState& state, const Palette& palette)

@@ -1,9 +1,10 @@
 #pragma once
 // Circuits written as text in tests: "S{P{R,L},R}" builds a tree (ids in pre-order, root
 // "root"); treeText prints kinds with ids, nameText prints names; circuitOfParts gives a large
-// one with every value typed in.
+// one with every value typed in, randomCircuitTree a random one.
 
 #include <algorithm>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -133,6 +134,31 @@ inline Circuit circuitOfParts(int parts, bool ac)
         node->value = node->kind == "L" ? "0,1" : node->kind == "C" ? "100µ" : std::to_string(10 + ++r % 7 * 5);
     });
     return circuit;
+}
+
+// A random part of a circuit: a component, or a group of two to four parts, until left runs out.
+inline std::string randomPart(std::mt19937& rng, const std::string& mode, int depth, int& left)
+{
+    const std::string kinds = mode == "ac" ? "RLC" : "R";
+    if (left < 4 || depth >= 3 || rng() % 3 == 0) {
+        --left;
+        return std::string(1, kinds[rng() % kinds.size()]);
+    }
+    --left;
+    std::string group = depth % 2 ? "S{" : "P{";
+    const int parts = 2 + static_cast<int>(rng() % 3);
+    for (int i = 0; i < parts; ++i) group += (i ? "," : "") + randomPart(rng, mode, depth + 1, left);
+    return group + "}";
+}
+
+// A random circuit's tree of the given parts, the root counted, in series at the root: resistors
+// in DC, resistors, coils and capacitors in AC.
+inline std::string randomCircuitTree(std::mt19937& rng, const std::string& mode, int parts)
+{
+    int left = parts - 1;
+    std::string tree = "S{";
+    for (bool first = true; left > 0; first = false) tree += (first ? "" : ",") + randomPart(rng, mode, 1, left);
+    return tree + "}";
 }
 
 }  // namespace fl::test
