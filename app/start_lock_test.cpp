@@ -349,7 +349,7 @@ TEST_F(StartLock, ARunningCopyWhoseFolderAnotherHoldsSavesNothingAndSaysSo)
         {"held by a program of this computer", recordText(here, "", 1), true,
          "Tivalo Varev er også åbent et andet sted"},
         {"held on a computer of a long name", recordText(std::string(60, 'x') + ".skole.local", "abc", 1), true,
-         "Tivalo Varev er også åbent på computeren xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…"},
+         "Tivalo Varev er også åbent på computeren xxxxxxxxxxxxxxxxxxxxxxxxxxxxx…"},
         {"not held, naming another computer", recordText("LAERER-PC", "abc", 1), false,
          "Tivalo Varev ser ud til også at være åbent på computeren LAERER-PC"},
     };

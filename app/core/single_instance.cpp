@@ -72,10 +72,11 @@ std::optional<OtherComputer> otherComputer(const OsFileLock& lock)
                          record->takenAt > 0 ? record->takenAt : lock.previousTime()};
 }
 
-// A computer's name as the status bar's one line shows it: a long one cut short.
+// A computer's name as the status bar shows it: a long one cut short, so the name, a word the bar
+// cannot break, fits its room at 800 px and text at 130 %.
 std::string shownHost(const QString& host)
 {
-    constexpr int kMaxChars = 40;
+    constexpr int kMaxChars = 30;
     return (host.size() > kMaxChars ? host.left(kMaxChars - 1) + QStringLiteral("…") : host).toStdString();
 }
 

@@ -60,6 +60,7 @@ StatusBar::StatusBar(QWidget* parent) : QFrame(parent), noteMs_(kSaveNoteMs)
     row->addWidget(saveLabel);
     saveFailLabel = makeCrumb(this);
     saveFailLabel->setTextFormat(Qt::PlainText);  // it may name a computer, as a lock file wrote it
+    saveFailLabel->setWordWrap(true);             // why it cannot save may take more than the room of one line
     setTone(saveFailLabel, Tone::bad);
     row->addWidget(saveFailLabel);
 

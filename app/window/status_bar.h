@@ -30,8 +30,9 @@ public:
     void updateSaveLabel();
     int noteMs() const { return noteMs_; }
     void setNoteMs(int ms) { noteMs_ = ms; }
-    // Shows "✗ Kan ikke gemme – tjek disken" while the store's latest save failed, and has the
-    // store try again; hides it once a save succeeds. Run by the same watch.
+    // Shows "✗ Kan ikke gemme – tjek disken" while the store's latest save failed, or in place of
+    // "tjek disken" why the save was refused (another program holds the folder), and has the store
+    // try again; hides it once a save succeeds. Run by the same watch.
     void updateSaveFailure();
 
     QLabel* messageLabel = nullptr;

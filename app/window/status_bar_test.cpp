@@ -1,8 +1,13 @@
 #include "window/status_bar.h"
 
 #include "core/config.h"
+#include "core/lock_file.h"
 #include "core/palette.h"
+#include "core/qt_convert.h"
+#include "core/single_instance.h"
 #include "core/store.h"
+#include "window/settings_popover_test_support.h"
+#include "window/shown_theme_test_support.h"
 #include "window/window_test_support.h"
 
 #include <QDir>
@@ -10,6 +15,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -137,6 +143,59 @@ TEST_F(StatusBarTest, ASaveRefusedForAnotherProgramSaysWhyUntilARetriedSaveSucce
     ASSERT_TRUE(reread.load());
     EXPECT_EQ(reread.get("probe").str(), "kept");
     app::dataStore().setWriteCheck({});
+}
+
+// The refusal names the computer the folder's lock file names, however long its name, and stays
+// within the window's width: at 800 × 600 and text at 130 % the window keeps its size and the bar
+// shows the sentence whole, a long name cut short. As one line it widened the window to 1 100–
+// 1 450 px, wider than many screens. With TIVALO_SHOTS set to a folder, the window is saved there.
+TEST_F(StatusBarTest, ARefusalNamingALongComputerNameKeepsTheWindowsWidth)
+{
+    app::MainWindow& window = openWindow();
+    app::test::settingList(window.settingsPopover(), app::SettingId::textScale)->setCurrentIndex(2);
+    auto* bar = window.findChild<app::StatusBar*>();
+    ASSERT_NE(bar, nullptr);
+    bar->saveWatch->setInterval(20);
+    // The program's own start path on a folder of its own, its lock file then replaced by one a
+    // program on another computer wrote.
+    QTemporaryDir home;
+    app::SingleInstance instance(home.path());
+    ASSERT_TRUE(instance.claim(30000));
+    instance.guardWrites(app::dataStore());
+    const std::string host = "laerervaerelsets-computer-i-bygning-b.afdeling-for-el.skole.local";
+    app::LockRecord other;
+    other.pid = 4242;
+    other.program = "tivalo.exe";
+    other.host = host;
+    other.machineId = "another-machine";
+    other.takenAt = 1700000000;
+    const QString lock = app::SingleInstance::lockPath(home.path());
+    ASSERT_TRUE(QFile::remove(lock));
+    QFile file(lock);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(app::lockRecordText(other)));
+    file.close();
+
+    app::dataStore().put("probe", app::Json("refused"));
+    const QString said = QStringLiteral("✗ Kan ikke gemme – Tivalo Varev ser ud til også at være åbent på computeren ");
+    ASSERT_TRUE(app::test::waitUntil([&] { return bar->saveFailLabel->text().startsWith(said); }, kWatchWaitMs));
+    const QString named = bar->saveFailLabel->text().mid(said.size());
+    EXPECT_TRUE(named.endsWith(QStringLiteral("…"))) << app::toStd(named);
+    EXPECT_TRUE(app::toQ(host).startsWith(named.chopped(1))) << app::toStd(named);
+    for (const int width : {800, 1200}) {
+        SCOPED_TRACE(width);
+        window.resize(width, 600);
+        app::test::settle();
+        EXPECT_EQ(window.width(), width);
+        EXPECT_LE(window.minimumSizeHint().width(), 800);
+        const QRect shown = bar->saveFailLabel->geometry();
+        EXPECT_TRUE(bar->rect().contains(shown)) << shown.x() << "+" << shown.width() << " in " << bar->width();
+        EXPECT_GE(shown.height(), bar->saveFailLabel->heightForWidth(shown.width()));
+    }
+    // With TIVALO_SHOTS set to a folder, the window at 800 px in both themes.
+    window.resize(800, 600);
+    app::test::saveWindowInBothThemes(window, QStringLiteral("status_refusal_800_130"));
+    instance.release();
 }
 
 TEST_F(StatusBarTest, UnwritableFolderShowsTheWarningUntilARetriedSaveSucceeds)
