@@ -377,14 +377,7 @@ TEST_F(FormulaPageTest, ATrianglesAngleFromItsAreaComesWithTheObtuseOne)
     EXPECT_EQ(named<app::Card>(triangle, "card")->field(QStringLiteral("C"))->edit->placeholderText(),
               QStringLiteral("= 30"));
 
-    const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
-    if (shots.isEmpty()) return;
-    const app::test::ThemeKept kept;
-    for (const int mode : {1, 2}) {
-        app::test::chooseTheme(*window_, mode);
-        app::test::settle();
-        area->grab().save(shots + (mode == 1 ? "/triS_second_light.png" : "/triS_second_dark.png"));
-    }
+    app::test::saveInBothThemes(*window_, *area, QStringLiteral("triS_second"));
 }
 
 // Every field of every formula has a quantity with a range: typed just past either end of it, a

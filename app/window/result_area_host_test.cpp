@@ -379,14 +379,7 @@ TEST_F(ResultAreaTest, TheEnergySheetComesAfterTheClickAndThePageLandsOnIt)
         EXPECT_TRUE(view->document()->toPlainText().contains(app::toQ(app::formatQuantity(fridge, "kr"))));
     }
     // With TIVALO_SHOTS set to a folder, the page as it landed, in both themes.
-    const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
-    if (shots.isEmpty()) return;
-    const app::test::ThemeKept kept;
-    for (const int mode : {1, 2}) {
-        app::test::chooseTheme(*window_, mode);
-        app::test::settle();
-        window_->grab().save(shots + (mode == 1 ? "/energi_landed_light.png" : "/energi_landed_dark.png"));
-    }
+    app::test::saveWindowInBothThemes(*window_, QStringLiteral("energi_landed"));
 }
 
 // Closing the window while the PDF is still to be written: the window waits for the writer, and

@@ -258,11 +258,12 @@ inline void chooseTheme(MainWindow& window, int mode)
     QCoreApplication::processEvents();  // the views in sight render once the change is over
 }
 
-// With TIVALO_SHOTS set to a folder, the window is saved there as name_light.png and
-// name_dark.png, each theme chosen as a user does and grabbed once every fade has ended; the
-// theme shown before comes back. arrange (when given) runs once each theme is shown: a scroll to
-// what the shot is of.
-inline void saveWindowInBothThemes(MainWindow& window, const QString& name, const std::function<void()>& arrange = {})
+// With TIVALO_SHOTS set to a folder, what the window shows of shown (a widget of it, or the window
+// itself) is saved there as name_light.png and name_dark.png, each theme chosen as a user does and
+// grabbed once every fade has ended; the theme shown before comes back. arrange (when given) runs
+// once each theme is shown: a scroll to what the shot is of.
+inline void saveInBothThemes(MainWindow& window, QWidget& shown, const QString& name,
+                             const std::function<void()>& arrange = {})
 {
     const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
     if (shots.isEmpty()) return;
@@ -279,8 +280,14 @@ inline void saveWindowInBothThemes(MainWindow& window, const QString& name, cons
         QCoreApplication::processEvents();
         window.repaint();
         QCoreApplication::processEvents();
-        window.grab().save(shots + "/" + name + (mode == 1 ? "_light.png" : "_dark.png"));
+        shown.grab().save(shots + "/" + name + (mode == 1 ? "_light.png" : "_dark.png"));
     }
+}
+
+// saveInBothThemes of the whole window.
+inline void saveWindowInBothThemes(MainWindow& window, const QString& name, const std::function<void()>& arrange = {})
+{
+    saveInBothThemes(window, window, name, arrange);
 }
 
 }  // namespace app::test
