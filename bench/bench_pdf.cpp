@@ -4,8 +4,9 @@
 // every solution and circuits of about 100 parts, those at each text size (100, 115 and 130 %,
 // made and printed with the text size set as the settings set it); each prints its page count,
 // so the time per page shows the growth.
-// With TIVALO_PDF_KEEP=folder, each sample's PDF is kept there as <name>.pdf (Qt's as <name>-qt.pdf),
-// to be read back and compared between builds.
+// With TIVALO_PDF_KEEP=folder, each sample's PDF is kept there as <name>.pdf (Qt's as
+// <name>-qt.pdf; a name's "/" written "-" and its ":" left out), to be read back and compared
+// between builds.
 
 #include <benchmark/benchmark.h>
 
@@ -154,7 +155,9 @@ void keepPdf(const QString& from, const std::string& name)
 {
     const QString keep = qEnvironmentVariable("TIVALO_PDF_KEEP");
     if (keep.isEmpty()) return;
-    const QString to = keep + QStringLiteral("/") + QString::fromStdString(name) + QStringLiteral(".pdf");
+    QString file = QString::fromStdString(name);
+    file.replace(QLatin1Char('/'), QLatin1Char('-')).remove(QLatin1Char(':'));
+    const QString to = keep + QStringLiteral("/") + file + QStringLiteral(".pdf");
     QFile::remove(to);
     QFile::copy(from, to);
 }
@@ -275,7 +278,7 @@ int main(int argc, char** argv)
     std::mt19937 rng(4);
     const std::string random = fl::test::randomCircuitTree(rng, "ac", fl::maxCircuitNodes);
     for (const double scale : {1.0, 1.15, 1.3}) {
-        const std::string size = "@" + std::to_string(static_cast<int>(scale * 100 + 0.5));
+        const std::string size = "/text:" + std::to_string(static_cast<int>(scale * 100 + 0.5));
         made.push_back({"CircuitAc" + std::to_string(largestAc) + size,
                         circuitSheet(bench::circuitOfParts(largestAc, true), scale), scale});
         made.push_back({"CircuitDc" + std::to_string(largestDc) + size,

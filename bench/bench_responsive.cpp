@@ -490,6 +490,8 @@ public:
         longest_ = std::max(longest_, static_cast<double>(clock.nsecsElapsed()) / 1e6);
         longestCpu_ = std::max(longestCpu_, threadCpuMs() - cpuBefore);
     }
+    // A turn timed elsewhere.
+    void took(double ms) { longest_ = std::max(longest_, ms); }
     // Posted events handled, then the window painted, each as a turn of its own.
     void settleAndPaint()
     {
@@ -783,13 +785,16 @@ void BM_Click_ExamHandIn(benchmark::State& state)
 
 // "Hent som PDF" with the save dialog answered at once: manual time from the dialog's answer until
 // the click handler has returned and the window is painted (what the window's thread does). Beside
-// it, untimed, the time until the file is written off the window's thread, and the longest
-// repaint of the window meanwhile.
+// it, untimed, the time until the file is written off the window's thread, the longest repaint of
+// the window meanwhile with the events before it (longest_frame_ms) and the longest turn of the
+// window's thread from the dialog's answer until the file is written (longest_turn_ms: the rest of
+// the click, each round of posted events, each repaint).
 void pdfClick(benchmark::State& state, app::ResultArea* area)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("ark.pdf"));
     double writtenMs = 0, longestFrameMs = 0;
+    LongestTurn turns;
     int exports = 0;
     for (auto _ : state) {
         QFile::remove(path);  // else the dialog asks whether to replace it
@@ -807,12 +812,13 @@ void pdfClick(benchmark::State& state, app::ResultArea* area)
         });
         poll->start();
         area->pdfButton()->click();
-        settleAndPaint(window);
+        turns.took(static_cast<double>(answered.nsecsElapsed()) / 1e6);
+        turns.settleAndPaint();
         state.SetIterationTime(static_cast<double>(answered.nsecsElapsed()) / 1e9);
         while (area->pdfBusy()) {
             QElapsedTimer frame;
             frame.start();
-            settleAndPaint(window);
+            turns.settleAndPaint();
             longestFrameMs = std::max(longestFrameMs, static_cast<double>(frame.nsecsElapsed()) / 1e6);
         }
         writtenMs += static_cast<double>(answered.nsecsElapsed()) / 1e6;
@@ -824,11 +830,42 @@ void pdfClick(benchmark::State& state, app::ResultArea* area)
         state.SkipWithError("no PDF written");
     state.counters["written_ms"] = exports ? writtenMs / exports : 0;
     state.counters["longest_frame_ms"] = longestFrameMs;
+    turns.report(state);
+    state.counters["load"] = loadNow();
 }
 
 void BM_Click_PdfCircuitRlc(benchmark::State& state)
 {
     pdfClick(state, resultOf(showRlcSheet()));
+}
+
+// The largest AC circuit the editor takes, its sheet shown at normal text size and the text size
+// then set to state.range(0) % from the settings' text-size choice, printed. The longest turn
+// counts every turn from the click until the file is written.
+void BM_Click_PdfCircuitLargestAc(benchmark::State& state)
+{
+    QComboBox* sizes = app::test::settingList(window->settingsPopover(), app::SettingId::textScale);
+    const int start = sizes->currentIndex();
+    const int size = sizes->findData(static_cast<double>(state.range(0)) / 100.0);
+    if (size < 0) {
+        state.SkipWithError("no such text size");
+        return;
+    }
+    auto* page = dynamic_cast<app::KredsPage*>(open("kredsac"));
+    typeCircuitOfParts(bench::largestEditorParts(true), true);
+    page->render();
+    beregnOf(page)->click();
+    app::SheetView* view = resultOf(page)->view();
+    const auto settle = [&] {
+        while (page->computing() || !view->isComplete()) QApplication::processEvents();
+        settleAndPaint(window);
+    };
+    settle();
+    sizes->setCurrentIndex(size);
+    settle();
+    pdfClick(state, resultOf(page));
+    sizes->setCurrentIndex(start);
+    settleAndPaint(window);
 }
 
 // A 10-task worksheet printed with its key and whole solutions.
@@ -892,6 +929,14 @@ BENCHMARK(BM_Click_ExamHandIn)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_Worksheet)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_PdfCircuitRlc)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_Click_PdfWorksheet)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_Click_PdfCircuitLargestAc)
+    ->ArgName("text")
+    ->Arg(100)
+    ->Arg(115)
+    ->Arg(130)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 int main(int argc, char** argv)
 {
@@ -940,6 +985,9 @@ int main(int argc, char** argv)
         }
         for (const char* name : {"BM_Click_PdfCircuitRlc", "BM_Click_PdfWorksheet"})
             pairs.emplace_back(std::string(name) + "/iterations:5/manual_time", "BM_BareRepaint/real_time");
+        for (const char* text : {"100", "115", "130"})
+            pairs.emplace_back(std::string("BM_Click_PdfCircuitLargestAc/text:") + text + "/iterations:3/manual_time",
+                               "BM_BareRepaint/real_time");
         bench::runBenchmarks(argc, argv, std::move(pairs));
     }
     app::dataStore().setPath("");

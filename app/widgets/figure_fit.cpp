@@ -13,6 +13,7 @@
 #include <cstring>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <unordered_map>
 #include <memory>
@@ -847,17 +848,33 @@ bool FigureTextScan::next(std::string* drawing, std::vector<FigureTextPaint>* te
 
 FigureLayers figureLayers(const std::string& svg)
 {
-    FigureLayers layers;
-    FigureTextScan scan(svg);
-    if (!scan.hasTexts()) {
-        layers.drawing = svg;
-        return layers;
+    FigureLayersInTurns layers(svg);
+    layers.make(std::numeric_limits<int>::max());
+    return layers.take();
+}
+
+FigureLayersInTurns::FigureLayersInTurns(std::string svg) : svg_(std::move(svg)), scan_(svg_) {}
+
+bool FigureLayersInTurns::make(int budgetMs)
+{
+    if (done_) return true;
+    if (!started_) {
+        started_ = true;
+        if (!scan_.hasTexts()) {
+            layers_.drawing = svg_;
+            return done_ = true;
+        }
+        layers_.drawing = svg_.substr(0, scan_.position());
     }
-    std::string drawing = svg.substr(0, scan.position());
-    while (scan.next(&drawing, &layers.texts)) {
-    }
-    layers.drawing = drawing + svg.substr(scan.position());
-    return layers;
+    QElapsedTimer spent;
+    spent.start();
+    do {
+        if (!scan_.next(&layers_.drawing, &layers_.texts)) {
+            layers_.drawing.append(svg_, scan_.position(), std::string::npos);
+            return done_ = true;
+        }
+    } while (spent.elapsed() < budgetMs);
+    return false;
 }
 
 TextOutlinesAhead::TextOutlinesAhead(std::string svg) : svg_(std::move(svg)), scan_(svg_) {}

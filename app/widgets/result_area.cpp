@@ -26,6 +26,7 @@ namespace app {
 namespace {
 const QString kPdfText = QStringLiteral("Hent som PDF");
 constexpr int kPdfDoneMs = 2500;
+constexpr int kPdfTurnMs = 12;  // the most a turn of the PDF's making works on the window's thread
 }  // namespace
 
 ResultArea::ResultArea(PageHost* host, const QString& pdfTitle, QWidget* parent)
@@ -193,17 +194,27 @@ void ResultArea::makePdfSheet(const QString& path, bool hadFocus, const SheetPro
     queuePdfStep([this, path, hadFocus, sheet = std::move(sheet)] { writePdfOf(path, hadFocus, sheet); });
 }
 
-// The sheet made ready for print, a turn of its own; drawing the images and writing the file go to
-// a worker with its own document, so the window keeps painting meanwhile.
+// The sheet made ready for print in turns of its own; drawing the images and writing the file go
+// to a worker with its own document, so the window keeps painting meanwhile.
 void ResultArea::writePdfOf(const QString& path, bool hadFocus, const Sheet& sheet)
 {
-    PdfJob job;
+    preparePdfTurn(std::make_shared<PdfPreparation>(sheet, path, pdfTitle_), hadFocus);
+}
+
+void ResultArea::preparePdfTurn(const std::shared_ptr<PdfPreparation>& preparation, bool hadFocus)
+{
+    bool ready = false;
     try {
-        job = preparePdf(sheet, path, pdfTitle_);
+        ready = preparation->prepare(kPdfTurnMs);
     } catch (...) {
         pdfDone(false, hadFocus);
         return;
     }
+    if (!ready) {
+        queuePdfStep([this, preparation, hadFocus] { preparePdfTurn(preparation, hadFocus); });
+        return;
+    }
+    PdfJob job = preparation->take();
     job.progress = progress_;
     auto written = std::make_shared<bool>(false);
     host_->background().run(

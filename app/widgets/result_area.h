@@ -19,6 +19,7 @@ class QPushButton;
 namespace app {
 
 struct PdfProgress;
+class PdfPreparation;
 class PageHost;
 class SheetBox;
 class SheetView;
@@ -79,6 +80,7 @@ private:
     void runPdfStep();
     void makePdfSheet(const QString& path, bool hadFocus, const SheetProducer& producer);
     void writePdfOf(const QString& path, bool hadFocus, const Sheet& sheet);
+    void preparePdfTurn(const std::shared_ptr<PdfPreparation>& preparation, bool hadFocus);
     // A result sheet, or any sheet with content when forced: what the bar offers and the PDF takes.
     bool printable(const std::string& html) const;
     void pdfDone(bool written, bool hadFocus);

@@ -275,6 +275,34 @@ TEST(FigureTexts, LeaveTheDrawingInTheirOrder)
     EXPECT_TRUE(app::figureLayers(bare).texts.empty());
 }
 
+// A figure's layers made a text at a time, a turn each, are the layers made at once: the same drawing, and each text's
+// outline, fill and stroke in the same order.
+TEST(FigureTexts, MadeInTurnsAsAtOnce)
+{
+    int split = 0;
+    for (const fl::test::RandomDrawing& drawing : fl::test::randomDrawings(5307, 6)) {
+        SCOPED_TRACE(drawing.what);
+        const std::string svg = app::svgAsDrawn(drawing.svg, 1.0);
+        const app::FigureLayers whole = app::figureLayers(svg);
+        app::FigureLayersInTurns turns(svg);
+        int calls = 1;
+        while (!turns.make(0)) ++calls;
+        const app::FigureLayers made = turns.take();
+        // A text a call, and one more to find the end.
+        EXPECT_EQ(calls > 1, !whole.texts.empty());
+        split += calls > 2 ? 1 : 0;
+        EXPECT_EQ(made.drawing, whole.drawing);
+        ASSERT_EQ(made.texts.size(), whole.texts.size());
+        for (std::size_t k = 0; k < whole.texts.size(); ++k) {
+            EXPECT_TRUE(made.texts[k].outline == whole.texts[k].outline) << "text " << k;
+            EXPECT_EQ(made.texts[k].fill, whole.texts[k].fill);
+            EXPECT_EQ(made.texts[k].stroke, whole.texts[k].stroke);
+            EXPECT_EQ(made.texts[k].strokeWidth, whole.texts[k].strokeWidth);
+        }
+    }
+    EXPECT_GT(split, 2);
+}
+
 // Figures drawn ahead: the outlines made on this thread, the painting on the background work,
 // many at once; each comes out pixel for pixel as drawn here whole, at the scales and widths a
 // sheet asks for.

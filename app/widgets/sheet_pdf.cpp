@@ -4,6 +4,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
@@ -525,23 +526,54 @@ std::vector<int> printedNarrowTables(const PdfJob& job, NarrowCheck how)
     return narrowTablesFor(job, printing, a4Layout().paintRectPixels(kDpi).width(), how).which;
 }
 
+PdfPreparation::PdfPreparation(Sheet sheet, const QString& path, const QString& title)
+{
+    job_.sheet = std::move(sheet);
+    job_.title = title;
+    job_.path = path;
+}
+
+PdfPreparation::~PdfPreparation() = default;
+
+bool PdfPreparation::prepare(int turnMs)
+{
+    QElapsedTimer spent;
+    spent.start();
+    if (!htmlMade_) {
+        const std::string html = printedHtml(job_.sheet.text, {});
+        job_.html = toQ(html);
+        const std::set<std::size_t> printed = printedFigures(html, job_.sheet.figures.size());
+        figures_.assign(printed.begin(), printed.end());
+        job_.css = toQ(cssWithInstalledFonts(printCss()) + kFormulaImageCss);
+        htmlMade_ = true;
+        if (spent.elapsed() >= turnMs / 2) return next_ == figures_.size();
+    }
+    while (next_ < figures_.size()) {
+        const std::size_t index = figures_[next_];
+        if (!layers_) {
+            layers_ = std::make_unique<FigureLayersInTurns>(svgAsDrawn(job_.sheet.figures[index], 1.0));
+            if (spent.elapsed() >= turnMs / 2) return false;
+        }
+        const int left = static_cast<int>(std::max<qint64>(turnMs - spent.elapsed(), 1));
+        if (!layers_->make(left)) return false;
+        FigureLayers layers = layers_->take();
+        layers_.reset();
+        ++next_;
+        if (rasterOnly(layers))
+            job_.figureLayers.emplace(index, std::move(layers));
+        else
+            job_.figureImages.emplace(index, drawnFigure(layers, kImageRatio, Qt::white, 0));
+        if (spent.elapsed() >= turnMs) break;
+    }
+    return next_ == figures_.size();
+}
+
 PdfJob preparePdf(const Sheet& sheet, const QString& path, const QString& title)
 {
-    PdfJob job;
-    job.sheet = sheet;
-    const std::string html = printedHtml(sheet.text, {});
-    job.html = toQ(html);
-    for (const std::size_t index : printedFigures(html, sheet.figures.size())) {
-        FigureLayers layers = figureLayersAsDrawn(sheet.figures[index], 1.0);
-        if (rasterOnly(layers))
-            job.figureLayers.emplace(index, std::move(layers));
-        else
-            job.figureImages.emplace(index, drawnFigure(layers, kImageRatio, Qt::white, 0));
+    PdfPreparation preparation(sheet, path, title);
+    while (!preparation.prepare(std::numeric_limits<int>::max())) {
     }
-    job.css = toQ(cssWithInstalledFonts(printCss()) + kFormulaImageCss);
-    job.title = title;
-    job.path = path;
-    return job;
+    return preparation.take();
 }
 
 bool writePdf(const PdfJob& job)

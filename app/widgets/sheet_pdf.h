@@ -36,7 +36,29 @@ struct PdfJob {
     std::shared_ptr<PdfProgress> progress;  // none: nothing is told
 };
 
-// The sheet made ready for print; window's thread only.
+// The sheet made ready for print on the window's thread, a turn's worth at a time: its HTML as
+// printed in a turn of its own, then each printed figure's SVG as drawn and its layers, whose
+// texts' outlines ask the fonts (a 75-part circuit's figure took 40–110 ms in one turn).
+class PdfPreparation {
+public:
+    PdfPreparation(Sheet sheet, const QString& path, const QString& title);
+    PdfPreparation(const PdfPreparation&) = delete;
+    PdfPreparation& operator=(const PdfPreparation&) = delete;
+    ~PdfPreparation();
+    // Goes on until about turnMs have gone (a step begun is finished); true once the job is ready.
+    bool prepare(int turnMs);
+    // The job, once ready.
+    PdfJob take() { return std::move(job_); }
+
+private:
+    PdfJob job_;
+    bool htmlMade_ = false;
+    std::vector<std::size_t> figures_;  // the printed ones by index
+    std::size_t next_ = 0;
+    std::unique_ptr<FigureLayersInTurns> layers_;  // the next one's, begun
+};
+
+// The sheet made ready for print at once; window's thread only.
 PdfJob preparePdf(const Sheet& sheet, const QString& path, const QString& title);
 
 // Writes the A4 PDF; any thread. The file appears only once it is whole. False when it could not

@@ -296,6 +296,40 @@ TEST_F(SheetPdf, FiguresAreSharpAndNoWiderThanTheColumnLessSeventy)
     EXPECT_TRUE(found);
 }
 
+// A sheet made ready for print in short turns is the one made ready at once: its HTML and style
+// sheet, and each printed figure's layers, text for text. The largest AC circuit the editor takes
+// needs many turns, its big figure's among them.
+TEST_F(SheetPdf, APreparationInTurnsIsThePreparationAtOnce)
+{
+    const fl::Circuit circuit = fl::test::circuitOfParts(75, true);
+    const app::Sheet sheet = app::buildSheet([&] { return fl::solveCircuit(circuit).sheet; });
+    const app::PdfJob whole = app::preparePdf(sheet, path("kreds.pdf"), QStringLiteral("Kredsløb"));
+    app::PdfPreparation preparation(sheet, path("kreds.pdf"), QStringLiteral("Kredsløb"));
+    int turns = 1;
+    while (!preparation.prepare(0)) ++turns;
+    const app::PdfJob made = preparation.take();
+    EXPECT_GT(turns, 10);
+    EXPECT_EQ(made.html, whole.html);
+    EXPECT_EQ(made.css, whole.css);
+    EXPECT_EQ(made.title, whole.title);
+    EXPECT_EQ(made.path, whole.path);
+    EXPECT_EQ(made.sheet.html(), sheet.html());
+    EXPECT_TRUE(made.figureImages == whole.figureImages);
+    ASSERT_FALSE(whole.figureLayers.empty());
+    ASSERT_EQ(made.figureLayers.size(), whole.figureLayers.size());
+    for (const auto& [index, layers] : whole.figureLayers) {
+        SCOPED_TRACE(index);
+        ASSERT_EQ(made.figureLayers.count(index), 1u);
+        const app::FigureLayers& other = made.figureLayers.at(index);
+        EXPECT_EQ(other.drawing, layers.drawing);
+        ASSERT_EQ(other.texts.size(), layers.texts.size());
+        for (std::size_t k = 0; k < layers.texts.size(); ++k)
+            EXPECT_TRUE(other.texts[k].outline == layers.texts[k].outline) << "text " << k;
+    }
+    ASSERT_TRUE(app::writePdf(made));
+    EXPECT_GT(pdfInfo(path("kreds.pdf")).pages, 10);
+}
+
 // Circuits of up to a hundred parts, their whole calculation sheet printed and read back: every
 // heading on paper, none ending a page, no step's number alone at a page's foot; the tables
 // written narrow chosen as on the whole sheet.
