@@ -81,6 +81,9 @@ private:
     // Whether what a parallel group's branches that block may let through counts beside what the
     // others lead.
     bool opensCount(const CNodePtr& p) const;
+    // The significant digits of what a node that blocks lets through, as worked: its terms'
+    // rounding (a few of the last of sixteen digits) against its size, one to five.
+    int carriedDigits(const CNodePtr& node) const;
     // A member's size as its group adds it: |Z| in series, |1/Z| in parallel.
     double sizeIn(const CNodePtr& g, const CNodePtr& c) const;
     // The groups at resonance that make the root block, and the groups whose division is untold.
@@ -344,6 +347,15 @@ bool MixedSheet::opensCount(const CNodePtr& p) const
     return live && openSize > 0 && !(openSize <= kNegligibleShare * std::abs(liveAdmittance(p)));
 }
 
+int MixedSheet::carriedDigits(const CNodePtr& node) const
+{
+    // The cap is kRoundingShare of the terms; a few of their last digits are 1e-15 of them.
+    const double rounding = openCap_.at(node.get()) / kRoundingShare * 1e-15;
+    const double size = std::abs(openY_.at(node.get()));
+    if (!(size > rounding)) return 1;
+    return std::clamp(static_cast<int>(std::floor(std::log10(size / rounding))), 1, 5);
+}
+
 bool MixedSheet::isShort(const CNodePtr& node) const
 {
     return shortCap_.count(node.get()) > 0;
@@ -416,7 +428,7 @@ bool MixedSheet::parallelGroup(const CNodePtr& g)
             sumG += y.real();
             sumB += y.imag();
             sizeB += std::fabs(y.imag());
-            rows.push_back(EqStep{"1 / " + span(zName), complexText(y.real(), y.imag()),
+            rows.push_back(EqStep{"1 / " + span(zName), complexText(y.real(), y.imag(), carriedDigits(c)),
                                   "spærrer næsten, men det, der slipper igennem, tæller med", false, true});
             inverses.push_back("1/" + app::symbolHtml(zName));
             continue;
@@ -560,7 +572,8 @@ std::vector<std::pair<CNodePtr, NodeList>> MixedSheet::untoldSplits(const CNodeP
 
 void MixedSheet::blockedWhole(const CNodePtr& root)
 {
-    const NodeList blocking = blockingFrom(root);
+    NodeList blocking = blockingFrom(root);
+    if (blocking.empty()) blocking = out_.blocked;
     out_.stopped = true;
     // A given current cannot pass: no voltage drives it, so nothing more is worked.
     if (!hasFiniteValue(known_, "U")) {

@@ -125,11 +125,11 @@ std::string polarText(double magnitude, double angle)
     return app::formatNumber(magnitude, 5) + "∠" + app::formatNumber(app::snapToZero(angle, 360), 5) + "°";
 }
 
-std::string complexText(double re, double im)
+std::string complexText(double re, double im, int digits)
 {
     const double r = app::snapToZero(re, std::hypot(re, im));
     const double i = app::snapToZero(im, std::hypot(re, im));
-    return app::formatNumber(r, 5) + (i < 0 ? " − i" : " + i") + app::formatNumber(std::fabs(i), 5);
+    return app::formatNumber(r, digits) + (i < 0 ? " − i" : " + i") + app::formatNumber(std::fabs(i), digits);
 }
 
 void orderMinusLast(std::vector<std::string>& terms)

@@ -47,8 +47,8 @@ std::string sumCurrentsRule(const NodeList& components, std::vector<CalcStep>& r
 
 // "10∠36,87°"; an angle below 1e-12 in size shows as 0.
 std::string polarText(double magnitude, double angle);
-// "3 − i4" or "3 + i4"; parts below 1e-12 in size show as 0.
-std::string complexText(double re, double im);
+// "3 − i4" or "3 + i4" to digits significant digits; parts below 1e-12 in size show as 0.
+std::string complexText(double re, double im, int digits = 5);
 
 // Stable: every term beginning with "-" after every term that does not.
 void orderMinusLast(std::vector<std::string>& terms);

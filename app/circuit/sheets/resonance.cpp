@@ -51,8 +51,7 @@ std::string blockedWholeText(const std::vector<CNodePtr>& blocking,
                "Udregningen giver spændingerne og strømmene i grenene, men ikke Z, cos φ og effekterne: de "
                "afhænger af de sidste cifre i de indtastede værdier.";
     for (const auto& [group, members] : untold) text += untoldSplitText(group, members) + " ";
-    return text +
-           "Udregningen giver de spændinger og strømme, der ikke afhænger af det, men ikke Z, cos φ og effekterne.";
+    return text + "Udregningen giver de spændinger og strømme, tallene kan give, men ikke Z, cos φ og effekterne.";
 }
 
 std::string seriesResonanceText(const CNodePtr& group)
@@ -78,8 +77,13 @@ std::string partNames(const std::vector<CNodePtr>& parts)
 
 std::string untoldSplitText(const CNodePtr& group, const std::vector<CNodePtr>& members)
 {
-    return std::string("Hvordan ") + (group->kind == "S" ? "spændingen" : "strømmen") + " deler sig mellem " +
-           partNames(members) + ", afhænger af de sidste cifre i de indtastede værdier, så tallene kan ikke give det.";
+    const bool series = group->kind == "S";
+    const std::string digits = "afhænger af de sidste cifre i de indtastede værdier, så tallene kan ikke give ";
+    if (members.size() == 1)
+        return std::string(series ? "Spændingen over " : "Strømmen i ") + partName(members.front()) + " " + digits +
+               "den.";
+    return std::string("Hvordan ") + (series ? "spændingen" : "strømmen") + " deler sig mellem " + partNames(members) +
+           ", " + digits + "det.";
 }
 
 std::string equalSplitText(const CNodePtr& group, const std::vector<CNodePtr>& members)

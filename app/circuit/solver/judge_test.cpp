@@ -2693,15 +2693,23 @@ int resonanceSheetFaults(const Ref& root, const std::string& html, long double w
     return faults;
 }
 
-// What is left of the task's groups' terms: the least share of a group (the most when they block
-// only together).
+// What is left of the task's groups' terms: the least share of a group, or where they block only
+// together (tanks side by side) the share left of all their branches' terms taken as one group.
 long double tasksShareLeft(const ResonanceTask& task, long double w)
 {
-    long double left = task.together ? 0 : 1;
-    for (const Ref* g : task.groups) {
-        const long double share = shareLeft(*g, w, [](const Ref& r) { return exactOf(r.text); });
-        left = task.together ? std::max(left, share) : std::min(left, share);
+    const auto part = [](const Ref& r) { return exactOf(r.text); };
+    if (task.together) {
+        long double sum = 0, size = 0;
+        for (const Ref* g : task.groups)
+            for (const Ref& k : g->kids) {
+                const long double term = std::imag(1.0L / zAs(k, w, std::function<long double(const Ref&)>(part)));
+                sum += term;
+                size += std::fabs(term);
+            }
+        return std::fabs(sum) / size;
     }
+    long double left = 1;
+    for (const Ref* g : task.groups) left = std::min(left, shareLeft(*g, w, part));
     return left;
 }
 
@@ -2897,16 +2905,17 @@ TEST_F(JudgeResonance, ResonanceTypedToTheLastDigitsIsSaidAndEveryPrintedNumberI
 
     // Two groups at or near resonance in one circuit, each off it by an offset of its own (also just
     // above where the sheet stops working a remainder, 3·10⁻¹⁰): two tanks in series, behind a
-    // resistor and alone, two alike tanks, two tanks in parallel, two series L–C as the branches of
-    // one group, and a tank in series with a group a series L–C shorts. Where one group is at
+    // resistor and alone, two alike tanks, two tanks in parallel behind a resistor and across the
+    // source, two series L–C as the branches of one group, and a tank in series with a group a
+    // series L–C shorts. Where one group is at
     // resonance and the other far off it, the one at resonance takes the whole voltage (a tank) or
     // current (a series L–C); where both are at resonance, how they divide it is said to be untold,
     // unless they are alike and share it equally.
     const long double pairOffsets[] = {0, 0, 0, 1e-3L, 1e-5L, 1e-7L, 1e-8L, 1e-9L, 3e-10L, 1e-10L};
     std::map<std::string, int> met;  // the classes of two groups met
     sheetsWrong = 0;
-    for (int k = 0; k < 360; ++k) {
-        const int shape = k % 6;
+    for (int k = 0; k < 420; ++k) {
+        const int shape = k % 7;
         ResonanceTask task;
         task.f = rng_() % 3 == 0 ? "50" : typed(logUniform(20, 5000), 4);
         task.u = typed(logUniform(1, 1000), 4);
@@ -2947,9 +2956,14 @@ TEST_F(JudgeResonance, ResonanceTypedToTheLastDigitsIsSaidAndEveryPrintedNumberI
             task.root = groupOf('S', {r1, groupOf('P', {groupOf('S', first), groupOf('S', second)})});
             at = {{1, 0}, {1, 1}};
             break;
-        default:  // a tank in series with a resistor a series L–C beside it shorts
+        case 5:  // a tank in series with a resistor a series L–C beside it shorts
             task.root = groupOf('S', {r1, groupOf('P', first), groupOf('P', {r2, groupOf('S', second)})});
             at = {{1}, {2, 1}};
+            break;
+        default:  // two tanks in parallel across the source: worked from U branch by branch
+            task.root = groupOf('S', {groupOf('P', {groupOf('P', first), groupOf('P', second)})});
+            at = {{0, 0}, {0, 1}};
+            task.together = true;
             break;
         }
         const CircuitOut out = solveResonance(task);
@@ -2970,8 +2984,8 @@ TEST_F(JudgeResonance, ResonanceTypedToTheLastDigitsIsSaidAndEveryPrintedNumberI
         const bool both = shareA < 1e-12L && shareB < 1e-12L;
         if (shape == 2) {
             task.told = {a, b};
-        } else if (shape == 3) {
-            if (both) task.told = {a, b, &task.root.kids[1]};
+        } else if (shape == 3 || shape == 6) {
+            if (both) task.told = {a, b, shape == 3 ? &task.root.kids[1] : &task.root.kids[0]};
         } else if (shape == 5) {
             task.told = {a};
         } else {
@@ -2986,15 +3000,19 @@ TEST_F(JudgeResonance, ResonanceTypedToTheLastDigitsIsSaidAndEveryPrintedNumberI
         sheetsWrong += resonanceFaults(task, out) > 0;
         const bool nearLimit = [](long double s) { return s > 1e-11L && s < 1e-9L; }(shareA) ||
                                [](long double s) { return s > 1e-11L && s < 1e-9L; }(shareB);
-        if (shape != 2 && shape != 5) {
+        if (shape != 2 && shape != 5 && shape != 6) {
             met["one alone"] += aAlone || bAlone;
             met["both at resonance"] += both;
             met["one at resonance, the other near the limit"] += (shareA < 1e-12L || shareB < 1e-12L) && nearLimit;
         }
         met["alike"] += shape == 2 && shareA < 1e-12L;
+        met["side by side, one at resonance beside one near it"] +=
+            (shape == 3 || shape == 6) && std::min(shareA, shareB) < 1e-11L && std::max(shareA, shareB) > 1e-10L &&
+            std::max(shareA, shareB) < 1e-5L;
     }
     EXPECT_EQ(sheetsWrong, 0);
-    for (const char* kind : {"one alone", "both at resonance", "one at resonance, the other near the limit", "alike"})
+    for (const char* kind : {"one alone", "both at resonance", "one at resonance, the other near the limit", "alike",
+                             "side by side, one at resonance beside one near it"})
         EXPECT_GT(met[kind], 5) << kind;
 }
 
@@ -3212,6 +3230,7 @@ TEST_F(JudgeResonance, ReportedTasksAtResonance)
         std::vector<Path> groups, told;  // the groups at resonance and those whose share is given, by path
         bool untold;
         std::vector<std::string> said, notSaid;
+        bool together = false;  // the groups block only together
     };
     const std::string blockedA =
         "Parallelgruppe A spærrer for strømmen (parallelresonans), så I ≈ 0 A. Udregningen "
@@ -3279,7 +3298,7 @@ TEST_F(JudgeResonance, ReportedTasksAtResonance)
          true,
          {"Parallelgruppe B spærrer for strømmen (parallelresonans), så I ≈ 0 A. Hvordan spændingen deler sig mellem "
           "parallelgruppe A og parallelgruppe B, afhænger af de sidste cifre i de indtastede værdier, så tallene kan "
-          "ikke give det. Udregningen giver de spændinger og strømme, der ikke afhænger af det, men ikke Z, cos φ og "
+          "ikke give det. Udregningen giver de spændinger og strømme, tallene kan give, men ikke Z, cos φ og "
           "effekterne."},
          {"Udregningen stoppede", "reelt svar", "hele spændingen ligger over parallelgruppe B"}},
         {"two tanks in series, both at resonance",
@@ -3306,6 +3325,20 @@ TEST_F(JudgeResonance, ReportedTasksAtResonance)
          {"Parallelgruppe A og parallelgruppe B er ens, så spændingen deler sig ligeligt mellem dem.",
           "<td class=\"calc\">115 V</td><td class=\"calc\">0 A</td></tr>"},
          {"Udregningen stoppede", "afhænger af de sidste cifre i de indtastede værdier, så tallene kan ikke give det"}},
+        {"the same two tanks side by side: the one at resonance lets through as much as the other leads",
+         "S{R,P{P{L,C},P{L,C}}}",
+         {"10", "0,01326291192", "530,516476973µ", "0,02652582385", "265,2582384865µ"},
+         "230",
+         "60",
+         Effect::blocks,
+         {{1, 0}, {1, 1}},
+         {},
+         false,
+         {"Parallelgruppe C spærrer for strømmen, og de andre grene i parallelgruppe A leder så lidt",
+          "Strømmen i parallelgruppe C afhænger af de sidste cifre i de indtastede værdier, så tallene kan ikke give "
+          "den."},
+         {"Udregningen stoppede", "reelt svar", "mellem parallelgruppe C,"},
+         true},
         {"two series L–C as branches, one at resonance and one 3·10⁻¹⁰ off it: how I divides is untold",
          "S{R,P{S{L,C},S{L,C}}}",
          {"10", "0,1", "101,3211836423µ", "0,2", "50,66059183636µ"},
@@ -3359,6 +3392,7 @@ TEST_F(JudgeResonance, ReportedTasksAtResonance)
         for (const Path& path : c.groups) task.groups.push_back(refAt(path));
         for (const Path& path : c.told) task.told.push_back(refAt(path));
         task.untold = c.untold;
+        task.together = c.together;
         const CircuitOut out = solveResonance(task);
         const std::string all = out.message + out.sheet.html();
         for (const std::string& text : c.said) EXPECT_TRUE(fl::test::has(all, text)) << text;
