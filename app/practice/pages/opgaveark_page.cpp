@@ -30,6 +30,7 @@
 #include "widgets/page_host.h"
 #include "widgets/page_utils.h"
 #include "widgets/result_area.h"
+#include "widgets/sheet_view.h"
 
 namespace app {
 
