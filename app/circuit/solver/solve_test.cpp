@@ -429,8 +429,10 @@ bool sameValues(const fl::VarMap& a, const fl::VarMap& b)
 }  // namespace
 
 // A solve that writes no sheet (the procedure sheet's) finds what the whole solve
-// finds: the same message, steps, givens, missing values, searches and values. Random circuits of
-// both kinds, with meters and coils' own resistances, values over many decades, some left out.
+// finds: the same message, steps, givens, missing values, searches and values; the numbers-only
+// solve (what a task's answer depends on) the same message and values, on a thread with no sheet's
+// lists open, where it draws and registers nothing. Random circuits of both kinds, with meters and
+// coils' own resistances, values over many decades, some left out.
 TEST(SolveSteps, FindWhatTheWholeSolveFinds)
 {
     std::mt19937 gen(20261217);
@@ -440,11 +442,23 @@ TEST(SolveSteps, FindWhatTheWholeSolveFinds)
         fl::Circuit c = fl::test::randomCircuit(gen, ac, 1 + k % 7);
         fl::test::typeValues(gen, c);
         SCOPED_TRACE(fl::circuitToJson(c).dump(0));
-        std::string wholeThrew, stepsThrew;
+        std::string wholeThrew, stepsThrew, valuesThrew;
         const auto [whole, steps] = bothSolves(c, wholeThrew, stepsThrew);
+        fl::CircuitValues values;
+        std::thread alone([&] {  // a registration there ends the test program
+            try {
+                values = fl::solveCircuitValues(c);
+            } catch (const std::exception& e) {
+                valuesThrew = e.what();
+            }
+        });
+        alone.join();
         EXPECT_EQ(stepsThrew, wholeThrew);
+        EXPECT_EQ(valuesThrew, wholeThrew);
         if (!wholeThrew.empty()) continue;
         EXPECT_EQ(steps.message, whole.message);
+        EXPECT_EQ(values.message, whole.message);
+        EXPECT_TRUE(sameValues(values.values, whole.values));
         EXPECT_TRUE(steps.sheet.html().empty());
         ASSERT_EQ(steps.steps.size(), whole.steps.size());
         for (std::size_t i = 0; i < whole.steps.size(); ++i) {
@@ -462,38 +476,6 @@ TEST(SolveSteps, FindWhatTheWholeSolveFinds)
         EXPECT_EQ(steps.failedChecks.size(), whole.failedChecks.size());
         EXPECT_TRUE(sameValues(steps.values, whole.values));
         solved += whole.message.empty() && !whole.steps.empty();
-    }
-    EXPECT_GT(solved, 20) << "too few of the circuits solved to say much";
-}
-
-// The numbers-only solve (what a task's answer depends on) finds the whole solve's message and
-// values, to the last bit, on a thread with no sheet's lists open: it draws and registers nothing
-// there. The same random circuits as above.
-TEST(SolveValues, AreTheWholeSolvesWithNoListsOpen)
-{
-    std::mt19937 gen(20261217);
-    int solved = 0;
-    for (int k = 0; k < 160; ++k) {
-        const bool ac = k % 2 == 1;
-        fl::Circuit c = fl::test::randomCircuit(gen, ac, 1 + k % 7);
-        fl::test::typeValues(gen, c);
-        SCOPED_TRACE(fl::circuitToJson(c).dump(0));
-        std::string wholeThrew, stepsThrew, valuesThrew;
-        const fl::CircuitOut whole = bothSolves(c, wholeThrew, stepsThrew).first;
-        fl::CircuitValues values;
-        std::thread alone([&] {  // a registration there ends the test program
-            try {
-                values = fl::solveCircuitValues(c);
-            } catch (const std::exception& e) {
-                valuesThrew = e.what();
-            }
-        });
-        alone.join();
-        EXPECT_EQ(valuesThrew, wholeThrew);
-        if (!wholeThrew.empty()) continue;
-        EXPECT_EQ(values.message, whole.message);
-        EXPECT_TRUE(sameValues(values.values, whole.values));
-        solved += whole.message.empty() && !whole.values.empty();
     }
     EXPECT_GT(solved, 20) << "too few of the circuits solved to say much";
 }
