@@ -23,6 +23,7 @@
 
 #include "core/theme.h"
 #include "widgets/focus_ring.h"
+#include "widgets/sheet_figures.h"
 #include "widgets/sheet_images.h"
 #include "widgets/widget_test_support.h"
 #endif
@@ -97,6 +98,7 @@ public:
         // Runs before the result is printed, so the failure counts for the test that left it.
         if (const int waiting = app::test::dropWaitingAnswers())
             ADD_FAILURE() << waiting << " answer(s) to a dialog were never used: the dialog did not come";
+        app::dropFigureImages();
 #endif
         app::appConfig() = config_;
         restoreTheme();

@@ -92,6 +92,11 @@ void keepFigureImage(const FigureKey& key, const QImage& image)
     figureImages().insert(key, new QImage(image), std::max<qsizetype>(image.sizeInBytes(), 1));
 }
 
+void dropFigureImages()
+{
+    figureImages().clear();
+}
+
 namespace {
 
 LayersKey layersKeyOf(const std::string& svg, const Palette& palette, int labelPercent)

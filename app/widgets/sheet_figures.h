@@ -90,6 +90,9 @@ FigureKey figureKeyOf(const std::string& svg, const Palette& palette, qreal rati
 // Whether the figure images every view shares hold the figure drawn so. User-interface thread only.
 bool hasFigureImage(const FigureKey& key);
 void keepFigureImage(const FigureKey& key, const QImage& image);
+// Forgets every figure image drawn, as at the program's start (each test starts so: a figure an
+// earlier test drew would show drawn at once).
+void dropFigureImages();
 
 // A figure's layers (figureLayersAsDrawn), kept: with takeKept those kept are taken, else they are
 // made anew, as for a figure drawn by itself. User-interface thread only.
