@@ -14,6 +14,7 @@
 #include "widgets/card.h"
 #include "widgets/controls.h"
 #include "widgets/flow_layout.h"
+#include "widgets/page.h"
 #include "widgets/page_utils.h"
 #include "widgets/sheet.h"
 #include "widgets/sheet_images.h"
@@ -391,6 +392,9 @@ void CalcPanel::evaluate()
     errorLabel->hide();
     live();
     drawHist();
+    // The result's line, at the top of the history, in view with the line typed in: under a task
+    // in a small window the history stands below the fold.
+    if (Page* page = pageHolding(this)) page->scrollIntoView(history->parentWidget());
     emit result(value);
 }
 

@@ -141,14 +141,14 @@ QString pdfFileName(const QString& title, const QDateTime& at)
     return name + QLatin1Char(' ') + at.toString(QStringLiteral("yyyy-MM-dd HH.mm")) + QStringLiteral(".pdf");
 }
 
-namespace {
-
 Page* pageHolding(QWidget* widget)
 {
     for (QWidget* up = widget; up; up = up->parentWidget())
         if (auto* page = qobject_cast<Page*>(up)) return page;
     return nullptr;
 }
+
+namespace {
 
 void takeItems(QLayout* layout, QWidget* keeper, Page* page)
 {

@@ -18,6 +18,8 @@ class QWidget;
 
 namespace app {
 
+class Page;
+
 // What a button doing its work says meanwhile: "Regner…".
 QString busyButtonText();
 
@@ -44,6 +46,9 @@ QString pdfFileName(const QString& title, const QDateTime& at);
 // Gives each part that is there (not null) its object name, by which tests find it as a user
 // would, not through a field of the page.
 void nameParts(std::initializer_list<std::pair<QObject*, const char*>> parts);
+
+// The page the widget stands on (the widget itself when it is one), or null.
+Page* pageHolding(QWidget* widget);
 
 // Takes every item out of the layout and the layouts inside it; widgets are hidden and deleted
 // after the current event, so a click on one of them may still be running when the layout is

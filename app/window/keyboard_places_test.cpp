@@ -8,6 +8,7 @@
 #include "widgets/calc_panel.h"
 #include "widgets/controls.h"
 #include "widgets/page.h"
+#include "widgets/sheet_view.h"
 #include "window/display_settings_test_support.h"
 #include "window/keyboard_test_support.h"
 #include "window/routes.h"
@@ -15,11 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <functional>
 
@@ -187,6 +191,37 @@ TEST_P(KeyboardPlacesTest, ANewRowTakesTheFocus)
         }
         shoot(window, std::string(c.route) + "_new_row");
     }
+}
+
+// The calculator under an exercise: "24/47" and Enter by the keyboard give the result's line at
+// the top of its history, in the page's view, with the focus kept in the line for the next
+// calculation.
+TEST_P(KeyboardPlacesTest, TheCalculatorsResultIsInView)
+{
+    SCOPED_TRACE(displayName(GetParam()));
+    app::MainWindow& window = openAt();
+    app::Page* page = openBySearch(window, "ovelser");
+    ASSERT_NE(page, nullptr);
+    auto* calc = named<app::CalcPanel>(*page, "calcPanel");
+    ASSERT_NO_FATAL_FAILURE(app::test::tabIntoPage(window, page));
+    ASSERT_TRUE(app::test::tabTo(window, page, [calc](QWidget* w) { return w == calc->edit; }));
+    QTest::keyClicks(calc->edit, QStringLiteral("24/47"));
+    QTest::keyClick(calc->edit, Qt::Key_Return);
+    // 24/47 = 0,510638297…, written to eight digits.
+    ASSERT_TRUE(app::test::waitUntil([calc] { return calc->history->html().find("0,5106383") != std::string::npos; }))
+        << calc->history->html();
+    ASSERT_EQ(QApplication::focusWidget(), calc->edit) << app::test::focusName();
+    ASSERT_NO_FATAL_FAILURE(app::test::expectFocusInSight(window, page));
+    // The history's first line: its first block, where the view shows it.
+    const auto firstLineInView = [page, calc] {
+        const QRectF block =
+            calc->history->document()->documentLayout()->blockBoundingRect(calc->history->document()->firstBlock());
+        const QPoint top = calc->history->viewport()->mapTo(page->viewport(), block.topLeft().toPoint());
+        return top.y() >= 0 && top.y() + block.height() <= page->viewport()->height();
+    };
+    EXPECT_TRUE(app::test::waitUntil([&] { return !app::test::pageScrolling(page) && firstLineInView(); }));
+    EXPECT_TRUE(app::test::wholeInView(*page, calc->edit));
+    shoot(window, "ovelser_calculator");
 }
 
 // Formelkort's grade buttons, reached by the keyboard once the card is turned, are each ringed in
