@@ -259,6 +259,7 @@ const char* const wordBreaks[] = {
     "verifika|tionen",
     "Korre|spon|dance|afbryder",
     "Overgangs|modstand",
+    "Mod|stande",
     "Polaritets|prøve",
     "Spæn|dings|fald",
     "Spændings|løs",

@@ -105,22 +105,31 @@ int FlowLayout::doLayout(const QRect& rect, bool testOnly) const
     int rowHeight = 0;
     // The row being filled: its items and where each starts. A row is placed once it is full,
     // each item where the row alignment puts it in the row's height.
-    std::vector<std::pair<QLayoutItem*, int>> row;
+    struct Placed {
+        QLayoutItem* item;
+        int left;
+        QSize size;
+    };
+    std::vector<Placed> row;
     const auto placeRow = [&] {
         // A centred row stands in the middle of the width it leaves free.
         int across = 0;
         if ((rowAlignment_ & Qt::AlignHCenter) && !row.empty())
-            across = std::max(0, area.right() + 1 - (row.back().second + row.back().first->sizeHint().width())) / 2;
+            across = std::max(0, area.right() + 1 - (row.back().left + row.back().size.width())) / 2;
         if (!testOnly)
-            for (const auto& [item, left] : row) {
-                const QSize hint = item->sizeHint();
-                const int down = rowAlignment_ & Qt::AlignTop ? 0 : (rowHeight - hint.height()) / 2;
-                item->setGeometry(QRect(QPoint(left + across, y + down), hint));
+            for (const Placed& placed : row) {
+                const int down = rowAlignment_ & Qt::AlignTop ? 0 : (rowHeight - placed.size.height()) / 2;
+                placed.item->setGeometry(QRect(QPoint(placed.left + across, y + down), placed.size));
             }
         row.clear();
     };
     for (QLayoutItem* item : items_) {
-        const QSize hint = item->sizeHint();
+        // An item wider than the row takes the row's width where it can (a text that wraps).
+        QSize hint = item->sizeHint();
+        if (hint.width() > area.width() && item->minimumSize().width() <= area.width()) {
+            hint.setWidth(std::max(area.width(), 0));
+            if (item->hasHeightForWidth()) hint.setHeight(item->heightForWidth(hint.width()));
+        }
         int nextX = x + hint.width() + hSpacing_;
         // An item ending exactly at the edge still fits; one wider than the row stands alone.
         if (nextX - hSpacing_ > area.right() + 1 && rowHeight > 0) {
@@ -130,7 +139,7 @@ int FlowLayout::doLayout(const QRect& rect, bool testOnly) const
             nextX = x + hint.width() + hSpacing_;
             rowHeight = 0;
         }
-        row.emplace_back(item, x);
+        row.push_back({item, x, hint});
         x = nextX;
         rowHeight = std::max(rowHeight, hint.height());
     }

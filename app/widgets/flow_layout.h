@@ -1,6 +1,7 @@
 #pragma once
 // Places items left to right at their size hints and wraps them into further rows; used for
-// rows of chips and buttons.
+// rows of chips and buttons. An item wider than a row takes the row's width when it can be that
+// narrow, at the height it then needs (a label that wraps its text).
 
 #include <QLayout>
 #include <vector>

@@ -1,5 +1,6 @@
 #include "window/home_page.h"
 
+#include "core/html.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/registries.h"
@@ -103,7 +104,10 @@ TEST_F(HomePageTest, TilesCarryIconDescriptionAndFormulaCrumb)
     app::currentPalette() = app::lightPalette();
     const std::string big = app::buildSheet([] { return HomePage::tile("kreds", true); }).html();
     EXPECT_TRUE(big.find("width=\"44\" height=\"44\"") != std::string::npos) << big;
-    EXPECT_TRUE(big.find("<span class=\"crumb\">" + app::routeDescription("kreds") + "</span>") != std::string::npos);
+    // With the break points a narrow column's long words have.
+    EXPECT_TRUE(big.find("<span class=\"crumb\">" + app::withWordBreaks(app::routeDescription("kreds")) + "</span>") !=
+                std::string::npos)
+        << big;
     EXPECT_TRUE(big.find("bgcolor=\"" + app::lightPalette().panel + "\"") != std::string::npos);
 
     const std::string formula = app::buildSheet([] { return HomePage::tile("ohm", true); }).html();

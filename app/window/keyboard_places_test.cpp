@@ -18,8 +18,10 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -249,6 +251,60 @@ TEST_P(KeyboardPlacesTest, TheGradeButtonsAreRingedInTheAccent)
         EXPECT_TRUE(place.ringedInAccent(&name)) << name;
         shoot(window, "formelkort_grade_" + std::to_string(shots++));
     }
+}
+
+// The circuit page's component table after it is laid out anew (a text size, a window size): the
+// focused cell in the table's view, or with the focus elsewhere the table's start, never the
+// sideways place it had.
+TEST_P(KeyboardPlacesTest, TheComponentTableShowsTheFocusedCellOrItsStart)
+{
+    SCOPED_TRACE(displayName(GetParam()));
+    app::MainWindow& window = openAt();
+    app::Page* page = openBySearch(window, "kredsac");
+    ASSERT_NE(page, nullptr);
+    auto* table = named<QTableWidget>(*page, "componentTable");
+    QScrollBar* sideways = table->horizontalScrollBar();
+    QComboBox* textSize = app::test::settingList(window.settingsPopover(), app::SettingId::textScale);
+    const double shown = GetParam().window.textScale;
+    const auto otherTextSize = [&] {
+        const double now = textSize->currentData().toDouble();
+        textSize->setCurrentIndex(textSize->findData(now == shown ? (shown == 1.3 ? 1.0 : 1.3) : shown));
+        ASSERT_TRUE(app::test::pageAtRest(page));
+    };
+    const auto inTablesView = [table](QWidget* w) {
+        const int left = w->mapTo(table->viewport(), QPoint(0, 0)).x();
+        return left >= 0 && left + w->width() <= table->viewport()->width();
+    };
+    // The last column's cell of the first row, reached by Tab.
+    int last = table->columnCount() - 1;
+    while (last > 0 && !qobject_cast<QLineEdit*>(table->cellWidget(0, last))) --last;
+    ASSERT_NO_FATAL_FAILURE(app::test::tabIntoPage(window, page));
+    ASSERT_TRUE(app::test::tabTo(window, page, [&](QWidget* w) { return w == table->cellWidget(0, last); }));
+    EXPECT_TRUE(inTablesView(QApplication::focusWidget()));
+
+    // The table made anew at another text size: the new cell in that place has the focus, in view.
+    ASSERT_NO_FATAL_FAILURE(otherTextSize());
+    ASSERT_TRUE(app::test::waitUntil([&] { return QApplication::focusWidget() == table->cellWidget(0, last); }))
+        << app::test::focusName();
+    EXPECT_TRUE(app::test::waitUntil([&] { return inTablesView(table->cellWidget(0, last)); }));
+    ASSERT_NO_FATAL_FAILURE(app::test::expectFocusInSight(window, page));
+
+    // With the focus gone on past the table and the table scrolled to its end by the user, a new
+    // text size and a new window size each show the table's start.
+    ASSERT_TRUE(app::test::tabTo(window, page, app::test::buttonStarting(QStringLiteral("Beregn"))));
+    for (const bool byTextSize : {true, false}) {
+        SCOPED_TRACE(byTextSize ? "text size" : "window size");
+        sideways->triggerAction(QAbstractSlider::SliderToMaximum);
+        if (byTextSize) {
+            ASSERT_NO_FATAL_FAILURE(otherTextSize());
+        } else {
+            window.resize(window.size() + QSize(40, 0));
+            ASSERT_TRUE(app::test::waitUntil([&] { return window.width() == GetParam().window.size.width() + 40; }));
+        }
+        EXPECT_TRUE(app::test::waitUntil([&] { return sideways->value() == 0; })) << sideways->value();
+        EXPECT_TRUE(inTablesView(table->cellWidget(0, 0)));
+    }
+    shoot(window, "kredsac_table");
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, KeyboardPlacesTest,

@@ -306,6 +306,7 @@ TEST_P(PageFitTest, EveryPageFitsItsViewDownTo800By600)
 }
 
 INSTANTIATE_TEST_SUITE_P(Light100, PageFitTest, ::testing::Values(Display{1, 1.0}));
+INSTANTIATE_TEST_SUITE_P(Light115, PageFitTest, ::testing::Values(Display{1, 1.15}));
 INSTANTIATE_TEST_SUITE_P(Light130, PageFitTest, ::testing::Values(Display{1, 1.3}));
 INSTANTIATE_TEST_SUITE_P(Dark100, PageFitTest, ::testing::Values(Display{2, 1.0}));
 INSTANTIATE_TEST_SUITE_P(Dark130, PageFitTest, ::testing::Values(Display{2, 1.3}));

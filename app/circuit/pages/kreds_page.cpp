@@ -191,6 +191,7 @@ void KredsPage::buildCard()
     componentTable->setTabKeyNavigation(false);  // Tab goes from cell editor to cell editor
     componentTable->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     componentTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    componentTable->viewport()->installEventFilter(this);
     card->layout->addWidget(componentTable);
     tableHint = card->addLabel(QString(), Look::crumb);
 

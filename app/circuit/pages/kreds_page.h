@@ -115,6 +115,9 @@ private:
     void renderEditBar(bool ac);
     void renderSourceFields(bool ac);
     void renderTable(bool ac);
+    // After the table is laid out anew (a rebuild, a resize): the focused cell in view, else the
+    // table's start, never the sideways place it had.
+    void showTableStart();
     QPushButton* makeNameButton(const fl::CNodePtr& node, const std::string& selected);
     QLineEdit* makeCellEdit(const fl::CNodePtr& node, const std::string& key, const QString& placeholder);
     // Cuts a text typed or pasted into edit to what a stored circuit may hold, and says so naming the field.
@@ -126,6 +129,7 @@ private:
     void showNotice(const std::string& html);
     void hideResult();
     void showResultFrame();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Makes the circuit current, stores it and shows it with the old output gone.
     void openHere(const fl::Circuit& circuit);
     // Shows the last producer's failure, if it failed, in place of an empty result.

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QValidator>
@@ -166,6 +167,14 @@ void KredsPage::render()
 {
     fl::Circuit& c = fl::currentCircuit();
     const bool ac = c.mode == fl::CircuitMode::ac;
+    // A focused cell of the table is about to go: the new one in its row and column takes the focus.
+    int focusRow = -1, focusColumn = -1;
+    if (QWidget* focus = QApplication::focusWidget(); focus && componentTable->viewport()->isAncestorOf(focus)) {
+        const QModelIndex cell =
+            componentTable->indexAt(focus->mapTo(componentTable->viewport(), focus->rect().center()));
+        focusRow = cell.row();
+        focusColumn = cell.column();
+    }
     // A focused button of the bar or the table is about to go: its holder keeps the focus
     // meanwhile, so the focus does not move on down the page and scroll it away.
     QWidget* holder = nullptr;
@@ -188,6 +197,11 @@ void KredsPage::render()
     renderSourceFields(ac);
     renderTable(ac);
     noteShownCircuit();
+    if (focusRow >= 0)
+        if (QWidget* cell = componentTable->cellWidget(focusRow, focusColumn);
+            cell && cell->focusPolicy() != Qt::NoFocus &&
+            (QApplication::focusWidget() == this || !QApplication::focusWidget()))
+            cell->setFocus(Qt::OtherFocusReason);
     if (!holder || QApplication::focusWidget() != holder) return;
     // The same button again; without one (a part deleted, a group chosen) the page keeps it.
     if (QPushButton* again = newButtonNamed(holder, focusedText, oldButtons))
@@ -221,8 +235,9 @@ void KredsPage::renderEditBar(bool ac)
     const fl::Circuit& c = fl::currentCircuit();
     std::pair<fl::CNodePtr, fl::CNodePtr> found;
     if (c.sel.empty() || !fl::findSelected(c, c.sel, &found)) {
-        editLayout->addWidget(
-            new QLabel(QString::fromUtf8("Klik på en komponent i tegningen for at vælge den."), editBar));
+        auto* hint = new QLabel(QString::fromUtf8("Klik på en komponent i tegningen for at vælge den."), editBar);
+        hint->setWordWrap(true);  // a narrow window wraps it rather than widen the page
+        editLayout->addWidget(hint);
         return;
     }
     const fl::CNodePtr& node = found.first;
@@ -365,11 +380,36 @@ void KredsPage::renderTable(bool ac)
     }
     componentTable->resizeRowsToContents();
     componentTable->setMinimumHeight(std::min(38 * static_cast<int>(nodes.size()) + 40, 600));
+    // Once its columns have their new widths.
+    QMetaObject::invokeMethod(
+        this, [this] { showTableStart(); }, Qt::QueuedConnection);
 
     std::string hint = hasMeter ? std::string(kMeterHint) : std::string();
     if (ac) hint += (hint.empty() ? "" : " ") + std::string(kCoilHint);
     tableHint->setText(toQ(hint));
     tableHint->setVisible(!hint.empty());
+}
+
+void KredsPage::showTableStart()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && componentTable->viewport()->isAncestorOf(focus)) {
+        const QModelIndex cell =
+            componentTable->indexAt(focus->mapTo(componentTable->viewport(), focus->rect().center()));
+        if (cell.isValid()) {
+            componentTable->scrollTo(cell);
+            return;
+        }
+    }
+    componentTable->horizontalScrollBar()->setValue(0);
+}
+
+bool KredsPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (componentTable && watched == componentTable->viewport() && event->type() == QEvent::Resize)
+        QMetaObject::invokeMethod(
+            this, [this] { showTableStart(); }, Qt::QueuedConnection);
+    return Page::eventFilter(watched, event);
 }
 
 void KredsPage::limitCircuitText(QLineEdit* edit, const std::string& name)

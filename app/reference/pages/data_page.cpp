@@ -18,6 +18,7 @@
 #include "practice/engine/practice_stats.h"
 #include "reference/pages/guide_frame.h"
 #include "widgets/file_dialog.h"
+#include "widgets/flow_layout.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
 #include "widgets/page_host.h"
@@ -30,7 +31,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -199,9 +199,15 @@ DataPage::DataPage(PageHost* pageHost) : host(pageHost)
     summary = new SheetView(header);
     summary->setMaximumHeight(120);
     header->layout->addWidget(summary);
-    QHBoxLayout* row = header->addButtonRow();
-    saveButton = addButton(header, row, QStringLiteral("Gem mine data i en fil"), Look::primary);
-    loadButton = addButton(header, row, QStringLiteral("Hent data fra en fil"));
+    // The buttons wrap onto a row each in a narrow window rather than widen the page.
+    auto* rowHolder = new QWidget(header);
+    auto* row = new FlowLayout(rowHolder, 8, 6);
+    row->setContentsMargins(0, 8, 0, 0);
+    header->layout->addWidget(rowHolder);
+    saveButton = makePrimaryButton(QStringLiteral("Gem mine data i en fil"), rowHolder);
+    loadButton = makeButton(QStringLiteral("Hent data fra en fil"), rowHolder);
+    row->addWidget(saveButton);
+    row->addWidget(loadButton);
     status = new QLabel(header);
     status->setTextFormat(Qt::RichText);
     status->setWordWrap(true);
