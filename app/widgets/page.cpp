@@ -5,6 +5,7 @@
 #include "widgets/focus_ring.h"
 #include "widgets/page_utils.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QPainter>
@@ -208,6 +209,14 @@ QRect Page::focusArea(QWidget* focus) const
     // Out through each scroll area of the page that holds it, scrolled into that one's view first.
     QWidget* at = focus;
     for (QWidget* up = focus->parentWidget(); up && up != inner; up = up->parentWidget()) {
+        // A cell's field in a table: the table scrolls to the cell.
+        if (auto* items = qobject_cast<QAbstractItemView*>(up); items && items->viewport()->isAncestorOf(focus)) {
+            const QModelIndex cell = items->indexAt(at->mapTo(items->viewport(), area.center()));
+            if (cell.isValid()) items->scrollTo(cell);
+            area = QRect(at->mapTo(items, area.topLeft()), area.size()).intersected(items->viewport()->geometry());
+            at = items;
+            continue;
+        }
         auto* scroller = qobject_cast<QScrollArea*>(up);
         if (!scroller || !scroller->widget() || !scroller->widget()->isAncestorOf(focus)) continue;
         const QRect inContent(at->mapTo(scroller->widget(), area.topLeft()), area.size());

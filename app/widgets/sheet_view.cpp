@@ -6,6 +6,7 @@
 #include <QScopedValueRollback>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -628,7 +629,18 @@ QRect SheetView::keyboardPlace() const
 
 bool SheetView::focusNextPrevChild(bool next)
 {
-    const bool moved = QTextBrowser::focusNextPrevChild(next);
+    // Shift+Tab goes Tab's way back: from the first link to the view itself, where Tab came in,
+    // and from there out of the view.
+    const int link = hasFocus() ? focusedLinkRange().first : -1;
+    bool moved = false;
+    if (!next && hasFocus() && link >= 0 && !hasLinkBefore(link)) {
+        setTextCursor(QTextCursor(document()));  // at the start, on no link
+        moved = true;
+    } else if (!next && hasFocus() && link < 0) {
+        moved = QTextEdit::focusNextPrevChild(next);
+    } else {
+        moved = QTextBrowser::focusNextPrevChild(next);
+    }
     if (hasFocus()) {
         viewport()->update();
         for (QWidget* up = parentWidget(); up; up = up->parentWidget())
@@ -644,7 +656,40 @@ void SheetView::focusInEvent(QFocusEvent* event)
 {
     if (const std::optional<bool> rings = ringsFocus(event->reason())) ringsView_ = *rings;
     QTextBrowser::focusInEvent(event);
+    // Shift+Tab comes in on the last link, where Tab went out.
+    if (event->reason() == Qt::BacktabFocusReason) selectLastLink();
     viewport()->update();
+}
+
+bool SheetView::hasLinkBefore(int position) const
+{
+    for (QTextBlock block = document()->begin(); block.isValid() && block.position() < position; block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().position() < position && !it.fragment().charFormat().anchorHref().isEmpty()) return true;
+    return false;
+}
+
+void SheetView::selectLastLink()
+{
+    for (QTextBlock block = document()->lastBlock(); block.isValid(); block = block.previous()) {
+        int start = -1, end = -1;
+        QString href;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QString at = fragment.charFormat().anchorHref();
+            if (at.isEmpty()) continue;
+            // A link in several fragments (a formula image inside it) is one.
+            if (at != href || fragment.position() != end) start = fragment.position();
+            href = at;
+            end = fragment.position() + fragment.length();
+        }
+        if (start < 0) continue;
+        QTextCursor link(document());
+        link.setPosition(start);
+        link.setPosition(end, QTextCursor::KeepAnchor);
+        setTextCursor(link);
+        return;
+    }
 }
 
 void SheetView::focusOutEvent(QFocusEvent* event)

@@ -182,6 +182,9 @@ private:
     void clearHover();
     // The start and end of the link the keyboard selected; both -1 when none.
     std::pair<int, int> focusedLinkRange() const;
+    // Whether a link starts before the position; the last link made the keyboard's place.
+    bool hasLinkBefore(int position) const;
+    void selectLastLink();
     void paintFocus(QPainter& painter) const;
     // Only a sheet with links is a Tab stop: a view without one has nothing for the keyboard.
     void takeFocusByLinks();

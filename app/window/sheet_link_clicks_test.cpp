@@ -11,6 +11,10 @@
 
 #include <QComboBox>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using app::test::clickSheetLink;
@@ -133,6 +137,59 @@ TEST_F(SheetLinkClicks, AFixChipLeavesTheFocusOnThePage)
             EXPECT_EQ(focus, named<app::ResultArea>(p, "resultArea")->view()) << app::test::focusName();
             ASSERT_NO_FATAL_FAILURE(app::test::expectFocusInSight(*window_, &p));
         }
+}
+
+// The keyboard's stops on the page, as Tab or Shift+Tab goes from where the focus is until it
+// leaves the page: each widget with the link it is on ("" for none), the page itself left out.
+std::vector<std::pair<QWidget*, QString>> walkOut(app::MainWindow& window, app::Page* page, bool forward)
+{
+    std::vector<std::pair<QWidget*, QString>> stops;
+    for (int step = 0; step < 300; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+        settle();
+        QWidget* at = QApplication::focusWidget();
+        if (!at || !page->isAncestorOf(at)) break;
+        EXPECT_NO_FATAL_FAILURE(app::test::expectFocusInSight(window, page));
+        if (at == page) continue;  // Tab from the sidebar's side stops on the page itself first
+        const auto* view = qobject_cast<app::SheetView*>(at);
+        stops.emplace_back(at, view ? view->focusedLink() : QString());
+    }
+    return stops;
+}
+
+// A "Ret til 47 µF" chip in the circuit's sheet: Tab walks the page onto the window's header
+// ("↻ Opdatér"), and Shift+Tab from there walks back through the same stops in the reverse
+// order, landing first on the sheet's last link, the chip, not on the sheet's frame.
+TEST_F(SheetLinkClicks, ShiftTabFromTheHeaderWalksBackThroughTheSheetsLinks)
+{
+    for (const app::test::WindowDisplay& display : {app::test::kKeyboardDisplays[1], app::test::kKeyboardDisplays[2]}) {
+        SCOPED_TRACE(app::test::displayName(display));
+        app::KredsPage& p = route("kredsac");
+        fl::Circuit fresh = fl::newCircuit();
+        fresh.mode = fl::CircuitMode::ac;
+        fl::setCurrentCircuit(fresh);
+        p.render();
+        ASSERT_NO_FATAL_FAILURE(app::test::showAt(*window_, display));
+        acCircuit("47", "");
+        const auto [view, href] = shownLink(p, "fix:");
+        ASSERT_NE(view, nullptr) << notice(p);
+        ASSERT_TRUE(sheetLinks(view).contains(href));
+
+        ASSERT_NO_FATAL_FAILURE(app::test::tabIntoPage(*window_, &p));
+        const auto forward = walkOut(*window_, &p, true);
+        ASSERT_TRUE(std::find(forward.begin(), forward.end(), std::make_pair(static_cast<QWidget*>(view), href)) !=
+                    forward.end())
+            << "Tab never reached the chip";
+        ASSERT_TRUE(app::test::buttonStarting(QString::fromUtf8("↻"))(QApplication::focusWidget()))
+            << app::test::focusName();
+        const auto backward = walkOut(*window_, &p, false);
+        ASSERT_FALSE(backward.empty());
+        EXPECT_EQ(backward.front(), forward.back())
+            << "Shift+Tab from the header landed on " << app::test::widgetName(backward.front().first) << " "
+            << backward.front().second.toStdString();
+        EXPECT_TRUE(std::equal(forward.rbegin(), forward.rend(), backward.begin(), backward.end()))
+            << forward.size() << " stops forward, " << backward.size() << " back";
+    }
 }
 
 // Payloads holding what a URL would encode reach the page as written: "|", spaces, "Ω", "µ",
