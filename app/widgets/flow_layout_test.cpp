@@ -1,5 +1,6 @@
 #include "widgets/flow_layout.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -133,4 +134,25 @@ TEST(FlowLayout, HostGrowsToTheWrappedHeight)
     }
     EXPECT_EQ(host->heightForWidth(300), 66);
     EXPECT_EQ(host->heightForWidth(400), 30);
+}
+
+// A text that wraps, wider than the row, takes the row's width at the height its lines need
+// there; the button after it goes on the next row.
+TEST(FlowLayout, AWrappingTextWiderThanTheRowTakesItsWidth)
+{
+    QWidget host;
+    auto* flow = new FlowLayout(&host, 6, 6);
+    auto* text = new QLabel(QStringLiteral("Klik på en komponent i tegningen for at vælge den, og byg videre"), &host);
+    text->setWordWrap(true);
+    auto* button = new QPushButton(&host);
+    button->setFixedSize(100, 30);
+    flow->addWidget(text);
+    flow->addWidget(button);
+    const int width = text->fontMetrics().horizontalAdvance(text->text()) / 2;
+    ASSERT_GT(text->sizeHint().width(), width);
+    flow->setGeometry(QRect(0, 0, width, flow->heightForWidth(width)));
+    EXPECT_EQ(text->geometry(), QRect(0, 0, width, text->heightForWidth(width)));
+    EXPECT_GT(text->height(), text->fontMetrics().height());  // more than one line
+    EXPECT_EQ(button->pos(), QPoint(0, text->height() + 6));
+    EXPECT_EQ(flow->heightForWidth(width), text->height() + 6 + 30);
 }
