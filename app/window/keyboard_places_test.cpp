@@ -307,7 +307,10 @@ TEST_P(KeyboardPlacesTest, TheComponentTableShowsTheFocusedCellOrItsStart)
     shoot(window, "kredsac_table");
 }
 
-INSTANTIATE_TEST_SUITE_P(Displays, KeyboardPlacesTest,
-                         ::testing::Values(Display{{{800, 600}, 1.3}, 1}, Display{{{1366, 768}, 1.15}, 2}));
+// Each its own ctest entry, so they run side by side.
+INSTANTIATE_TEST_SUITE_P(Small130Light, KeyboardPlacesTest, ::testing::Values(Display{{{800, 600}, 1.3}, 1}));
+INSTANTIATE_TEST_SUITE_P(Small130Dark, KeyboardPlacesTest, ::testing::Values(Display{{{800, 600}, 1.3}, 2}));
+INSTANTIATE_TEST_SUITE_P(Laptop115Light, KeyboardPlacesTest, ::testing::Values(Display{{{1366, 768}, 1.15}, 1}));
+INSTANTIATE_TEST_SUITE_P(Laptop115Dark, KeyboardPlacesTest, ::testing::Values(Display{{{1366, 768}, 1.15}, 2}));
 
 }  // namespace

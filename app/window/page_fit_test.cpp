@@ -268,6 +268,8 @@ TEST_P(PageFitTest, EveryPageFitsItsViewDownTo800By600)
             app::Page* page = cachedPage(window, id);
             if (!page) continue;  // a route that shows another page
             app::test::settle();
+            // As opened, before anything is worked out: at 800 × 600 the page's first visit.
+            EXPECT_EQ(page->horizontalScrollBar()->maximum(), 0) << "the page scrolls sideways as opened";
             app::test::computeOrSolve(*page);
             app::test::settle();
             if (auto* tool = dynamic_cast<app::ToolPage*>(page);
@@ -309,6 +311,7 @@ INSTANTIATE_TEST_SUITE_P(Light100, PageFitTest, ::testing::Values(Display{1, 1.0
 INSTANTIATE_TEST_SUITE_P(Light115, PageFitTest, ::testing::Values(Display{1, 1.15}));
 INSTANTIATE_TEST_SUITE_P(Light130, PageFitTest, ::testing::Values(Display{1, 1.3}));
 INSTANTIATE_TEST_SUITE_P(Dark100, PageFitTest, ::testing::Values(Display{2, 1.0}));
+INSTANTIATE_TEST_SUITE_P(Dark115, PageFitTest, ::testing::Values(Display{2, 1.15}));
 INSTANTIATE_TEST_SUITE_P(Dark130, PageFitTest, ::testing::Values(Display{2, 1.3}));
 
 // The figures of the page's shown sheets whose SVG holds the text.
