@@ -9,6 +9,7 @@
 //   "endless": true  after the headers, no length and letters x until the client hangs up
 //   "truncate": n    the full length is announced, n bytes are sent, then the connection closes
 //   "raw": true      the body alone, no status line or headers, then the connection closes
+//   "hold": name     no reply until the test releases name (release(name)), after the delay
 
 #include "core/json.h"
 
@@ -68,6 +69,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if large and not plain:
             reply = b"x" * route["size"] if route.get("size", 0) else reply.replace(b"@FILL@", b"x" * route["fill"])
         time.sleep(delay)
+        if route.get("hold"):
+            while not os.path.exists(os.path.join(folder, "released", route["hold"])):
+                time.sleep(0.005)
         try:
             if large and plain:
                 self.reply_large(route, status, reply)
@@ -189,6 +193,12 @@ public:
     std::string otherCaFile() const { return folder_ + "/other.crt"; }
 
     void setRoutes(const app::Json& routes) { writeFile("routes.json", routes.dump(0)); }
+    // A route held by name replies from now on.
+    void release(const std::string& name)
+    {
+        std::filesystem::create_directories(folder_ + "/released");
+        writeFile("released/" + name, "");
+    }
     // Every request so far, oldest first, and forgets them.
     std::vector<app::Json> takeRequests()
     {
@@ -269,6 +279,14 @@ inline app::Json route(int status, const std::string& body, double delay = 0)
     r["status"] = status;
     r["body"] = body;
     r["delay"] = delay;
+    return r;
+}
+
+// A route replying with status and body once the test releases name, and not before.
+inline app::Json heldRoute(int status, const std::string& body, const std::string& name)
+{
+    app::Json r = route(status, body);
+    r["hold"] = name;
     return r;
 }
 

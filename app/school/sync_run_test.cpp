@@ -322,7 +322,7 @@ TEST_F(SyncRunTest, CountsMadeDuringTheSendSurvive)
 {
     dataStore().put("telemetry", true);
     dataStore().put("usage", Json::parse(R"({"ohm":3})"));
-    routes["/api/telemetry"] = route(200, "{}", 1);
+    routes["/api/telemetry"] = app::testing::heldRoute(200, "{}", "counts-during-send");
     server->setRoutes(routes);
     std::thread run([this] { app::sendTelemetry(client, folder); });
     const std::vector<Json> seen = server->awaitRequests();  // the server has the report, not yet replied
@@ -333,6 +333,7 @@ TEST_F(SyncRunTest, CountsMadeDuringTheSendSurvive)
         return out;
     });
     dataStore().update("usage_starts", [](const Json&) { return Json(1); });
+    server->release("counts-during-send");
     run.join();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(dataStore().get("usage").dump(), R"({"kreds":1,"ohm":2})");

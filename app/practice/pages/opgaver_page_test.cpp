@@ -662,13 +662,15 @@ TEST_F(OpgaverPageTest, AnAnswerThatComesAfterThePageIsGoneIsKept)
 TEST_F(OpgaverPageTest, AFetchThatEndsAfterThePageIsGoneIsKept)
 {
     Json routes = Json::object();
-    routes["/api/tasks"] = route(200, R"({"tasks":[{"id":"t1","title":"Ny"}],"updated":7})", 2);
+    routes["/api/tasks"] =
+        app::testing::heldRoute(200, R"({"tasks":[{"id":"t1","title":"Ny"}],"updated":7})", "fetch-after-page");
     server->setRoutes(routes);
     OpgaverPage& page = makePage();
     QTest::mouseClick(named<QPushButton>(page, "fetchButton"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([] { return !server->takeRequests().empty(); }, 60000));
     EXPECT_FALSE(app::test::backgroundCallsEnded(*window_)) << "the server holds its reply";
     page_.reset();
+    server->release("fetch-after-page");
     ASSERT_TRUE(QTest::qWaitFor([this] { return app::test::backgroundCallsEnded(*window_); }, 60000));
     app::test::settle();
     EXPECT_EQ(stored("class_tasks").dump(0), R"({"tasks":[{"id":"t1","title":"Ny"}],"updated":7})");
