@@ -57,10 +57,14 @@ TEST_F(ShutdownTest, ProgramEndsCleanlyWhileARunStillWrites)
     const pid_t pid = fork();
     if (pid == 0) {
         app::BackgroundWork work;
-        work.run([] {
-            for (int i = 0;; ++i) app::dataStore().put("tick", app::Json(i));
+        QSemaphore writing;
+        work.run([&writing] {
+            for (int i = 0;; ++i) {
+                app::dataStore().put("tick", app::Json(i));
+                if (i == 0) writing.release();
+            }
         });
-        QThread::msleep(20);
+        writing.acquire();
         app::shutDown(work, 3, 100);
         _exit(99);  // shutDown must not return while a thread runs
     }
