@@ -647,7 +647,8 @@ TEST_F(ThemeSwitchTest, ASwitchShowsTheSheetsItHasInTheNewColoursWithoutMakingTh
         app::test::settle();
         for (QPushButton* button : app::test::shownPage(window)->findChildren<QPushButton*>())
             if (button->isVisible() && button->text() == QStringLiteral("Beregn")) button->click();
-        app::test::settle();
+        // A circuit page makes its sheet on the background work.
+        ASSERT_TRUE(app::test::pageAtRest(app::test::shownPage(window))) << app::toStd(route);
     }
     window.navigate("trafo");
     app::test::settle();
@@ -665,6 +666,7 @@ TEST_F(ThemeSwitchTest, ASwitchShowsTheSheetsItHasInTheNewColoursWithoutMakingTh
         for (const QString& route : routes) {
             window.navigate(route);
             app::test::settle();
+            EXPECT_TRUE(app::test::pageAtRest(app::test::shownPage(window))) << app::toStd(route);
         }
     };
     showEveryPage();
@@ -681,7 +683,8 @@ TEST_F(ThemeSwitchTest, ASwitchShowsTheSheetsItHasInTheNewColoursWithoutMakingTh
         window.settingsPopover()->showBelow(named<QPushButton>(window, "gear"));
         app::test::settingList(window.settingsPopover(), app::SettingId::theme)->setCurrentIndex(mode);
         window.settingsPopover()->hide();
-        app::test::settle();
+        EXPECT_TRUE(
+            app::test::waitUntil([&] { return shown->document()->toHtml().contains(mode == 2 ? dark : light); }));
         EXPECT_EQ(made, 0);
         const QString document = shown->document()->toHtml();
         EXPECT_TRUE(document.contains(mode == 2 ? dark : light)) << app::toStd(document);
