@@ -406,6 +406,35 @@ QString narrowedHtml(const PdfJob& job, const std::vector<int>& narrow)
     return toQ(printedHtml(job.sheet.text, narrow));
 }
 
+// The sheet's data tables behind the printed ones at the indexes printed, in the sheet printed
+// with the data tables in narrow written narrow: a table written narrow is as many printed data
+// tables as its narrow form holds (a row a table for a table of numbers), counted on the sheet
+// printed with it alone written narrow. Nothing when a printed one is of a table written narrow,
+// or the count does not come out.
+std::optional<std::vector<int>> sheetTablesOf(const PdfJob& job, const std::vector<int>& printed,
+                                              const std::vector<int>& narrow, std::size_t tables,
+                                              std::size_t printedTables)
+{
+    std::vector<int> behind;  // the sheet's table behind each printed one, -1 for one written narrow
+    for (int t = 0; t < static_cast<int>(tables); ++t) {
+        if (std::find(narrow.begin(), narrow.end(), t) == narrow.end()) {
+            behind.push_back(t);
+            continue;
+        }
+        const std::size_t alone = dataTablePlaces(printedHtml(job.sheet.text, {t})).data.size();
+        if (alone + 1 < tables) return std::nullopt;
+        behind.insert(behind.end(), alone + 1 - tables, -1);
+    }
+    if (behind.size() != printedTables) return std::nullopt;
+    std::vector<int> out;
+    for (const int p : printed) {
+        if (p < 0 || p >= static_cast<int>(behind.size()) || behind[static_cast<std::size_t>(p)] < 0)
+            return std::nullopt;
+        out.push_back(behind[static_cast<std::size_t>(p)]);
+    }
+    return out;
+}
+
 // The data tables the print writes narrow, and whether the document that prints is laid out with
 // them already.
 struct NarrowTables {
@@ -418,7 +447,8 @@ struct NarrowTables {
 // once; the images drawn for them are handed to the document that prints. As printed, the tables
 // of numbers and the grids of results, which are few, are laid out alone first, and the sheet is
 // laid out with those of them that split written narrow; it is printed as it is when no table of
-// it splits a word. Otherwise every data table is laid out alone and the sheet laid out anew.
+// it splits a word, else once more with those that split written narrow too, and printed so when
+// none splits then. Otherwise every data table is laid out alone and the sheet laid out anew.
 NarrowTables narrowTablesFor(const PdfJob& job, PrintDocument& printing, double width, NarrowCheck how)
 {
     const std::string html = toStd(job.html);
@@ -435,7 +465,18 @@ NarrowTables narrowTablesFor(const PdfJob& job, PrintDocument& printing, double 
             const QString printed = which.empty() ? job.html : narrowedHtml(job, which);
             layOut(printing, job, printed, width);
             const DataTablePlaces printedPlaces = which.empty() ? places : dataTablePlaces(toStd(printed));
-            if (tablesSplittingWords(printing, printedPlaces).empty()) return {std::move(which), true};
+            const std::vector<int> splitting = tablesSplittingWords(printing, printedPlaces);
+            if (splitting.empty()) return {std::move(which), true};
+            // Others split on the sheet laid out whole (an equation too long at a large text size):
+            // they are written narrow as well, and the sheet is laid out once more.
+            if (const auto more = sheetTablesOf(job, splitting, which, places.data.size(), printedPlaces.data.size())) {
+                which.insert(which.end(), more->begin(), more->end());
+                std::sort(which.begin(), which.end());
+                const QString again = narrowedHtml(job, which);
+                layOut(printing, job, again, width);
+                if (tablesSplittingWords(printing, dataTablePlaces(toStd(again))).empty())
+                    return {std::move(which), true};
+            }
         }
         how = NarrowCheck::TablesAlone;
     }

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -19,6 +20,8 @@
 #include "circuit/model/names.h"
 #include "circuit/solver/solve.h"
 #include "core/palette.h"
+#include "core/qt_convert.h"
+#include "core/theme.h"
 #include "core/text_test_support.h"
 #include "widgets/pdf_text_test_support.h"
 #include "widgets/sheet_pdf.h"
@@ -326,8 +329,59 @@ TEST_F(SheetPdf, APreparationInTurnsIsThePreparationAtOnce)
         for (std::size_t k = 0; k < layers.texts.size(); ++k)
             EXPECT_TRUE(other.texts[k].outline == layers.texts[k].outline) << "text " << k;
     }
+    // Written, the two read back alike.
     ASSERT_TRUE(app::writePdf(made));
-    EXPECT_GT(pdfInfo(path("kreds.pdf")).pages, 10);
+    app::PdfJob atOnce = whole;
+    atOnce.path = path("kreds-whole.pdf");
+    ASSERT_TRUE(app::writePdf(atOnce));
+    const QStringList pages = app::test::pdfPages(path("kreds.pdf"));
+    EXPECT_GT(pages.size(), 10);
+    EXPECT_TRUE(pages == app::test::pdfPages(atOnce.path));
+    EXPECT_TRUE(pages.join(' ').contains(QStringLiteral("Udregning trin for trin")));
+}
+
+// At a large text size an equation too long for the page splits its words only on the sheet laid
+// out whole, not among the tables of numbers laid out alone: it is written narrow too, and the
+// tables written narrow are those the whole sheet would split. Groups of six three-part series
+// branches in parallel, 72 components in 28 groups, at 130 %.
+TEST_F(SheetPdf, AnEquationThatSplitsOnlyOnTheWholeSheetIsWrittenNarrowToo)
+{
+    std::string branches;
+    for (int k = 0; k < 6; ++k) branches += k ? ",S{R,L,C}" : "S{R,L,C}";
+    std::string tree = "S{";
+    for (int k = 0; k < 4; ++k) tree += (k ? ",P{" : "P{") + branches + "}";
+    fl::Circuit circuit = fl::test::circuitOf(tree + "}", "ac");
+    circuit.src["U"] = "230";
+    circuit.src["f"] = "50";
+    fl::assignNames(circuit);
+    int resistors = 0;
+    fl::forEachNode(circuit.root, [&](const fl::CNodePtr& n) {
+        if (n->kind == "R") n->value = std::to_string(10 + ++resistors % 7 * 5);
+        if (n->kind == "L") n->value = "0,1";
+        if (n->kind == "C") n->value = "100µ";
+    });
+    struct TextScale {
+        explicit TextScale(double scale)
+        {
+            app::setTextScale(scale);
+            app::applyTheme();
+        }
+        ~TextScale()
+        {
+            app::setTextScale(1.0);
+            app::applyTheme();
+        }
+    } large(1.3);
+    const app::Sheet sheet = app::buildSheet([&] { return fl::solveCircuit(circuit).sheet; });
+    const app::PdfJob job = app::preparePdf(sheet, QString(), QStringLiteral("Kredsløb"));
+    const std::vector<int> narrow = app::printedNarrowTables(job);
+    EXPECT_EQ(narrow, app::printedNarrowTables(job, app::NarrowCheck::WholeSheet));
+    const app::DataTablePlaces places = app::dataTablePlaces(app::toStd(job.html));
+    const auto isEquation = [&](int t) {
+        return std::find(places.equations.begin(), places.equations.end(), t) != places.equations.end();
+    };
+    EXPECT_TRUE(std::any_of(narrow.begin(), narrow.end(), isEquation)) << "no equation written narrow";
+    EXPECT_FALSE(std::all_of(narrow.begin(), narrow.end(), isEquation)) << "no table of numbers written narrow";
 }
 
 // Circuits of up to a hundred parts, their whole calculation sheet printed and read back: every
