@@ -757,6 +757,57 @@ void BM_Click_TextSize(benchmark::State& state)
     window->settingsPopover()->hide();
 }
 
+// A setting chosen in the settings popover, the other choice each iteration, with the AC circuit
+// page's sheet of the largest circuit the editor takes in view, until the sheet is whole again: the
+// longest turn of the event loop (the choice's own turn among them) in real and CPU time, and the
+// time until the sheet is whole (whole_ms). A text size lays the kept sheet out again; a rounding
+// makes it again from the circuit "Beregn" read, on the background work, the old one standing.
+void changeSettingOnLargestCircuit(benchmark::State& state, app::SettingId setting)
+{
+    auto* page = dynamic_cast<app::KredsPage*>(open(partsRoute(true)));
+    app::SheetView* view = resultOf(page)->view();
+    typeCircuitOfParts(bench::largestEditorParts(true), true);
+    page->render();
+    beregnOf(page)->click();
+    const auto sheetIn = [&] { return !page->computing() && !view->textPending() && view->isComplete(); };
+    while (!sheetIn()) QApplication::processEvents();
+    settleAndPaint(window);
+    QComboBox* choices = app::test::settingList(window->settingsPopover(), setting);
+    window->settingsPopover()->showBelow(window->findChild<QPushButton*>(QStringLiteral("gear")));
+    const int start = choices->currentIndex();
+    LongestTurn turns;
+    double whole = 0;
+    for (auto _ : state) {
+        QElapsedTimer untilWhole;
+        untilWhole.start();
+        turns.step([&] { choices->setCurrentIndex(choices->currentIndex() == 0 ? 1 : 0); });
+        while (!sheetIn()) turns.step([] { QApplication::processEvents(); });
+        turns.settleAndPaint();
+        whole += static_cast<double>(untilWhole.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    turns.report(state);
+    state.counters["whole_ms"] = whole / static_cast<double>(state.iterations());
+    state.counters["load"] = loadNow();
+    choices->setCurrentIndex(start);
+    while (!sheetIn()) QApplication::processEvents();
+    settleAndPaint(window);
+    window->settingsPopover()->hide();
+    if (view->html().empty()) state.SkipWithError("no sheet");
+}
+
+void BM_TextSize_LargestAcCircuit(benchmark::State& state)
+{
+    changeSettingOnLargestCircuit(state, app::SettingId::textScale);
+}
+
+void BM_Rounding_LargestAcCircuit(benchmark::State& state)
+{
+    changeSettingOnLargestCircuit(state, app::SettingId::rounding);
+}
+
 // "Aflever nu" on a 10-task exam with every task answered, until the results are painted. A new
 // exam, the same tasks each time, is made before each hand-in, untimed.
 void BM_Click_ExamHandIn(benchmark::State& state)
@@ -925,6 +976,8 @@ BENCHMARK(BM_TeacherTasks_ResizeFullList)->Unit(benchmark::kMillisecond)->UseRea
 BENCHMARK(BM_Click_ThemeSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_ThemeSwitchEveryPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_TextSize)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TextSize_LargestAcCircuit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
+BENCHMARK(BM_Rounding_LargestAcCircuit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
 BENCHMARK(BM_Click_ExamHandIn)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_Worksheet)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_PdfCircuitRlc)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);

@@ -20,7 +20,7 @@ AppConfig& appConfig()
 
 bool sameDisplay(const AppConfig& a, const AppConfig& b)
 {
-    return a.decimalComma == b.decimalComma && a.rounding == b.rounding && a.stepMode == b.stepMode;
+    return a.decimalComma == b.decimalComma && a.rounding == b.rounding && a.lockedPages == b.lockedPages;
 }
 
 ConfigScope::ConfigScope(AppConfig config) : own_(std::move(config)), outer_(scoped)

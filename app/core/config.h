@@ -21,7 +21,8 @@ struct AppConfig {
 // The configuration: the program's, or on a thread with a ConfigScope that scope's own.
 AppConfig& appConfig();
 
-// Whether numbers are written the same under both: decimal comma, rounding and step mode.
+// Whether a sheet is written the same under both: its numbers' decimal sign and rounding, and the
+// pages switched off, which its links leave out. (Step mode only chooses how much of it is shown.)
 bool sameDisplay(const AppConfig& a, const AppConfig& b);
 
 // For its lifetime, the thread it is made on reads config in place of the program's: a job on

@@ -48,7 +48,7 @@ std::vector<Setting> makeSettings()
          {{Json(1.0), "Normal"}, {Json(1.15), "Større (115 %)"}, {Json(1.3), "Størst (130 %)"}},
          "Tekststørrelse",
          "Størrelsen på al tekst – til små skærme og projektor",
-         PagesFollow::rewriteAndRestyle},
+         PagesFollow::restyle},
         // All three modes stay in the list, the current one shown, so choosing "Lyst" on a light
         // system is seen to be a choice of its own.
         {SettingId::theme,

@@ -90,9 +90,9 @@ void ResultArea::showKeepingStart(SheetProducer producer)
     box_->view()->setBuilderKeepingStart(std::move(producer));
 }
 
-void ResultArea::showMadeKeepingStart(SheetProducer producer, const Sheet& made)
+void ResultArea::showKeepingStart(const Sheet& made)
 {
-    box_->view()->setMadeKeepingStart(std::move(producer), made);
+    box_->view()->setSheetKeepingStart(made);
 }
 
 void ResultArea::setHtml(const std::string& html)

@@ -37,8 +37,9 @@ public:
     // The same for a sheet that begins as the one shown (a worksheet with its key or without): the
     // view goes on showing its sheet while the new one is written on the background work.
     void showKeepingStart(SheetProducer producer);
-    // The same with the producer's sheet made already, in a turn of its own.
-    void showMadeKeepingStart(SheetProducer producer, const Sheet& made);
+    // A sheet made elsewhere (a circuit's, on the background work), shown as one that begins as the
+    // one shown; the page makes it again when a setting asks.
+    void showKeepingStart(const Sheet& made);
     // A fixed text, kept as a producer so a rebuild shows it again.
     void setHtml(const std::string& html);
     // Empties the view and hides the PDF bar.

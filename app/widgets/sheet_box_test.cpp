@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "core/config.h"
 #include "core/palette.h"
 #include "core/registries.h"
 #include "widgets/sheet_view.h"
@@ -143,7 +144,8 @@ TEST_F(SheetBoxTest, RebuildAndModeChangesStartFromTheLeadingSteps)
     click(box.nextButton());
     ASSERT_EQ(box.stepLabel()->text(), label(3, 5));
 
-    box.view()->rebuild();  // a settings change
+    app::appConfig().decimalComma = !app::appConfig().decimalComma;
+    box.view()->rebuild();  // a settings change that makes the sheet again
     EXPECT_EQ(box.stepLabel()->text(), label(2, 5));
 
     box.setStepMode(false);

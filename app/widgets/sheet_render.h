@@ -40,6 +40,7 @@ DataTablePlaces placesInSlices(DataTablePlaces places, const CardPieces& cut);
 struct RenderChoices {
     int width = -1000;              // the viewport's width when it was started
     std::string palette;            // key of the palette it is in
+    double scale = 0;               // the text size it is in
     int figureShrink = 0;           // taken off the figure column where cards and steps leave less room
     std::vector<int> narrowTables;  // the data tables written narrow, as they split words at full width
     bool tablesChecked = false;     // for splitting words, the whole sheet or ahead

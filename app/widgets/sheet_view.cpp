@@ -71,7 +71,9 @@ SheetView::~SheetView() = default;
 void SheetView::setBuilder(SheetProducer producer)
 {
     producer_ = std::move(producer);
-    if (producer_) setSheet(buildSheetOrMessage(producer_));
+    if (!producer_) return;
+    madeIn_ = appConfig();
+    setSheet(buildSheetOrMessage(producer_));
 }
 
 void SheetView::setBuilderKeepingStart(SheetProducer producer)
@@ -80,21 +82,22 @@ void SheetView::setBuilderKeepingStart(SheetProducer producer)
     setBuilder(std::move(producer));
 }
 
-void SheetView::setMadeKeepingStart(SheetProducer producer, const Sheet& made)
+void SheetView::setSheetKeepingStart(const Sheet& sheet)
 {
     const QScopedValueRollback keeping(keepingStart_, true);
-    producer_ = std::move(producer);
-    setSheet(made);
+    setSheet(sheet);
 }
 
 bool SheetView::textPending() const
 {
-    return render_->writingText || render_->writtenText;
+    return lookPending_ || render_->writingText || render_->writtenText;
 }
 
 void SheetView::rebuild()
 {
-    if (producer_) setSheet(buildSheetOrMessage(producer_));
+    if (!producer_ || sameDisplay(madeIn_, appConfig())) return;
+    madeIn_ = appConfig();
+    setSheet(buildSheetOrMessage(producer_));
 }
 
 void SheetView::setSheet(const Sheet& sheet)
@@ -140,6 +143,7 @@ std::shared_ptr<SheetRender> SheetView::makeRender()
 SheetRender& SheetView::newRender(RenderChoices choices, bool layingBlanks)
 {
     choices.palette = paletteKey(currentPalette());
+    choices.scale = textScale();
     if (choices.palette != render_->choices.palette) imageCache_.clear();
     std::shared_ptr<SheetRender> next = makeRender();
     next->choices = std::move(choices);
@@ -440,32 +444,51 @@ void SheetView::changeEvent(QEvent* event)
 {
     QTextBrowser::changeEvent(event);
     const QEvent::Type type = event->type();
-    if (type == QEvent::FontChange && !fontPending_ && everShown_) {
-        // The document has taken the new font; the height follows once the burst of font
-        // changes a new text size sends is over. Before the first show there is nothing to
-        // flow again: the show renders at the font the view has then.
-        fontPending_ = true;
-        QTimer::singleShot(0, this, [this] {
-            fontPending_ = false;
-            reflow(true);
-        });
-    }
-    if (type != QEvent::PaletteChange && type != QEvent::ApplicationPaletteChange && type != QEvent::StyleChange)
+    const bool font = type == QEvent::FontChange;
+    if (!font && type != QEvent::PaletteChange && type != QEvent::ApplicationPaletteChange &&
+        type != QEvent::StyleChange)
         return;
-    // A new theme: the kept sheet is shown again in its colours, at once when in view, else when
-    // next shown.
-    const std::string& palette = render_->choices.palette;
-    if (renderPending_ || themePending_ || palette.empty() || palette == paletteKey(currentPalette())) return;
+    // Before the first show there is nothing to follow: the show renders in the look of then.
+    if (!everShown_) return;
+    fontPending_ = fontPending_ || font;
+    if (lookPending_) return;
+    // Heard once the burst of changes a new text size or theme sends is over.
+    lookPending_ = true;
+    QTimer::singleShot(0, this, [this] { followLook(); });
+}
+
+bool SheetView::lookChanged() const
+{
+    const RenderChoices& made = render_->choices;
+    return !made.palette.empty() && (made.palette != paletteKey(currentPalette()) || made.scale != textScale());
+}
+
+// A new theme or text size: the kept sheet is laid out again in its colours and sizes (its
+// figures' labels and the style sheet's sizes follow the text size), at once when in view, else
+// when next shown; nothing is made again. A font change alone flows the document again.
+void SheetView::followLook()
+{
+    lookPending_ = false;
+    const bool font = std::exchange(fontPending_, false);
+    if (renderPending_) return;
+    if (!lookChanged()) {
+        if (font) reflow(true);
+        return;
+    }
     if (!isVisible()) {
         renderPending_ = true;
         return;
     }
-    // Once the burst of changes is over, and only when no rebuild has rendered it since.
-    themePending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        themePending_ = false;
-        if (!renderPending_ && render_->choices.palette != paletteKey(currentPalette())) renderKeepingScroll();
-    });
+    restyle();
+}
+
+// Grown in slices with the background work, the view goes on showing its document while the
+// text in the new look is written there, as a sheet that begins as the one shown does: written
+// here, a 100-part circuit's sheet held the window's thread for hundreds of milliseconds.
+void SheetView::restyle()
+{
+    const QScopedValueRollback keeping(keepingStart_, growsInSlices_ && background_ != nullptr);
+    renderKeepingScroll();
 }
 
 // A figure the layout asks for that is not drawn yet is painted on the background work, so that

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/config.h"
 #include "widgets/focus_ring.h"
 #include "widgets/sheet.h"
 #include "widgets/sheet_dropped_documents.h"
@@ -51,18 +52,20 @@ public:
     // background work goes on showing its document while the new sheet's text is written there, and
     // then shows it in slices. Writing the whole text of a worksheet's key held the click's turn.
     void setBuilderKeepingStart(SheetProducer producer);
-    // The same with the sheet the producer made, made in a turn before: kept with the producer,
-    // which makes it again for a rebuild and the PDF.
-    void setMadeKeepingStart(SheetProducer producer, const Sheet& made);
-    // Runs the stored producer again (settings and theme hooks); nothing without one.
+    // setSheet for a sheet that begins as the one shown, as setBuilderKeepingStart shows it.
+    void setSheetKeepingStart(const Sheet& sheet);
+    // A setting changed that may change what the producer writes (the settings hook): the sheet is
+    // made again from the stored producer, which keeps what it was made from, when numbers are
+    // written otherwise than when it was made; nothing without a producer. The colours and the text
+    // size the view follows by itself, laying the kept sheet out again.
     void rebuild();
     // Shows a sheet built elsewhere; the stored producer is left alone.
     void setSheet(const Sheet& sheet);
     // Shows the kept sheet again at the current width, step state and colours: a new rendering
     // (SheetRender) in place of the last. Until the view is first shown it has no real width: the
     // rendering waits for that show, so that the sheet is made and laid out once, at the width it
-    // is seen at. After a theme change the view renders again by itself: at once when it is
-    // visible, else when it is next shown.
+    // is seen at. After a theme or text-size change the view renders again by itself: once the
+    // burst of changes is over when it is visible, else when it is next shown.
     void render();
     // Empty, without producer, height 0.
     void clear();
@@ -78,8 +81,8 @@ public:
     // The document holds the whole of the rendered sheet: no slice is still to come, nor a
     // narrower rendering of it.
     bool isComplete() const { return render_->whole(); }
-    // Its text is still being written on the background work, or waits there for its figures:
-    // textShown comes once it is in.
+    // Its text is still being written on the background work, or waits there for its figures, or
+    // a new theme or text size is still to be followed: textShown comes once it is in.
     bool textPending() const;
     // Step-by-step reveal; the current sheet starts again from its leading steps.
     void setStepMode(bool on);
@@ -153,6 +156,12 @@ private:
     // the text flowed anew at a new width or font.
     void startRender(bool measuring);
     void renderKeepingScroll();
+    // The colours or the text size the view's rendering was made in are no longer the program's.
+    bool lookChanged() const;
+    // A theme or text-size change heard: the kept sheet laid out again in the new look, or flowed
+    // again in a new font.
+    void followLook();
+    void restyle();
     std::shared_ptr<SheetRender> makeRender();
     SheetRender& newRender(RenderChoices choices, bool layingBlanks = false);
     bool isCurrent(const std::weak_ptr<const SheetRender>& render) const { return render.lock() == render_; }
@@ -196,6 +205,7 @@ private:
     std::vector<double> figureOwnWidths_;                 // each figure's view-box width
     std::shared_ptr<const TablesVerdict> tablesVerdict_;  // the last one found for the sheet
     std::map<QString, QImage> imageCache_;                // of the sheet in the palette, its figures as last shown
+    AppConfig madeIn_;                                    // what the producer made it in
     bool stepMode_ = false;
     bool ringsView_ = false;  // the focus came by the keyboard or the program, not a click
     int shownSteps_ = 0;
@@ -212,8 +222,8 @@ private:
     bool renderPending_ = false;    // until the view is shown
     bool renderingAtShow_ = false;  // the rendering the view's show started
     bool keepingStart_ = false;     // the sheet being set begins as the one shown
-    bool fontPending_ = false;      // a burst of font changes, heard once it is over
-    bool themePending_ = false;     // a burst of palette changes, likewise
+    bool lookPending_ = false;      // a burst of font and palette changes, heard once it is over
+    bool fontPending_ = false;      // a font change among them
     bool fitting_ = false;
     QRectF hoverRect_;
     QString activatedHref_;  // the link a click or a key is activating, as the sheet wrote it

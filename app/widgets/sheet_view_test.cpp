@@ -24,6 +24,7 @@
 #include "circuit/model/names.h"
 #include "circuit/solver/solve.h"
 #include "core/background_work.h"
+#include "core/config.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/registries.h"
@@ -108,14 +109,30 @@ TEST_F(SheetViewTest, EmptyProducerKeepsTheShownSheet)
     EXPECT_EQ(changed.count(), 1);
 }
 
-TEST_F(SheetViewTest, RebuildRunsTheProducerAgain)
+// A rebuild makes the sheet again only when what its producer writes may have changed: the
+// numbers' form or the pages switched off. A theme or text size leaves the sheet as it was made.
+TEST_F(SheetViewTest, RebuildRunsTheProducerAgainWhenTheSheetIsWrittenOtherwise)
 {
     SheetView view;
     int runs = 0;
     view.setBuilder([&] { return "<p>kørsel " + std::to_string(++runs) + "</p>"; });
     view.rebuild();
-    EXPECT_EQ(runs, 2);
-    EXPECT_EQ(view.html(), "<p>kørsel 2</p>");
+    EXPECT_EQ(runs, 1);
+    const std::function<void()> changes[] = {
+        [] { app::appConfig().decimalComma = !app::appConfig().decimalComma; },
+        [] { app::appConfig().rounding = app::RoundingMode::formulaBook; },
+        [] { app::appConfig().lockedPages.insert("ohm"); },
+    };
+    for (const auto& change : changes) {
+        change();
+        view.rebuild();
+        view.rebuild();  // made once for each change
+    }
+    EXPECT_EQ(runs, 4);
+    EXPECT_EQ(view.html(), "<p>kørsel 4</p>");
+    app::appConfig().stepMode = !app::appConfig().stepMode;  // cuts what is shown, writes nothing else
+    view.rebuild();
+    EXPECT_EQ(runs, 4);
 }
 
 TEST_F(SheetViewTest, ThrowingProducerShowsTheBadMessageAndNothingEscapes)
@@ -129,11 +146,13 @@ TEST_F(SheetViewTest, ThrowingProducerShowsTheBadMessageAndNothingEscapes)
         return "<p>fint</p>";
     }));
     EXPECT_EQ(view.html(), "<p>fint</p>");
+    app::appConfig().decimalComma = !app::appConfig().decimalComma;
     EXPECT_NO_THROW(view.rebuild());
     EXPECT_EQ(view.html(),
               "<div class=\"msg bad\">Noget passer ikke – tjek værdierne. <span class=\"crumb\">"
               "mangler &lt;b>R&lt;/b></span></div>");
     EXPECT_TRUE(view.toPlainText().contains(QStringLiteral("mangler <b>R</b>")));
+    app::appConfig().decimalComma = !app::appConfig().decimalComma;
     EXPECT_NO_THROW(view.rebuild());
     EXPECT_TRUE(view.toPlainText().contains(QStringLiteral("ukendt fejl")));
     EXPECT_TRUE(view.hasProducer());
@@ -1049,7 +1068,7 @@ TEST_F(SheetViewTest, ThemeChangeRedrawsFormulasInTheNewTextColour)
     };
     const int light = inkLightness(shown());
     app::currentPalette() = app::darkPalette();
-    view.rebuild();
+    view.render();  // the kept sheet laid out again in the colours of now
     const int dark = inkLightness(shown());
     EXPECT_LT(light, 100);
     EXPECT_GT(dark, 150);

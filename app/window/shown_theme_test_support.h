@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QImage>
@@ -255,7 +256,17 @@ inline void chooseTheme(MainWindow& window, int mode)
 {
     QComboBox* themes = app::test::settingList(window.settingsPopover(), app::SettingId::theme);
     themes->setCurrentIndex(themes->findData(themeModeText(mode == 2 ? ThemeMode::dark : ThemeMode::light)));
-    QCoreApplication::processEvents();  // the views in sight render once the change is over
+    // The views in sight render once the change is over, a long sheet's text written on the
+    // background work meanwhile.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(waitUntil(
+        [] {
+            for (QWidget* widget : QApplication::allWidgets())
+                if (auto* view = qobject_cast<SheetView*>(widget); view && view->isVisible() && view->textPending())
+                    return false;
+            return true;
+        },
+        30000));
 }
 
 // With TIVALO_SHOTS set to a folder, what the window shows of shown (a widget of it, or the window

@@ -64,8 +64,9 @@ TEST_F(ServicesTest, EachSettingAnnouncesExactlyItsSignalsInOrder)
     recordSignals(window);
     app::SettingsPopover& popover = *window.settingsPopover();
 
+    // The text size changes how the pages look, not what their sheets say.
     app::test::settingList(&popover, app::SettingId::textScale)->setCurrentIndex(1);  // "Større (115 %)"
-    EXPECT_EQ(order, QStringList({"settings", "theme"}));
+    EXPECT_EQ(order, QStringList({"theme"}));
     EXPECT_EQ(named<QWidget>(window, "sidebar")->width(), 322);
     EXPECT_DOUBLE_EQ(stored("tekst").number, 1.15);
     app::test::settingList(&popover, app::SettingId::textScale)->setCurrentIndex(2);

@@ -87,8 +87,7 @@ KredsPage::KredsPage(PageHost* host_, KredsKind kind)
     : Page(nullptr),
       host(host_),
       guideMode(kind == KredsKind::dcGuide || kind == KredsKind::acGuide),
-      acMode(kind == KredsKind::ac || kind == KredsKind::acGuide),
-      computeState(std::make_shared<ComputeState>())
+      acMode(kind == KredsKind::ac || kind == KredsKind::acGuide)
 {
     fl::setCircuitMode(ownMode());
     rebuiltScale_ = textScale();
@@ -115,7 +114,7 @@ KredsPage::KredsPage(PageHost* host_, KredsKind kind)
 
 KredsPage::~KredsPage()
 {
-    endBusy();
+    if (run_) endBusy(*run_);
 }
 
 KredsKind KredsPage::kind() const
@@ -237,16 +236,11 @@ void KredsPage::connectSignals()
     connect(resetButton, &QPushButton::clicked, this, &KredsPage::reset);
     connect(circuitEditor, &CircuitEditor::selected, this, [this](const QString& id) { selectNode(toStd(id)); });
     connect(primaryButton, &QPushButton::clicked, this, [this] {
-        // The busy scope takes the button as it finds it: not as a run still being made left it.
-        endBusy();
-        {
-            const QScopedValueRollback clicking(clicking_, true);
-            runBusy(
-                primaryButton, [this] { compute(); },
-                [this](const std::string&) { showNotice(htmlMessageBox(kStuck, true)); });
+        try {
+            compute();
+        } catch (const std::exception&) {
+            showNotice(htmlMessageBox(kStuck, true));
         }
-        // Restored by the busy scope, it says so again while the sheet is being made.
-        if (computing()) showBusy(primaryButton);
     });
     connect(resultArea->view(), &SheetView::textShown, this, &KredsPage::sheetTextShown);
 }
@@ -265,15 +259,20 @@ void KredsPage::onShown()
 
 void KredsPage::onSettingsChanged()
 {
+    redrawPanels();
+    // A sheet set or shown in another form of numbers is made again from what it was made of; one
+    // still being made is made again once it is in.
+    if (run_ && run_->stage != CircuitRun::Stage::making && !sameDisplay(run_->madeIn, appConfig())) make(run_);
+}
+
+void KredsPage::redrawPanels()
+{
     // A page not shown may find the other current type's circuit current: it rebuilds its own.
     std::optional<fl::CurrentCircuitScope> shown;
     if (fl::storeMode() != ownMode()) shown.emplace(fl::storedCircuit(ownMode()));
     rebuiltScale_ = textScale();
     render();
     drawSavedPreview();  // its drawing takes the palette's colours
-    if (!resultArea->view()->hasProducer()) return;
-    resultArea->view()->rebuild();
-    showComputeFailure();
 }
 
 void KredsPage::noteShownCircuit()
@@ -281,11 +280,11 @@ void KredsPage::noteShownCircuit()
     shownCircuit_ = fl::circuitToJson(fl::currentCircuit()).dump(0);
 }
 
-// The views take a new palette by themselves; only a text size the page has not been rebuilt for
-// (the settings and the theme change of a text-size change come together) makes it rebuild.
+// The views take a new palette and text size by themselves; only a text size the panels have not
+// been drawn at draws them again.
 void KredsPage::onThemeChanged()
 {
-    if (rebuiltScale_ != textScale()) onSettingsChanged();
+    if (rebuiltScale_ != textScale()) redrawPanels();
 }
 
 void KredsPage::selectNode(const std::string& id)
@@ -296,14 +295,13 @@ void KredsPage::selectNode(const std::string& id)
 
 void KredsPage::hideResult()
 {
-    pendingRun_.reset();
-    scrollWhenShown_ = false;
-    endBusy();
+    if (run_) endBusy(*run_);
+    run_.reset();
     resultArea->clear();
     resultArea->hide();
 }
 
-// Laid out before the producer runs, so the sheet is sized at the width it will show at.
+// Laid out before the sheet is set, so the sheet is sized at the width it will show at.
 void KredsPage::showResultFrame()
 {
     resultArea->show();
@@ -320,177 +318,25 @@ void KredsPage::compute()
 {
     noticeView->hide();
     hideResult();
-    auto state = std::make_shared<ComputeState>();
+    std::string warnings;
     try {
-        state->warnings = joinStrings(fl::valueWarnings(fl::currentCircuit()), "");
+        warnings = joinStrings(fl::valueWarnings(fl::currentCircuit()), "");
     } catch (const std::exception&) {
-        state->warnings.clear();  // the solve below reports what is wrong with the values
+        warnings.clear();  // the solve below reports what is wrong with the values
     }
     const bool guide = guideMode;
-    // The circuit as it is now: the sheet, its PDF and its rebuilds after a setting change are
-    // of this one, whatever is typed after.
+    // The circuit as it is now: the sheet, and the sheet made again after a setting change, are of
+    // this one, whatever is typed after.
     const auto circuit = std::make_shared<const fl::Circuit>(fl::cloneCircuit(fl::currentCircuit()));
-    showComputed(
-        state,
-        [guide, circuit](ComputeState& run) -> fl::SheetText {
-            if (guide) return run.warnings + fl::procedureSheet(*circuit);
+    startRun(
+        [guide, circuit](CircuitOutcome& outcome) -> fl::SheetText {
+            if (guide) return outcome.warnings + fl::procedureSheet(*circuit);
             const fl::CircuitOut out = fl::solveCircuit(*circuit);
-            if (out.message.empty()) return run.warnings + out.sheet;
-            run.error = out.message;
+            if (out.message.empty()) return outcome.warnings + out.sheet;
+            outcome.error = out.message;
             return fl::SheetText();
         },
-        primaryButton);
-}
-
-std::function<fl::SheetText()> KredsPage::producerFor(std::shared_ptr<ComputeState> state,
-                                                      std::function<fl::SheetText(ComputeState&)> sheet)
-{
-    return [state = std::move(state), sheet = std::move(sheet)]() -> fl::SheetText {
-        try {
-            state->error.clear();
-            return sheet(*state);
-        } catch (...) {
-            state->error = kStuck;
-        }
-        return fl::SheetText();
-    };
-}
-
-// A sheet being made on the background work, and what the window's thread has done meanwhile.
-struct KredsPage::Making {
-    std::shared_ptr<ComputeState> state;                // the page's, once the sheet is in
-    std::function<fl::SheetText(ComputeState&)> sheet;  // what the producer runs
-    std::shared_ptr<ComputeState> ownState;             // the background run's
-    AppConfig config;                                   // read at the start of the run
-    std::optional<Sheet> built;                         // written by the background run, read once it has ended
-    std::optional<Sheet> made;                          // the window thread's, once the run has ended
-    bool passesDone = false;
-};
-
-// "Beregn" on a 75-part circuit held the click's turn 190–230 ms: the solve, the whole sheet's
-// text and the first figure all in it; made on the window's thread in a turn of its own, the solve
-// still took 30–55 ms. In the window the click only empties the result, and the sheet is made on
-// the background work meanwhile; it is set once the paint and the old sheet's freeing have had
-// their passes, its text written on the background work as a view renders a sheet again, and the
-// first figure drawn ahead before the text shows.
-void KredsPage::showComputed(const std::shared_ptr<ComputeState>& state,
-                             std::function<fl::SheetText(ComputeState&)> sheet, QPushButton* busy)
-{
-    computeState = state;
-    showResultFrame();
-    // A page made without a window (as some tests make them) has no background work to make on.
-    if (!host || !resultArea->isVisible()) {
-        showMade(state, producerFor(state, std::move(sheet)));
-        return;
-    }
-    auto run = std::make_shared<const char>();
-    pendingRun_ = run;
-    if (!clicking_) showBusy(busy);  // a click's busy scope says so until it ends
-    auto making = std::make_shared<Making>();
-    making->state = state;
-    making->sheet = std::move(sheet);
-    startMaking(making, run);
-    // The paint the click asked for ("Regner…", the result emptied), then the old sheet's document
-    // freed (a pass after the paint, 5–15 ms at 75 parts): the sheet is set in neither's turn.
-    afterPasses(2, run, [this, making, run = std::weak_ptr<const char>(run)] {
-        making->passesDone = true;
-        setWhenMade(making, run);
-    });
-}
-
-void KredsPage::startMaking(const std::shared_ptr<Making>& making, const std::weak_ptr<const char>& run)
-{
-    // The background run has a state of its own: the page's is read on this thread meanwhile.
-    making->ownState = std::make_shared<ComputeState>(*making->state);
-    making->config = appConfig();
-    making->built.reset();
-    host->background().run(
-        this,
-        [making, producer = producerFor(making->ownState, making->sheet), config = making->config] {
-            const ConfigScope scope(config);
-            making->built = buildSheetOrMessage(producer);
-        },
-        [this, making, run] {
-            if (run.expired() || run.lock() != pendingRun_) return;  // a newer run, or the result hidden
-            // The numbers' form changed while the sheet was being made: made again in the new one.
-            if (!sameDisplay(making->config, appConfig())) {
-                startMaking(making, run);
-                return;
-            }
-            if (!making->built) making->ownState->error = kStuck;  // ended by what no producer lets out
-            making->made = making->built ? std::move(*making->built) : Sheet();
-            setWhenMade(making, run);
-        });
-}
-
-void KredsPage::setWhenMade(const std::shared_ptr<Making>& making, const std::weak_ptr<const char>& run)
-{
-    if (!making->made || !making->passesDone) return;
-    if (run.expired() || run.lock() != pendingRun_) return;
-    pendingRun_.reset();
-    making->state->error = making->ownState->error;
-    if (!making->state->error.empty()) {
-        endBusy();
-        showComputeFailure();
-        return;
-    }
-    scrollWhenShown_ = true;  // once its start is shown
-    resultArea->showMadeKeepingStart(producerFor(making->state, making->sheet), *making->made);
-}
-
-void KredsPage::afterPasses(int passes, const std::weak_ptr<const char>& run, std::function<void()> step)
-{
-    QTimer::singleShot(0, this, [this, passes, run, step = std::move(step)]() mutable {
-        if (run.expired() || run.lock() != pendingRun_) return;  // a newer run, or the result hidden
-        if (passes > 1)
-            afterPasses(passes - 1, run, std::move(step));
-        else
-            step();
-    });
-}
-
-// Without the window's background work: made and shown at once.
-void KredsPage::showMade(const std::shared_ptr<ComputeState>& state, const std::function<fl::SheetText()>& producer)
-{
-    resultArea->show(producer);
-    if (state->error.empty())
-        scrollToWidget(resultArea);
-    else
-        showComputeFailure();
-}
-
-void KredsPage::sheetTextShown()
-{
-    if (!std::exchange(scrollWhenShown_, false)) return;
-    endBusy();
-    scrollToWidget(resultArea);
-}
-
-void KredsPage::showBusy(QPushButton* button)
-{
-    if (!button || busyButton_) return;
-    busyButton_ = button;
-    busyText_ = button->text();
-    button->setText(busyButtonText());
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-void KredsPage::endBusy()
-{
-    if (busyText_.isNull()) return;
-    if (busyButton_) busyButton_->setText(busyText_);
-    busyButton_ = nullptr;
-    busyText_ = QString();
-    QApplication::restoreOverrideCursor();
-}
-
-void KredsPage::showComputeFailure()
-{
-    const std::shared_ptr<ComputeState> state = computeState;
-    if (!state || state->error.empty()) return;
-    hideResult();
-    showNotice(state->warnings + htmlMessageBox(state->error, true));
-    scrollToWidget(noticeView);  // under the Beregn row, however far down the student was
+        std::move(warnings), primaryButton);
 }
 
 void KredsPage::showExerciseSheet()
@@ -499,9 +345,144 @@ void KredsPage::showExerciseSheet()
     hideResult();
     // The sheet solves the circuit to list the givens; a solve that throws ends here too.
     const auto circuit = std::make_shared<const fl::Circuit>(fl::cloneCircuit(fl::currentCircuit()));
-    showComputed(
-        std::make_shared<ComputeState>(), [circuit](ComputeState&) { return fl::exerciseSheet(*circuit); },
-        exerciseButton);
+    startRun([circuit](CircuitOutcome&) { return fl::exerciseSheet(*circuit); }, std::string(), exerciseButton);
+}
+
+void KredsPage::startRun(CircuitRun::Maker sheet, std::string warnings, QPushButton* busy)
+{
+    auto run = std::make_shared<CircuitRun>();
+    run->sheet = std::move(sheet);
+    run->outcome.warnings = std::move(warnings);
+    run->scrollWhenShown = true;
+    run_ = run;
+    showResultFrame();
+    showBusy(*run, busy);
+    make(run);
+    if (run->passesDone) return;  // made and set at once
+    // The paint the click asked for ("Regner…", the result emptied), then the old sheet's document
+    // freed (a pass after the paint, 5–15 ms at 75 parts): the sheet is set in neither's turn.
+    afterPasses(2, run, [this, run = std::weak_ptr<CircuitRun>(run)] {
+        if (const std::shared_ptr<CircuitRun> shown = run.lock()) {
+            shown->passesDone = true;
+            setWhenMade(shown);
+        }
+    });
+}
+
+namespace {
+
+// The run's sheet, or nothing with the outcome saying why: what the maker throws ends here.
+fl::SheetText madeSheet(const CircuitRun::Maker& sheet, CircuitOutcome& outcome)
+{
+    outcome.error.clear();
+    try {
+        return sheet(outcome);
+    } catch (const std::exception&) {
+        outcome.error = kStuck;
+    }
+    return fl::SheetText();
+}
+
+}  // namespace
+
+// "Beregn" on a 75-part circuit held the click's turn 190–230 ms: the solve, the whole sheet's
+// text and the first figure all in it; made on the window's thread in a turn of its own, the solve
+// still took 30–55 ms. In the window the sheet is made on the background work, with the numbers'
+// form read now (ConfigScope) and an outcome of its own, the run's being read here meanwhile; it is
+// set once the passes after the click are done, its text written on the background work as a view
+// renders a sheet again, and the first figure drawn ahead before the text shows. A page made
+// without a window (as some tests make them), or not in view, makes its sheet at once.
+void KredsPage::make(const std::shared_ptr<CircuitRun>& run)
+{
+    run->stage = CircuitRun::Stage::making;
+    run->madeIn = appConfig();
+    run->made.reset();
+    if (!host || !resultArea->isVisible()) {
+        CircuitOutcome outcome = run->outcome;
+        run->made = buildSheetOrMessage([&] { return madeSheet(run->sheet, outcome); });
+        run->outcome = std::move(outcome);
+        run->passesDone = true;
+        setWhenMade(run);
+        return;
+    }
+    auto built = std::make_shared<std::optional<Sheet>>();
+    auto outcome = std::make_shared<CircuitOutcome>(run->outcome);
+    host->background().run(
+        this,
+        [built, outcome, sheet = run->sheet, config = run->madeIn] {
+            const ConfigScope scope(config);
+            *built = buildSheetOrMessage([&] { return madeSheet(sheet, *outcome); });
+        },
+        [this, built, outcome, run = std::weak_ptr<CircuitRun>(run)] {
+            const std::shared_ptr<CircuitRun> current = run.lock();
+            if (!current || current != run_) return;  // a newer run, or the result emptied
+            // The numbers' form changed while the sheet was being made: made again in the new one.
+            if (!sameDisplay(current->madeIn, appConfig())) {
+                make(current);
+                return;
+            }
+            if (!*built) outcome->error = kStuck;  // ended by what no make lets out
+            current->outcome = std::move(*outcome);
+            current->made = built->value_or(Sheet());
+            setWhenMade(current);
+        });
+}
+
+// The sheet made in its place, the one shown standing until the new text is in; a failure in
+// the notice's place instead.
+void KredsPage::setWhenMade(const std::shared_ptr<CircuitRun>& run)
+{
+    if (run != run_ || !run->made || !run->passesDone) return;
+    const Sheet made = std::move(*run->made);
+    run->made.reset();
+    if (!run->outcome.error.empty()) {
+        const CircuitOutcome failed = run->outcome;
+        hideResult();
+        showNotice(failed.warnings + htmlMessageBox(failed.error, true));
+        scrollToWidget(noticeView);  // under the Beregn row, however far down the student was
+        return;
+    }
+    run->stage = CircuitRun::Stage::starting;
+    resultArea->showKeepingStart(made);
+}
+
+void KredsPage::afterPasses(int passes, const std::weak_ptr<CircuitRun>& run, std::function<void()> step)
+{
+    QTimer::singleShot(0, this, [this, passes, run, step = std::move(step)]() mutable {
+        if (run.lock() != run_) return;  // a newer run, or the result emptied
+        if (passes > 1)
+            afterPasses(passes - 1, run, std::move(step));
+        else
+            step();
+    });
+}
+
+void KredsPage::sheetTextShown()
+{
+    if (!run_ || run_->stage != CircuitRun::Stage::starting) return;
+    run_->stage = CircuitRun::Stage::shown;
+    endBusy(*run_);
+    if (std::exchange(run_->scrollWhenShown, false)) scrollToWidget(resultArea);
+}
+
+void KredsPage::showBusy(CircuitRun& run, QPushButton* button)
+{
+    if (!button) return;
+    run.busy = button;
+    run.busyText = button->text();
+    button->setText(busyButtonText());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Said on the screen before the work starts.
+    if (button->isVisible()) button->repaint();
+}
+
+void KredsPage::endBusy(CircuitRun& run)
+{
+    if (run.busyText.isNull()) return;
+    if (run.busy) run.busy->setText(run.busyText);
+    run.busy = nullptr;
+    run.busyText = QString();
+    QApplication::restoreOverrideCursor();
 }
 
 void KredsPage::reset()

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "circuit/model/circuit.h"
+#include "circuit/pages/circuit_run.h"
 #include "core/house_look.h"
 #include "widgets/page.h"
 #include "core/sheet_text.h"
@@ -67,7 +68,7 @@ public:
     // Which of the four pages this is.
     KredsKind kind() const;
     // A sheet asked for is still being made: its start not yet shown, nor its failure.
-    bool computing() const { return pendingRun_ || scrollWhenShown_; }
+    bool computing() const { return run_ && run_->stage != CircuitRun::Stage::shown; }
 
 private:
     PageHost* host = nullptr;
@@ -123,6 +124,9 @@ private:
     // Cuts a text typed or pasted into edit to what a stored circuit may hold, and says so naming the field.
     void limitCircuitText(QLineEdit* edit, const std::string& name);
     void selectNode(const std::string& id);
+    // The drawing, the panels and the saved circuit's preview drawn again in the text size and
+    // colours of now.
+    void redrawPanels();
     void reset();
     void showExerciseSheet();
     void followLink(const QString& href);
@@ -132,43 +136,22 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Makes the circuit current, stores it and shows it with the old output gone.
     void openHere(const fl::Circuit& circuit);
-    // Shows the last producer's failure, if it failed, in place of an empty result.
-    void showComputeFailure();
     // The mode of the circuits the page works on.
     fl::CircuitMode ownMode() const { return acMode ? fl::CircuitMode::ac : fl::CircuitMode::dc; }
 
-    // Set by the result producer: the warnings and the message of its last failed run.
-    struct ComputeState {
-        std::string warnings;
-        std::string error;
-    };
-    std::shared_ptr<ComputeState> computeState;
-    // Shows what sheet makes in the result frame, state becoming the one of the last run; a
-    // failure sheet records in state, or a throw, shows as the notice instead. In the window the
-    // sheet is made on the background work and its text written there too, busy showing
-    // "Regner…" until its start is shown.
-    void showComputed(const std::shared_ptr<ComputeState>& state, std::function<fl::SheetText(ComputeState&)> sheet,
-                      QPushButton* busy);
-    void showMade(const std::shared_ptr<ComputeState>& state, const std::function<fl::SheetText()>& producer);
-    // The sheet a producer makes, its run writing what it found to state.
-    static std::function<fl::SheetText()> producerFor(std::shared_ptr<ComputeState> state,
-                                                      std::function<fl::SheetText(ComputeState&)> sheet);
-    // A sheet being made on the background work: started again when the numbers' form changes
-    // before it is in, and set once it is in and the passes before it are done.
-    struct Making;
-    void startMaking(const std::shared_ptr<Making>& making, const std::weak_ptr<const char>& run);
-    void setWhenMade(const std::shared_ptr<Making>& making, const std::weak_ptr<const char>& run);
-    // The run whose sheet is still to be made or set; a newer run, or the result hidden, drops it.
-    std::shared_ptr<const char> pendingRun_;
-    bool scrollWhenShown_ = false;
-    bool clicking_ = false;  // within the primary button's click
-    // Runs step that many passes of the event loop later, unless run is no longer the pending one.
-    void afterPasses(int passes, const std::weak_ptr<const char>& run, std::function<void()> step);
-    // The button showing "Regner…" for the run, and its own text.
-    QPointer<QPushButton> busyButton_;
-    QString busyText_;
-    void showBusy(QPushButton* button);
-    void endBusy();
+    // The sheet asked for last, being made or shown; none while the result is empty.
+    std::shared_ptr<CircuitRun> run_;
+    // A new run: its sheet made (make), busy saying "Regner…" until its start shows and the page
+    // going to it then.
+    void startRun(CircuitRun::Maker sheet, std::string warnings, QPushButton* busy);
+    // Makes the run's sheet: on the background work in the window, else at once.
+    void make(const std::shared_ptr<CircuitRun>& run);
+    // Sets the run's sheet in the view once it is made and the passes after the click are done.
+    void setWhenMade(const std::shared_ptr<CircuitRun>& run);
+    // Runs step that many passes of the event loop later, unless run is no longer the page's.
+    void afterPasses(int passes, const std::weak_ptr<CircuitRun>& run, std::function<void()> step);
+    void showBusy(CircuitRun& run, QPushButton* button);
+    void endBusy(CircuitRun& run);
     void sheetTextShown();
 };
 

@@ -923,6 +923,10 @@ TEST_F(KredsPageTest, ASettingsChangeRecomputesInTheNewFormat)
     EXPECT_TRUE(has(sheet(p), "3,3333"));
     app::appConfig().decimalComma = false;
     window_->settingsChanged();
+    // Made again on the background work, the sheet as it was standing until the new one is in.
+    EXPECT_TRUE(p.computing());
+    EXPECT_TRUE(has(sheet(p), "3,3333"));
+    computed(p);
     EXPECT_TRUE(has(sheet(p), "3.3333"));
     app::appConfig().decimalComma = true;
 

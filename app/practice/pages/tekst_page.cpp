@@ -294,9 +294,6 @@ void TekstPage::onShown()
 
 void TekstPage::onSettingsChanged()
 {
-    // Story and feedback are shown again in the style sheet of the chosen text size.
-    storyView->render();
-    for (SheetView* view : feedbackViews) view->render();
     resultArea->view()->rebuild();
 }
 

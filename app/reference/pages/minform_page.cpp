@@ -565,7 +565,7 @@ void MinformPage::updateAllBoxes()
 
 void MinformPage::onSettingsChanged()
 {
-    draw();
+    resultArea->view()->rebuild();
 }
 
 void MinformPage::onThemeChanged()

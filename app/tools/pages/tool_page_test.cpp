@@ -1,5 +1,6 @@
 #include "tools/pages/tool_page.h"
 
+#include "core/config.h"
 #include "core/html.h"
 #include "core/html_text_test_support.h"
 #include "core/palette.h"
@@ -148,6 +149,7 @@ TEST_F(ToolPageTest, ARebuildSolvesWhatTheLastRunReadNotTheFieldsAsTheyAreNow)
     EXPECT_EQ(sheet(), "<div class=\"result\">x er 7</div>");
     // A rebuild that now fails shows an empty sheet, leaves the message view alone and adds nothing.
     p.script = failure;
+    app::appConfig().decimalComma = !app::appConfig().decimalComma;  // made again in the new form
     p.onSettingsChanged();
     EXPECT_EQ(sheet(), "");
     EXPECT_TRUE(named<app::SheetView>(p, "messageView")->isHidden());
@@ -183,6 +185,7 @@ TEST_F(ToolPageTest, AnExceptionEndsTheRunAsAFailure)
     enter(named<app::Card>(p, "card")->field("x"));
     EXPECT_EQ(sheet(), "<div class=\"result\">x er 1</div>");
     p.script = [](const std::string&) -> fl::ToolOut { throw std::runtime_error("bang"); };
+    app::appConfig().decimalComma = !app::appConfig().decimalComma;
     p.onSettingsChanged();
     EXPECT_EQ(sheet(), "");
 }
