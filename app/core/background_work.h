@@ -7,10 +7,23 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class QObject;
 
 namespace app {
+
+// Set once what work was handed out for gives it up (a sheet's rendering replaced): each job
+// handed out for it asks at its start, and a long one between its steps, and stops. Copies share
+// the one flag; any thread.
+class GivenUp {
+public:
+    void set() const { flag_->store(true); }
+    bool operator()() const { return flag_->load(); }
+
+private:
+    std::shared_ptr<std::atomic<bool>> flag_ = std::make_shared<std::atomic<bool>>(false);
+};
 
 class BackgroundWork {
 public:
@@ -36,6 +49,8 @@ public:
     bool stopRequested() const { return stop_.load(); }
     // Whether no job is running or waiting for a thread.
     bool idle() const { return pending_.load() == 0; }
+    // How many jobs are running or waiting for a thread.
+    int pending() const { return pending_.load(); }
 
     // Asks every job to stop, then waits at most waitMs (-1: no limit) for them to end. Returns
     // how many have not ended. A job still running is left alone: it cannot be cut short.

@@ -37,7 +37,7 @@ void FiguresAhead::addSourcesOf(const std::string& richText, const ShownFigures&
 }
 
 bool FiguresAhead::prepare(const std::vector<std::string>& figures, qreal ratio, BackgroundWork& work,
-                           QObject* receiver, int turnMs)
+                           QObject* receiver, const GivenUp& givenUp, int turnMs)
 {
     if (next_ >= sources_.size()) return false;
     QElapsedTimer spent;
@@ -84,8 +84,8 @@ bool FiguresAhead::prepare(const std::vector<std::string>& figures, qreal ratio,
         auto image = std::make_shared<QImage>();
         work.run(
             receiver,
-            [&work, image, layers = std::move(layers), ratio, width] {
-                if (!work.stopRequested()) *image = drawnFigure(layers, ratio, Qt::transparent, width);
+            [&work, givenUp, image, layers = std::move(layers), ratio, width] {
+                if (!work.stopRequested() && !givenUp()) *image = drawnFigure(layers, ratio, Qt::transparent, width);
             },
             [this, image, key, name, live = std::weak_ptr<char>(live_)] {
                 if (!image->isNull() && !hasFigureImage(key)) keepFigureImage(key, *image);

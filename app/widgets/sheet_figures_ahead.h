@@ -22,6 +22,7 @@ class QObject;
 namespace app {
 
 class BackgroundWork;
+class GivenUp;
 
 class FiguresAhead {
 public:
@@ -36,9 +37,10 @@ public:
     // Some are still to be made ready.
     bool toPrepare() const { return next_ < sources_.size(); }
     // Makes the next ones ready and sets them drawing on work, for up to turnMs; the figures are
-    // the sheet's, ratio the view's. True when the turn is spent.
+    // the sheet's, ratio the view's. A drawing not begun once givenUp is set is never done. True
+    // when the turn is spent.
     bool prepare(const std::vector<std::string>& figures, qreal ratio, BackgroundWork& work, QObject* receiver,
-                 int turnMs);
+                 const GivenUp& givenUp, int turnMs);
     // Some are on the background work.
     bool drawing() const { return !drawing_.empty(); }
     // Whether the piece shows a figure the background work is drawing still.

@@ -49,11 +49,18 @@ std::optional<QImage> LayoutFigures::paint(const QUrl& name, const ShownFigure& 
     for (int band = 0; band < figure->raster->bands(); ++band)
         work.run(
             receiver,
-            [&work, raster = figure->raster] {
-                if (!work.stopRequested()) raster->paint();
+            [&work, givenUp = givenUp_, raster = figure->raster] {
+                if (!work.stopRequested() && !givenUp()) raster->paint();
             },
             painted);
     return figure->blank;
+}
+
+void LayoutFigures::clear()
+{
+    givenUp_.set();
+    givenUp_ = GivenUp();
+    painting_.clear();
 }
 
 std::optional<QImage> LayoutFigures::blankWhilePainting(const QString& source) const

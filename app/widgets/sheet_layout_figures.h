@@ -14,14 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "core/background_work.h"
 #include "widgets/sheet_figures.h"
 
 class QObject;
 class QTextDocument;
 
 namespace app {
-
-class BackgroundWork;
 
 class LayoutFigures {
 public:
@@ -47,12 +46,13 @@ public:
     // Each image installed is taken out of the document again (an empty one counts as none), so
     // that the next render loads its own under that name, and is forgotten.
     void replaceInstalled(QTextDocument& document);
-    // Forgets the figures being painted: a figure of the old sheet must not be taken for one of
-    // the new.
-    void clear() { painting_.clear(); }
+    // Forgets the figures being painted, whose bands not begun are never painted: a figure of the
+    // old sheet must not be taken for one of the new.
+    void clear();
 
 private:
     struct PaintingFigure;
+    GivenUp givenUp_;                                              // of the figures being painted now
     std::map<QString, std::shared_ptr<PaintingFigure>> painting_;  // laid out blank, being painted
     std::vector<QUrl> installed_;  // painted ones the document was given with addResource
 };

@@ -23,11 +23,19 @@ DataTablePlaces placesInSlices(DataTablePlaces places, const CardPieces& cut)
     return places;
 }
 
-SheetRender::SheetRender(std::function<void()> figureDrawn, std::function<void(const QUrl&)> drawLater, int turnMs)
-    : laterFigures(std::move(drawLater), turnMs),
+SheetRender::SheetRender(RenderChoices made, RenderTables found, std::function<void()> figureDrawn,
+                         std::function<void(const QUrl&)> drawLater, int turnMs)
+    : choices(std::move(made)),
+      tables(std::move(found)),
+      laterFigures(std::move(drawLater), turnMs),
       figuresAhead(std::move(figureDrawn)),
       slices([this](const QString& piece) { return figuresAhead.drawingIn(piece) || waitsForTables(piece); })
 {
+}
+
+SheetRender::~SheetRender()
+{
+    givenUp.set();
 }
 
 }  // namespace app

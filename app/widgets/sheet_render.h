@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/background_work.h"
 #include "widgets/sheet_figures.h"
 #include "widgets/sheet_figures_ahead.h"
 #include "widgets/sheet_later_figures.h"
@@ -36,14 +37,28 @@ constexpr qsizetype kMostSliceChars = 2 * kFirstSliceChars;
 // document, not one of its tables.
 DataTablePlaces placesInSlices(DataTablePlaces places, const CardPieces& cut);
 
-// What a rendering is made with. A rendering again, narrower, keeps the width it was started at.
+// How a rendering begins: anew (a new sheet, a step shown), at the view's first show (its first
+// layout measures the figures as blanks, and lays out what of the window lies below the view), or
+// as a sheet that begins as the one shown (the document shown stands while the new text is written
+// on the background work).
+enum class RenderStart { anew, atShow, keepingStart };
+
+// What a rendering is made with, fixed when it starts. A rendering again, narrower, keeps the width
+// it was started at.
 struct RenderChoices {
-    int width = -1000;              // the viewport's width when it was started
-    std::string palette;            // key of the palette it is in
-    double scale = 0;               // the text size it is in
-    int figureShrink = 0;           // taken off the figure column where cards and steps leave less room
-    std::vector<int> narrowTables;  // the data tables written narrow, as they split words at full width
-    bool tablesChecked = false;     // for splitting words, the whole sheet or ahead
+    int width = -1000;     // the viewport's width when it was started
+    std::string palette;   // key of the palette it is in
+    double scale = 0;      // the text size it is in
+    int figureShrink = 0;  // taken off the figure column where cards and steps leave less room
+    RenderStart start = RenderStart::anew;
+};
+
+// What a rendering knows of its data tables: those written narrow, as they split words at full
+// width, and whether that is the verdict on them, found for the whole sheet or ahead. It starts
+// with what the rendering before found and takes what it finds itself.
+struct RenderTables {
+    std::vector<int> narrow;
+    bool checked = false;
 };
 
 // What the document shows of a rendering: until the rendering shows its own text, what the one
@@ -57,7 +72,10 @@ class SheetRender {
 public:
     // figureDrawn runs when a figure drawn ahead is done that a slice waits for; drawLater puts a
     // figure laid out as a blank into the document, each turn for up to turnMs.
-    SheetRender(std::function<void()> figureDrawn, std::function<void(const QUrl&)> drawLater, int turnMs);
+    SheetRender(RenderChoices choices, RenderTables tables, std::function<void()> figureDrawn,
+                std::function<void(const QUrl&)> drawLater, int turnMs);
+    // Replaced: what it handed out to the background work stops.
+    ~SheetRender();
     SheetRender(const SheetRender&) = delete;
     SheetRender& operator=(const SheetRender&) = delete;
 
@@ -67,8 +85,13 @@ public:
     // no check of the whole sheet queued.
     bool whole() const { return slices.whole() && !fitQueued && !writingText && !writtenText; }
 
-    RenderChoices choices;
+    const RenderChoices choices;
+    RenderTables tables;
     RenderShown shown;
+    // What the rendering handed out to the background work asks.
+    const GivenUp givenUp;
+    // A rendering again at this width is queued; -1 when none is.
+    int widthQueued = -1;
 
     // The first layout of a show only measures: a figure shown narrowed is laid out as a blank of
     // its width, and how many were is counted.

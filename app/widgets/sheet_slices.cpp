@@ -236,7 +236,8 @@ void SheetSlices::readPieces(qsizetype chars)
 
 // The batch is taken here, with the document's layout as it is now; only the reading is on the
 // background work.
-void SheetSlices::readPiecesAhead(qsizetype chars, BackgroundWork& work, QObject* receiver, std::function<void()> then)
+void SheetSlices::readPiecesAhead(qsizetype chars, BackgroundWork& work, QObject* receiver, const GivenUp& givenUp,
+                                  std::function<void()> then)
 {
     if (batchRead()) {
         then();
@@ -249,8 +250,8 @@ void SheetSlices::readPiecesAhead(qsizetype chars, BackgroundWork& work, QObject
     QString html = takeBatch(chars, cards);
     work.run(
         receiver,
-        [&work, read, format, html = std::move(html), layout = viewLayoutOf(*batchCard_->document()), cards] {
-            if (!work.stopRequested()) *read = readCardContent(html, layout, cards, *format);
+        [&work, givenUp, read, format, html = std::move(html), layout = viewLayoutOf(*batchCard_->document()), cards] {
+            if (!work.stopRequested() && !givenUp()) *read = readCardContent(html, layout, cards, *format);
         },
         [this, read, format, then = std::move(then), live = std::weak_ptr<char>(live_)] {
             if (live.expired()) return;  // cleared, or the slices gone

@@ -25,6 +25,7 @@ class QTextDocument;
 namespace app {
 
 class BackgroundWork;
+class GivenUp;
 
 class SheetSlices {
 public:
@@ -61,8 +62,10 @@ public:
     // insertion.
     void readPieces(qsizetype chars);
     // The same on the background work; then runs once they are read, unless cleared meanwhile. While
-    // blocks of the last read are still to come, nothing is read and then runs at once.
-    void readPiecesAhead(qsizetype chars, BackgroundWork& work, QObject* receiver, std::function<void()> then);
+    // blocks of the last read are still to come, nothing is read and then runs at once. A read not
+    // begun once givenUp is set is never done.
+    void readPiecesAhead(qsizetype chars, BackgroundWork& work, QObject* receiver, const GivenUp& givenUp,
+                         std::function<void()> then);
     // Inserts the pieces read at the card's end, or the next block of a long table in them; the last
     // leaves the document without its style sheet.
     void insertReadPieces();

@@ -1,13 +1,6 @@
 #include "widgets/sheet_view.h"
 
-#include <QFocusEvent>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QScopedValueRollback>
-#include <QPainter>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
@@ -20,15 +13,12 @@
 #include "core/qt_convert.h"
 #include "core/strings.h"
 #include "widgets/figure_fit.h"
-#include "widgets/focus_ring.h"
-#include "widgets/page.h"
 #include "widgets/sheet_figure_room.h"
 #include "widgets/sheet_figures.h"
 #include "widgets/sheet_images.h"
 #include "widgets/sheet_layout_figures.h"
 #include "widgets/sheet_markup.h"
 #include "widgets/sheet_screen_text.h"
-#include "widgets/sheet_tiles.h"
 #include "widgets/table_fit.h"
 
 namespace app {
@@ -44,7 +34,7 @@ QString writtenLinkTarget(const QUrl& url)
 
 }  // namespace
 
-SheetView::SheetView(QWidget* parent) : QTextBrowser(parent), render_(makeRender())
+SheetView::SheetView(QWidget* parent) : QTextBrowser(parent), render_(makeRender({}, {}))
 {
     setReadOnly(true);
     setOpenLinks(false);
@@ -70,22 +60,25 @@ SheetView::~SheetView() = default;
 
 void SheetView::setBuilder(SheetProducer producer)
 {
-    producer_ = std::move(producer);
-    if (!producer_) return;
-    madeIn_ = appConfig();
-    setSheet(buildSheetOrMessage(producer_));
+    makeWith(std::move(producer), RenderStart::anew);
 }
 
 void SheetView::setBuilderKeepingStart(SheetProducer producer)
 {
-    const QScopedValueRollback keeping(keepingStart_, true);
-    setBuilder(std::move(producer));
+    makeWith(std::move(producer), RenderStart::keepingStart);
+}
+
+void SheetView::makeWith(SheetProducer producer, RenderStart start)
+{
+    producer_ = std::move(producer);
+    if (!producer_) return;
+    madeIn_ = appConfig();
+    showSheet(buildSheetOrMessage(producer_), start);
 }
 
 void SheetView::setSheetKeepingStart(const Sheet& sheet)
 {
-    const QScopedValueRollback keeping(keepingStart_, true);
-    setSheet(sheet);
+    showSheet(sheet, RenderStart::keepingStart);
 }
 
 bool SheetView::textPending() const
@@ -97,10 +90,15 @@ void SheetView::rebuild()
 {
     if (!producer_ || sameDisplay(madeIn_, appConfig())) return;
     madeIn_ = appConfig();
-    setSheet(buildSheetOrMessage(producer_));
+    showSheet(buildSheetOrMessage(producer_), RenderStart::anew);
 }
 
 void SheetView::setSheet(const Sheet& sheet)
+{
+    showSheet(sheet, RenderStart::anew);
+}
+
+void SheetView::showSheet(const Sheet& sheet, RenderStart start)
 {
     sheet_ = sheet;
     html_ = sheet_.html();
@@ -110,43 +108,47 @@ void SheetView::setSheet(const Sheet& sheet)
     layoutFigures_.clear();  // a figure of the old sheet must not be taken for one of the new
     shownSteps_ = stepMode_ ? sheet_.text.leadingGivenSteps() : 0;
     takeFocusByLinks();
-    render();
+    startRender(start);
     emit contentChanged();
-}
-
-void SheetView::takeFocusByLinks()
-{
-    setFocusPolicy(html_.find("href=") != std::string::npos ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void SheetView::render()
 {
-    startRender(false);
+    startRender(RenderStart::anew);
 }
 
-void SheetView::renderKeepingScroll()
+void SheetView::renderKeepingScroll(RenderStart start)
 {
     const int scroll = verticalScrollBar()->value();
-    render();
+    startRender(start);
     verticalScrollBar()->setValue(scroll);
 }
 
-std::shared_ptr<SheetRender> SheetView::makeRender()
+std::shared_ptr<SheetRender> SheetView::makeRender(RenderChoices choices, RenderTables tables)
 {
-    return std::make_shared<SheetRender>([this] { queueSlice(false); },
-                                         [this](const QUrl& name) { drawLaterFigure(name); }, kSliceMs);
+    return std::make_shared<SheetRender>(
+        std::move(choices), std::move(tables), [this] { queueSlice(false); },
+        [this](const QUrl& name) { drawLaterFigure(name); }, kSliceMs);
 }
 
-// A rendering made with choices takes the place of the last whole; the document shows what the
-// last showed until the new one shows its text. Laying blanks, it lays its images out as blanks
-// drawn after the show, as the first show's renderings do.
-SheetRender& SheetView::newRender(RenderChoices choices, bool layingBlanks)
+RenderChoices SheetView::choicesNow(RenderStart start) const
+{
+    RenderChoices choices;
+    choices.width = viewport()->width();
+    choices.start = start;
+    return choices;
+}
+
+// A rendering made with choices, in the colours and text size of now, takes the place of the last
+// whole, and the work the last handed out stops; the document shows what the last showed until the
+// new one shows its text. Laying blanks, it lays its images out as blanks drawn after the show, as
+// the first show's renderings do.
+SheetRender& SheetView::newRender(RenderChoices choices, RenderTables tables, bool layingBlanks)
 {
     choices.palette = paletteKey(currentPalette());
     choices.scale = textScale();
     if (choices.palette != render_->choices.palette) imageCache_.clear();
-    std::shared_ptr<SheetRender> next = makeRender();
-    next->choices = std::move(choices);
+    std::shared_ptr<SheetRender> next = makeRender(std::move(choices), std::move(tables));
     next->shown = render_->shown;
     next->laterFigures.setLaying(layingBlanks);
     render_ = std::move(next);
@@ -159,7 +161,7 @@ SheetRender& SheetView::newRender(RenderChoices choices, bool layingBlanks)
 // width it ends up shown at (Installation drew each figure twice on its first visit). With the
 // background work, every formula and each figure the record sizes stay blanks in every layout of
 // the show and are drawn after it (LaterFigures): their drawing held the first visit's turn.
-void SheetView::startRender(bool measuring)
+void SheetView::startRender(RenderStart start)
 {
     clearHover();
     if (!everShown_) {
@@ -167,26 +169,28 @@ void SheetView::startRender(bool measuring)
         return;
     }
     renderPending_ = false;
-    const QScopedValueRollback atShow(renderingAtShow_, measuring);
     dropKeptFigureLayers();
-    if (keepingStart_ && !measuring) {
-        RenderChoices choices;
-        choices.width = viewport()->width();
-        renderAgain(std::move(choices));
+    RenderChoices choices = choicesNow(start);
+    if (start == RenderStart::keepingStart) {
+        renderAgain(std::move(choices), {});
         return;
     }
-    RenderChoices choices;
-    choices.width = viewport()->width();
+    const bool measuring = start == RenderStart::atShow;
     const bool layingBlanks = measuring && background_ && !growsInSlices_;
-    newRender(choices, layingBlanks).blankFigures = measuring && sheet_.widestFigure() > 0 && !growsInSlices_;
-    showText(writeText());
+    RenderedText text = writeText(choices, {});
+    newRender(std::move(choices), {}, layingBlanks).blankFigures =
+        measuring && sheet_.widestFigure() > 0 && !growsInSlices_;
+    showText(std::move(text));
     render_->blankFigures = false;
     const std::weak_ptr<const SheetRender> measured = render_;
     checkWholeSheet();
     // Nothing was drawn narrower or written narrow: the same sheet again, with its figures.
     if (isCurrent(measured) && render_->blanksGiven > 0) {
-        newRender(render_->choices, layingBlanks);
-        showText(writeText());
+        RenderChoices same = render_->choices;
+        RenderTables tables = render_->tables;
+        RenderedText again = writeText(same, tables);
+        newRender(std::move(same), std::move(tables), layingBlanks);
+        showText(std::move(again));
     }
     render_->laterFigures.setLaying(false);
     render_->laterFigures.queue(true);
@@ -205,40 +209,43 @@ void SheetView::checkWholeSheet()
             RenderChoices narrower = render_->choices;
             narrower.figureShrink = over;
             // Tables decided ahead were decided beside the wider figures.
-            narrower.narrowTables.clear();
-            narrower.tablesChecked = false;
-            renderAgain(std::move(narrower));
+            renderAgain(std::move(narrower), {});
             if (!isComplete()) return;
         }
     }
-    if (render_->choices.tablesChecked) return;
-    render_->choices.tablesChecked = true;
+    if (render_->tables.checked) return;
+    render_->tables.checked = true;
     std::vector<int> narrow = tablesSplittingWords(*document(), render_->shown.places);
     if (narrow.empty()) return;
-    RenderChoices narrower = render_->choices;
-    narrower.narrowTables = std::move(narrow);
-    renderAgain(std::move(narrower));
+    renderAgain(render_->choices, {std::move(narrow), true});
 }
 
 // The sheet again with what the whole sheet's check found. Grown in slices, its text is written
 // and its figures drawn on the background work, it comes in slices again and the old document goes
 // a turn later, as each took 20–300 ms of the window's thread on a 200-part circuit; until then
 // the view shows the sheet as it stands. Elsewhere at once.
-void SheetView::renderAgain(RenderChoices choices)
+void SheetView::renderAgain(RenderChoices choices, RenderTables tables)
 {
-    SheetRender& again = newRender(std::move(choices), render_->laterFigures.laying());
+    const bool laying = render_->laterFigures.laying();
     if (!background_ || !growsInSlices_ || !isVisible()) {
-        showText(writeText());
+        RenderedText text = writeText(choices, tables);
+        newRender(std::move(choices), std::move(tables), laying);
+        showText(std::move(text));
         return;
     }
+    // The document shown stands while the new text is written.
+    choices.start = RenderStart::keepingStart;
+    SheetRender& again = newRender(std::move(choices), std::move(tables), laying);
     again.writingText = true;
     auto made = std::make_shared<std::optional<RenderedText>>();
     BackgroundWork& work = *background_;
     work.run(
         this,
-        [&work, made, text = sheet_.text, own = figureOwnWidths_, state = richTextState(), scale = textScale(),
-         palette = currentPalette(), css = sheetDocumentCss()] {
-            if (!work.stopRequested()) *made = screenRendering(text, state, own, scale, palette, css, true);
+        [&work, givenUp = again.givenUp, made, text = sheet_.text, own = figureOwnWidths_,
+         state = richTextState(again.choices, again.tables), scale = textScale(), palette = currentPalette(),
+         css = sheetDocumentCss()] {
+            if (!work.stopRequested() && !givenUp())
+                *made = screenRendering(text, state, own, scale, palette, css, true);
         },
         [this, made, render = std::weak_ptr<const SheetRender>(render_)] {
             if (!isCurrent(render) || !*made) return;
@@ -254,20 +261,20 @@ void SheetView::renderAgain(RenderChoices choices)
 // by the text up to the first figure laid out alone: told once the sheet was whole, the sheet went
 // in a second time, which held the window's thread 20–70 ms a turn on a 200-part circuit. The
 // whole sheet's check has the say when the first figure comes too far down.
-RenderedText SheetView::writeText()
+RenderedText SheetView::writeText(RenderChoices& choices, const RenderTables& tables)
 {
     const bool cut = growsInSlices_ && isVisible();
     const Palette& palette = currentPalette();
-    RichTextState state = richTextState();
+    RichTextState state = richTextState(choices, tables);
     std::string richText;
-    if (cut && render_->choices.figureShrink == 0 && sheet_.widestFigure() > 0) {
+    if (cut && choices.figureShrink == 0 && sheet_.widestFigure() > 0) {
         const std::string atOwnSizes = screenTextAtOwnSizes(sheet_.text, state, palette);
         richText = withScreenFigures(atOwnSizes, state.viewportWidth, sheet_.text.figureUses(), palette);
         const int width = viewport()->width();
         const std::optional<int> over = firstFigureOverhang(richText, shownFiguresAt(state.viewportWidth),
                                                             documentCss(), font(), *document(), width);
         if (over && *over > 0 && sheet_.widestFigure() > figureColumnWidth(width) - *over) {
-            render_->choices.figureShrink = *over;
+            choices.figureShrink = *over;
             state.viewportWidth = width - *over;
             richText = withScreenFigures(atOwnSizes, state.viewportWidth, sheet_.text.figureUses(), palette);
         }
@@ -307,7 +314,7 @@ void SheetView::showText(RenderedText rendered)
     if (rendered.cut && isVisible()) {
         r.shown.places = placesInSlices(std::move(r.shown.places), *rendered.cut);
         growFromStart(*rendered.cut, css);
-        if (background_ && !r.choices.tablesChecked && r.choices.narrowTables.empty() && !r.shown.places.data.empty() &&
+        if (background_ && !r.tables.checked && r.tables.narrow.empty() && !r.shown.places.data.empty() &&
             !r.slices.whole())
             decideTablesAhead(std::move(rendered), css);
     } else
@@ -322,19 +329,20 @@ void SheetView::showText(RenderedText rendered)
 
 void SheetView::reflow(bool fontChanged)
 {
+    if (textPending()) return;  // the text on its way is laid out as it comes
     fitHeight();
     if (renderPending_ || !everShown_) return;
-    const RenderChoices& made = render_->choices;
-    const bool retry = !made.narrowTables.empty() && (fontChanged || viewport()->width() != made.width);
+    const SheetRender& made = *render_;
+    const bool retry = !made.tables.narrow.empty() && (fontChanged || viewport()->width() != made.choices.width);
     // A sheet still coming in, or being rendered narrower, is checked once it is whole.
-    if (retry || (made.narrowTables.empty() && isComplete() &&
+    if (retry || (made.tables.narrow.empty() && isComplete() &&
                   !tablesSplittingWords(*document(), render_->shown.places).empty()))
-        renderKeepingScroll();
+        rerender();
 }
 
-RichTextState SheetView::richTextState() const
+RichTextState SheetView::richTextState(const RenderChoices& choices, const RenderTables& tables) const
 {
-    return {viewport()->width() - render_->choices.figureShrink, stepMode_, shownSteps_, render_->choices.narrowTables};
+    return {viewport()->width() - choices.figureShrink, stepMode_, shownSteps_, tables.narrow};
 }
 
 void SheetView::setHtmlWith(const QString& html, const QString& css)
@@ -366,7 +374,7 @@ void SheetView::clear()
     // An empty rendering, at the width and in the colours of the last.
     RenderChoices empty;
     empty.width = render_->choices.width;
-    newRender(std::move(empty)).shown = RenderShown();
+    newRender(std::move(empty), {}).shown = RenderShown();
     droppedDocuments_.replaceDocument(*this);
     setHtml(QString());
     setFixedHeight(0);
@@ -405,29 +413,29 @@ void SheetView::setShownSteps(int count)
 
 QString SheetView::toRichText() const
 {
-    return toQ(screenRichText(sheet_.text, richTextState(), currentPalette()));
-}
-
-void SheetView::clearHover()
-{
-    if (hoverRect_.isNull()) return;
-    hoverRect_ = QRectF();
-    viewport()->update();
+    return toQ(screenRichText(sheet_.text, richTextState(render_->choices, render_->tables), currentPalette()));
 }
 
 void SheetView::resizeEvent(QResizeEvent* event)
 {
-    QTextBrowser::resizeEvent(event);
-    if (renderPending_) return;  // rendered at the show, at this width
+    // A document about to be replaced (a new look to follow, or the new text being written) is
+    // not laid out again at the new width, which the text browser does whole: 400–700 ms for a
+    // 100-part circuit's sheet when a new text size widened the page.
+    if (!everShown_ || renderPending_ || !(lookChanged() || textPending())) QTextBrowser::resizeEvent(event);
+    if (renderPending_ || lookChanged()) return;  // rendered at the show, or in the new look, at this width
     const int width = viewport()->width();
-    RenderChoices& made = render_->choices;
+    SheetRender& r = *render_;
+    const int madeWidth = r.widthQueued >= 0 ? r.widthQueued : r.choices.width;
     // Only a figure too wide for one of the two columns looks different at the new width; the
     // text itself just flows again.
     const bool figuresChange =
-        sheet_.widestFigure() > std::min(figureColumnWidth(width), figureColumnWidth(made.width)) - made.figureShrink;
-    if (std::abs(width - made.width) > 12 && figuresChange) {
-        made.width = width;
-        QTimer::singleShot(0, this, [this] { renderKeepingScroll(); });
+        sheet_.widestFigure() >
+        std::min(figureColumnWidth(width), figureColumnWidth(madeWidth)) - r.choices.figureShrink;
+    if (std::abs(width - madeWidth) > 12 && figuresChange) {
+        r.widthQueued = width;
+        QTimer::singleShot(0, this, [this, queued = std::weak_ptr<const SheetRender>(render_)] {
+            if (isCurrent(queued)) rerender();
+        });
     } else {
         QTimer::singleShot(0, this, [this] { reflow(false); });
     }
@@ -436,15 +444,17 @@ void SheetView::resizeEvent(QResizeEvent* event)
 void SheetView::showEvent(QShowEvent* event)
 {
     everShown_ = true;
-    if (renderPending_) startRender(true);
+    if (renderPending_) startRender(RenderStart::atShow);
     QTextBrowser::showEvent(event);
 }
 
 void SheetView::changeEvent(QEvent* event)
 {
-    QTextBrowser::changeEvent(event);
     const QEvent::Type type = event->type();
     const bool font = type == QEvent::FontChange;
+    // A new text size renders the sheet again in the new font: the text browser would first lay
+    // the old document out in it whole, 100–300 ms for a 100-part circuit's sheet.
+    if (!(font && everShown_ && !renderPending_ && lookChanged())) QTextBrowser::changeEvent(event);
     if (!font && type != QEvent::PaletteChange && type != QEvent::ApplicationPaletteChange &&
         type != QEvent::StyleChange)
         return;
@@ -479,278 +489,15 @@ void SheetView::followLook()
         renderPending_ = true;
         return;
     }
-    restyle();
+    rerender();
 }
 
 // Grown in slices with the background work, the view goes on showing its document while the
-// text in the new look is written there, as a sheet that begins as the one shown does: written
-// here, a 100-part circuit's sheet held the window's thread for hundreds of milliseconds.
-void SheetView::restyle()
+// new text is written there, as a sheet that begins as the one shown does: written here, a
+// 100-part circuit's sheet held the window's thread for hundreds of milliseconds.
+void SheetView::rerender()
 {
-    const QScopedValueRollback keeping(keepingStart_, growsInSlices_ && background_ != nullptr);
-    renderKeepingScroll();
-}
-
-// A figure the layout asks for that is not drawn yet is painted on the background work, so that
-// the layout goes on meanwhile (LayoutFigures). Nothing when the view has no background work or
-// the figure is drawn or drawn here already.
-std::optional<QImage> SheetView::paintFigureForLayout(const QUrl& name, const QImage* blank)
-{
-    const QString source = name.toString();
-    if (!background_ || !source.startsWith(QLatin1String("f:"))) return std::nullopt;
-    if (layoutFigures_.has(source)) {
-        if (std::optional<QImage> blank = layoutFigures_.blankWhilePainting(source)) return blank;
-        installPaintedFigures(false);
-        return imageCache_[source];
-    }
-    return layoutFigures_.paint(
-        name, render_->shown.figures.at(imageIndexOf(source)), sheet_.figures, devicePixelRatioF(), *background_, this,
-        [this] { installPaintedFigures(false); }, blank);
-}
-
-// The image a blank stands for goes into the document in its place: a figure painted on the
-// background work (installPaintedFigures puts it there), else drawn here at once.
-void SheetView::drawLaterFigure(const QUrl& name)
-{
-    const QString source = name.toString();
-    if (source.startsWith(QLatin1String("f:")))
-        if (const auto blank = blankInProportions(sheet_.figures[static_cast<std::size_t>(imageIndexOf(source))]))
-            if (paintFigureForLayout(name, &*blank)) return;
-    const QImage image = sheetImage(sheet_.figures, sheet_.maths, source, devicePixelRatioF(), render_->shown.figures);
-    imageCache_[source] = image;
-    layoutFigures_.put(*document(), name, image);
-}
-
-// Each figure painted for the layout goes into the document in place of its blank, the same size,
-// so nothing is laid out again; waiting, those still being painted too, else only those done.
-void SheetView::installPaintedFigures(bool waiting)
-{
-    layoutFigures_.install(*document(), imageCache_, waiting);
-}
-
-QVariant SheetView::loadResource(int type, const QUrl& name)
-{
-    const QString key = name.toString();
-    if (type != QTextDocument::ImageResource ||
-        !(key.startsWith(QLatin1String("f:")) || key.startsWith(QLatin1String("m:"))))
-        return QVariant();
-    SheetRender& r = *render_;
-    const ShownFigures& shown = r.shown.figures;
-    // A blank for an image not drawn yet, drawn after the layout, before a paint shows it.
-    if (r.laterFigures.laying() && background_ && !imageCache_.count(key) && !layoutFigures_.has(key))
-        if (std::optional<QImage> blank =
-                r.laterFigures.blank(name, sheet_.figures, sheet_.maths, devicePixelRatioF(), shown))
-            return *blank;
-    if (r.blankFigures && key.startsWith(QLatin1String("f:"))) {
-        // A figure shown narrowed: only its width counts, which its tag gives.
-        const int index = imageIndexOf(key);
-        if (shown.at(index).drawnWidth > 0 && static_cast<std::size_t>(index) < sheet_.figures.size())
-            if (std::optional<QImage> blank = blankInProportions(sheet_.figures[static_cast<std::size_t>(index)])) {
-                ++r.blanksGiven;
-                return *blank;
-            }
-    }
-    if (const auto it = imageCache_.find(key); it != imageCache_.end()) return it->second;
-    if (const std::optional<QImage> blank = paintFigureForLayout(name)) return *blank;
-    const QImage image = sheetImage(sheet_.figures, sheet_.maths, key, devicePixelRatioF(), shown);
-    imageCache_[key] = image;
-    return image;
-}
-
-void SheetView::mouseMoveEvent(QMouseEvent* event)
-{
-    QTextBrowser::mouseMoveEvent(event);
-    const QPoint pos = event->position().toPoint();
-    TileHit hit;
-    if (anchorAt(pos).isEmpty()) {
-        hit = tileAt(this, pos);
-        viewport()->setCursor(hit.href.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
-    }
-    if (hit.rect == hoverRect_) return;
-    hoverRect_ = hit.rect;
-    viewport()->update();
-}
-
-void SheetView::mouseReleaseEvent(QMouseEvent* event)
-{
-    const QPoint pos = event->position().toPoint();
-    const QString anchor = anchorAt(pos);
-    if (event->button() == Qt::LeftButton && anchor.isEmpty()) {
-        const QString href = tileAt(this, pos).href;
-        if (!href.isEmpty()) {
-            hoverRect_ = QRectF();
-            viewport()->update();
-            emit action(href);
-            return;
-        }
-    }
-    const QScopedValueRollback<QString> activating(activatedHref_, anchor);
-    QTextBrowser::mouseReleaseEvent(event);
-}
-
-void SheetView::keyPressEvent(QKeyEvent* event)
-{
-    // Enter activates the link the keyboard selected.
-    const QScopedValueRollback<QString> activating(activatedHref_, focusedLink());
-    QTextBrowser::keyPressEvent(event);
-}
-
-std::pair<int, int> SheetView::focusedLinkRange() const
-{
-    const QTextCursor cursor = textCursor();
-    if (!cursor.hasSelection()) return {-1, -1};
-    // The keyboard selects a link whole; a selection by the mouse that is not one link is none.
-    const auto hrefAt = [this](int position) {
-        QTextCursor at(document());
-        at.setPosition(position);
-        return at.charFormat().anchorHref();  // of the character before the position
-    };
-    const int start = cursor.selectionStart(), end = cursor.selectionEnd();
-    const QString href = hrefAt(start + 1);
-    if (href.isEmpty() || hrefAt(end) != href) return {-1, -1};
-    return {start, end};
-}
-
-QString SheetView::focusedLink() const
-{
-    const auto [start, end] = focusedLinkRange();
-    if (start < 0) return QString();
-    QTextCursor at(document());
-    at.setPosition(start + 1);
-    return at.charFormat().anchorHref();
-}
-
-std::vector<QRectF> SheetView::focusedLinkRects() const
-{
-    const auto [start, end] = focusedLinkRange();
-    std::vector<QRectF> rects;
-    if (start < 0) return rects;
-    // One rectangle per line: the cursor's places from the link's start to its end, by their line.
-    QTextCursor at(document());
-    for (int position = start; position <= end; ++position) {
-        at.setPosition(position);
-        const QRect place = cursorRect(at);
-        if (!rects.empty() && std::abs(rects.back().center().y() - place.center().y()) < place.height() / 2.0) {
-            rects.back() = rects.back().united(QRectF(place));
-            continue;
-        }
-        // A line's first place is where the link goes on from the line before: it counts only
-        // once a character follows it on this line.
-        if (!rects.empty() && position == end) break;
-        rects.emplace_back(place);
-    }
-    return rects;
-}
-
-QRect SheetView::keyboardPlace() const
-{
-    const std::vector<QRectF> links = focusedLinkRects();
-    if (links.empty()) return QRect();
-    const QRect line = links.front().toAlignedRect().adjusted(-4, -2, 4, 2);
-    return QRect(viewport()->mapTo(this, line.topLeft()), line.size());
-}
-
-bool SheetView::focusNextPrevChild(bool next)
-{
-    // Shift+Tab goes Tab's way back: from the first link to the view itself, where Tab came in,
-    // and from there out of the view.
-    const int link = hasFocus() ? focusedLinkRange().first : -1;
-    bool moved = false;
-    if (!next && hasFocus() && link >= 0 && !hasLinkBefore(link)) {
-        setTextCursor(QTextCursor(document()));  // at the start, on no link
-        moved = true;
-    } else if (!next && hasFocus() && link < 0) {
-        moved = QTextEdit::focusNextPrevChild(next);
-    } else {
-        moved = QTextBrowser::focusNextPrevChild(next);
-    }
-    if (hasFocus()) {
-        viewport()->update();
-        for (QWidget* up = parentWidget(); up; up = up->parentWidget())
-            if (auto* page = qobject_cast<Page*>(up)) {
-                page->revealFocus();
-                break;
-            }
-    }
-    return moved;
-}
-
-void SheetView::focusInEvent(QFocusEvent* event)
-{
-    if (const std::optional<bool> rings = ringsFocus(event->reason())) ringsView_ = *rings;
-    QTextBrowser::focusInEvent(event);
-    // Shift+Tab comes in on the last link, where Tab went out.
-    if (event->reason() == Qt::BacktabFocusReason) selectLastLink();
-    viewport()->update();
-}
-
-bool SheetView::hasLinkBefore(int position) const
-{
-    for (QTextBlock block = document()->begin(); block.isValid() && block.position() < position; block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-            if (it.fragment().position() < position && !it.fragment().charFormat().anchorHref().isEmpty()) return true;
-    return false;
-}
-
-void SheetView::selectLastLink()
-{
-    for (QTextBlock block = document()->lastBlock(); block.isValid(); block = block.previous()) {
-        int start = -1, end = -1;
-        QString href;
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const QString at = fragment.charFormat().anchorHref();
-            if (at.isEmpty()) continue;
-            // A link in several fragments (a formula image inside it) is one.
-            if (at != href || fragment.position() != end) start = fragment.position();
-            href = at;
-            end = fragment.position() + fragment.length();
-        }
-        if (start < 0) continue;
-        QTextCursor link(document());
-        link.setPosition(start);
-        link.setPosition(end, QTextCursor::KeepAnchor);
-        setTextCursor(link);
-        return;
-    }
-}
-
-void SheetView::focusOutEvent(QFocusEvent* event)
-{
-    QTextBrowser::focusOutEvent(event);
-    viewport()->update();
-}
-
-// The keyboard's place: its link ringed as a chip is, or, on no link, the view itself.
-void SheetView::paintFocus(QPainter& painter) const
-{
-    if (!hasFocus()) return;
-    const std::vector<QRectF> links = focusedLinkRects();
-    for (const QRectF& line : links) paintFocusRing(painter, line.adjusted(-4, -2, 4, 2), 4);
-    if (links.empty() && ringsView_) paintFocusRing(painter, viewport()->rect(), 6);
-}
-
-void SheetView::leaveEvent(QEvent* event)
-{
-    QTextBrowser::leaveEvent(event);
-    clearHover();
-}
-
-void SheetView::paintEvent(QPaintEvent* event)
-{
-    render_->laterFigures.drawShown(
-        *document(), QRectF(event->rect()).translated(horizontalScrollBar()->value(), verticalScrollBar()->value()));
-    installPaintedFigures(true);
-    QTextBrowser::paintEvent(event);
-    QPainter painter(viewport());
-    paintFocus(painter);
-    if (hoverRect_.isNull()) return;
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(qcolor(currentPalette().accent), 2.0, Qt::SolidLine);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(hoverRect_.translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value())
-                         .adjusted(0.5, 0.5, -0.5, -0.5));
+    renderKeepingScroll(growsInSlices_ && background_ ? RenderStart::keepingStart : RenderStart::anew);
 }
 
 }  // namespace app

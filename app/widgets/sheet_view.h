@@ -112,7 +112,7 @@ public:
     // The kept HTML waits for the view's first show to be rendered.
     bool renderPending() const { return renderPending_; }
     // The data tables written narrow, counted as narrowDataTables counts them.
-    const std::vector<int>& narrowTables() const { return render_->choices.narrowTables; }
+    const std::vector<int>& narrowTables() const { return render_->tables.narrow; }
     // How the document shown shows figure index ("f:" + index): the size the sheet's record gives
     // it at the view's column, how its labels are enlarged and the width it is drawn at.
     ShownFigure shownFigure(int index) const { return render_->shown.figures.at(index); }
@@ -151,26 +151,35 @@ protected:
     virtual qreal shownHeight() const;
 
 private:
+    // The producer stored and what it makes shown, the rendering begun as start says.
+    void makeWith(SheetProducer producer, RenderStart start);
+    void showSheet(const Sheet& sheet, RenderStart start);
     // Rendering: a fresh rendering, measuring first at a show; the same sheet again with what a
     // rendering found (renderAgain); its text written and shown; the whole sheet checked once in;
     // the text flowed anew at a new width or font.
-    void startRender(bool measuring);
-    void renderKeepingScroll();
+    void startRender(RenderStart start);
+    void renderKeepingScroll(RenderStart start = RenderStart::anew);
     // The colours or the text size the view's rendering was made in are no longer the program's.
     bool lookChanged() const;
     // A theme or text-size change heard: the kept sheet laid out again in the new look, or flowed
     // again in a new font.
     void followLook();
-    void restyle();
-    std::shared_ptr<SheetRender> makeRender();
-    SheetRender& newRender(RenderChoices choices, bool layingBlanks = false);
+    // renderKeepingScroll, the document shown standing meanwhile where the new text is written on
+    // the background work.
+    void rerender();
+    std::shared_ptr<SheetRender> makeRender(RenderChoices choices, RenderTables tables);
+    // What a rendering begun now is made with: the view's width and how it begins.
+    RenderChoices choicesNow(RenderStart start) const;
+    SheetRender& newRender(RenderChoices choices, RenderTables tables, bool layingBlanks = false);
     bool isCurrent(const std::weak_ptr<const SheetRender>& render) const { return render.lock() == render_; }
-    RenderedText writeText();
-    void renderAgain(RenderChoices choices);
+    // The text of a rendering to be made with choices and tables: the room its first figure has
+    // is found here when the choices leave it to be found.
+    RenderedText writeText(RenderChoices& choices, const RenderTables& tables);
+    void renderAgain(RenderChoices choices, RenderTables tables);
     void showText(RenderedText rendered);
     void checkWholeSheet();
     void reflow(bool fontChanged);
-    RichTextState richTextState() const;
+    RichTextState richTextState(const RenderChoices& choices, const RenderTables& tables) const;
     // How a rendering at the viewport width shows the sheet's figures.
     ShownFigures shownFiguresAt(int viewportWidth) const;
 
@@ -219,11 +228,9 @@ private:
     bool growsInSlices_ = false;
     BackgroundWork* background_ = nullptr;
     bool everShown_ = false;
-    bool renderPending_ = false;    // until the view is shown
-    bool renderingAtShow_ = false;  // the rendering the view's show started
-    bool keepingStart_ = false;     // the sheet being set begins as the one shown
-    bool lookPending_ = false;      // a burst of font and palette changes, heard once it is over
-    bool fontPending_ = false;      // a font change among them
+    bool renderPending_ = false;  // until the view is shown
+    bool lookPending_ = false;    // a burst of font and palette changes, heard once it is over
+    bool fontPending_ = false;    // a font change among them
     bool fitting_ = false;
     QRectF hoverRect_;
     QString activatedHref_;  // the link a click or a key is activating, as the sheet wrote it

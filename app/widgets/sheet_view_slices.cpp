@@ -45,8 +45,9 @@ void SheetView::growFromStart(const CardPieces& cut, const QString& css)
     // its top, and only what of the window lies below the view's top can be seen: the window's
     // height there held a first visit's turn with a sheet below the fold.
     const QRect seen = visibleRegion().boundingRect();
-    const qreal wanted = renderingAtShow_ ? std::max(window()->height() - mapTo(window(), QPoint()).y(), 0)
-                                          : std::max(window()->height(), seen.isEmpty() ? 0 : seen.bottom() + 1);
+    const qreal wanted = r.choices.start == RenderStart::atShow
+                             ? std::max(window()->height() - mapTo(window(), QPoint()).y(), 0)
+                             : std::max(window()->height(), seen.isEmpty() ? 0 : seen.bottom() + 1);
     while (!r.slices.whole() && document()->size().height() < wanted) r.slices.appendPieces(0);
     r.figuresAhead.start(background_ ? figureSourcesOf(cut.pieces, r.slices.piecesTaken()) : std::vector<QString>(),
                          r.shown.figures);
@@ -70,9 +71,10 @@ void SheetView::decideTablesAhead(RenderedText shown, const QString& css)
     work.run(
         this,
         [&work, decided, shown = std::make_shared<const RenderedText>(std::move(shown)), layout = std::move(layout),
-         known = tablesVerdict_, text = sheet_.text, own = figureOwnWidths_, state = richTextState(),
-         scale = textScale(), palette = currentPalette(), documentCss = sheetDocumentCss()] {
-            if (work.stopRequested()) return;
+         known = tablesVerdict_, text = sheet_.text, own = figureOwnWidths_,
+         state = richTextState(render_->choices, render_->tables), givenUp = render_->givenUp, scale = textScale(),
+         palette = currentPalette(), documentCss = sheetDocumentCss()] {
+            if (work.stopRequested() || givenUp()) return;
             *decided = tablesAhead(*shown, layout, known, [&](const std::vector<int>& narrow) {
                 RichTextState narrowState = state;
                 narrowState.narrowTables = narrow;
@@ -94,8 +96,7 @@ void SheetView::decideTablesAhead(RenderedText shown, const QString& css)
 // its own, as renderAgain would show it.
 void SheetView::takeTablesAhead(TablesAhead decided)
 {
-    render_->choices.tablesChecked = true;
-    render_->choices.narrowTables = decided.verdict->narrow;
+    render_->tables = {decided.verdict->narrow, true};
     if (!decided.narrowed) return;
     RenderedText& narrowed = *decided.narrowed;
     if (narrowed.cut && render_->slices.piecesTaken() <= decided.samePieces) {
@@ -104,7 +105,7 @@ void SheetView::takeTablesAhead(TablesAhead decided)
         render_->slices.continueWith(std::move(decided.pieces));
         return;
     }
-    SheetRender& again = newRender(render_->choices);
+    SheetRender& again = newRender(render_->choices, render_->tables);
     again.writtenText = std::make_unique<RenderedText>(std::move(narrowed));
     again.figuresAhead.addSourcesOf(again.writtenText->richText, again.writtenText->figures);
 }
@@ -113,7 +114,7 @@ void SheetView::takeTablesAhead(TablesAhead decided)
 // 25–45 ms to read on a 100-part circuit. The slice is queued once they are read.
 void SheetView::readPiecesAhead()
 {
-    render_->slices.readPiecesAhead(render_->sliceChars, *background_, this,
+    render_->slices.readPiecesAhead(render_->sliceChars, *background_, this, render_->givenUp,
                                     [this, render = std::weak_ptr<const SheetRender>(render_)] {
                                         if (!isCurrent(render)) return;
                                         render_->readMs = 0;  // none of the window's thread
@@ -229,8 +230,8 @@ void SheetView::runSlice(bool first)
 // in (FiguresAhead), a turn's worth at a time. True when this turn is spent.
 bool SheetView::prepareFiguresAhead()
 {
-    return background_ &&
-           render_->figuresAhead.prepare(sheet_.figures, devicePixelRatioF(), *background_, this, kSliceMs);
+    return background_ && render_->figuresAhead.prepare(sheet_.figures, devicePixelRatioF(), *background_, this,
+                                                        render_->givenUp, kSliceMs);
 }
 
 }  // namespace app

@@ -907,6 +907,63 @@ TEST_F(SheetViewTest, TheFirstPaintShowsTheFiguresPaintedMeanwhileWhole)
             }
 }
 
+// A rendering replaced while its figures are being drawn on the background work leaves nothing of
+// its own behind: what it handed out and had not begun is never done (none of its figures is drawn
+// after it), nothing of it still runs once its jobs had their turn, and no slice, text or figure
+// of it reaches the view, which shows the sheet set in its place whole.
+TEST_F(SheetViewTest, AReplacedRenderingStopsItsWorkAndNothingOfItIsTaken)
+{
+    static int r1 = 11000;  // each figure one no view has drawn yet, however often the test runs
+    app::BackgroundWork work;
+    QWidget window;
+    window.resize(760, 700);
+    auto* view = new SheetView(&window);
+    view->setGrowsInSlices(true);
+    view->setBackground(&work);
+    view->setGeometry(0, 0, 720, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The pool's threads held, so that what the rendering hands out waits its turn.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    for (int k = 0; k < app::BackgroundWork::kThreads; ++k) work.run([released] { released.wait(); });
+    struct Releaser {
+        std::promise<void>& promise;
+        bool done = false;
+        void now()
+        {
+            if (!std::exchange(done, true)) promise.set_value();
+        }
+        ~Releaser() { now(); }
+    } releaser{release};
+
+    const fl::Circuit circuit = typedAcCircuit("S{L,P{R,R,C},P{R,L},C,P{R,C},R,P{R,R,L},C,P{L,R}}", ++r1);
+    view->setBuilder([&circuit] { return fl::solveCircuit(circuit).sheet; });
+    // Everything the rendering does before it waits for the background work: its figures to come
+    // handed out there.
+    app::test::settle();
+    ASSERT_GT(work.pending(), app::BackgroundWork::kThreads);
+    ASSERT_FALSE(view->isComplete());
+    const app::Sheet old = view->sheet();
+    std::vector<app::FigureKey> notDrawn;
+    for (std::size_t i = 0; i < old.figures.size(); ++i) {
+        const app::ShownFigure shown = view->shownFigure(static_cast<int>(i));
+        const app::FigureKey key = app::figureKeyOf(old.figures[i], app::currentPalette(), view->devicePixelRatioF(),
+                                                    shown.labelPercent, shown.drawnWidth);
+        if (!app::hasFigureImage(key)) notDrawn.push_back(key);
+    }
+    ASSERT_FALSE(notDrawn.empty());
+
+    view->setBuilder([] { return std::string("<div class=\"card sheet\"><p>Et nyt ark</p></div>"); });
+    releaser.now();
+    ASSERT_TRUE(waitUntil([&] { return work.idle(); }, 60000));
+    app::test::settle();
+    for (const app::FigureKey& key : notDrawn) EXPECT_FALSE(app::hasFigureImage(key));
+    EXPECT_TRUE(view->isComplete());
+    EXPECT_FALSE(view->textPending());
+    EXPECT_EQ(view->toPlainText().trimmed(), QStringLiteral("Et nyt ark"));
+}
+
 // A figure painted on the background work goes into the document under its name; a later sheet
 // whose figure has that name shows its own figure, not the one painted for the sheet before, as a
 // view that only ever showed the later sheet does. That view is given the sheet once the first has

@@ -280,11 +280,21 @@ void KredsPage::noteShownCircuit()
     shownCircuit_ = fl::circuitToJson(fl::currentCircuit()).dump(0);
 }
 
-// The views take a new palette and text size by themselves; only a text size the panels have not
-// been drawn at draws them again.
+// The views and the panels' widgets take a new palette and text size by themselves; only the
+// drawing is drawn again for a text size it was not drawn at, in a turn after the change's own.
 void KredsPage::onThemeChanged()
 {
-    if (rebuiltScale_ != textScale()) redrawPanels();
+    if (rebuiltScale_ == textScale()) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (rebuiltScale_ == textScale()) return;
+            rebuiltScale_ = textScale();
+            std::optional<fl::CurrentCircuitScope> shown;
+            if (fl::storeMode() != ownMode()) shown.emplace(fl::storedCircuit(ownMode()));
+            circuitEditor->refresh();
+        },
+        Qt::QueuedConnection);
 }
 
 void KredsPage::selectNode(const std::string& id)
