@@ -847,6 +847,36 @@ void expectFigureShown(const SheetView& view, const QUrl& name, const std::strin
     EXPECT_GT(pixelsUnlike(shown, drawn(otherSvg)), 2 * unlikeOwn + 100);
 }
 
+// A view growing in slices on a background work of its own, in a shown window, whose pool's
+// threads can be held busy, so that what the view hands out waits its turn until let go.
+struct ViewOnOwnWork {
+    ViewOnOwnWork()
+    {
+        window.resize(760, 700);
+        view = new SheetView(&window);
+        view->setGrowsInSlices(true);
+        view->setBackground(&work);
+        view->setGeometry(0, 0, 720, 600);
+        window.show();
+    }
+    ~ViewOnOwnWork() { letGo(); }
+    void holdThreads()
+    {
+        for (int k = 0; k < app::BackgroundWork::kThreads; ++k) work.run([held = held] { held.wait(); });
+    }
+    void letGo()
+    {
+        if (!std::exchange(letGone, true)) release.set_value();
+    }
+
+    app::BackgroundWork work;  // destroyed last of the three: it waits for the held threads
+    QWidget window;
+    SheetView* view = nullptr;
+    std::promise<void> release;
+    std::shared_future<void> held = release.get_future().share();
+    bool letGone = false;
+};
+
 // The figures of the first screen are painted on the background work while the layout goes on, yet
 // the first paint shows each whole, as the next paint does, and the document's figure is the sheet's
 // figure as drawn here, never the blank the layout was handed nor the figure, still being painted,
@@ -867,23 +897,10 @@ TEST_F(SheetViewTest, TheFirstPaintShowsTheFiguresPaintedMeanwhileWhole)
             for (const bool busy : {false, true}) {
                 SCOPED_TRACE(std::string(c.tree) + (dark ? " dark" : " light") + (busy ? ", work busy" : ""));
                 app::currentPalette() = dark ? app::darkPalette() : app::lightPalette();
-                app::BackgroundWork work;
-                QWidget window;
-                window.resize(760, 700);
-                auto* view = new SheetView(&window);
-                view->setGrowsInSlices(true);
-                view->setBackground(&work);
-                view->setGeometry(0, 0, 720, 600);
-                window.show();
-                ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-                std::promise<void> release;
-                const std::shared_future<void> released = release.get_future().share();
-                if (busy)
-                    for (int k = 0; k < app::BackgroundWork::kThreads; ++k) work.run([released] { released.wait(); });
-                const struct Releaser {
-                    std::promise<void>& promise;
-                    ~Releaser() { promise.set_value(); }
-                } releaser{release};
+                ViewOnOwnWork shown;
+                SheetView* view = shown.view;
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window));
+                if (busy) shown.holdThreads();
                 const fl::Circuit before = typedAcCircuit(c.before, ++r1), circuit = typedAcCircuit(c.tree, ++r1);
                 view->setBuilder([&before] { return fl::solveCircuit(before).sheet; });
                 const QUrl beforeName = firstFigureName(*view);
@@ -914,28 +931,12 @@ TEST_F(SheetViewTest, TheFirstPaintShowsTheFiguresPaintedMeanwhileWhole)
 TEST_F(SheetViewTest, AReplacedRenderingStopsItsWorkAndNothingOfItIsTaken)
 {
     static int r1 = 11000;  // each figure one no view has drawn yet, however often the test runs
-    app::BackgroundWork work;
-    QWidget window;
-    window.resize(760, 700);
-    auto* view = new SheetView(&window);
-    view->setGrowsInSlices(true);
-    view->setBackground(&work);
-    view->setGeometry(0, 0, 720, 600);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ViewOnOwnWork shown;
+    SheetView* view = shown.view;
+    app::BackgroundWork& work = shown.work;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window));
     // The pool's threads held, so that what the rendering hands out waits its turn.
-    std::promise<void> release;
-    const std::shared_future<void> released = release.get_future().share();
-    for (int k = 0; k < app::BackgroundWork::kThreads; ++k) work.run([released] { released.wait(); });
-    struct Releaser {
-        std::promise<void>& promise;
-        bool done = false;
-        void now()
-        {
-            if (!std::exchange(done, true)) promise.set_value();
-        }
-        ~Releaser() { now(); }
-    } releaser{release};
+    shown.holdThreads();
 
     const fl::Circuit circuit = typedAcCircuit("S{L,P{R,R,C},P{R,L},C,P{R,C},R,P{R,R,L},C,P{L,R}}", ++r1);
     view->setBuilder([&circuit] { return fl::solveCircuit(circuit).sheet; });
@@ -955,7 +956,7 @@ TEST_F(SheetViewTest, AReplacedRenderingStopsItsWorkAndNothingOfItIsTaken)
     ASSERT_FALSE(notDrawn.empty());
 
     view->setBuilder([] { return std::string("<div class=\"card sheet\"><p>Et nyt ark</p></div>"); });
-    releaser.now();
+    shown.letGo();
     ASSERT_TRUE(waitUntil([&] { return work.idle(); }, 60000));
     app::test::settle();
     for (const app::FigureKey& key : notDrawn) EXPECT_FALSE(app::hasFigureImage(key));

@@ -52,6 +52,17 @@ QLineEdit* fieldOf(app::Page& page, const char* id)
     return nullptr;
 }
 
+// The page's shown button of the text, clicked as a user clicks it.
+void clickShown(app::Page& page, const QString& text)
+{
+    for (QPushButton* button : page.findChildren<QPushButton*>())
+        if (button->isVisible() && button->text() == text) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    ADD_FAILURE() << "no button " << text.toStdString();
+}
+
 // The next choice of the box, round to the first.
 void chooseAnother(QComboBox* box)
 {
@@ -137,11 +148,7 @@ const std::vector<PageCase>& pageCases()
              app::test::answerNextBox(QStringLiteral("Ja"));
              QTest::mouseClick(named<QPushButton>(page, "handInButton"), Qt::LeftButton);
              app::test::settle();
-             for (QPushButton* button : page.findChildren<QPushButton*>())
-                 if (button->isVisible() && button->text() == QString::fromUtf8("Vis løsning")) {
-                     QTest::mouseClick(button, Qt::LeftButton);
-                     break;
-                 }
+             clickShown(page, QString::fromUtf8("Vis løsning"));
          },
          [](app::Page&) {}},
         // The Facit choice shows at once by design; the topic, the count and the room wait for the
@@ -162,11 +169,7 @@ const std::vector<PageCase>& pageCases()
          [](app::Page& page) {
              QTest::mouseClick(app::test::tabOf(page, "beregn"), Qt::LeftButton);
              typeInto(fieldOf(page, "U1"), "225");
-             for (QPushButton* button : page.findChildren<QPushButton*>())
-                 if (button->isVisible() && button->text() == QStringLiteral("Beregn")) {
-                     QTest::mouseClick(button, Qt::LeftButton);
-                     break;
-                 }
+             clickShown(page, QStringLiteral("Beregn"));
          },
          [](app::Page& page) {
              typeInto(fieldOf(page, "U1"), "200");
