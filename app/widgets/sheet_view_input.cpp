@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/palette.h"
+#include "core/qt_convert.h"
 #include "widgets/focus_ring.h"
 #include "widgets/page.h"
 #include "widgets/sheet_tiles.h"

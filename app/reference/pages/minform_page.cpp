@@ -18,6 +18,7 @@
 #include "widgets/page_host.h"
 #include "widgets/page_utils.h"
 #include "widgets/result_area.h"
+#include "widgets/sheet_view.h"
 
 #include <QCheckBox>
 #include <QEvent>
