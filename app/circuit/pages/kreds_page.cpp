@@ -281,7 +281,8 @@ void KredsPage::noteShownCircuit()
 }
 
 // The views and the panels' widgets take a new palette and text size by themselves; only the
-// drawing is drawn again for a text size it was not drawn at, in a turn after the change's own.
+// drawing is drawn again for a text size it was not drawn at, in a turn after the change's own, and
+// the table, its columns in the new font, shows its start or its focused cell.
 void KredsPage::onThemeChanged()
 {
     if (rebuiltScale_ == textScale()) return;
@@ -293,6 +294,8 @@ void KredsPage::onThemeChanged()
             std::optional<fl::CurrentCircuitScope> shown;
             if (fl::storeMode() != ownMode()) shown.emplace(fl::storedCircuit(ownMode()));
             circuitEditor->refresh();
+            QMetaObject::invokeMethod(
+                this, [this] { showTableStart(); }, Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
 }
