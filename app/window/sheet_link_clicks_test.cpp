@@ -65,6 +65,20 @@ protected:
         return p;
     }
     app::OvelserPage* ovelser() const { return app::test::cachedPage<app::OvelserPage>(*window_, "ovelser"); }
+    // A fresh circuit on the alternating-current page p in the window at the display, C1 typed as
+    // given: its first "Ret til" chip, with the view showing it.
+    std::pair<app::SheetView*, QString> fixChipAt(app::KredsPage& p, const app::test::WindowDisplay& display,
+                                                  const char* c1)
+    {
+        fl::Circuit fresh = fl::newCircuit();
+        fresh.mode = fl::CircuitMode::ac;
+        fl::setCurrentCircuit(fresh);
+        p.render();
+        app::test::showAt(*window_, display);
+        if (::testing::Test::HasFatalFailure()) return {nullptr, QString()};
+        acCircuit(c1, "");
+        return shownLink(p, "fix:");
+    }
 };
 
 // The chips the circuit page offers for an unlikely capacitor and a cos φ typed as a percentage.
@@ -111,13 +125,8 @@ TEST_F(SheetLinkClicks, AFixChipLeavesTheFocusOnThePage)
         for (const bool byKeyboard : {true, false}) {
             SCOPED_TRACE(app::test::displayName(display) + (byKeyboard ? ", Enter" : ", click"));
             app::KredsPage& p = route("kredsac");
-            fl::Circuit fresh = fl::newCircuit();
-            fresh.mode = fl::CircuitMode::ac;
-            fl::setCurrentCircuit(fresh);
-            p.render();
-            ASSERT_NO_FATAL_FAILURE(app::test::showAt(*window_, display));
-            acCircuit("1500", "");
-            const auto [view, href] = shownLink(p, "fix:");
+            const auto [view, href] = fixChipAt(p, display, "1500");
+            if (HasFatalFailure()) return;
             ASSERT_NE(view, nullptr) << notice(p);
             if (byKeyboard) {
                 ASSERT_NO_FATAL_FAILURE(app::test::tabIntoPage(*window_, &p));
@@ -165,13 +174,8 @@ TEST_F(SheetLinkClicks, ShiftTabFromTheHeaderWalksBackThroughTheSheetsLinks)
     for (const app::test::WindowDisplay& display : {app::test::kKeyboardDisplays[1], app::test::kKeyboardDisplays[2]}) {
         SCOPED_TRACE(app::test::displayName(display));
         app::KredsPage& p = route("kredsac");
-        fl::Circuit fresh = fl::newCircuit();
-        fresh.mode = fl::CircuitMode::ac;
-        fl::setCurrentCircuit(fresh);
-        p.render();
-        ASSERT_NO_FATAL_FAILURE(app::test::showAt(*window_, display));
-        acCircuit("47", "");
-        const auto [view, href] = shownLink(p, "fix:");
+        const auto [view, href] = fixChipAt(p, display, "47");
+        if (HasFatalFailure()) return;
         ASSERT_NE(view, nullptr) << notice(p);
         ASSERT_TRUE(sheetLinks(view).contains(href));
 

@@ -105,7 +105,7 @@ KredsPage::KredsPage(PageHost* host_, KredsKind kind)
                {primaryButton, "primaryButton"},   {exerciseButton, "exerciseButton"}, {copyButton, "copyButton"},
                {pasteButton, "pasteButton"},       {wholeButton, "wholeButton"},       {resetButton, "resetButton"},
                {openButton, "openButton"},         {saveAsButton, "saveAsButton"},     {renameButton, "renameButton"},
-               {deleteButton, "deleteButton"}});
+               {deleteButton, "deleteButton"},     {chooseHint, "chooseHint"}});
     connectSignals();
     render();
     // Built before it stands in the window, in another font: the first show builds it again.
@@ -162,9 +162,9 @@ void KredsPage::buildCard()
     emptyHint = card->addHint(QString::fromUtf8("Kredsen er tom. Tryk \"Vælg hele kredsen\" og tilføj en komponent."));
     emptyHint->hide();
 
+    chooseHint = card->addLabel(QString::fromUtf8("Klik på en komponent i tegningen for at vælge den."));
     editBar = new QWidget(card);
     editLayout = new FlowLayout(editBar, 6, 6);
-    editLayout->setContentsMargins(0, 4, 0, 4);
     card->layout->addWidget(editBar);
 
     card->addSection(QStringLiteral("Kilden og hele kredsen"));

@@ -77,6 +77,8 @@ private:
     // The parts a user works with; tests find each by its object name, the field's name.
     CircuitEditor* circuitEditor = nullptr;
     QLabel* emptyHint = nullptr;
+    // Shown with nothing chosen, in the bar's place; it wraps to the card's width.
+    QLabel* chooseHint = nullptr;
     QWidget* editBar = nullptr;
     FlowLayout* editLayout = nullptr;
     QWidget* sourceBox = nullptr;

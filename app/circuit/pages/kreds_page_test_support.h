@@ -103,6 +103,8 @@ protected:
     static QStringList barTexts(const KredsPage& p)
     {
         QStringList texts;
+        // With nothing chosen, the hint in the bar's place.
+        if (auto* hint = named<QLabel>(p, "chooseHint"); !hint->isHidden()) texts << hint->text();
         for (int i = 0; i < named<FlowLayout>(p, "editLayout")->count(); ++i) {
             QWidget* w = named<FlowLayout>(p, "editLayout")->itemAt(i)->widget();
             if (auto* b = qobject_cast<QPushButton*>(w)) texts << b->text();

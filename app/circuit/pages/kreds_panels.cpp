@@ -234,12 +234,11 @@ void KredsPage::renderEditBar(bool ac)
     clearLayout(editLayout, editBar);
     const fl::Circuit& c = fl::currentCircuit();
     std::pair<fl::CNodePtr, fl::CNodePtr> found;
-    if (c.sel.empty() || !fl::findSelected(c, c.sel, &found)) {
-        auto* hint = new QLabel(QString::fromUtf8("Klik på en komponent i tegningen for at vælge den."), editBar);
-        hint->setWordWrap(true);  // a narrow window wraps it rather than widen the page
-        editLayout->addWidget(hint);
-        return;
-    }
+    const bool chosen = !c.sel.empty() && fl::findSelected(c, c.sel, &found);
+    chooseHint->setVisible(!chosen);
+    // The bar stays, empty and flat, to hold the focus while it is rebuilt.
+    editLayout->setContentsMargins(0, chosen ? 4 : 0, 0, chosen ? 4 : 0);
+    if (!chosen) return;
     const fl::CNodePtr& node = found.first;
     const fl::CNodePtr& parent = found.second;
     const bool isRoot = !parent;

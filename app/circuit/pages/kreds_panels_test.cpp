@@ -120,6 +120,29 @@ TEST_F(KredsPanelsTest, EditBarOffersWhatFitsTheSelection)
     }
 }
 
+// With nothing chosen, the hint spans the card as the bar does: on one line where the card has
+// room for it, wrapped within the card where it has not.
+TEST_F(KredsPanelsTest, TheChoiceHintTakesTheCardsWidth)
+{
+    app::KredsPage& p = make(app::KredsKind::ac);
+    fl::currentCircuit().sel.clear();
+    p.render();
+    auto* hint = named<QLabel>(p, "chooseHint");
+    auto* bar = named<QWidget>(p, "editBar");
+    const QFontMetrics metrics = hint->fontMetrics();
+    for (const int width : {1100, 340}) {
+        SCOPED_TRACE(width);
+        p.resize(width, 900);
+        ASSERT_TRUE(app::test::waitUntil([&] { return p.width() == width; }));
+        settle();
+        ASSERT_TRUE(hint->isVisibleTo(&p));
+        EXPECT_EQ(hint->width(), bar->width());
+        const bool room = metrics.horizontalAdvance(hint->text()) <= hint->width();
+        EXPECT_EQ(room, width == 1100) << hint->width();
+        EXPECT_EQ(hint->height() < 2 * metrics.lineSpacing(), room) << hint->height();
+    }
+}
+
 TEST_F(KredsPanelsTest, ButtonsEditStoreAndRebuild)
 {
     app::KredsPage& p = make(app::KredsKind::dc);
