@@ -1036,6 +1036,10 @@ int main(int argc, char** argv)
                 pairs.emplace_back(run + "@click_cpu_median_ms", run + "@plain_cpu_median_ms");
             }
         }
+        // A setting changed on the largest circuit's sheet: the window's longest turn until it is whole.
+        for (const char* name : {"BM_TextSize_LargestAcCircuit", "BM_Rounding_LargestAcCircuit"})
+            for (const char* turn : {"@longest_turn_ms", "@longest_turn_cpu_ms"})
+                pairs.emplace_back(std::string(name) + "/iterations:6/real_time" + turn, "BM_BareRepaint/real_time");
         for (const char* name : {"BM_Click_PdfCircuitRlc", "BM_Click_PdfWorksheet"})
             pairs.emplace_back(std::string(name) + "/iterations:5/manual_time", "BM_BareRepaint/real_time");
         for (const char* text : {"100", "115", "130"})

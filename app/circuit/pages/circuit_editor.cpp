@@ -37,6 +37,7 @@ void CircuitEditor::refresh()
     // The renderer takes a font list as one family name; give it the installed family.
     svg_ = svgWithInstalledFonts(fl::circuitSvg(fl::currentCircuit(), nullptr, nullptr, &hitRegions, &svgWidth,
                                                 &svgHeight, fl::Selection::marked));
+    drawnScale_ = textScale();
     shownPercent_ = 0;
     fitToWidth();
     drawnKey_.clear();
@@ -266,6 +267,9 @@ void CircuitEditor::paintEvent(QPaintEvent*)
 void CircuitEditor::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // A text-size change resizes the page before the page draws the drawing again in the new size:
+    // fitted here too, the largest circuit's drawing took 6–7 ms more of the change's turn.
+    if (drawnScale_ != textScale()) return;
     fitToWidth();
     fitMinimumHeight();
 }

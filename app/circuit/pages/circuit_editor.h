@@ -63,12 +63,13 @@ private:
     // Puts the keyboard on region index, shows the ring and keeps the part in the page's view.
     void moveKeyTo(int index);
 
-    std::string svg_;       // the drawing in the ink
-    std::string shown_;     // as shown at the widget's width
-    QRectF shownBox_;       // its view box, in the drawing's units
-    int shownPercent_ = 0;  // the labels' scale it was made for
-    QImage drawn_;          // as painted last
-    std::string drawnKey_;  // the palette, width and pixel ratio drawn_ was drawn for
+    std::string svg_;        // the drawing in the ink
+    std::string shown_;      // as shown at the widget's width
+    QRectF shownBox_;        // its view box, in the drawing's units
+    int shownPercent_ = 0;   // the labels' scale it was made for
+    double drawnScale_ = 0;  // the text size svg_ was drawn at
+    QImage drawn_;           // as painted last
+    std::string drawnKey_;   // the palette, width and pixel ratio drawn_ was drawn for
     std::vector<fl::HitRegion> hitRegions;
     double svgWidth = 400;
     double svgHeight = 200;
