@@ -613,8 +613,10 @@ std::string lowerTagName(const std::string& text, std::size_t from)
 
 // The elements of the text, the whole text as node 0, the tables which names marked as data
 // tables; nothing when the tags do not nest.
-std::optional<std::vector<MarkupNode>> markupTree(const std::string& text, SkeletonTables which)
+std::optional<std::vector<MarkupNode>> markupTree(const std::string& text, SkeletonTables which,
+                                                  const std::vector<int>& equationsToo)
 {
+    int dataTables = 0;  // counted as dataTablePlaces counts them
     std::vector<MarkupNode> nodes(1);
     nodes[0].end = nodes[0].closeAt = text.size();
     std::vector<std::size_t> open = {0};
@@ -643,8 +645,12 @@ std::optional<std::vector<MarkupNode>> markupTree(const std::string& text, Skele
             node.afterOpen = tagEnd + 1;
             if (name == "table") {
                 const auto value = attrValueOf(text.substr(at, tagEnd - at), "class");
-                node.dataTable = value && (hasClassWord(*value, "data") || hasClassWord(*value, "kvgrid") ||
-                                           (which == SkeletonTables::AllData && *value == "eqs"));
+                const bool equation = value && *value == "eqs";
+                const bool numbers = value && (hasClassWord(*value, "data") || hasClassWord(*value, "kvgrid"));
+                node.dataTable =
+                    numbers || (equation && (which == SkeletonTables::AllData ||
+                                             std::binary_search(equationsToo.begin(), equationsToo.end(), dataTables)));
+                if (numbers || equation) ++dataTables;
             }
             nodes[open.back()].children.push_back(nodes.size());
             open.push_back(nodes.size());
@@ -676,9 +682,12 @@ void appendSkeleton(const std::string& text, const std::vector<MarkupNode>& node
 
 }  // namespace
 
-std::optional<std::string> dataTableSkeleton(const std::string& richText, SkeletonTables which)
+std::optional<std::string> dataTableSkeleton(const std::string& richText, SkeletonTables which,
+                                             const std::vector<int>& equationsToo)
 {
-    const auto nodes = markupTree(richText, which);
+    std::vector<int> sorted = equationsToo;
+    std::sort(sorted.begin(), sorted.end());
+    const auto nodes = markupTree(richText, which, sorted);
     if (!nodes) return std::nullopt;
     std::string out;
     appendSkeleton(richText, *nodes, 0, out);

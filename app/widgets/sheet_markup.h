@@ -100,10 +100,12 @@ DataTablePlaces dataTablePlaces(const std::string& richText);
 // that each table gets the width and the inherited look it has in the whole text. Laid out, it
 // tells which tables split their words at a width for a fraction of the whole layout. Nothing
 // when a tag is left open or closed out of turn. WithoutEquations keeps the tables of numbers and
-// the grids of results only, not the equation tables ("eqs").
+// the grids of results only, not the equation tables ("eqs"), but for those among equationsToo
+// (counted among all data tables, as dataTablePlaces counts them).
 enum class SkeletonTables { AllData, WithoutEquations };
 std::optional<std::string> dataTableSkeleton(const std::string& richText,
-                                             SkeletonTables which = SkeletonTables::AllData);
+                                             SkeletonTables which = SkeletonTables::AllData,
+                                             const std::vector<int>& equationsToo = {});
 // Data tables, then the boxes (a "msg" box also reads "bad" and "ok-box").
 std::string blocksToTables(std::string html);
 

@@ -445,7 +445,8 @@ struct NarrowTables {
 // A data table too wide for the page would split its numbers: written a row at a time, as on the
 // screen. Decided on the tables alone, with what holds them, so that the whole sheet is laid out
 // once; the images drawn for them are handed to the document that prints. As printed, the tables
-// of numbers and the grids of results, which are few, are laid out alone first, and the sheet is
+// of numbers and the grids of results, which are few, and the equation tables whose widest content
+// comes near the page's width (equationTablesNearWidth) are laid out alone first, and the sheet is
 // laid out with those of them that split written narrow; it is printed as it is when no table of
 // it splits a word, else once more with those that split written narrow too, and printed so when
 // none splits then. Otherwise every data table is laid out alone and the sheet laid out anew.
@@ -456,9 +457,19 @@ NarrowTables narrowTablesFor(const PdfJob& job, PrintDocument& printing, double 
     if (places.data.empty()) return {};
     if (how == NarrowCheck::AsPrinted) {
         PrintDocument numbers(job);
-        std::optional<std::vector<int>> narrow =
-            tablesAloneSplittingWords(html, SkeletonTables::WithoutEquations, numbers,
-                                      [&](const QString& text) { layOut(numbers, job, text, width); });
+        // The equation tables that may end a line go with them, so that the sheet is laid out once
+        // where one of them splits a word (an equation too long at a large text size).
+        const std::vector<int> equations =
+            equationTablesNearWidth(html, job.css, width, [&](const std::string& source) {
+                bool number = false;
+                const std::size_t i = QString::fromStdString(source).mid(2).toULongLong(&number);
+                if (number && source.rfind("m:", 0) == 0 && i < job.sheet.maths.size())
+                    return formulaImageSize(job.sheet.maths[i]).width();
+                return width;  // a figure, or what cannot be told, is taken as the widest
+            });
+        std::optional<std::vector<int>> narrow = tablesAloneSplittingWords(
+            html, SkeletonTables::WithoutEquations, numbers,
+            [&](const QString& text) { layOut(numbers, job, text, width); }, equations);
         if (narrow) {
             std::vector<int> which = std::move(*narrow);
             printing.takeImages(numbers);

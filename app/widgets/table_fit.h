@@ -24,12 +24,24 @@ bool lineMayEndAt(const QString& text, int end);
 // a document laid out narrower than they were read at.
 std::vector<int> tablesSplittingWords(const QTextDocument& document, const DataTablePlaces& places);
 // The same for the document of the whole rich text, found by laying out only its data tables, or
-// its tables of numbers and grids of results (which), and what holds them (dataTableSkeleton): a
-// fraction of the whole layout. layOut lays the html it is given out in document as the whole text
-// would be (width, font, style sheet, images); it is not called when there is no such table. The
-// tables are counted among all of the text's data tables. Nothing when the text cannot be cut down.
+// its tables of numbers and grids of results (which) with the equation tables among equationsToo,
+// and what holds them (dataTableSkeleton): a fraction of the whole layout. layOut lays the html it
+// is given out in document as the whole text would be (width, font, style sheet, images); it is not
+// called when there is no such table. The tables are counted among all of the text's data tables.
+// Nothing when the text cannot be cut down.
 std::optional<std::vector<int>> tablesAloneSplittingWords(const std::string& richText, SkeletonTables which,
                                                           const QTextDocument& document,
-                                                          const std::function<void(const QString&)>& layOut);
+                                                          const std::function<void(const QString&)>& layOut,
+                                                          const std::vector<int>& equationsToo = {});
+
+// The equation tables of the rich text (counted among its data tables, as dataTablePlaces counts
+// them) that may end a line in a cell laid out at the width with the style sheet: those whose
+// widest content, each column's widest cell on one line in its column's font with the room around
+// it, comes near the width (kNearWidth of it, for a table set in a narrower box or cell text in
+// another font). The others are laid out at their widest and end no line. imageWidth tells an
+// image's width by its source where its tag does not.
+constexpr double kNearWidth = 0.8;
+std::vector<int> equationTablesNearWidth(const std::string& richText, const QString& css, double width,
+                                         const std::function<double(const std::string& source)>& imageWidth);
 
 }  // namespace app
