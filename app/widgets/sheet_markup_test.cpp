@@ -603,11 +603,10 @@ TEST_F(SheetMarkup, DataTableSkeletonKeepsTablesAndWhatHoldsThem)
     EXPECT_EQ(dataTableSkeleton(text), "<div>" + eqs + data + "</div><div>" + eqs + "</div>" + grid);
     EXPECT_EQ(dataTableSkeleton(text, SkeletonTables::WithoutEquations), "<div>" + data + "</div>" + grid);
     EXPECT_EQ(dataTableSkeleton("<div>" + eqs + "</div>", SkeletonTables::WithoutEquations), std::string());
-    // With the equation tables asked for by their place among the data tables (0, 1 and 3 here).
-    EXPECT_EQ(dataTableSkeleton(text, SkeletonTables::WithoutEquations, {3}),
+    // With the equation tables asked for by their place among the data tables (0 and 2 here).
+    EXPECT_EQ(dataTableSkeleton(text, SkeletonTables::WithoutEquations, {2}),
               "<div>" + data + "</div><div>" + eqs + "</div>" + grid);
-    EXPECT_EQ(dataTableSkeleton(text, SkeletonTables::WithoutEquations, {0, 1}),
-              "<div>" + eqs + data + "</div>" + grid);
+    EXPECT_EQ(dataTableSkeleton(text, SkeletonTables::WithoutEquations, {0}), "<div>" + eqs + data + "</div>" + grid);
 }
 
 TEST_F(SheetMarkup, BoxesBecomeOneCellTablesInTheirColours)
