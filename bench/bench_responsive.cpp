@@ -907,9 +907,13 @@ void BM_Click_PdfCircuitLargestAc(benchmark::State& state)
     page->render();
     beregnOf(page)->click();
     app::SheetView* view = resultOf(page)->view();
+    // The sheet whole in the text size set: its new layout is no turn of the export.
     const auto settle = [&] {
-        while (page->computing() || !view->isComplete()) QApplication::processEvents();
-        settleAndPaint(window);
+        const auto pending = [&] { return page->computing() || view->textPending() || !view->isComplete(); };
+        do {
+            while (pending()) QApplication::processEvents();
+            settleAndPaint(window);  // a new width after the new text size renders the sheet again
+        } while (pending());
     };
     settle();
     sizes->setCurrentIndex(size);
