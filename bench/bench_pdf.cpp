@@ -42,11 +42,15 @@
 #include "formulas/examples.h"
 #include "widgets/worksheet_sheet_test_support.h"
 #include "ratio_reporter.h"
+#include "thread_clock.h"
 #include "widgets/sheet.h"
 #include "widgets/sheet_images.h"
 #include "widgets/sheet_pdf.h"
 
 namespace {
+
+using bench::medianOf;
+using bench::threadCpuMs;
 
 constexpr int kDpi = 96;
 constexpr double kImageRatio = 3.0;
@@ -194,23 +198,6 @@ int printByQt(const Sample& sample, QByteArray& written)
     doc.print(&writer);
     written = out.data();  // shared, not copied
     return doc.pageCount();
-}
-
-// The CPU time of this thread, in milliseconds: both write on it, and on a loaded machine the
-// real time also holds the time others had the CPU.
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-double medianOf(std::vector<double> values)
-{
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 // Our PDF and Qt's print of the sample in turn, which goes first changing each iteration, so that

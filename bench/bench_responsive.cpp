@@ -36,6 +36,7 @@
 #include "bench_program.h"
 #include "plain_sheet_browser.h"
 #include "route_turns.h"
+#include "thread_clock.h"
 #include "circuit/model/circuit_text_test_support.h"
 #include "circuit/model/names.h"
 #include "circuit/pages/kreds_page.h"
@@ -62,7 +63,9 @@ namespace {
 QMainWindow* bare = nullptr;
 app::MainWindow* window = nullptr;
 
+using bench::medianOf;
 using bench::settleAndPaint;
+using bench::threadCpuMs;
 
 // The page the window shows for the route; each page is named by its route.
 app::Page* open(const char* route)
@@ -242,23 +245,6 @@ private:
     const QString css_ = app::SheetView::documentCss();
     int steps_ = 1;
 };
-
-// The CPU time of this thread, in milliseconds: on a loaded machine the real time of a click also
-// holds the time others had the CPU, the CPU time does not.
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-double medianOf(std::vector<double> values)
-{
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
 
 double meanOf(const std::vector<double>& values)
 {
@@ -507,12 +493,6 @@ public:
     }
 
 private:
-    static double threadCpuMs()
-    {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-    }
     double longest_ = 0;
     double longestCpu_ = 0;
 };

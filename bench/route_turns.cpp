@@ -28,6 +28,7 @@
 
 #include "bench_circuits.h"
 #include "child_output.h"
+#include "thread_clock.h"
 #include "bench_program.h"
 #include "circuit/pages/kreds_page.h"
 #include "core/house_look.h"
@@ -88,21 +89,6 @@ std::string optionValue(int argc, char** argv, const char* prefix)
     return std::string();
 }
 
-double threadCpuNowMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-double middleOf(std::vector<double> values)
-{
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
 // The longest of a run of the window thread's turns, in its CPU time and on the clock.
 struct LongestOfTurns {
     double cpu = 0, wall = 0;
@@ -114,9 +100,9 @@ struct LongestOfTurns {
     {
         QElapsedTimer clock;
         clock.start();
-        const double before = threadCpuNowMs();
+        const double before = threadCpuMs();
         run();
-        const double spent = threadCpuNowMs() - before;
+        const double spent = threadCpuMs() - before;
         if (spent > cpu) {
             cpu = spent;
             cpuTurn = turns;
@@ -167,11 +153,11 @@ double plainSheetsCpu(QWidget* page, int windowHeight)
         plain.show();
         const QString html = view->toRichText();
         QApplication::processEvents();
-        const double before = threadCpuNowMs();
+        const double before = threadCpuMs();
         plain.document()->setDefaultStyleSheet(css);
         plain.setHtml(html);
         plain.repaint();
-        sum += threadCpuNowMs() - before;
+        sum += threadCpuMs() - before;
     }
     return sum;
 }
@@ -444,10 +430,10 @@ int runRouteChild(int argc, char** argv, const std::string& route, const std::st
         stack->setCurrentWidget(other);
         settle.spin({}, 300);
     }
-    const double plainVisit = middleOf(plain);
+    const double plainVisit = medianOf(plain);
     printRow(route, shown, "first visit", visit.cpu, visit.cpu, visit.wall, plainVisit, visit.cpuTurn);
-    printRow(route, shown, "page change", *std::max_element(ours.begin(), ours.end()), middleOf(ours),
-             middleOf(oursWall), plainVisit, longestChangeTurn);
+    printRow(route, shown, "page change", *std::max_element(ours.begin(), ours.end()), medianOf(ours),
+             medianOf(oursWall), plainVisit, longestChangeTurn);
 
     window.navigate(id);
     settle.spin({}, 300);
@@ -476,8 +462,8 @@ int runRouteChild(int argc, char** argv, const std::string& route, const std::st
             std::fprintf(stderr, "%s: %s could not be taken\n", route.c_str(), action.name.c_str());
             continue;
         }
-        printRow(route, shown, action.name + (dialogs.seen ? " (a dialog)" : ""), longest, middleOf(cpus),
-                 middleOf(walls), middleOf(plains), longestTurn);
+        printRow(route, shown, action.name + (dialogs.seen ? " (a dialog)" : ""), longest, medianOf(cpus),
+                 medianOf(walls), medianOf(plains), longestTurn);
         dialogs.seen = false;
     }
     return 0;
